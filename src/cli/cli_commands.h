@@ -1,0 +1,18 @@
+#pragma once
+// Sub-commands of kaldren-cli. Each takes the words after its own name, writes its
+// result to `out` and returns the process status; errors are thrown as kaldren::Error
+// and reported by main().
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kaldren::cli {
+
+using Args = std::vector<std::string>;
+
+int runTable(const Args& args, std::ostream& out);
+int runColumn(const Args& args, std::ostream& out);
+int runLsm(const Args& args, std::ostream& out);
+int runSpline(const Args& args, std::ostream& out);
+
+}  // namespace kaldren::cli

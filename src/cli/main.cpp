@@ -1,0 +1,40 @@
+// kaldren-cli: the program's readers and numeric core for batch use and scripted checks.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: kaldren-cli table FILE [--reader ksdb|txt]\n"
+    "       kaldren-cli column FILE C\n"
+    "       kaldren-cli lsm FILE C M\n"
+    "       kaldren-cli spline FILE C\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kaldren::cli;
+  std::ios::sync_with_stdio(false);
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 1;
+  }
+  const std::string cmd = argv[1];
+  const Args args(argv + 2, argv + argc);
+  try {
+    if (cmd == "table") return runTable(args, std::cout);
+    if (cmd == "column") return runColumn(args, std::cout);
+    if (cmd == "lsm") return runLsm(args, std::cout);
+    if (cmd == "spline") return runSpline(args, std::cout);
+    std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << kUsage;
+    return 1;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+}
