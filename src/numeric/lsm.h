@@ -1,0 +1,38 @@
+#pragma once
+// Least-squares polynomial smoothing ("LSM") of a sample column, with the sample
+// index k = 0 .. N-1 as abscissa.
+//
+// The polynomial is fitted through the normal equations solved by Gaussian
+// elimination without pivoting, but on the centred and scaled abscissa
+// t = (2k - (N-1)) / (N-1) in [-1, 1]: on the raw index the normal matrix would hold
+// sums of k^20 and lose nearly every digit. Values and derivatives are the same
+// polynomial evaluated at every k; the derivative is per sample (chain rule).
+#include <cstdint>
+#include <string>
+
+#include "numeric/tarray.h"
+
+namespace kaldren {
+
+// Degrees the program offers.
+inline constexpr uint8_t kMinLsmDegree = 1;
+inline constexpr uint8_t kMaxLsmDegree = 10;
+
+struct LsmFit {
+  TArray coeffs;  // m + 1 entries: coeffs[l] multiplies k^l
+  TArray values;  // p(k) for k = 0 .. N-1
+  TArray derivs;  // p'(k), value per sample
+  double valueAbsMax = 0, derivAbsMax = 0;
+};
+
+// Fits the first n samples (n is cut to the array's size) by a polynomial of degree
+// m. Throws kaldren::Error before any arithmetic when m lies outside 1 .. 10 or when
+// n <= m (too few numbers to fix the polynomial); the message names `columnName`,
+// the count and the degree.
+LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName);
+
+// The refusal texts, shared with the command line.
+std::string lsmDegreeMessage(int m);
+std::string lsmTooFewMessage(const std::string& columnName, int n, int m);
+
+}  // namespace kaldren
