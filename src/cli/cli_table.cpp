@@ -1,8 +1,86 @@
+// kaldren-cli table: a text table file read as the program reads it, printed as
+// "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
+#include <string>
+
 #include "base/error.h"
 #include "cli/cli_commands.h"
+#include "data/data_table.h"
+#include "data/number_text.h"
+#include "data/text_reader.h"
 
 namespace kaldren::cli {
 
-int runTable(const Args&, std::ostream&) { throw Error("kaldren-cli table: not built yet"); }
+namespace {
+
+const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt]";
+
+TextReader readerNamed(const std::string& name) {
+  if (name == "ksdb") return TextReader::Ksdb;
+  if (name == "txt") return TextReader::Txt;
+  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb or txt)");
+}
+
+// The output goes out in slices, so that a table stated huge with few cells (every
+// empty cell still prints its tab) never needs its whole text in memory.
+void printTable(const DataTable& table, std::ostream& out) {
+  constexpr size_t kSlice = 1 << 20;
+  std::string buf;
+  buf.reserve(kSlice + 4096);
+  buf += std::to_string(table.colCount());
+  buf += '\t';
+  buf += std::to_string(table.rowCount());
+  buf += '\n';
+  for (int r = 0; r < table.rowCount(); ++r) {
+    for (int c = 0; c < table.colCount(); ++c) {
+      if (c > 0) buf += '\t';
+      buf += table.cell(c, r);
+      if (buf.size() >= kSlice) {
+        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+        buf.clear();
+      }
+    }
+    buf += '\n';
+  }
+  out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+  out.flush();
+}
+
+}  // namespace
+
+int runTable(const Args& args, std::ostream& out) {
+  std::string path;
+  bool havePath = false;
+  bool forced = false;
+  TextReader reader = TextReader::None;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--reader") {
+      if (i + 1 >= args.size()) throw Error(std::string(kTableUsage));
+      reader = readerNamed(args[++i]);
+      forced = true;
+    } else if (a.rfind("--reader=", 0) == 0) {
+      reader = readerNamed(a.substr(9));
+      forced = true;
+    } else if (a.rfind("--", 0) == 0 || havePath) {
+      throw Error(std::string(kTableUsage));
+    } else {
+      path = a;
+      havePath = true;
+    }
+  }
+  if (!havePath) throw Error(std::string(kTableUsage));
+  if (!forced) {
+    reader = readerForExtension(path);
+    if (reader == TextReader::None) {
+      throw Error("kaldren-cli table: \"" + path +
+                  "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT); "
+                  "choose one with --reader ksdb|txt");
+    }
+  }
+  DataTable table;
+  readTextTableFile(path, reader, systemDecimalSeparator(), table);
+  printTable(table, out);
+  return out ? 0 : 1;
+}
 
 }  // namespace kaldren::cli

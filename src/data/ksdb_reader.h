@@ -1,0 +1,31 @@
+#pragma once
+// The reader of our own text database format (.ksdb): line 0 the column count, line 1
+// the row count, then the cells column after column, each column's title line followed
+// by its values from top to bottom. A line that is not a number starts the next
+// column, so the format needs no separators; the first cell line always lands in
+// (0, 0), numeric or not.
+#include <string>
+#include <string_view>
+
+#include "data/data_table.h"
+
+namespace kaldren {
+
+// Fills `table`, expected empty, from the decoded text of a .ksdb file; numbers are
+// told from titles with the decimal separator `decSep`. Cells beyond the stated size
+// are kept. `source` names the file in messages.
+//
+// Throws Error when the text has fewer than two lines, when a count line is not an
+// integer ("'<text>' is not a valid integer value"), when a count exceeds
+// DataTable::kMaxCount, or when the cells would need a column or row index past 65535.
+// Nothing is written to the table then: it is never half loaded.
+void readKsdb(std::string_view text, char decSep, DataTable& table,
+              std::string_view source = {});
+
+// readFileBytes, decodeText and readKsdb on the file at `path`.
+void readKsdbFile(const std::string& path, char decSep, DataTable& table);
+
+// "\"<source>\"", or a generic name when the source is unnamed; for reader messages.
+std::string sourceForMessage(std::string_view source);
+
+}  // namespace kaldren

@@ -1,0 +1,255 @@
+#include "data/text_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "base/error.h"
+
+namespace kaldren {
+
+namespace {
+
+// Larger files are refused before allocating: no table we can show comes near it,
+// and an allocation failure would only say "std::bad_alloc".
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void fileError(const char* what, const std::string& path, int err) {
+  throw Error(std::string(what) + " file \"" + path + "\". " + std::strerror(err));
+}
+
+char* putUtf8(char* o, uint32_t cp) {
+  if (cp < 0x80) {
+    *o++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return o;
+}
+
+size_t utf8Length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t units = bytes.size() / 2;
+  auto unit = [&](size_t i) -> uint32_t {
+    return bigEndian ? (p[2 * i] << 8) | p[2 * i + 1] : p[2 * i] | (p[2 * i + 1] << 8);
+  };
+  // A unit gives at most 3 bytes (a surrogate pair 4 for two units), the odd byte 3.
+  std::string out(units * 3 + 3, '\0');
+  char* o = out.data();
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
+        unit(i + 1) <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      u = 0xFFFD;
+    }
+    o = putUtf8(o, u);
+  }
+  if (bytes.size() % 2 != 0) o = putUtf8(o, 0xFFFD);
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
+// Code points of the bytes 0x80 to 0xFF.
+constexpr uint16_t kCp1251High[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) fileError("Cannot open", path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) fileError("Cannot read", path, errno);
+  if (S_ISDIR(st.st_mode)) fileError("Cannot open", path, EISDIR);
+  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    throw Error("Cannot read file \"" + path + "\": it has " + std::to_string(st.st_size) +
+                " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                " a table file may have");
+  }
+  // The stated size is read in one go; whatever follows it (a growing file, a pipe,
+  // a special file that states 0) comes in chunks.
+  std::string bytes(S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0, '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fileError("Cannot read", path, errno);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fileError("Cannot read", path, errno);
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+      throw Error("Cannot read file \"" + path + "\": it is larger than the " +
+                  std::to_string(kMaxFileBytes) + " bytes a table file may have");
+    }
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    // Most of a measurement file is ASCII: take it eight bytes at a time.
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ULL) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const unsigned c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    ptrdiff_t len;
+    uint32_t cp;
+    uint32_t min;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < len) return false;
+    for (ptrdiff_t k = 1; k < len; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p += len;
+  }
+  return true;
+}
+
+std::string cp1251ToUtf8(std::string_view bytes) {
+  size_t size = 0;
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    size += c < 0x80 ? 1 : utf8Length(kCp1251High[c - 0x80]);
+  }
+  std::string out(size, '\0');
+  char* o = out.data();
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80)
+      *o++ = ch;
+    else
+      o = putUtf8(o, kCp1251High[c - 0x80]);
+  }
+  return out;
+}
+
+std::string decodeText(std::string bytes) {
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 3 && byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) {
+    bytes.erase(0, 3);
+    return bytes;
+  }
+  if (bytes.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE)
+    return utf16ToUtf8(std::string_view(bytes).substr(2), false);
+  if (bytes.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF)
+    return utf16ToUtf8(std::string_view(bytes).substr(2), true);
+  if (isValidUtf8(bytes)) return bytes;
+  return cp1251ToUtf8(bytes);
+}
+
+LineSplitter::LineSplitter(std::string_view text) : text_(text) {
+  nextCr_ = std::min(text_.find('\r'), text_.size());
+  nextLf_ = std::min(text_.find('\n'), text_.size());
+}
+
+bool LineSplitter::next(std::string_view& line) {
+  const size_t n = text_.size();
+  if (pos_ >= n) return false;
+  if (nextCr_ < pos_) nextCr_ = std::min(text_.find('\r', pos_), n);
+  if (nextLf_ < pos_) nextLf_ = std::min(text_.find('\n', pos_), n);
+  const size_t e = std::min(nextCr_, nextLf_);
+  line = text_.substr(pos_, e - pos_);
+  if (e == n)
+    pos_ = n;
+  else if (text_[e] == '\r' && e + 1 < n && text_[e + 1] == '\n')
+    pos_ = e + 2;
+  else
+    pos_ = e + 1;
+  return true;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  LineSplitter split(text);
+  std::string_view line;
+  while (split.next(line)) lines.push_back(line);
+  return lines;
+}
+
+size_t countLines(std::string_view text) {
+  size_t n = 0;
+  LineSplitter split(text);
+  std::string_view line;
+  while (split.next(line)) ++n;
+  return n;
+}
+
+}  // namespace kaldren
