@@ -1,0 +1,103 @@
+// "Open data base", the column pickers and the readers the main window calls.
+#include "app/file_names.h"
+#include "app/form1.h"
+#include "base/error.h"
+#include "data/ksdb_reader.h"
+#include "data/txt_reader.h"
+#include "data/text_lines.h"
+
+namespace kaldren {
+
+void TForm1::OpenActionExecute() {
+  if (!services_.dialogs->execute(OpenDialog1)) return;
+  const std::string path = OpenDialog1.fileName;
+  if (st_.DataLoaded) {
+    ClearAction.execute();  // only while Clear is enabled
+    clearTableAndPickers();
+    RedoAction.setEnabled(false);
+  }
+  switch (OpenDialog1.filterIndex) {
+    case 1: importExcel(path); break;
+    case 2: readKsdb(path); break;
+    case 3: readTxt(path); break;
+    default: break;
+  }
+  ZapolnenieComboboxov();
+  consGraph.setEnabled(true);
+  Button5.setEnabled(true);
+  Button6.setEnabled(true);
+  Button9.setEnabled(true);
+  st_.DataLoaded = true;
+  setCaptionForFile(path);
+  Form4->GroupBox3.setEnabled(true);
+  st_.ScheduleHistory.clear();
+  st_.ProjectFileName.clear();
+  SaveProjectasAction.setEnabled(true);
+  ClearC2C3();
+}
+
+void TForm1::clearTableAndPickers() {
+  table_.clear();
+  StringGrid1.setColCount(1);
+  StringGrid1.setRowCount(1);
+  StringGrid1.refresh();
+  for (ui::ComboBox* c : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5, &ComboBox6,
+                          &ComboBox7, &ComboBox8, &ComboBox9})
+    c->clearItems();
+}
+
+void TForm1::ZapolnenieComboboxov() {
+  ui::ComboBox* all[] = {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5,
+                         &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
+  for (int k = 4; k < 9; ++k) all[k]->addItem("");
+  for (int c = 0; c < table_.colCount(); ++c)
+    for (ui::ComboBox* box : all) box->addItem(table_.cell(c, 0));
+  for (ui::ComboBox* box : all) box->setItemIndex(0);
+}
+
+namespace {
+
+// Shows the table in the grid after a reader filled it (or failed half way).
+void showTable(ui::StringGrid& grid, const DataTable& t) {
+  grid.setColCount(t.colCount());
+  grid.setRowCount(t.rowCount());
+  grid.refresh();
+}
+
+}  // namespace
+
+void TForm1::readKsdb(const std::string& path) {
+  struct Show {
+    TForm1& f;
+    ~Show() { showTable(f.StringGrid1, f.table_); }
+  } show{*this};
+  kaldren::readKsdb(decodeText(services_.files->readFile(path)), services_.decimalSeparator, table_,
+           path);
+}
+
+void TForm1::readTxt(const std::string& path) {
+  struct Show {
+    TForm1& f;
+    ~Show() { showTable(f.StringGrid1, f.table_); }
+  } show{*this};
+  kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path);
+}
+
+void TForm1::importExcel(const std::string& path) {
+  throw Error("Excel workbooks cannot be read yet: \"" + extractFileName(path) +
+              "\" was not opened.");
+}
+
+void TForm1::OpenProjPostr(const std::string& path) {
+  throw Error("Project files cannot be read yet: \"" + extractFileName(path) +
+              "\" was not opened.");
+}
+
+void TForm1::ClearC2C3() {
+  Chart2.seriesAt(0).clear();
+  Chart3.seriesAt(0).clear();
+  Label1.setCaption("");
+  Label2.setCaption("");
+}
+
+}  // namespace kaldren
