@@ -35,17 +35,36 @@ struct NormalSums {
   std::array<double, kMaxTerms> rhs{};              // sum of y * t^l, l = 0 .. m
 };
 
-NormalSums normalSums(const TArray& y, size_t n, size_t m, double span) {
-  NormalSums total;
+double mean(const TArray& y, size_t n) {
+  double total = 0;
   for (size_t k0 = 0; k0 < n; k0 += kBlock) {
+    double block = 0;
+    for (size_t k = k0, k1 = std::min(n, k0 + kBlock); k < k1; ++k) block += y[k];
+    total += block;
+  }
+  return total / static_cast<double>(n);
+}
+
+// Sums of the samples less their mean `level`: fitting the deviations and adding the
+// level back gives the same polynomial, but a column far from zero no longer drowns
+// its own variation (and its slope) in the rounding of its offset.
+//
+// Samples k and N-1-k sit at -t and t, so each pair is taken at once: its sum feeds
+// the even rows of the right-hand side and its difference the odd rows, and the odd
+// moments vanish exactly. This halves the work.
+NormalSums normalSums(const TArray& y, size_t n, size_t m, double span, double level) {
+  NormalSums total;
+  const size_t pairs = n / 2;
+  for (size_t k0 = 0; k0 < pairs; k0 += kBlock) {
     NormalSums block;
-    const size_t k1 = std::min(n, k0 + kBlock);
+    const size_t k1 = std::min(pairs, k0 + kBlock);
     for (size_t k = k0; k < k1; ++k) {
       const double t = centred(k, span);
-      const double yk = y[k];
+      const double plus = (y[k] - level) + (y[n - 1 - k] - level);
+      const double minus = y[k] - y[n - 1 - k];
       double p = 1.0;
       for (size_t l = 0; l <= m; ++l) {
-        block.rhs[l] += yk * p;
+        block.rhs[l] += (l % 2 ? minus : plus) * p;
         block.moments[l] += p;
         p *= t;
       }
@@ -57,8 +76,12 @@ NormalSums normalSums(const TArray& y, size_t n, size_t m, double span) {
     for (size_t l = 0; l <= 2 * m; ++l) total.moments[l] += block.moments[l];
     for (size_t l = 0; l <= m; ++l) total.rhs[l] += block.rhs[l];
   }
-  // The abscissae are symmetric about 0: odd moments vanish exactly.
-  for (size_t l = 1; l <= 2 * m; l += 2) total.moments[l] = 0;
+  for (size_t l = 0; l <= 2 * m; ++l) total.moments[l] = l % 2 ? 0.0 : 2 * total.moments[l];
+  if (n % 2) {
+    // The middle sample sits at t = 0 and counts only in the constant term.
+    total.moments[0] += 1;
+    total.rhs[0] += y[pairs] - level;
+  }
   return total;
 }
 
@@ -106,7 +129,8 @@ LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& colu
 
   // count >= m + 1 >= 2, so the span below is at least 1.
   const double span = static_cast<double>(count - 1);
-  const NormalSums sums = normalSums(samples, count, m, span);
+  const double level = mean(samples, count);
+  const NormalSums sums = normalSums(samples, count, m, span, level);
 
   TMatr A(m + 1, TArray(m + 1));
   TArray r(m + 1);
@@ -114,7 +138,8 @@ LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& colu
     for (size_t j = 0; j <= m; ++j) A[i][j] = sums.moments[i + j];
     r[i] = sums.rhs[i];
   }
-  const TArray a = solveNormal(A, r);
+  TArray a = solveNormal(A, r);
+  a[0] += level;
 
   // dp/dk = dp/dt * dt/dk with dt/dk = 2 / (N-1); folded into the derivative's
   // coefficients.

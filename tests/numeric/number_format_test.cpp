@@ -1,0 +1,124 @@
+#include "numeric/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace kaldren {
+namespace {
+
+struct FormatCase {
+  double v;
+  char sep;
+  const char* text;
+};
+
+class FormatNumber : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumber, GeneralFormat) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(formatNumber(c.v, c.sep), c.text) << "value " << formatRoundTrip(c.v);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixed, FormatNumber,
+    testing::Values(FormatCase{0, '.', "0"}, FormatCase{-0.0, ',', "0"},
+                    FormatCase{1, '.', "1"}, FormatCase{-7, '.', "-7"},
+                    FormatCase{100, '.', "100"}, FormatCase{1.5, ',', "1,5"},
+                    FormatCase{-1.5, '.', "-1.5"}, FormatCase{1234.5, ',', "1234,5"},
+                    FormatCase{0.1, '.', "0.1"}, FormatCase{0.1 + 0.2, '.', "0.3"},
+                    FormatCase{1.0 / 3, '.', "0.333333333333333"},
+                    FormatCase{2.0 / 3, ',', "0,666666666666667"},
+                    FormatCase{-0.0625, '.', "-0.0625"},
+                    // Down to 0.00001 the form stays fixed.
+                    FormatCase{0.00001, '.', "0.00001"},
+                    FormatCase{0.000015, ',', "0,000015"},
+                    FormatCase{123456789012345.0, '.', "123456789012345"},
+                    FormatCase{999999999999999.0, '.', "999999999999999"},
+                    // Rounded to 15 significant digits.
+                    FormatCase{12345678901234.56, '.', "12345678901234.6"},
+                    FormatCase{123456789.123456789, ',', "123456789,123457"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Scientific, FormatNumber,
+    testing::Values(FormatCase{1e-6, '.', "1E-6"}, FormatCase{-2.5e-7, '.', "-2.5E-7"},
+                    FormatCase{9.99e-6, ',', "9,99E-6"},
+                    FormatCase{1.5e20, ',', "1,5E20"}, FormatCase{1.5e20, '.', "1.5E20"},
+                    FormatCase{1e15, '.', "1E15"}, FormatCase{-1e15, '.', "-1E15"},
+                    FormatCase{1234567890123456.0, '.', "1.23456789012346E15"},
+                    // Rounding to 15 digits carries into the next decade.
+                    FormatCase{999999999999999.9, '.', "1E15"},
+                    FormatCase{1e100, '.', "1E100"},
+                    FormatCase{std::numeric_limits<double>::max(), '.', "1.79769313486232E308"},
+                    FormatCase{std::numeric_limits<double>::denorm_min(), ',',
+                               "4,94065645841247E-324"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NotFinite, FormatNumber,
+    testing::Values(FormatCase{std::numeric_limits<double>::quiet_NaN(), '.', "NAN"},
+                    FormatCase{std::numeric_limits<double>::infinity(), '.', "INF"},
+                    FormatCase{-std::numeric_limits<double>::infinity(), '.', "-INF"}));
+
+// A value just below the fixed range's lower end rounds up to it and is then fixed.
+TEST(FormatNumberEdges, RoundingDecidesTheForm) {
+  EXPECT_EQ(formatNumber(0.0000099999999999999999, '.'), "0.00001");
+  EXPECT_EQ(formatNumber(9.99999999999e-6, '.'), "9.99999999999E-6");
+}
+
+// Whatever the magnitude, the text has at most 15 significant digits and reads back
+// as the value rounded to 15 digits.
+TEST(FormatNumberEdges, ReadsBackAsTheValueToFifteenDigits) {
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  for (int trial = 0; trial < 20000; ++trial) {
+    const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+    std::string text = formatNumber(v, '.');
+    size_t digits = 0;
+    bool leading = true;
+    for (char ch : text.substr(0, text.find('E'))) {
+      if (ch < '0' || ch > '9') continue;
+      if (ch != '0') leading = false;
+      if (!leading) ++digits;
+    }
+    ASSERT_LE(digits, 15u) << text;
+    for (char& ch : text)
+      if (ch == 'E') ch = 'e';
+    double back = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(res.ec, std::errc()) << text;
+    ASSERT_EQ(res.ptr, text.data() + text.size()) << text;
+    ASSERT_NEAR(back, v, std::fabs(v) * 5.1e-15) << text;
+  }
+}
+
+TEST(FormatRoundTrip, SeventeenDigitsWithAPoint) {
+  EXPECT_EQ(formatRoundTrip(0.1), "0.10000000000000001");
+  EXPECT_EQ(formatRoundTrip(1), "1");
+  EXPECT_EQ(formatRoundTrip(-1.5), "-1.5");
+  EXPECT_EQ(formatRoundTrip(1.0 / 3), "0.33333333333333331");
+}
+
+TEST(FormatRoundTrip, ReadsBackExactly) {
+  std::mt19937_64 rng(5);
+  for (int trial = 0; trial < 20000; ++trial) {
+    uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) continue;
+    const std::string text = formatRoundTrip(v);
+    double back = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(res.ec, std::errc()) << text;
+    ASSERT_EQ(back, v) << text;
+  }
+}
+
+}  // namespace
+}  // namespace kaldren
