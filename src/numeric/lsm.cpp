@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/error.h"
 #include "numeric/kld.h"
@@ -30,11 +31,6 @@ constexpr size_t kBlock = 256;
 // N-1-k get exactly opposite abscissae.
 inline double centred(size_t k, double span) { return (2.0 * static_cast<double>(k) - span) / span; }
 
-struct NormalSums {
-  std::array<double, 2 * kMaxTerms - 1> moments{};  // sum of t^p, p = 0 .. 2m
-  std::array<double, kMaxTerms> rhs{};              // sum of y * t^l, l = 0 .. m
-};
-
 double mean(const TArray& y, size_t n) {
   double total = 0;
   for (size_t k0 = 0; k0 < n; k0 += kBlock) {
@@ -45,57 +41,72 @@ double mean(const TArray& y, size_t n) {
   return total / static_cast<double>(n);
 }
 
-// Sums of the samples less their mean `level`: fitting the deviations and adding the
-// level back gives the same polynomial, but a column far from zero no longer drowns
-// its own variation (and its slope) in the rounding of its offset.
-//
-// Samples k and N-1-k sit at -t and t, so each pair is taken at once: its sum feeds
-// the even rows of the right-hand side and its difference the odd rows, and the odd
-// moments vanish exactly. This halves the work.
-NormalSums normalSums(const TArray& y, size_t n, size_t m, double span, double level) {
-  NormalSums total;
+// Samples k and N-1-k sit at -t and t. Every pass below takes such a pair at once:
+// odd powers of t only change sign, so the odd moments vanish exactly and each power
+// serves two samples.
+
+// Sums of t^p, p = 0 .. 2m; the normal matrix is A[i][j] = moments[i + j].
+std::array<double, 2 * kMaxTerms - 1> moments(size_t n, size_t m, double span) {
+  std::array<double, 2 * kMaxTerms - 1> total{};
   const size_t pairs = n / 2;
   for (size_t k0 = 0; k0 < pairs; k0 += kBlock) {
-    NormalSums block;
-    const size_t k1 = std::min(pairs, k0 + kBlock);
-    for (size_t k = k0; k < k1; ++k) {
+    std::array<double, kMaxTerms> block{};  // even powers only
+    for (size_t k = k0, k1 = std::min(pairs, k0 + kBlock); k < k1; ++k) {
       const double t = centred(k, span);
-      const double plus = (y[k] - level) + (y[n - 1 - k] - level);
-      const double minus = y[k] - y[n - 1 - k];
+      const double t2 = t * t;
       double p = 1.0;
       for (size_t l = 0; l <= m; ++l) {
-        block.rhs[l] += (l % 2 ? minus : plus) * p;
-        block.moments[l] += p;
-        p *= t;
-      }
-      for (size_t l = m + 1; l <= 2 * m; ++l) {
-        block.moments[l] += p;
-        p *= t;
+        block[l] += p;
+        p *= t2;
       }
     }
-    for (size_t l = 0; l <= 2 * m; ++l) total.moments[l] += block.moments[l];
-    for (size_t l = 0; l <= m; ++l) total.rhs[l] += block.rhs[l];
+    for (size_t l = 0; l <= m; ++l) total[2 * l] += block[l];
   }
-  for (size_t l = 0; l <= 2 * m; ++l) total.moments[l] = l % 2 ? 0.0 : 2 * total.moments[l];
-  if (n % 2) {
-    // The middle sample sits at t = 0 and counts only in the constant term.
-    total.moments[0] += 1;
-    total.rhs[0] += y[pairs] - level;
-  }
+  for (size_t l = 0; l <= 2 * m; l += 2) total[l] *= 2;
+  if (n % 2) total[0] += 1;  // the middle sample, at t = 0
   return total;
 }
 
-// Solves A a = r by elimination without pivoting. A is symmetric positive definite
-// for n > m distinct abscissae, and every elimination step keeps the trailing block
-// symmetric, so the multiplier of the right-hand side can come from row j.
-TArray solveNormal(TMatr& A, TArray& r) {
-  const size_t m = r.size() - 1;
-  for (size_t j = 0; j < m; ++j) {
-    for (size_t i = j + 1; i <= m; ++i) {
-      for (size_t k = j + 1; k <= m; ++k) A[k][i] = A[k][i] - A[j][i] * A[k][j] / A[j][j];
-      r[i] = r[i] - r[j] * A[j][i] / A[j][j];
+// Sums of e_k * t^l, l = 0 .. m, for the deviations of the samples from a curve:
+// deviations(k, t) gives {e_k, e_(N-1-k)}, the deviations at t_k = t and at -t.
+template <class Deviations>
+TArray rightHandSide(size_t n, size_t m, double span, Deviations deviations) {
+  TArray total(m + 1, 0.0);
+  const size_t pairs = n / 2;
+  for (size_t k0 = 0; k0 < pairs; k0 += kBlock) {
+    std::array<double, kMaxTerms> block{};
+    for (size_t k = k0, k1 = std::min(pairs, k0 + kBlock); k < k1; ++k) {
+      const double t = centred(k, span);
+      const auto [left, right] = deviations(k, t);
+      const double plus = left + right, minus = left - right;
+      double p = 1.0;
+      for (size_t l = 0; l <= m; ++l) {
+        block[l] += (l % 2 ? minus : plus) * p;
+        p *= t;
+      }
     }
+    for (size_t l = 0; l <= m; ++l) total[l] += block[l];
   }
+  if (n % 2) total[0] += deviations(pairs, 0.0).first;  // the middle sample, at t = 0
+  return total;
+}
+
+// Gaussian elimination without pivoting. A is symmetric positive definite for n > m
+// distinct abscissae, and every step keeps the trailing block symmetric, so the
+// multiplier of the right-hand side can come from row j. The elimination of A is kept
+// apart from that of r so that one eliminated matrix serves several right-hand sides;
+// each step reads only row j and column j, which later steps never write.
+void eliminate(TMatr& A) {
+  const size_t m = A.size() - 1;
+  for (size_t j = 0; j < m; ++j)
+    for (size_t i = j + 1; i <= m; ++i)
+      for (size_t k = j + 1; k <= m; ++k) A[k][i] = A[k][i] - A[j][i] * A[k][j] / A[j][j];
+}
+
+TArray solve(const TMatr& A, TArray r) {
+  const size_t m = r.size() - 1;
+  for (size_t j = 0; j < m; ++j)
+    for (size_t i = j + 1; i <= m; ++i) r[i] = r[i] - r[j] * A[j][i] / A[j][j];
   TArray a(m + 1);
   for (size_t i = m + 1; i-- > 0;) {
     a[i] = r[i];
@@ -104,6 +115,31 @@ TArray solveNormal(TMatr& A, TArray& r) {
   }
   return a;
 }
+
+// A polynomial in t split into its even and odd parts, both polynomials in u = t^2,
+// so that one evaluation gives p(t) = E + t O and p(-t) = E - t O.
+class MirroredPolynomial {
+ public:
+  explicit MirroredPolynomial(const TArray& c) {
+    for (size_t l = 0; l < c.size(); ++l) (l % 2 ? odd_[odds_++] : even_[evens_++]) = c[l];
+  }
+  // {p(t), p(-t)}
+  std::pair<double, double> at(double t) const {
+    const double u = t * t;
+    const double e = horner(even_, evens_, u), o = t * horner(odd_, odds_, u);
+    return {e + o, e - o};
+  }
+
+ private:
+  static double horner(const std::array<double, kMaxTerms>& c, size_t count, double u) {
+    if (count == 0) return 0;
+    double v = c[count - 1];
+    for (size_t l = count - 1; l-- > 0;) v = v * u + c[l];
+    return v;
+  }
+  std::array<double, kMaxTerms> even_{}, odd_{};
+  size_t evens_ = 0, odds_ = 0;
+};
 
 // Coefficients in k of q(t) = sum a_l t^l with t = alpha*k - 1, by Horner's scheme
 // on polynomials: q = (...(a_m * t + a_(m-1)) * t + ...) + a_0.
@@ -129,35 +165,52 @@ LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& colu
 
   // count >= m + 1 >= 2, so the span below is at least 1.
   const double span = static_cast<double>(count - 1);
-  const double level = mean(samples, count);
-  const NormalSums sums = normalSums(samples, count, m, span, level);
-
+  const auto mom = moments(count, m, span);
   TMatr A(m + 1, TArray(m + 1));
-  TArray r(m + 1);
-  for (size_t i = 0; i <= m; ++i) {
-    for (size_t j = 0; j <= m; ++j) A[i][j] = sums.moments[i + j];
-    r[i] = sums.rhs[i];
-  }
-  TArray a = solveNormal(A, r);
+  for (size_t i = 0; i <= m; ++i)
+    for (size_t j = 0; j <= m; ++j) A[i][j] = mom[i + j];
+  eliminate(A);
+
+  // The fit is made to the deviations from the column's mean, and the mean added back:
+  // the same polynomial, but a column far from zero no longer drowns its own
+  // variation (and its slope) in the rounding of its offset.
+  const double level = mean(samples, count);
+  TArray a = solve(A, rightHandSide(count, m, span, [&](size_t k, double) {
+    return std::pair(samples[k] - level, samples[count - 1 - k] - level);
+  }));
   a[0] += level;
+
+  // At degree 10 the normal matrix has a condition number of about 1e7 (1e8 for a
+  // dozen samples), which the first solve pays in digits. One more solve, for what the
+  // first fit left over, recovers them (iterative refinement).
+  {
+    const MirroredPolynomial p(a);
+    const TArray residual = rightHandSide(count, m, span, [&](size_t k, double t) {
+      const auto [at, mirror] = p.at(t);
+      return std::pair(samples[k] - at, samples[count - 1 - k] - mirror);
+    });
+    const TArray correction = solve(A, residual);
+    for (size_t l = 0; l <= m; ++l) a[l] += correction[l];
+  }
 
   // dp/dk = dp/dt * dt/dk with dt/dk = 2 / (N-1); folded into the derivative's
   // coefficients.
   const double alpha = 2.0 / span;
-  std::array<double, kMaxTerms> da{};
+  TArray da(m);
   for (size_t l = 1; l <= m; ++l) da[l - 1] = static_cast<double>(l) * a[l] * alpha;
 
   LsmFit fit;
   fit.values.resize(count);
   fit.derivs.resize(count);
-  for (size_t k = 0; k < count; ++k) {
+  const MirroredPolynomial p(a), dp(da);
+  for (size_t k = 0, pairs = (count + 1) / 2; k < pairs; ++k) {
     const double t = centred(k, span);
-    double v = a[m];
-    for (size_t l = m; l-- > 0;) v = v * t + a[l];
-    double d = da[m - 1];
-    for (size_t l = m - 1; l-- > 0;) d = d * t + da[l];
+    const auto [v, vMirror] = p.at(t);
+    const auto [d, dMirror] = dp.at(t);
     fit.values[k] = v;
     fit.derivs[k] = d;
+    fit.values[count - 1 - k] = vMirror;
+    fit.derivs[count - 1 - k] = dMirror;
   }
   fit.coeffs = toIndexBasis(a, alpha);
   fit.valueAbsMax = Maxa(fit.values, static_cast<uint16_t>(count));

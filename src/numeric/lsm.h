@@ -3,10 +3,11 @@
 // index k = 0 .. N-1 as abscissa.
 //
 // The polynomial is fitted through the normal equations solved by Gaussian
-// elimination without pivoting, but on the centred and scaled abscissa
+// elimination without pivoting, on the centred and scaled abscissa
 // t = (2k - (N-1)) / (N-1) in [-1, 1]: on the raw index the normal matrix would hold
-// sums of k^20 and lose nearly every digit. Values and derivatives are the same
-// polynomial evaluated at every k; the derivative is per sample (chain rule).
+// sums of k^20 and lose nearly every digit. The solve is refined once on the residual.
+// Values and derivatives are the polynomial evaluated at every k; the derivative is
+// per sample (chain rule, dt/dk = 2 / (N-1)).
 #include <cstdint>
 #include <string>
 
