@@ -1,0 +1,103 @@
+#include "data/column_extraction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "data/cell_cleanup.h"
+#include "data/ksdb_reader.h"
+#include "data/test_files.h"
+
+namespace kaldren {
+namespace {
+
+DataTable column(const std::vector<std::string>& cells) {
+  DataTable t;
+  for (size_t r = 0; r < cells.size(); ++r) t.setCell(0, static_cast<int>(r), cells[r]);
+  t.setRowCount(static_cast<int>(cells.size()));
+  return t;
+}
+
+TArray extract(const DataTable& t, int col = 0, char decSep = '.') {
+  TArray samples{9, 9, 9};  // whatever a previous column left
+  extractColumn(t, col, decSep, samples);
+  return samples;
+}
+
+TEST(CellCleanup, ProbelDelRemovesEverySpaceAndTab) {
+  EXPECT_EQ(ProbelDel(" 1 2\t.5 "), "12.5");
+  EXPECT_EQ(ProbelDel(" \t "), "");
+  EXPECT_EQ(ProbelDel("Time"), "Time");
+}
+
+TEST(CellCleanup, TchkVZptRewritesBothMarks) {
+  EXPECT_EQ(TchkVZpt("1.5", ','), "1,5");
+  EXPECT_EQ(TchkVZpt("1,5", '.'), "1.5");
+  EXPECT_EQ(TchkVZpt("1.000,5", '.'), "1.000.5");
+  EXPECT_EQ(TchkVZpt("abc", '.'), "abc");
+}
+
+TEST(ColumnExtraction, StopsAtTheFirstEmptyCell) {
+  EXPECT_EQ(extract(column({"U", "1", "2", "", "4"})), (TArray{1, 2}));
+}
+
+TEST(ColumnExtraction, BlankOnlyCellEndsTheColumn) {
+  EXPECT_EQ(extract(column({"U", "1", " \t ", "4"})), (TArray{1}));
+}
+
+TEST(ColumnExtraction, EmptyFirstValueGivesNoSamples) {
+  EXPECT_TRUE(extract(column({"U", "", "2", "3"})).empty());
+  EXPECT_TRUE(extract(column({"U"})).empty());
+}
+
+TEST(ColumnExtraction, ColumnsOutsideTheTableAreEmpty) {
+  const DataTable t = column({"U", "1"});
+  EXPECT_TRUE(extract(t, -1).empty());
+  EXPECT_TRUE(extract(t, 1).empty());
+  EXPECT_TRUE(extract(t, 100000).empty());
+}
+
+TEST(ColumnExtraction, CleansBlanksAndEitherDecimalMark) {
+  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2"});
+  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300}));
+  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300}));
+}
+
+TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
+  TArray samples;
+  try {
+    extractColumn(column({"U", "1", "2", "abc", "4"}), 0, '.', samples);
+    FAIL() << "no exception";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+  }
+  EXPECT_EQ(samples, (TArray{1, 2, 0}));
+}
+
+TEST(ColumnExtraction, MessageQuotesTheCleanedText) {
+  TArray samples;
+  try {
+    extractColumn(column({"U", " 1.2 .3"}), 0, ',', samples);
+    FAIL() << "no exception";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "'1,2,3' is not a valid floating point value");
+  }
+}
+
+TEST(ColumnExtraction, ReadsValuesKeptBelowTheStatedRowCount) {
+  DataTable t;
+  readKsdb(testing::linesText({"1", "3", "U", "1", "2", "3", "4", "5"}), '.', t);
+  EXPECT_EQ(extract(t), (TArray{1, 2, 3, 4, 5}));
+}
+
+TEST(ColumnExtraction, StopsAfterRow65535) {
+  DataTable t;
+  t.columnStorage(0).assign(65538, "1");
+  t.setCell(0, 0, "U");
+  EXPECT_EQ(extract(t).size(), 65535u);
+}
+
+}  // namespace
+}  // namespace kaldren

@@ -1,0 +1,154 @@
+#include "data/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "data/test_files.h"
+
+namespace kaldren {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+Lines split(std::string_view text) {
+  Lines out;
+  for (auto l : splitLines(text)) out.emplace_back(l);
+  return out;
+}
+
+TEST(LineSplitting, LineEndsAndFinalLineEnd) {
+  struct Case {
+    std::string text;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"\n", {""}},
+      {"\r", {""}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},  // CR, then CR LF
+      {"a\n\rb", {"a", "", "b"}},    // LF, then CR: two line ends
+      {"x\0y\nz"s, {"x\0y"s, "z"}},  // NUL is an ordinary character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(split(c.text), c.lines) << "text of " << c.text.size() << " bytes";
+    EXPECT_EQ(countLines(c.text), c.lines.size());
+  }
+}
+
+TEST(LineSplitting, ManyLinesOfEachEnding) {
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += std::to_string(i) + end;
+    const auto lines = splitLines(text);
+    ASSERT_EQ(lines.size(), 10000u);
+    EXPECT_EQ(lines[0], "0");
+    EXPECT_EQ(lines[9999], "9999");
+  }
+}
+
+TEST(Decoding, ByteOrderMarksAndFallbacks) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"ASCII", "Time\r\n1.5\r\n", "Time\r\n1.5\r\n"},
+      {"UTF-8 without mark", "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F", "Время"},
+      {"UTF-8 mark", "\xEF\xBB\xBFTime\n", "Time\n"},
+      {"UTF-8 mark only", "\xEF\xBB\xBF", ""},
+      {"UTF-16 LE", "\xFF\xFET\0i\0\n\0"s, "Ti\n"},
+      {"UTF-16 BE", "\xFE\xFF\0T\0i\0\n"s, "Ti\n"},
+      {"UTF-16 LE Cyrillic", "\xFF\xFE\x14\x04\x30\x04"s, "Да"},
+      {"UTF-16 BE Cyrillic", "\xFE\xFF\x04\x14\x04\x30"s, "Да"},
+      {"UTF-16 LE surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
+      {"UTF-16 BE surrogate pair", "\xFE\xFF\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},
+      {"UTF-16 lone high surrogate", "\xFF\xFE\x3D\xD8" "A\0"s, "\xEF\xBF\xBD" "A"},
+      {"UTF-16 lone low surrogate", "\xFF\xFE\x00\xDE"s, "\xEF\xBF\xBD"},
+      {"UTF-16 odd byte", "\xFF\xFE" "A\0B"s, "A\xEF\xBF\xBD"},
+      {"UTF-16 NUL kept", "\xFF\xFE\0\0"s, "\0"s},
+      {"Windows-1251", "\xC2\xF0\xE5\xEC\xFF", "Время"},
+      {"Windows-1251 signs", "\xB9\x88\xA8\xB8\x96", "№€Ёё–"},
+      {"Windows-1251 unassigned byte", "\x98", "\xEF\xBF\xBD"},
+      {"overlong UTF-8 is 1251", "\xC0\xAF", "АЇ"},
+      {"truncated UTF-8 is 1251", "ab\xD0", "abР"},
+      {"NUL bytes stay", "1\0" "2\n"s, "1\0" "2\n"s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeText(c.bytes), c.text) << c.what;
+}
+
+TEST(Decoding, Cp1251LettersMapOntoCyrillic) {
+  for (int b = 0xC0; b <= 0xFF; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const unsigned cp = 0x410 + static_cast<unsigned>(b - 0xC0);
+    const std::string expected{static_cast<char>(0xC0 | (cp >> 6)),
+                               static_cast<char>(0x80 | (cp & 0x3F))};
+    EXPECT_EQ(cp1251ToUtf8(one), expected) << b;
+  }
+}
+
+TEST(Decoding, Utf8Validity) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"plain ASCII text longer than eight bytes", true},
+      {"\xC2\xA0", true},
+      {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},      // U+10FFFF
+      {"\x80", false},                 // continuation without a lead
+      {"\xC0\x80", false},             // overlong NUL
+      {"\xE0\x80\xAF", false},         // overlong slash
+      {"\xED\xA0\x80", false},         // a surrogate
+      {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false}, // five-byte form
+      {"\xE2\x82", false},             // cut at the end
+      {"abcdefghijklm\xFFnop", false}, // past the eight-byte fast path
+      {"abcdefgh\xC3", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(FileReading, ReadsBytesExactly) {
+  testing::TempDir dir;
+  const std::string bytes = "\xFF\xFE\0\0\x01\r\n"s + std::string(100000, 'x');
+  EXPECT_EQ(readFileBytes(dir.write("raw.bin", bytes)), bytes);
+  EXPECT_EQ(readFileBytes(dir.write("empty.ksdb", "")), "");
+}
+
+TEST(FileReading, ErrorsNameTheFile) {
+  testing::TempDir dir;
+  try {
+    readFileBytes("/nonexistent-dir/x/y.ksdb");
+    FAIL() << "no exception";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot open file \"/nonexistent-dir/x/y.ksdb\". No such file or directory");
+  }
+  try {
+    readFileBytes(dir.file(""));
+    FAIL() << "no exception";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace kaldren
