@@ -1,0 +1,141 @@
+// "Open data base": the reader chosen by filter, the pickers, and what a failure leaves.
+#include <gtest/gtest.h>
+
+#include "support/scripted_services.h"
+
+namespace kaldren {
+namespace {
+
+using testing::Harness;
+
+std::vector<std::string> items(const ui::ComboBox& c) { return c.items(); }
+
+class OpenData : public ::testing::Test {
+ protected:
+  Harness h;
+  TForm1* f = nullptr;
+  void SetUp() override {
+    h.files.files["/d/tui.ksdb"] =
+        Harness::lines({"3", "4", "Time", "0", "1", "2", "U", "5", "6", "7", "I", "8", "9", "10"});
+    f = &h.createAndShow();
+  }
+};
+
+TEST_F(OpenData, KsdbFillsTablePickersAndCommands) {
+  f->Form4->GroupBox3.setEnabled(false);
+  f->state().ScheduleHistory = {"0", "2", "0", "7"};
+  f->state().ProjectFileName = "/d/old.ksp";
+  f->Chart2.seriesAt(0).addXY(0.5, 0.5);
+  f->Label1.setCaption("y");
+  h.open("/d/tui.ksdb", 2);
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
+  const DataTable& t = f->table();
+  EXPECT_EQ(t.colCount(), 3);
+  EXPECT_EQ(t.rowCount(), 4);
+  EXPECT_EQ(t.cell(1, 0), "U");
+  EXPECT_EQ(t.cell(2, 3), "10");
+  EXPECT_EQ(f->StringGrid1.colCount(), 3);
+  EXPECT_EQ(f->StringGrid1.rowCount(), 4);
+
+  const std::vector<std::string> titles{"Time", "U", "I"};
+  const std::vector<std::string> withEmpty{"", "Time", "U", "I"};
+  for (auto* c : {&f->ComboBox1, &f->ComboBox2, &f->ComboBox3, &f->ComboBox4}) {
+    EXPECT_EQ(items(*c), titles) << c->name();
+    EXPECT_EQ(c->itemIndex(), 0);
+  }
+  for (auto* c : {&f->ComboBox5, &f->ComboBox6, &f->ComboBox7, &f->ComboBox8, &f->ComboBox9}) {
+    EXPECT_EQ(items(*c), withEmpty) << c->name();
+    EXPECT_EQ(c->itemIndex(), 0);
+  }
+  for (auto* b : {&f->consGraph, &f->Button5, &f->Button6, &f->Button9}) EXPECT_TRUE(b->enabled());
+  EXPECT_TRUE(f->state().DataLoaded);
+  EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
+  EXPECT_TRUE(f->Form4->GroupBox3.enabled());
+  EXPECT_TRUE(f->state().ScheduleHistory.empty());
+  EXPECT_EQ(f->state().ProjectFileName, "");
+  EXPECT_TRUE(f->SaveProjectasAction.enabled());
+  EXPECT_EQ(f->Chart2.seriesAt(0).count(), 0u);
+  EXPECT_EQ(f->Label1.caption(), "");
+}
+
+TEST_F(OpenData, CancelChangesNothing) {
+  h.open("/d/tui.ksdb", 2);
+  h.dialogs.answers.push_back(std::nullopt);
+  f->OpenAction.userExecute();
+  EXPECT_EQ(f->table().colCount(), 3);
+  EXPECT_EQ(f->ComboBox1.items().size(), 3u);
+}
+
+TEST_F(OpenData, FilterChoosesTheReaderWhateverTheExtension) {
+  h.files.files["/d/db.txt"] = Harness::lines({"2", "1", "A", "1", "B", "2"});
+  h.open("/d/db.txt", 2);
+  EXPECT_EQ(f->table().colCount(), 2);
+  EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"A", "B"}));
+  h.open("/d/db.txt", 3);
+  EXPECT_EQ(f->table().colCount(), 1);
+  EXPECT_EQ(f->table().rowCount(), 6);
+  EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"2"}));
+}
+
+TEST_F(OpenData, NewTableReplacesEveryTitle) {
+  std::vector<std::string> wide{"10", "2"};
+  for (int c = 0; c < 10; ++c) wide.insert(wide.end(), {"T" + std::to_string(c), "1"});
+  h.files.files["/d/wide.ksdb"] = Harness::lines(wide);
+  h.files.files["/d/one.txt"] = Harness::lines({"Volt", "1.5", "2.5"});
+  h.open("/d/wide.ksdb", 2);
+  ASSERT_EQ(f->ComboBox1.items().size(), 10u);
+  h.open("/d/one.txt", 3);
+  EXPECT_EQ(f->table().colCount(), 1);
+  EXPECT_EQ(f->table().cell(1, 0), "");
+  EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"Volt"}));
+  EXPECT_EQ(items(f->ComboBox9), (std::vector<std::string>{"", "Volt"}));
+  EXPECT_FALSE(f->RedoAction.enabled());
+}
+
+// A reader error after a table was loaded: the table is already emptied, the pickers stay
+// empty, DataLoaded and the Construct buttons keep their state.
+TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
+  h.open("/d/tui.ksdb", 2);
+  const struct {
+    const char* path;
+    std::string content;
+    std::string message;  // empty: any file error
+  } cases[] = {
+      {"/d/bad1.ksdb", Harness::lines({"x3", "4", "T"}), "'x3' is not a valid integer value"},
+      {"/d/bad2.ksdb", Harness::lines({"3", "4.5", "T"}), "'4.5' is not a valid integer value"},
+      {"/d/short.ksdb", Harness::lines({"3"}), ""},
+      {"/d/absent.ksdb", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (std::string(c.path) != "/d/absent.ksdb") h.files.files[c.path] = c.content;
+    h.messages.clear();
+    h.open("/d/tui.ksdb", 2);
+    ASSERT_TRUE(h.messages.errors.empty());
+    h.open(c.path, 2);
+    ASSERT_EQ(h.messages.errors.size(), 1u);
+    if (!c.message.empty()) {
+      EXPECT_EQ(h.messages.errors[0], c.message);
+    }
+    EXPECT_EQ(f->table().colCount(), 1);
+    EXPECT_EQ(f->table().cell(0, 0), "");
+    EXPECT_TRUE(f->ComboBox1.items().empty());
+    EXPECT_TRUE(f->ComboBox5.items().empty());
+    EXPECT_TRUE(f->state().DataLoaded);
+    EXPECT_TRUE(f->consGraph.enabled());
+    EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
+  }
+}
+
+TEST(OpenDataLocale, CommaSeparatorMakesDotValueATitle) {
+  Harness h({}, ',');
+  h.files.files["/d/c.ksdb"] = Harness::lines({"1", "3", "U", "2,5", "1.5", "3"});
+  h.createAndShow();
+  h.open("/d/c.ksdb", 2);
+  EXPECT_EQ(h.form->table().cell(0, 1), "2,5");
+  EXPECT_EQ(h.form->table().cell(1, 0), "1.5");
+  EXPECT_EQ(h.form->table().cell(1, 1), "3");
+}
+
+}  // namespace
+}  // namespace kaldren
