@@ -1,0 +1,165 @@
+// kaldren-cli table, run as a program: what it prints, how it picks a reader, and how
+// it fails.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kaldren-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string p = (dir_ / name).string();
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+
+  static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  // Runs `kaldren-cli table ARGS...` in the given locale.
+  CliRun table(const std::vector<std::string>& args, const std::string& locale = "C") {
+    std::string cmd = "LC_ALL=";
+    cmd += locale;
+    cmd += ' ';
+    cmd += quote(KALDREN_BINARY_DIR "/kaldren-cli");
+    cmd += " table";
+    for (const auto& a : args) {
+      cmd += ' ';
+      cmd += quote(a);
+    }
+    cmd += " >";
+    cmd += quote((dir_ / "out").string());
+    cmd += " 2>";
+    cmd += quote((dir_ / "err").string());
+    const int raw = std::system(cmd.c_str());
+    CliRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir_ / "out");
+    r.err = slurp(dir_ / "err");
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+const char kThreeColumns[] = "3\r\n4\r\nTime\r\n0\r\n1\r\n2\r\nU\r\n5\r\n6\r\n7\r\nI\r\n8\r\n9\r\n10\r\n";
+
+TEST_F(CliTable, PrintsCountsThenTheRowsOfTheStatedSize) {
+  const CliRun r = table({write("t.ksdb", kThreeColumns)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "3\t4\nTime\tU\tI\n0\t5\t8\n1\t6\t9\n2\t7\t10\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTable, CellsBeyondTheStatedSizeAreNotPrinted) {
+  const CliRun r = table({write("t.KSDB", "1\n2\nU\n1\n2\n3\nV\n")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\t2\nU\n1\n");
+}
+
+TEST_F(CliTable, EmptyCellsKeepTheirTabs) {
+  const CliRun r = table({write("t.ksdb", "3\n2\nA\n1\n\nC\n")});
+  EXPECT_EQ(r.out, "3\t2\nA\t\tC\n1\t\t\n");
+}
+
+TEST_F(CliTable, PlainTextIsOneColumn) {
+  const CliRun r = table({write("u.TXT", "U\n1.5\n2.5")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\t3\nU\n1.5\n2.5\n");
+}
+
+TEST_F(CliTable, ReaderOptionOverridesTheExtension) {
+  const std::string txt = write("t.txt", kThreeColumns);
+  EXPECT_EQ(table({txt, "--reader", "ksdb"}).out.substr(0, 4), "3\t4\n");
+  EXPECT_EQ(table({"--reader=ksdb", txt}).out.substr(0, 4), "3\t4\n");
+  const std::string ksdb = write("t.ksdb", kThreeColumns);
+  EXPECT_EQ(table({ksdb, "--reader", "txt"}).out.substr(0, 6), "1\t14\n3");
+  const std::string odd = write("t.csv", "U\n1\n");
+  EXPECT_EQ(table({odd, "--reader", "txt"}).out, "1\t2\nU\n1\n");
+}
+
+TEST_F(CliTable, ExtensionThatSelectsNoReaderFails) {
+  for (const char* name : {"t.csv", "t.Txt", "t.Ksdb", "noextension"}) {
+    const CliRun r = table({write(name, kThreeColumns)});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_NE(r.err.find("--reader"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CliTable, ReaderErrorsGoToStandardError) {
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const std::string missing = (dir_ / "missing.ksdb").string();
+  const Case cases[] = {
+      {missing, "Cannot open file \"" + missing + "\". No such file or directory\n"},
+      {write("bad.ksdb", "three\n4\n"), "'three' is not a valid integer value\n"},
+      {write("big.ksdb", "1\n65536\n"),
+       "Cannot load \"" + (dir_ / "big.ksdb").string() +
+           "\": it states 65536 rows, more than the 65535 a table can hold\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = table({c.file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
+TEST_F(CliTable, BadArgumentsFail) {
+  const std::string f = write("t.ksdb", kThreeColumns);
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {f, "--reader"}, {f, "--reader", "xls"}, {f, "--verbose"}, {f, f}};
+  for (const auto& args : cases) {
+    const CliRun r = table(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+TEST_F(CliTable, UnknownLocaleReadsWithAPoint) {
+  const CliRun r = table({write("t.ksdb", "1\n3\nU\n1.5\n2\n")}, "xx_NOWHERE.bogus");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\t3\nU\n1.5\n2\n");
+}
+
+}  // namespace
