@@ -1,0 +1,260 @@
+// kaldren-cli column, lsm and spline, run as a user's script runs them.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "numeric/lsm.h"
+#include "numeric/spline.h"
+#include "numeric/tarray.h"
+
+namespace kaldren {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class CliNumeric : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kaldren_cli_numeric_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  // A .txt column titled `title` holding `values` written with 17 digits.
+  std::string writeColumn(const std::string& name, const std::string& title, const TArray& values) {
+    std::string text = title + "\n";
+    char buf[64];
+    for (double v : values) {
+      const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+      text.append(buf, r.ptr);
+      text += '\n';
+    }
+    return write(name, text);
+  }
+
+  CliRun run(const std::vector<std::string>& args) {
+    std::string cmd = "LC_ALL=C " + quoted(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli");
+    for (const auto& a : args) cmd.append(" ").append(quoted(a));
+    cmd.append(" >").append(quoted((dir_ / "out").string()));
+    cmd.append(" 2>").append(quoted((dir_ / "err").string()));
+    CliRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir_ / "out");
+    r.err = slurp(dir_ / "err");
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+// Lines of "value<TAB>derivative".
+void parsePairs(const std::string& text, TArray& a, TArray& b) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::from_chars(line.data(), line.data() + tab, x).ptr, line.data() + tab) << line;
+    ASSERT_EQ(std::from_chars(line.data() + tab + 1, line.data() + line.size(), y).ptr,
+              line.data() + line.size())
+        << line;
+    a.push_back(x);
+    b.push_back(y);
+  }
+}
+
+TArray wavySamples(size_t n) {
+  TArray y(n);
+  for (size_t k = 0; k < n; ++k) {
+    const double x = static_cast<double>(k);
+    y[k] = 40 + 3 * std::sin(x / 17) + 0.01 * x + ((k * 7919) % 13) * 0.05;
+  }
+  return y;
+}
+
+TEST_F(CliNumeric, ColumnPrintsTheSamplesWithSeventeenDigits) {
+  const std::string f = write("u.txt", "U\n0.1\n2\n-3.5e-7\n1E20\n\n9\n");
+  const CliRun r = run({"column", f, "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0.10000000000000001\n2\n-3.4999999999999998e-07\n1e+20\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliNumeric, ColumnOfATextDatabaseByIndex) {
+  const std::string f = write("t.ksdb", "2\n4\nTime\n0\n1\n2\nI\n8\n9\n10\n");
+  const CliRun r = run({"column", f, "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "8\n9\n10\n");
+}
+
+// The printed digits give back the very doubles the library computes.
+TEST_F(CliNumeric, LsmPrintsTheLibrarysFitExactly) {
+  const TArray y = wavySamples(700);
+  const std::string f = writeColumn("w.txt", "U", y);
+  for (int m : {1, 7, 10}) {
+    const CliRun r = run({"lsm", f, "0", std::to_string(m)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    TArray values, derivs;
+    parsePairs(r.out, values, derivs);
+    const LsmFit fit = mnk(y, static_cast<uint16_t>(y.size()), static_cast<uint8_t>(m), "U");
+    EXPECT_EQ(values, fit.values) << m;
+    EXPECT_EQ(derivs, fit.derivs) << m;
+  }
+}
+
+TEST_F(CliNumeric, SplinePrintsTheLibrarysCurveExactly) {
+  const TArray y = wavySamples(1311);
+  const std::string f = writeColumn("w.txt", "U", y);
+  const CliRun r = run({"spline", f, "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  TArray values, derivs;
+  parsePairs(r.out, values, derivs);
+  const SplineFit fit = spline(y, static_cast<uint16_t>(y.size()), "U");
+  ASSERT_EQ(values.size(), 65500u);
+  EXPECT_EQ(values, fit.values);
+  EXPECT_EQ(derivs, fit.derivs);
+}
+
+TEST_F(CliNumeric, SplineOfThreeSamples) {
+  const std::string f = write("s.txt", "U\n1\n5\n2\n");
+  const CliRun r = run({"spline", f, "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  TArray values, derivs;
+  parsePairs(r.out, values, derivs);
+  ASSERT_EQ(values.size(), 100u);
+  EXPECT_EQ(values[49], 5);
+  EXPECT_DOUBLE_EQ(derivs[49], 0.5);
+  EXPECT_EQ(values[99], 2);
+}
+
+TEST_F(CliNumeric, LineThroughTwoSamples) {
+  const std::string f = write("l.txt", "U\n1\n4\n");
+  const CliRun r = run({"lsm", f, "0", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  TArray values, derivs;
+  parsePairs(r.out, values, derivs);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_DOUBLE_EQ(values[0], 1);
+  EXPECT_DOUBLE_EQ(values[1], 4);
+  EXPECT_DOUBLE_EQ(derivs[0], 3);
+  EXPECT_DOUBLE_EQ(derivs[1], 3);
+}
+
+struct BadCase {
+  const char* name;
+  std::string file;  // contents of in.txt ("" for none: the file is then named only)
+  std::vector<std::string> args;  // "@" stands for the file's path
+  std::string message;
+};
+
+class CliNumericBad : public CliNumeric, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(CliNumericBad, FailsWithTheProgramsMessage) {
+  const BadCase& c = GetParam();
+  const std::string f = c.file.empty() ? (dir_ / "missing.txt").string() : write("in.txt", c.file);
+  std::vector<std::string> args;
+  for (const auto& a : c.args) args.push_back(a == "@" ? f : a);
+  const CliRun r = run(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, c.message + "\n");
+}
+
+std::string manyNumbers(size_t n) {
+  std::string text = "U\n";
+  for (size_t k = 0; k < n; ++k) text += std::to_string(k % 97) + "\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliNumericBad,
+    testing::Values(
+        BadCase{"OneNumberLsm", "U\n3\n", {"lsm", "@", "0", "1"},
+                "Column U has 1 number: too few for an LSM of degree 1."},
+        BadCase{"TwoNumbersDegreeSeven", "U\n3\n4\n", {"lsm", "@", "0", "7"},
+                "Column U has 2 numbers: too few for an LSM of degree 7."},
+        BadCase{"TwoNumbersSpline", "U\n3\n4\n", {"spline", "@", "0"},
+                "Column U has 2 numbers: a spline needs at least 3."},
+        BadCase{"OneNumberSpline", "U\n3\n", {"spline", "@", "0"},
+                "Column U has 1 number: a spline needs at least 3."},
+        BadCase{"LongColumnSpline", manyNumbers(65535), {"spline", "@", "0"},
+                "Column U has 65535 numbers: a spline takes at most 1311."},
+        BadCase{"JustOverTheSplineLimit", manyNumbers(1312), {"spline", "@", "0"},
+                "Column U has 1312 numbers: a spline takes at most 1311."},
+        BadCase{"NoNumberColumn", "U\n\n5\n", {"column", "@", "0"}, "There is no number in column!"},
+        BadCase{"NoNumberLsm", "U\n", {"lsm", "@", "0", "3"}, "There is no number in column!"},
+        BadCase{"NoNumberSpline", "U\n  \n", {"spline", "@", "0"}, "There is no number in column!"},
+        BadCase{"ColumnBeyondTheTable", "U\n1\n2\n", {"column", "@", "1"},
+                "There is no number in column!"},
+        BadCase{"NegativeColumn", "U\n1\n2\n", {"column", "@", "-1"},
+                "There is no number in column!"},
+        BadCase{"TextCell", "U\n1\nabc\n", {"lsm", "@", "0", "1"},
+                "'abc' is not a valid floating point value"},
+        BadCase{"DegreeZero", "U\n1\n2\n3\n", {"lsm", "@", "0", "0"},
+                "An LSM degree must lie between 1 and 10, not 0."},
+        BadCase{"DegreeEleven", "U\n1\n2\n3\n", {"lsm", "@", "0", "11"},
+                "An LSM degree must lie between 1 and 10, not 11."},
+        BadCase{"DegreeNotANumber", "U\n1\n2\n3\n", {"lsm", "@", "0", "x"},
+                "'x' is not a valid integer value"},
+        BadCase{"ColumnNotANumber", "U\n1\n2\n3\n", {"spline", "@", "first"},
+                "'first' is not a valid integer value"},
+        BadCase{"LsmWithoutDegree", "U\n1\n2\n3\n", {"lsm", "@", "0"},
+                "usage: kaldren-cli lsm FILE C M"},
+        BadCase{"SplineExtraWord", "U\n1\n2\n3\n", {"spline", "@", "0", "1"},
+                "usage: kaldren-cli spline FILE C"},
+        BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"}, "usage: kaldren-cli column FILE C"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CliNumeric, MessagesNameTheColumnTitle) {
+  const std::string f = write("t.ksdb", "2\n3\nTime\n0\n1\nCurrent I\n8\n9\n");
+  const CliRun r = run({"lsm", f, "1", "4"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Column Current I has 2 numbers: too few for an LSM of degree 4.\n");
+}
+
+TEST_F(CliNumeric, MissingFileIsReported) {
+  const CliRun r = run({"spline", (dir_ / "none.txt").string(), "0"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("none.txt"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace kaldren
