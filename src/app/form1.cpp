@@ -272,6 +272,8 @@ void TForm1::wireHandlers() {
   ClearAction.onExecute = [this] { ClearActionExecute(); };
   TrackBar1.onChange = [this] { TrackBar1Change(); };
   UpDown2.onMouseDown = [this] { UpDown2MouseDown(); };
+  // The degree label follows the position however it changes (keys, wheel, program).
+  UpDown2.onChangePosition = [this] { UpDown2MouseDown(); };
   UndoAction.onExecute = [this] { UndoActionExecute(); };
   RedoAction.onExecute = [this] { RedoActionExecute(); };
   Chart1.onZoom = [this] { Chart1Zoom(); };

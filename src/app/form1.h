@@ -2,6 +2,7 @@
 // The main window: its pages, commands and controls, the data table and the analysis
 // state it owns for the whole run. Handlers are declared here; their code lives in one
 // file per concern (app/form1_*.cpp, data pickers, views/schedule_*.cpp, ...).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "ui/string_grid.h"
 #include "ui/timer.h"
 #include "views/analysis_state.h"
+#include "views/schedule_curve.h"
 
 namespace kaldren {
 
@@ -214,8 +216,23 @@ class TForm1 : public ui::Form {
   void RedoActionExecute();
   void Chart1Zoom();
   void Chart1UndoZoom();
+  // A schedule run (animated Construct) is going, paused or not.
+  bool scheduleRunning() const { return scheduleRun_.active; }
 
  private:
+  // "Schedule" page helpers (views/schedule_*.cpp).
+  ScheduleCurve chosenScheduleCurve() const;
+  void enableScheduleChoices();
+  void setLanguageGroupEnabled(bool on);
+  void drawWholeCurve(ScheduleCurve curve);
+  void beginScheduleRun(ScheduleCurve curve);
+  void endScheduleRun();
+  void scheduleTick();
+  void dropScheduleRecord(int series);
+  ScheduleRun scheduleRun_;
+  // Whether the curve in series k appended its record to ScheduleHistory.
+  std::array<bool, kScheduleSeries> scheduleRecorded_{};
+
   void buildMenus();
   void configureCharts();
   void layoutControls();
