@@ -33,6 +33,19 @@ void BM_MnkDegree10(benchmark::State& state) {
 }
 BENCHMARK(BM_MnkDegree10)->Arg(65535)->Unit(benchmark::kMillisecond);
 
+// Refitting into a kept result, as a window that keeps its last fit does.
+void BM_MnkDegree10Into(benchmark::State& state) {
+  const auto n = static_cast<uint16_t>(state.range(0));
+  const kaldren::TArray y = signal(n);
+  kaldren::LsmFit fit;
+  for (auto _ : state) {
+    kaldren::mnk(y, n, 10, "U", fit);
+    benchmark::DoNotOptimize(fit.values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MnkDegree10Into)->Arg(65535)->Unit(benchmark::kMillisecond);
+
 void BM_Spline(benchmark::State& state) {
   const auto n = static_cast<uint16_t>(state.range(0));
   const kaldren::TArray y = signal(n);
@@ -43,6 +56,18 @@ void BM_Spline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 50 * (n - 1));
 }
 BENCHMARK(BM_Spline)->Arg(1311)->Unit(benchmark::kMillisecond);
+
+void BM_SplineInto(benchmark::State& state) {
+  const auto n = static_cast<uint16_t>(state.range(0));
+  const kaldren::TArray y = signal(n);
+  kaldren::SplineFit fit;
+  for (auto _ : state) {
+    kaldren::spline(y, n, "U", fit);
+    benchmark::DoNotOptimize(fit.values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 50 * (n - 1));
+}
+BENCHMARK(BM_SplineInto)->Arg(1311)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,9 +12,15 @@ size_t usable(const TArray& a, uint16_t n) { return std::min<size_t>(n, a.size()
 }  // namespace
 
 double Maxa(const TArray& a, uint16_t n) {
-  double best = 0;
-  for (size_t k = 0, e = usable(a, n); k < e; ++k) best = std::max(best, std::fabs(a[k]));
-  return best;
+  // Four running maxima: every fit ends with two scans of up to 65535 points, and a
+  // single chain of compares would wait on itself.
+  const size_t e = usable(a, n);
+  double best[4] = {0, 0, 0, 0};
+  size_t k = 0;
+  for (; k + 4 <= e; k += 4)
+    for (size_t j = 0; j < 4; ++j) best[j] = std::max(best[j], std::fabs(a[k + j]));
+  for (; k < e; ++k) best[0] = std::max(best[0], std::fabs(a[k]));
+  return std::max(std::max(best[0], best[1]), std::max(best[2], best[3]));
 }
 
 double Maxm(const TArray& a, uint16_t n) {

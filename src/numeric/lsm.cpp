@@ -159,6 +159,12 @@ TArray toIndexBasis(const TArray& a, double alpha) {
 }  // namespace
 
 LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName) {
+  LsmFit fit;
+  mnk(samples, n, m, columnName, fit);
+  return fit;
+}
+
+void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName, LsmFit& fit) {
   if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
   const size_t count = std::min<size_t>(n, samples.size());
   if (count <= m) throw Error(lsmTooFewMessage(columnName, static_cast<int>(count), m));
@@ -199,7 +205,6 @@ LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& colu
   TArray da(m);
   for (size_t l = 1; l <= m; ++l) da[l - 1] = static_cast<double>(l) * a[l] * alpha;
 
-  LsmFit fit;
   fit.values.resize(count);
   fit.derivs.resize(count);
   const MirroredPolynomial p(a), dp(da);
@@ -215,7 +220,6 @@ LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& colu
   fit.coeffs = toIndexBasis(a, alpha);
   fit.valueAbsMax = Maxa(fit.values, static_cast<uint16_t>(count));
   fit.derivAbsMax = Maxa(fit.derivs, static_cast<uint16_t>(count));
-  return fit;
 }
 
 }  // namespace kaldren

@@ -31,6 +31,8 @@ struct LsmFit {
 // n <= m (too few numbers to fix the polynomial); the message names `columnName`,
 // the count and the degree.
 LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName);
+// The same into `fit`, reusing its storage. On refusal `fit` is left as it was.
+void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName, LsmFit& fit);
 
 // The refusal texts, shared with the command line.
 std::string lsmDegreeMessage(int m);

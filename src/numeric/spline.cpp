@@ -94,11 +94,16 @@ double F3p(const SplineFit& fit, uint16_t i, double u) {
 }
 
 SplineFit spline(const TArray& samples, uint16_t n, const std::string& columnName) {
+  SplineFit fit;
+  spline(samples, n, columnName, fit);
+  return fit;
+}
+
+void spline(const TArray& samples, uint16_t n, const std::string& columnName, SplineFit& fit) {
   const size_t N = std::min<size_t>(n, samples.size());
   if (N < kMinSplineSamples) throw Error(splineTooFewMessage(columnName, static_cast<int>(N)));
   if (N > kMaxSplineSamples) throw Error(splineTooManyMessage(columnName, static_cast<int>(N)));
 
-  SplineFit fit;
   SetSystem3D(samples, static_cast<uint16_t>(N), fit);
   const size_t points = kSplinePointsPerInterval * (N - 1);
   fit.values.resize(points);
@@ -117,7 +122,6 @@ SplineFit spline(const TArray& samples, uint16_t n, const std::string& columnNam
   fit.count = static_cast<uint16_t>(points);
   fit.valueAbsMax = Maxa(fit.values, fit.count);
   fit.derivAbsMax = Maxa(fit.derivs, fit.count);
-  return fit;
 }
 
 }  // namespace kaldren

@@ -50,6 +50,9 @@ double F3p(const SplineFit& fit, uint16_t i, double u);
 // The spline of the first n samples (cut to the array's size), resampled. Throws
 // kaldren::Error naming `columnName`, the count and the limit for n < 3 or n > 1311.
 SplineFit spline(const TArray& samples, uint16_t n, const std::string& columnName);
+// The same into `fit`, reusing its storage (a new 65500-point curve costs more in
+// fresh memory than in arithmetic). On refusal `fit` is left as it was.
+void spline(const TArray& samples, uint16_t n, const std::string& columnName, SplineFit& fit);
 
 // The refusal texts, shared with the command line.
 std::string splineTooFewMessage(const std::string& columnName, int n);

@@ -42,6 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremaCase{"CountBeyondArray", {1, -6, 2}, 65535, 6, 2, -6}),
     [](const auto& info) { return info.param.name; });
 
+// Wherever the largest magnitude sits, and whatever the count, it is found.
+TEST(Maxa, FindsTheLargestMagnitudeAtEveryPosition) {
+  for (size_t size = 1; size <= 11; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      TArray a(size, 0.5);
+      a[at] = -3;
+      EXPECT_EQ(Maxa(a, static_cast<uint16_t>(size)), 3) << size << " " << at;
+      EXPECT_EQ(Maxa(a, static_cast<uint16_t>(at)), at ? 0.5 : 0) << size << " " << at;
+    }
+  }
+}
+
 TEST(Normir, ScalesByTheBound) {
   const TArray a = {2, -4, 1};
   EXPECT_EQ(Normir(a, 0, 4), 0.5);

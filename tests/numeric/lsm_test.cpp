@@ -153,6 +153,31 @@ TEST(Lsm, CountBeyondTheArrayIsCutToIt) {
   EXPECT_EQ(fit.derivs.size(), 4u);
 }
 
+TEST(Lsm, RefitIntoAKeptFitMatchesAFreshOne) {
+  const TArray y = noisySine(1000, 4);
+  LsmFit kept = mnk(y, 1000, 10, "U");
+  mnk(y, 50, 3, "U", kept);
+  const LsmFit fresh = mnk(y, 50, 3, "U");
+  EXPECT_EQ(kept.values, fresh.values);
+  EXPECT_EQ(kept.derivs, fresh.derivs);
+  EXPECT_EQ(kept.coeffs, fresh.coeffs);
+  EXPECT_EQ(kept.valueAbsMax, fresh.valueAbsMax);
+  EXPECT_EQ(kept.derivAbsMax, fresh.derivAbsMax);
+}
+
+// A refused fit leaves the previous one as it was, ready to be drawn again.
+TEST(Lsm, RefusalLeavesThePreviousFit) {
+  const TArray y = noisySine(100, 6);
+  LsmFit kept = mnk(y, 100, 7, "U");
+  const LsmFit before = kept;
+  EXPECT_THROW(mnk(y, 2, 7, "U", kept), Error);
+  EXPECT_THROW(mnk(y, 100, 11, "U", kept), Error);
+  EXPECT_EQ(kept.values, before.values);
+  EXPECT_EQ(kept.derivs, before.derivs);
+  EXPECT_EQ(kept.coeffs, before.coeffs);
+  EXPECT_EQ(kept.valueAbsMax, before.valueAbsMax);
+}
+
 struct RefusalCase {
   size_t n;
   int m;

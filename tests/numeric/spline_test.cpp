@@ -154,6 +154,33 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{1400, "Column U has 1400 numbers: a spline takes at most 1311."},
                     RefusalCase{65535, "Column U has 65535 numbers: a spline takes at most 1311."}));
 
+TEST(Spline, RefitIntoAKeptFitMatchesAFreshOne) {
+  const TArray y = noisySine(1311, 8);
+  SplineFit kept = spline(y, 1311, "U");
+  spline(y, 30, "U", kept);
+  const SplineFit fresh = spline(y, 30, "U");
+  EXPECT_EQ(kept.count, fresh.count);
+  EXPECT_EQ(kept.values, fresh.values);
+  EXPECT_EQ(kept.derivs, fresh.derivs);
+  EXPECT_EQ(kept.a, fresh.a);
+  EXPECT_EQ(kept.b, fresh.b);
+  EXPECT_EQ(kept.c, fresh.c);
+  EXPECT_EQ(kept.d, fresh.d);
+  EXPECT_EQ(kept.valueAbsMax, fresh.valueAbsMax);
+  EXPECT_EQ(kept.derivAbsMax, fresh.derivAbsMax);
+}
+
+TEST(Spline, RefusalLeavesThePreviousFit) {
+  const TArray y = noisySine(1400, 10);
+  SplineFit kept = spline(y, 200, "U");
+  const SplineFit before = kept;
+  EXPECT_THROW(spline(y, 2, "U", kept), Error);
+  EXPECT_THROW(spline(y, 1400, "U", kept), Error);
+  EXPECT_EQ(kept.count, before.count);
+  EXPECT_EQ(kept.values, before.values);
+  EXPECT_EQ(kept.c, before.c);
+}
+
 TEST(Spline, CountBeyondTheArrayIsCutToIt) {
   const TArray y = {1, 3, 2, 5};
   const SplineFit fit = spline(y, 1000, "U");
