@@ -25,7 +25,8 @@ struct Column {
   std::string title;
   TArray samples;
   uint16_t count() const {
-    return static_cast<uint16_t>(std::min<size_t>(samples.size(), std::numeric_limits<uint16_t>::max()));
+    return static_cast<uint16_t>(
+        std::min<size_t>(samples.size(), std::numeric_limits<uint16_t>::max()));
   }
 };
 

@@ -29,7 +29,9 @@ constexpr size_t kBlock = 256;
 
 // Abscissa of sample k on [-1, 1]. The numerator is an exact integer, so samples k and
 // N-1-k get exactly opposite abscissae.
-inline double centred(size_t k, double span) { return (2.0 * static_cast<double>(k) - span) / span; }
+inline double centred(size_t k, double span) {
+  return (2.0 * static_cast<double>(k) - span) / span;
+}
 
 double mean(const TArray& y, size_t n) {
   double total = 0;

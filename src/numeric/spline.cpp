@@ -27,7 +27,8 @@ inline double slope(const SplineFit& f, size_t i, double t) {
 
 void checkInterval(const SplineFit& f, uint16_t i) {
   const size_t n = std::min({f.a.size(), f.b.size(), f.c.size(), f.d.size()});
-  if (i == 0 || i >= n) throw std::out_of_range("spline interval " + std::to_string(i) + " is not in the fit");
+  if (i == 0 || i >= n)
+    throw std::out_of_range("spline interval " + std::to_string(i) + " is not in the fit");
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Column U has 65535 numbers: a spline takes at most 1311."},
         BadCase{"JustOverTheSplineLimit", manyNumbers(1312), {"spline", "@", "0"},
                 "Column U has 1312 numbers: a spline takes at most 1311."},
-        BadCase{"NoNumberColumn", "U\n\n5\n", {"column", "@", "0"}, "There is no number in column!"},
+        BadCase{"NoNumberColumn", "U\n\n5\n", {"column", "@", "0"},
+                "There is no number in column!"},
         BadCase{"NoNumberLsm", "U\n", {"lsm", "@", "0", "3"}, "There is no number in column!"},
         BadCase{"NoNumberSpline", "U\n  \n", {"spline", "@", "0"}, "There is no number in column!"},
         BadCase{"ColumnBeyondTheTable", "U\n1\n2\n", {"column", "@", "1"},
@@ -240,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "usage: kaldren-cli lsm FILE C M"},
         BadCase{"SplineExtraWord", "U\n1\n2\n3\n", {"spline", "@", "0", "1"},
                 "usage: kaldren-cli spline FILE C"},
-        BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"}, "usage: kaldren-cli column FILE C"}),
+        BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"},
+                "usage: kaldren-cli column FILE C"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CliNumeric, MessagesNameTheColumnTitle) {

@@ -18,7 +18,8 @@ TArray noisySine(size_t n, unsigned seed = 1) {
   std::mt19937_64 rng(seed);
   std::normal_distribution<double> noise(0, 0.1);
   TArray y(n);
-  for (size_t k = 0; k < n; ++k) y[k] = 3 * std::sin(0.02 * static_cast<double>(k)) + 1 + noise(rng);
+  for (size_t k = 0; k < n; ++k)
+    y[k] = 3 * std::sin(0.02 * static_cast<double>(k)) + 1 + noise(rng);
   return y;
 }
 
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{300, 4, {{0, 120, 250, 310}, 1e-7L}},
         // Interpolation: just enough samples.
         ExactCase{11, 10, {{0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5}, 1.0L}},
-        ExactCase{65535, 10, {{-3000, 5000, 12000, 20000, 28000, 36000, 44000, 52000, 60000, 66000}, 1e-45L}},
+        ExactCase{65535, 10,
+                  {{-3000, 5000, 12000, 20000, 28000, 36000, 44000, 52000, 60000, 66000}, 1e-45L}},
         ExactCase{65535, 1, {{30000}, 2e-3L}}));
 
 TEST(Lsm, SlopeAtZeroIsTheLinearCoefficient) {
