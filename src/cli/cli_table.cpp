@@ -1,6 +1,7 @@
 // kaldren-cli table: a text table file read as the program reads it, printed as
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
@@ -30,10 +31,14 @@ void printTable(const DataTable& table, std::ostream& out) {
   buf += '\t';
   buf += std::to_string(table.rowCount());
   buf += '\n';
+  // The columns, looked up once rather than per cell.
+  std::vector<const std::vector<std::string>*> columns;
+  for (int c = 0; c < table.colCount(); ++c) columns.push_back(&table.columnStorage(c));
   for (int r = 0; r < table.rowCount(); ++r) {
-    for (int c = 0; c < table.colCount(); ++c) {
+    const auto row = static_cast<size_t>(r);
+    for (size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) buf += '\t';
-      buf += table.cell(c, r);
+      if (row < columns[c]->size()) buf += (*columns[c])[row];
       if (buf.size() >= kSlice) {
         out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
         buf.clear();

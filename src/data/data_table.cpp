@@ -6,6 +6,7 @@ namespace kaldren {
 
 namespace {
 const std::string kEmpty;
+const std::vector<std::string> kNoCells;
 }
 
 void DataTable::setColCount(int n) { colCount_ = std::max(1, n); }
@@ -30,6 +31,11 @@ void DataTable::setCell(int col, int row, std::string text) {
 
 std::vector<std::string>& DataTable::columnStorage(int col) {
   if (col >= static_cast<int>(cols_.size())) cols_.resize(static_cast<size_t>(col) + 1);
+  return cols_[static_cast<size_t>(col)];
+}
+
+const std::vector<std::string>& DataTable::columnStorage(int col) const {
+  if (col < 0 || col >= static_cast<int>(cols_.size())) return kNoCells;
   return cols_[static_cast<size_t>(col)];
 }
 

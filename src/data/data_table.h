@@ -33,6 +33,8 @@ class DataTable {
   // Direct access to a column's storage for bulk readers: column `col` is created if
   // absent. Rows beyond the vector's size read as empty.
   std::vector<std::string>& columnStorage(int col);
+  // Read access for bulk writers of output: an absent column is an empty vector.
+  const std::vector<std::string>& columnStorage(int col) const;
 
  private:
   int colCount_ = 1;

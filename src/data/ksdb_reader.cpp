@@ -21,31 +21,26 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // The grammar check alone decides for a plain decimal: only an exponent or an absurd
 // number of digits can leave the double range, and only then is the value computed.
 bool isNumericCell(std::string_view line, char decSep) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && isBlank(*p)) ++p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
   size_t digits = 0;
-  for (char c : line) {
-    if (c >= '0' && c <= '9') {
+  bool sepSeen = false;
+  for (; p < end; ++p) {
+    if (*p >= '0' && *p <= '9') {
       ++digits;
-    } else if (c == 'e' || c == 'E') {
-      return isNumericLine(line, decSep);
-    } else if (!isBlank(c) && c != '+' && c != '-' && c != decSep) {
-      return false;
+    } else if (*p == decSep && !sepSeen) {
+      sepSeen = true;
+    } else {
+      break;
     }
   }
-  if (digits > 300) return isNumericLine(line, decSep);
-  // Only digits, blanks, signs and separators remain: the grammar decides their order.
-  size_t i = 0;
-  size_t end = line.size();
-  while (i < end && isBlank(line[i])) ++i;
-  while (end > i && isBlank(line[end - 1])) --end;
-  if (i < end && (line[i] == '+' || line[i] == '-')) ++i;
-  bool sepSeen = false;
-  for (; i < end; ++i) {
-    const char c = line[i];
-    if (c >= '0' && c <= '9') continue;
-    if (c != decSep || sepSeen) return false;
-    sepSeen = true;
-  }
-  return digits > 0;
+  if (digits == 0) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) return isNumericLine(line, decSep);
+  while (p < end && isBlank(*p)) ++p;
+  if (p != end) return false;
+  return digits <= 300 || isNumericLine(line, decSep);
 }
 
 int countFrom(std::string_view line, const char* what, std::string_view source) {
@@ -112,6 +107,15 @@ void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_
   for (size_t c = 0; c < cellsPerColumn.size(); ++c) {
     auto& column = table.columnStorage(static_cast<int>(c));
     const size_t n = cellsPerColumn[c];
+    if (column.empty()) {
+      column.reserve(n);
+      for (size_t r = 0; r < n; ++r) {
+        cells.next(line);
+        column.emplace_back(line);
+      }
+      continue;
+    }
+    // A table that was not emptied: overwrite, as setCell would.
     if (column.size() < n) column.resize(n);
     for (size_t r = 0; r < n; ++r) {
       cells.next(line);

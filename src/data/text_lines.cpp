@@ -11,6 +11,10 @@
 
 #include "base/error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kaldren {
 
 namespace {
@@ -215,25 +219,47 @@ std::string decodeText(std::string bytes) {
   return cp1251ToUtf8(bytes);
 }
 
-LineSplitter::LineSplitter(std::string_view text) : text_(text) {
-  nextCr_ = std::min(text_.find('\r'), text_.size());
-  nextLf_ = std::min(text_.find('\n'), text_.size());
+namespace {
+
+// Bit k set when byte k of the 64 at `p` is CR or LF; `count` bytes are valid.
+uint64_t lineEndMask(const char* p, size_t count) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  if (count == 64) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+      mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+    }
+    return mask;
+  }
+#endif
+  for (size_t k = 0; k < count; ++k) {
+    if (p[k] == '\n' || p[k] == '\r') mask |= uint64_t{1} << k;
+  }
+  return mask;
 }
 
-bool LineSplitter::next(std::string_view& line) {
+}  // namespace
+
+size_t LineSplitter::findLineEndSlow(size_t from) {
   const size_t n = text_.size();
-  if (pos_ >= n) return false;
-  if (nextCr_ < pos_) nextCr_ = std::min(text_.find('\r', pos_), n);
-  if (nextLf_ < pos_) nextLf_ = std::min(text_.find('\n', pos_), n);
-  const size_t e = std::min(nextCr_, nextLf_);
-  line = text_.substr(pos_, e - pos_);
-  if (e == n)
-    pos_ = n;
-  else if (text_[e] == '\r' && e + 1 < n && text_[e + 1] == '\n')
-    pos_ = e + 2;
-  else
-    pos_ = e + 1;
-  return true;
+  size_t base = from & ~size_t{63};
+  if (base != blockBase_) {
+    blockBase_ = base;
+    blockMask_ = lineEndMask(text_.data() + base, std::min<size_t>(64, n - base));
+  }
+  uint64_t m = blockMask_ & (~uint64_t{0} << (from - base));
+  while (m == 0) {
+    base += 64;
+    if (base >= n) return n;
+    blockBase_ = base;
+    blockMask_ = lineEndMask(text_.data() + base, std::min<size_t>(64, n - base));
+    m = blockMask_;
+  }
+  return base + static_cast<size_t>(__builtin_ctzll(m));
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {

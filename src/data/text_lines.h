@@ -35,20 +35,44 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // end of the text adds no empty line. An empty text has no lines.
 class LineSplitter {
  public:
-  explicit LineSplitter(std::string_view text);
+  explicit LineSplitter(std::string_view text) : text_(text) {}
 
-  // The next line into `line`; false when there is none left.
-  bool next(std::string_view& line);
+  // The next line into `line`; false when there is none left. Inline: the readers
+  // call it once per cell.
+  bool next(std::string_view& line) {
+    const size_t n = text_.size();
+    if (pos_ >= n) return false;
+    const size_t e = findLineEnd(pos_);
+    line = text_.substr(pos_, e - pos_);
+    if (e == n)
+      pos_ = n;
+    else if (text_[e] == '\r' && e + 1 < n && text_[e + 1] == '\n')
+      pos_ = e + 2;
+    else
+      pos_ = e + 1;
+    return true;
+  }
   // Offset in the text where the next line starts.
   size_t position() const { return pos_; }
 
  private:
+  size_t findLineEnd(size_t from) {
+    // Most lines end in the block already scanned.
+    const size_t base = from & ~size_t{63};
+    if (base == blockBase_) {
+      const unsigned long long m = blockMask_ & (~0ULL << (from - base));
+      if (m != 0) return base + static_cast<size_t>(__builtin_ctzll(m));
+    }
+    return findLineEndSlow(from);
+  }
+  size_t findLineEndSlow(size_t from);
+
   std::string_view text_;
   size_t pos_ = 0;
-  // The next CR and LF at or after pos_, kept between calls so that a file of one line
-  // ending kind is still scanned once, not once per line.
-  size_t nextCr_ = 0;
-  size_t nextLf_ = 0;
+  // Line ends are found 64 bytes at a time: one bit per CR or LF of the block at
+  // blockBase_, so the short lines of a measurement file cost a bit scan each.
+  size_t blockBase_ = static_cast<size_t>(-1);
+  unsigned long long blockMask_ = 0;
 };
 
 // All lines of `text` as views into it; meant for small texts.

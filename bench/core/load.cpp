@@ -1,0 +1,136 @@
+// Loading a large text database: 20 columns of 65535 values each (a title and 65535
+// values per column, the most a column yields), read into the table, and the same file
+// through kaldren-cli table.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "data/column_extraction.h"
+#include "data/ksdb_reader.h"
+#include "data/text_lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 20;
+constexpr int kValues = 65535;
+
+// A private folder for the generated files, removed when the program ends.
+class BenchDir {
+ public:
+  BenchDir() {
+    std::string pattern = (fs::temp_directory_path() / "kaldren-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path path_;
+};
+
+BenchDir& benchDir() {
+  static BenchDir dir;
+  return dir;
+}
+
+// Noisy sines as a data logger writes them, CR LF line ends; `digits` significant
+// digits per value.
+std::string makeKsdb(const std::string& name, int digits) {
+  const std::string path = (benchDir().path_ / name).string();
+  std::mt19937 random(42);
+  std::normal_distribution<double> noise(0.0, 0.02);
+  std::string text = std::to_string(kColumns) + "\r\n" + std::to_string(kValues) + "\r\n";
+  char buf[64];
+  for (int c = 0; c < kColumns; ++c) {
+    text += "Channel " + std::to_string(c + 1) + "\r\n";
+    const double amplitude = 10.0 * (c + 1);
+    for (int i = 0; i < kValues; ++i) {
+      const double v = amplitude * (std::sin(i * 0.01 * (c + 1)) + noise(random));
+      const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                                     digits).ptr;
+      text.append(buf, end);
+      text += "\r\n";
+    }
+  }
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// About 26 MB: values with 14 decimals ("-123.45678901234567"), the longest a logger
+// writes; each cell is too long for the string's inline buffer.
+const std::string& longValuesFile() {
+  static const std::string path = makeKsdb("long.ksdb", 14);
+  return path;
+}
+
+// About 13 MB: values with 4 decimals ("12.3456").
+const std::string& shortValuesFile() {
+  static const std::string path = makeKsdb("short.ksdb", 4);
+  return path;
+}
+
+void loadKsdb(benchmark::State& state, const std::string& path) {
+  state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+  std::optional<kaldren::DataTable> table;
+  for (auto _ : state) {
+    table.emplace();
+    kaldren::readKsdbFile(path, '.', *table);
+    benchmark::DoNotOptimize(table->cell(kColumns - 1, kValues));
+    state.PauseTiming();
+    table.reset();  // freeing 1.3 million cells is not part of loading
+    state.ResumeTiming();
+  }
+}
+
+void BM_LoadKsdb_LongValues(benchmark::State& state) { loadKsdb(state, longValuesFile()); }
+void BM_LoadKsdb_ShortValues(benchmark::State& state) { loadKsdb(state, shortValuesFile()); }
+
+void BM_ReadDecodeSplit(benchmark::State& state) {
+  const std::string& path = longValuesFile();
+  for (auto _ : state) {
+    const std::string text = kaldren::decodeText(kaldren::readFileBytes(path));
+    benchmark::DoNotOptimize(kaldren::countLines(text));
+  }
+}
+
+void BM_ExtractColumn(benchmark::State& state) {
+  kaldren::DataTable table;
+  kaldren::readKsdbFile(longValuesFile(), '.', table);
+  kaldren::TArray samples;
+  for (auto _ : state) {
+    kaldren::extractColumn(table, 0, '.', samples);
+    benchmark::DoNotOptimize(samples.data());
+  }
+}
+
+void BM_CliTable(benchmark::State& state) {
+  const std::string cmd = std::string("LC_ALL=C '") + KALDREN_BINARY_DIR "/kaldren-cli' table '" +
+                          longValuesFile() + "' >/dev/null";
+  for (auto _ : state) {
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("kaldren-cli table failed");
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadKsdb_LongValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadKsdb_ShortValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDecodeSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
