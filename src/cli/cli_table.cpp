@@ -1,5 +1,6 @@
 // kaldren-cli table: a text table file read as the program reads it, printed as
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ void printTable(const DataTable& table, std::ostream& out) {
   // The columns, looked up once rather than per cell.
   std::vector<const std::vector<std::string>*> columns;
   for (int c = 0; c < table.colCount(); ++c) columns.push_back(&table.columnStorage(c));
-  for (int r = 0; r < table.rowCount(); ++r) {
-    const auto row = static_cast<size_t>(r);
+  size_t storedRows = 0;
+  for (const auto* col : columns) storedRows = std::max(storedRows, col->size());
+  const auto rows = static_cast<size_t>(table.rowCount());
+  for (size_t row = 0; row < std::min(rows, storedRows); ++row) {
     for (size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) buf += '\t';
       if (row < columns[c]->size()) buf += (*columns[c])[row];
@@ -45,6 +48,17 @@ void printTable(const DataTable& table, std::ostream& out) {
       }
     }
     buf += '\n';
+  }
+  // Below the last stored cell every row is the same run of tabs.
+  if (rows > storedRows) {
+    const std::string emptyRow = std::string(columns.size() - 1, '\t') + '\n';
+    for (size_t row = storedRows; row < rows; ++row) {
+      buf += emptyRow;
+      if (buf.size() >= kSlice) {
+        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+        buf.clear();
+      }
+    }
   }
   out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
   out.flush();

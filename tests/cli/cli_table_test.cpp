@@ -97,6 +97,9 @@ TEST_F(CliTable, CellsBeyondTheStatedSizeAreNotPrinted) {
 TEST_F(CliTable, EmptyCellsKeepTheirTabs) {
   const CliRun r = table({write("t.ksdb", "3\n2\nA\n1\n\nC\n")});
   EXPECT_EQ(r.out, "3\t2\nA\t\tC\n1\t\t\n");
+  // Rows stated below the last stored cell print as empty rows.
+  EXPECT_EQ(table({write("s.ksdb", "2\n4\nA\n1\n")}).out, "2\t4\nA\t\n1\t\n\t\n\t\n");
+  EXPECT_EQ(table({write("n.ksdb", "1\n3\n")}).out, "1\t3\n\n\n\n");
 }
 
 TEST_F(CliTable, PlainTextIsOneColumn) {
