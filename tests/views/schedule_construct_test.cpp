@@ -98,9 +98,8 @@ TEST_F(ScheduleConstruct, TitlesArraysAndRecordCodesFollowTheChoice) {
     int lastSmoothing;
   };
   const Case cases[] = {
-      {No, false, "Temp", "1", 3},      {L, false, "Temp-L", "2", 1},
-      {L, true, "d(Temp-L)", "2", 1},   {S, false, "Temp-S", "3", 2},
-      {S, true, "d(Temp-S)", "3", 2},
+      {No, false, "Temp", "1", 3},  {L, false, "Temp-L", "2", 1},   {L, true, "d(Temp-L)", "2", 1},
+      {S, false, "Temp-S", "3", 2}, {S, true, "d(Temp-S)", "3", 2},
   };
   f->UpDown2.userSetPosition(3);  // the degree label every record carries
   int k = 0;
@@ -278,13 +277,24 @@ struct BadInput {
 std::vector<BadInput> badInputs() {
   return {
       {"NoNumbers", {}, 0, Choice::Lsm, 7, "There is no number in column!"},
-      {"OneNumberNo", {"5"}, 0, Choice::No, 7,
-       "Column U has 1 number: a curve needs at least 2."},
-      {"OneNumberLsm1", {"5"}, 0, Choice::Lsm, 1,
+      {"OneNumberNo", {"5"}, 0, Choice::No, 7, "Column U has 1 number: a curve needs at least 2."},
+      {"OneNumberLsm1",
+       {"5"},
+       0,
+       Choice::Lsm,
+       1,
        "Column U has 1 number: too few for an LSM of degree 1."},
-      {"TwoNumbersLsm7", {"5", "6"}, 0, Choice::Lsm, 7,
+      {"TwoNumbersLsm7",
+       {"5", "6"},
+       0,
+       Choice::Lsm,
+       7,
        "Column U has 2 numbers: too few for an LSM of degree 7."},
-      {"TwoNumbersSpline", {"5", "6"}, 0, Choice::Spline, 7,
+      {"TwoNumbersSpline",
+       {"5", "6"},
+       0,
+       Choice::Spline,
+       7,
        "Column U has 2 numbers: a spline needs at least 3."},
       {"TooManyForSpline", counting(1312), 0, Choice::Spline, 7,
        "Column U has 1312 numbers: a spline takes at most 1311."},
@@ -295,7 +305,8 @@ std::vector<BadInput> badInputs() {
 // A case, whether a good curve is on the chart already, whether "Animate:" is checked.
 using BadInputParam = std::tuple<BadInput, bool, bool>;
 
-class ScheduleBadInput : public SchedulePage, public ::testing::WithParamInterface<BadInputParam> {};
+class ScheduleBadInput : public SchedulePage,
+                         public ::testing::WithParamInterface<BadInputParam> {};
 
 TEST_P(ScheduleBadInput, ShowsItsMessageDrawsNothingAndLeavesThePageAsItWas) {
   const auto& [c, curveBefore, animated] = GetParam();
@@ -347,14 +358,14 @@ TEST_P(ScheduleBadInput, ShowsItsMessageDrawsNothingAndLeavesThePageAsItWas) {
   EXPECT_EQ(st().SeriesOnSchedule, before.SeriesOnSchedule + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScheduleBadInput,
-    ::testing::Combine(::testing::ValuesIn(badInputs()), ::testing::Bool(), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<BadInputParam>& i) {
-      return std::string(std::get<0>(i.param).name) +
-             (std::get<1>(i.param) ? "_AfterACurve" : "_FirstCurve") +
-             (std::get<2>(i.param) ? "_Animated" : "_AtOnce");
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ScheduleBadInput,
+                         ::testing::Combine(::testing::ValuesIn(badInputs()), ::testing::Bool(),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<BadInputParam>& i) {
+                           return std::string(std::get<0>(i.param).name) +
+                                  (std::get<1>(i.param) ? "_AfterACurve" : "_FirstCurve") +
+                                  (std::get<2>(i.param) ? "_Animated" : "_AtOnce");
+                         });
 
 }  // namespace
 }  // namespace kaldren
