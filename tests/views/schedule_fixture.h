@@ -36,6 +36,8 @@ class SchedulePage : public ::testing::Test {
   void load(const std::vector<Column>& columns, int pick = 0) {
     size_t rows = 1;
     for (const auto& c : columns) rows = std::max(rows, c.cells.size() + 1);
+    // A file states at most 65535 rows; the cells below are kept and extracted.
+    rows = std::min<size_t>(rows, 65535);
     std::vector<std::string> ls{std::to_string(columns.size()), std::to_string(rows)};
     for (const auto& c : columns) {
       ls.push_back(c.title);

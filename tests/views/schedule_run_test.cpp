@@ -370,3 +370,50 @@ TEST_F(ScheduleRun, ClearRemovesEveryCurveAndRecord) {
 
 }  // namespace
 }  // namespace kaldren
+
+namespace kaldren {
+namespace {
+
+// The longest curves the 16-bit counts allow, drawn at once and tick by tick.
+struct Longest {
+  const char* name;
+  int samples;
+  bool spline;
+  size_t points;
+  double lastX;
+};
+
+class ScheduleLongest : public SchedulePage,
+                        public ::testing::WithParamInterface<std::tuple<Longest, bool>> {};
+
+TEST_P(ScheduleLongest, DrawsEveryPointAndEndsTheRun) {
+  const auto& [c, animated] = GetParam();
+  load({{"U", counting(c.samples)}});
+  if (c.spline)
+    splineSmoothing();
+  else
+    noSmoothing();
+  animate(animated);
+  construct();
+  runToEnd(70000);
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_FALSE(f->scheduleRunning());
+  EXPECT_EQ(st().SeriesOnSchedule, 1);
+  ASSERT_EQ(series(0).count(), c.points);
+  EXPECT_DOUBLE_EQ(series(0).xs().front(), 0.0);
+  EXPECT_DOUBLE_EQ(series(0).xs().back(), c.lastX);
+  EXPECT_DOUBLE_EQ(series(0).ys().back(), 1.0);  // the largest sample, last
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScheduleLongest,
+    ::testing::Combine(::testing::Values(Longest{"Raw65535", 65535, false, 65535, 1.0},
+                                         Longest{"Spline1311", 1311, true, 65500, 65499.0 / 65500}),
+                       ::testing::Bool()),
+    [](const auto& i) {
+      return std::string(std::get<0>(i.param).name) +
+             (std::get<1>(i.param) ? "_Animated" : "_AtOnce");
+    });
+
+}  // namespace
+}  // namespace kaldren
