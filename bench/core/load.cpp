@@ -57,8 +57,8 @@ std::string makeKsdb(const std::string& name, int digits) {
     const double amplitude = 10.0 * (c + 1);
     for (int i = 0; i < kValues; ++i) {
       const double v = amplitude * (std::sin(i * 0.01 * (c + 1)) + noise(random));
-      const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
-                                     digits).ptr;
+      const auto end =
+          std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits).ptr;
       text.append(buf, end);
       text += "\r\n";
     }

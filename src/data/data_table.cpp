@@ -7,7 +7,7 @@ namespace kaldren {
 namespace {
 const std::string kEmpty;
 const std::vector<std::string> kNoCells;
-}
+}  // namespace
 
 void DataTable::setColCount(int n) { colCount_ = std::max(1, n); }
 void DataTable::setRowCount(int n) { rowCount_ = std::max(1, n); }

@@ -46,9 +46,9 @@ bool isNumericCell(std::string_view line, char decSep) {
 int countFrom(std::string_view line, const char* what, std::string_view source) {
   const int n = strToInt(line);
   if (n > DataTable::kMaxCount) {
-    throw Error("Cannot load " + sourceForMessage(source) + ": it states " +
-                std::to_string(n) + " " + what + ", more than the " +
-                std::to_string(DataTable::kMaxCount) + " a table can hold");
+    throw Error("Cannot load " + sourceForMessage(source) + ": it states " + std::to_string(n) +
+                " " + what + ", more than the " + std::to_string(DataTable::kMaxCount) +
+                " a table can hold");
   }
   return n;
 }

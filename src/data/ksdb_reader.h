@@ -19,8 +19,7 @@ namespace kaldren {
 // integer ("'<text>' is not a valid integer value"), when a count exceeds
 // DataTable::kMaxCount, or when the cells would need a column or row index past 65535.
 // Nothing is written to the table then: it is never half loaded.
-void readKsdb(std::string_view text, char decSep, DataTable& table,
-              std::string_view source = {});
+void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_view source = {});
 
 // readFileBytes, decodeText and readKsdb on the file at `path`.
 void readKsdbFile(const std::string& path, char decSep, DataTable& table);

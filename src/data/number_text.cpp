@@ -142,8 +142,8 @@ char systemDecimalSeparator() {
     const std::locale user("");
     const char c = std::use_facet<std::numpunct<char>>(user).decimal_point();
     // A separator that the grammar could mistake for part of a number is not usable.
-    const bool usable = c > ' ' && c < 127 && !isDigit(c) && c != '+' && c != '-' &&
-                        c != 'e' && c != 'E';
+    const bool usable =
+        c > ' ' && c < 127 && !isDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E';
     return usable ? c : '.';
   } catch (const std::runtime_error&) {
     return '.';  // the environment names a locale this system does not have

@@ -88,6 +88,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }
 
 // Code points of the bytes 0x80 to 0xFF.
+// clang-format off
 constexpr uint16_t kCp1251High[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -106,6 +107,7 @@ constexpr uint16_t kCp1251High[128] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+// clang-format on
 
 }  // namespace
 
@@ -115,13 +117,16 @@ std::string readFileBytes(const std::string& path) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) fileError("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fileError("Cannot open", path, EISDIR);
+  // A device such as /dev/zero never ends; pipes and regular files are read.
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode))
+    throw Error("Cannot read file \"" + path + "\": it is a device, not a file");
   if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
     throw Error("Cannot read file \"" + path + "\": it has " + std::to_string(st.st_size) +
                 " bytes, more than the " + std::to_string(kMaxFileBytes) +
                 " a table file may have");
   }
-  // The stated size is read in one go; whatever follows it (a growing file, a pipe,
-  // a special file that states 0) comes in chunks.
+  // The stated size is read in one go; whatever follows it (a growing file, a pipe)
+  // comes in chunks.
   std::string bytes(S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0, '\0');
   size_t got = 0;
   while (got < bytes.size()) {

@@ -17,8 +17,7 @@ TextReader readerForExtension(std::string_view path) {
   return TextReader::None;
 }
 
-void readTextTableFile(const std::string& path, TextReader reader, char decSep,
-                       DataTable& table) {
+void readTextTableFile(const std::string& path, TextReader reader, char decSep, DataTable& table) {
   switch (reader) {
     case TextReader::Ksdb:
       return readKsdbFile(path, decSep, table);

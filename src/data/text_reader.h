@@ -17,7 +17,6 @@ TextReader readerForExtension(std::string_view path);
 
 // Reads the file at `path` into `table` (expected empty) with `reader`; throws Error
 // for TextReader::None, naming the file.
-void readTextTableFile(const std::string& path, TextReader reader, char decSep,
-                       DataTable& table);
+void readTextTableFile(const std::string& path, TextReader reader, char decSep, DataTable& table);
 
 }  // namespace kaldren

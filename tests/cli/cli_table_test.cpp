@@ -1,7 +1,6 @@
 // kaldren-cli table, run as a program: what it prints, how it picks a reader, and how
 // it fails.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +78,8 @@ class CliTable : public ::testing::Test {
   fs::path dir_;
 };
 
-const char kThreeColumns[] = "3\r\n4\r\nTime\r\n0\r\n1\r\n2\r\nU\r\n5\r\n6\r\n7\r\nI\r\n8\r\n9\r\n10\r\n";
+const char kThreeColumns[] =
+    "3\r\n4\r\nTime\r\n0\r\n1\r\n2\r\nU\r\n5\r\n6\r\n7\r\nI\r\n8\r\n9\r\n10\r\n";
 
 TEST_F(CliTable, PrintsCountsThenTheRowsOfTheStatedSize) {
   const CliRun r = table({write("t.ksdb", kThreeColumns)});

@@ -37,8 +37,8 @@ void expectEmpty(const DataTable& t) {
 }
 
 TEST(KsdbReader, ColumnsFollowTheirTitles) {
-  const DataTable t = read(
-      linesText({"3", "4", "Time", "0", "1", "2", "U", "5", "6", "7", "I", "8", "9", "10"}));
+  const DataTable t =
+      read(linesText({"3", "4", "Time", "0", "1", "2", "U", "5", "6", "7", "I", "8", "9", "10"}));
   EXPECT_EQ(t.colCount(), 3);
   EXPECT_EQ(t.rowCount(), 4);
   const std::vector<std::vector<std::string>> expected = {
@@ -229,7 +229,10 @@ TEST(KsdbReader, CellIndicesPastTheLimitAreRefused) {
 TEST(KsdbReader, ReadsAFileAndNamesItInErrors) {
   testing::TempDir dir;
   DataTable t;
-  readKsdbFile(dir.write("a.ksdb", "\xEF\xBB\xBF" "1\r\n2\r\nU\r\n1.5\r\n"), '.', t);
+  readKsdbFile(dir.write("a.ksdb",
+                         "\xEF\xBB\xBF"
+                         "1\r\n2\r\nU\r\n1.5\r\n"),
+               '.', t);
   EXPECT_EQ(t.cell(0, 0), "U");
   EXPECT_EQ(t.cell(0, 1), "1.5");
 
@@ -239,7 +242,8 @@ TEST(KsdbReader, ReadsAFileAndNamesItInErrors) {
     readKsdbFile(one, '.', failed);
     FAIL() << "no exception";
   } catch (const Error& e) {
-    EXPECT_EQ(e.what(), "\"" + one + "\" is not a valid text database: it has fewer than two lines");
+    EXPECT_EQ(e.what(),
+              "\"" + one + "\" is not a valid text database: it has fewer than two lines");
   }
 }
 

@@ -64,7 +64,9 @@ inline std::vector<NumberCase> numberCases() {
       {"12abc", false, false},
       {"Time", false, false},
       {"1\0"s, false, false},
-      {"\0" "1"s, false, false},
+      {"\0"
+       "1"s,
+       false, false},
       {"\xEF\xBC\x91", false, false},  // a fullwidth digit one
       {"1e308", true, true},
       {"1.7976931348623157e308", true, false},

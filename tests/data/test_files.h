@@ -2,13 +2,13 @@
 // Helpers for the data tests: texts built from lines, and files in a private
 // temporary folder that is removed with the fixture.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace kaldren::testing {
 

@@ -78,16 +78,27 @@ TEST(Decoding, ByteOrderMarksAndFallbacks) {
       {"UTF-16 BE Cyrillic", "\xFE\xFF\x04\x14\x04\x30"s, "Да"},
       {"UTF-16 LE surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
       {"UTF-16 BE surrogate pair", "\xFE\xFF\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},
-      {"UTF-16 lone high surrogate", "\xFF\xFE\x3D\xD8" "A\0"s, "\xEF\xBF\xBD" "A"},
+      {"UTF-16 lone high surrogate",
+       "\xFF\xFE\x3D\xD8"
+       "A\0"s,
+       "\xEF\xBF\xBD"
+       "A"},
       {"UTF-16 lone low surrogate", "\xFF\xFE\x00\xDE"s, "\xEF\xBF\xBD"},
-      {"UTF-16 odd byte", "\xFF\xFE" "A\0B"s, "A\xEF\xBF\xBD"},
+      {"UTF-16 odd byte",
+       "\xFF\xFE"
+       "A\0B"s,
+       "A\xEF\xBF\xBD"},
       {"UTF-16 NUL kept", "\xFF\xFE\0\0"s, "\0"s},
       {"Windows-1251", "\xC2\xF0\xE5\xEC\xFF", "Время"},
       {"Windows-1251 signs", "\xB9\x88\xA8\xB8\x96", "№€Ёё–"},
       {"Windows-1251 unassigned byte", "\x98", "\xEF\xBF\xBD"},
       {"overlong UTF-8 is 1251", "\xC0\xAF", "АЇ"},
       {"truncated UTF-8 is 1251", "ab\xD0", "abР"},
-      {"NUL bytes stay", "1\0" "2\n"s, "1\0" "2\n"s},
+      {"NUL bytes stay",
+       "1\0"
+       "2\n"s,
+       "1\0"
+       "2\n"s},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeText(c.bytes), c.text) << c.what;
 }
@@ -113,15 +124,15 @@ TEST(Decoding, Utf8Validity) {
       {"\xC2\xA0", true},
       {"\xE2\x82\xAC", true},
       {"\xF0\x9F\x98\x80", true},
-      {"\xF4\x8F\xBF\xBF", true},      // U+10FFFF
-      {"\x80", false},                 // continuation without a lead
-      {"\xC0\x80", false},             // overlong NUL
-      {"\xE0\x80\xAF", false},         // overlong slash
-      {"\xED\xA0\x80", false},         // a surrogate
-      {"\xF4\x90\x80\x80", false},     // above U+10FFFF
-      {"\xF8\x88\x80\x80\x80", false}, // five-byte form
-      {"\xE2\x82", false},             // cut at the end
-      {"abcdefghijklm\xFFnop", false}, // past the eight-byte fast path
+      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
+      {"\x80", false},                  // continuation without a lead
+      {"\xC0\x80", false},              // overlong NUL
+      {"\xE0\x80\xAF", false},          // overlong slash
+      {"\xED\xA0\x80", false},          // a surrogate
+      {"\xF4\x90\x80\x80", false},      // above U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false},  // five-byte form
+      {"\xE2\x82", false},              // cut at the end
+      {"abcdefghijklm\xFFnop", false},  // past the eight-byte fast path
       {"abcdefgh\xC3", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
@@ -140,13 +151,20 @@ TEST(FileReading, ErrorsNameTheFile) {
     readFileBytes("/nonexistent-dir/x/y.ksdb");
     FAIL() << "no exception";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file \"/nonexistent-dir/x/y.ksdb\". No such file or directory");
+    EXPECT_STREQ(e.what(),
+                 "Cannot open file \"/nonexistent-dir/x/y.ksdb\". No such file or directory");
   }
   try {
     readFileBytes(dir.file(""));
     FAIL() << "no exception";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();
+  }
+  try {
+    readFileBytes("/dev/zero");
+    FAIL() << "no exception";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot read file \"/dev/zero\": it is a device, not a file");
   }
 }
 

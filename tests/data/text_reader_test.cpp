@@ -16,15 +16,23 @@ TEST(ReaderChoice, ExactExtensionForms) {
     TextReader reader;
   };
   const Case cases[] = {
-      {"data.ksdb", TextReader::Ksdb},      {"data.KSDB", TextReader::Ksdb},
+      {"data.ksdb", TextReader::Ksdb},
+      {"data.KSDB", TextReader::Ksdb},
       {"/home/u/run 1.ksdb", TextReader::Ksdb},
-      {"data.txt", TextReader::Txt},        {"data.TXT", TextReader::Txt},
-      {"a.b.txt", TextReader::Txt},         {".txt", TextReader::Txt},
-      {"data.Ksdb", TextReader::None},      {"data.Txt", TextReader::None},
-      {"data.tXt", TextReader::None},       {"data.xlsx", TextReader::None},
-      {"data.ksp", TextReader::None},       {"data", TextReader::None},
-      {"data.txt.bak", TextReader::None},   {"data.ksdb ", TextReader::None},
-      {"dir.ksdb/data", TextReader::None},  {"", TextReader::None},
+      {"data.txt", TextReader::Txt},
+      {"data.TXT", TextReader::Txt},
+      {"a.b.txt", TextReader::Txt},
+      {".txt", TextReader::Txt},
+      {"data.Ksdb", TextReader::None},
+      {"data.Txt", TextReader::None},
+      {"data.tXt", TextReader::None},
+      {"data.xlsx", TextReader::None},
+      {"data.ksp", TextReader::None},
+      {"data", TextReader::None},
+      {"data.txt.bak", TextReader::None},
+      {"data.ksdb ", TextReader::None},
+      {"dir.ksdb/data", TextReader::None},
+      {"", TextReader::None},
   };
   for (const auto& c : cases) EXPECT_EQ(readerForExtension(c.path), c.reader) << c.path;
 }
