@@ -11,6 +11,11 @@
 #include "ui/color.h"
 #include "ui/signal.h"
 
+// Qt defines `emit` as an empty macro; the member of that name must survive a Qt
+// header included first.
+#pragma push_macro("emit")
+#undef emit
+
 namespace kaldren::ui {
 
 class Form;
@@ -233,3 +238,5 @@ class ProgressBar : public Control {
 };
 
 }  // namespace kaldren::ui
+
+#pragma pop_macro("emit")

@@ -5,6 +5,11 @@
 #include <utility>
 #include <vector>
 
+// Qt defines `emit` as an empty macro; the member of that name must survive a Qt
+// header included first.
+#pragma push_macro("emit")
+#undef emit
+
 namespace kaldren::ui {
 
 template <class... Args>
@@ -36,3 +41,5 @@ class Signal {
 };
 
 }  // namespace kaldren::ui
+
+#pragma pop_macro("emit")
