@@ -41,12 +41,30 @@ void LineSeries::addXY(double x, double y) {
     const auto at = std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin();
     xs_.insert(xs_.begin() + at, x);
     ys_.insert(ys_.begin() + at, y);
-    reset.emit();
+    if (batch_)
+      batchReset_ = true;
+    else
+      reset.emit();
     return;
   }
   xs_.push_back(x);
   ys_.push_back(y);
-  appended.emit(xs_.size() - 1);
+  if (!batch_) appended.emit(xs_.size() - 1);
+}
+
+void LineSeries::beginBatch() {
+  if (batch_++ == 0) {
+    batchFirst_ = xs_.size();
+    batchReset_ = false;
+  }
+}
+
+void LineSeries::endBatch() {
+  if (batch_ == 0 || --batch_ > 0) return;
+  if (batchReset_)
+    reset.emit();
+  else if (xs_.size() > batchFirst_)
+    appended.emit(batchFirst_);
 }
 
 void LineSeries::add(double y) { addXY(static_cast<double>(xs_.size()), y); }
@@ -55,7 +73,12 @@ void LineSeries::clear() {
   if (xs_.empty()) return;
   xs_.clear();
   ys_.clear();
-  reset.emit();
+  if (batch_) {
+    batchFirst_ = 0;
+    batchReset_ = true;
+  } else {
+    reset.emit();
+  }
 }
 
 Chart::Chart(Control* parent, std::string name) : Control(Kind::Chart, parent, std::move(name)) {}

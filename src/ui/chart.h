@@ -62,6 +62,21 @@ class LineSeries {
   void add(double y);
   void clear();
 
+  // Between beginBatch and endBatch the appends are announced once, at the end, so a
+  // curve of 65535 points drawn at once costs the binding one notification.
+  void beginBatch();
+  void endBatch();
+  class Batch {
+   public:
+    explicit Batch(LineSeries& s) : s_(s) { s_.beginBatch(); }
+    ~Batch() { s_.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    LineSeries& s_;
+  };
+
   // Points from `first` on were appended.
   Signal<size_t> appended;
   // The points were replaced or removed (clear, or an insertion inside the curve).
@@ -78,6 +93,9 @@ class LineSeries {
   bool visible_ = true;
   bool insertionOrder_ = false;
   std::vector<double> xs_, ys_;
+  int batch_ = 0;
+  size_t batchFirst_ = 0;
+  bool batchReset_ = false;
 };
 
 class Chart : public Control {

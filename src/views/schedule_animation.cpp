@@ -84,6 +84,7 @@ void TForm1::scheduleTick() {
 
   if (isSpline) {
     LineSeries& series = Chart1.seriesAt(st_.SeriesOnSchedule);
+    const LineSeries::Batch batch(series);
     const double n = st_.SplineCount;
     for (int s = s0; s <= s1; ++s)
       series.addXY(s / n, Normir(values, static_cast<uint16_t>(s), scale));

@@ -55,7 +55,7 @@ void TForm1::consGraphClick() {
   const size_t historySize = st_.ScheduleHistory.size();
   const std::string label4 = Label4.caption(), label5 = Label5.caption();
   const int progressMax = ProgressBar1.max();
-  const bool clearOn = ClearAction.enabled(), undoOn = UndoAction.enabled(),
+  const bool undoOn = UndoAction.enabled(),
              redoOn = RedoAction.enabled(), saveOn = SaveProjectAction.enabled(),
              constructOn = consGraph.enabled();
   auto backToIdle = [&] {
@@ -77,7 +77,9 @@ void TForm1::consGraphClick() {
     if (st_.ScheduleHistory.size() > historySize) st_.ScheduleHistory.resize(historySize);
     Label4.setCaption(label4);
     Label5.setCaption(label5);
-    ClearAction.setEnabled(clearOn);
+    // Clear was switched off for the Construct; like the other controls it comes back,
+    // also on an empty chart, where it has nothing to remove.
+    ClearAction.setEnabled(true);
     UndoAction.setEnabled(undoOn);
     RedoAction.setEnabled(redoOn);
     SaveProjectAction.setEnabled(saveOn);
@@ -179,6 +181,7 @@ void TForm1::drawWholeCurve(ScheduleCurve curve) {
   const TArray& values = curveValues(st_, curve);
   const double scale = curveScale(st_, curve);
   LineSeries& series = Chart1.seriesAt(st_.SeriesOnSchedule);
+  const LineSeries::Batch batch(series);
   if (curve.smoothing == Smoothing::Spline) {
     // Point s lies at 0.02 (s + 1) samples but is drawn at s / SplineCount, as the
     // ticks draw it.

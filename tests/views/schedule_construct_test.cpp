@@ -323,7 +323,10 @@ TEST_P(ScheduleBadInput, ShowsItsMessageDrawsNothingAndLeavesThePageAsItWas) {
   if (c.choice == Choice::Spline) splineSmoothing();
   animate(animated);
 
-  const auto controls = pageControls(*f);
+  auto controls = pageControls(*f);
+  // Clear comes back on with the other controls the Construct switched off.
+  for (auto& [name, on] : controls.enabled)
+    if (name == "ClearAction") on = true;
   const AnalysisState before = st();
   const std::string label4 = f->Label4.caption(), label5 = f->Label5.caption();
   const int next = before.SeriesOnSchedule;
