@@ -2,6 +2,7 @@
 // values per column, the most a column yields), read into the table, and the same file
 // through kaldren-cli table.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -80,7 +81,13 @@ const std::string& shortValuesFile() {
   return path;
 }
 
-void loadKsdb(benchmark::State& state, const std::string& path) {
+enum class Memory { Reused, Fresh };
+
+// Reused: the pages freed by the previous load serve the next, as when the user opens
+// another file. Fresh: the memory goes back to the system between loads, so every load
+// pays for new pages, as the first one in a program does.
+void BM_LoadKsdb(benchmark::State& state, const std::string& (*file)(), Memory memory) {
+  const std::string& path = file();
   state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
   std::optional<kaldren::DataTable> table;
   for (auto _ : state) {
@@ -89,12 +96,10 @@ void loadKsdb(benchmark::State& state, const std::string& path) {
     benchmark::DoNotOptimize(table->cell(kColumns - 1, kValues));
     state.PauseTiming();
     table.reset();  // freeing 1.3 million cells is not part of loading
+    if (memory == Memory::Fresh) ::malloc_trim(0);
     state.ResumeTiming();
   }
 }
-
-void BM_LoadKsdb_LongValues(benchmark::State& state) { loadKsdb(state, longValuesFile()); }
-void BM_LoadKsdb_ShortValues(benchmark::State& state) { loadKsdb(state, shortValuesFile()); }
 
 void BM_ReadDecodeSplit(benchmark::State& state) {
   const std::string& path = longValuesFile();
@@ -127,8 +132,14 @@ void BM_CliTable(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadKsdb_LongValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadKsdb_ShortValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadKsdb, LongValues, longValuesFile, Memory::Reused)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadKsdb, ShortValues, shortValuesFile, Memory::Reused)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadKsdb, LongValuesFreshMemory, longValuesFile, Memory::Fresh)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadKsdb, ShortValuesFreshMemory, shortValuesFile, Memory::Fresh)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDecodeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "data/ksdb_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <vector>
@@ -77,50 +78,55 @@ void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_
   const int colCount = countFrom(colLine, "columns", source);
   const int rowCount = countFrom(rowLine, "rows", source);
 
-  // First pass: how many cells each column gets, checked against the index limits
-  // before anything is written.
-  const size_t cellsStart = lines.position();
-  std::vector<uint32_t> cellsPerColumn;
-  std::string_view line;
-  while (lines.next(line)) {
-    if (!cellsPerColumn.empty() && isNumericCell(line, decSep)) {
-      if (++cellsPerColumn.back() > kMaxStoredCount) {
-        throw Error("Cannot load " + sourceForMessage(source) + ": column " +
-                    std::to_string(cellsPerColumn.size()) + " has more than " +
-                    std::to_string(kMaxStoredCount) +
-                    " cells, the most a column can keep (a title and " +
-                    std::to_string(DataTable::kMaxCount) + " values)");
-      }
-      continue;
+  // The columns are built aside and handed to the table only when the whole text has
+  // been read, so a refused file leaves the table as it was.
+  std::vector<std::vector<std::string>> columns;
+  // A column reserves the stated rows, but never more than the rest of the text can
+  // fill (a value line takes at least two bytes), so a count line that lies costs no
+  // memory; a column that fell short gives its spare room back.
+  auto startColumn = [&](std::string_view title) {
+    if (!columns.empty()) {
+      auto& done = columns.back();
+      if (done.capacity() > 2 * done.size() + 64) done.shrink_to_fit();
     }
-    if (cellsPerColumn.size() == kMaxStoredCount) {
+    if (columns.size() == kMaxStoredCount) {
       throw Error("Cannot load " + sourceForMessage(source) + ": its cells make more than " +
                   std::to_string(kMaxStoredCount) + " columns, the most a table can keep");
     }
-    cellsPerColumn.push_back(1);
+    const size_t left = text.size() - lines.position();
+    auto& column = columns.emplace_back();
+    column.reserve(
+        std::min<size_t>({static_cast<size_t>(rowCount) + 1, kMaxStoredCount, left / 2 + 1}));
+    column.emplace_back(title);
+  };
+  std::string_view line;
+  while (lines.next(line)) {
+    if (columns.empty() || !isNumericCell(line, decSep)) {
+      startColumn(line);
+      continue;
+    }
+    auto& column = columns.back();
+    if (column.size() == kMaxStoredCount) {
+      throw Error("Cannot load " + sourceForMessage(source) + ": column " +
+                  std::to_string(columns.size()) + " has more than " +
+                  std::to_string(kMaxStoredCount) +
+                  " cells, the most a column can keep (a title and " +
+                  std::to_string(DataTable::kMaxCount) + " values)");
+    }
+    column.emplace_back(line);
   }
 
-  // Second pass: the same lines, now into the columns.
   table.setColCount(colCount);
   table.setRowCount(rowCount);
-  LineSplitter cells(text.substr(cellsStart));
-  for (size_t c = 0; c < cellsPerColumn.size(); ++c) {
-    auto& column = table.columnStorage(static_cast<int>(c));
-    const size_t n = cellsPerColumn[c];
-    if (column.empty()) {
-      column.reserve(n);
-      for (size_t r = 0; r < n; ++r) {
-        cells.next(line);
-        column.emplace_back(line);
-      }
+  for (size_t c = 0; c < columns.size(); ++c) {
+    auto& stored = table.columnStorage(static_cast<int>(c));
+    if (stored.empty()) {
+      stored.swap(columns[c]);
       continue;
     }
     // A table that was not emptied: overwrite, as setCell would.
-    if (column.size() < n) column.resize(n);
-    for (size_t r = 0; r < n; ++r) {
-      cells.next(line);
-      column[r].assign(line.data(), line.size());
-    }
+    if (stored.size() < columns[c].size()) stored.resize(columns[c].size());
+    std::move(columns[c].begin(), columns[c].end(), stored.begin());
   }
 }
 
