@@ -121,6 +121,29 @@ TEST(KsdbReader, TwoLinesGiveAnEmptyTableOfTheStatedSize) {
   EXPECT_EQ(t.storedColumns(), 0);
 }
 
+TEST(KsdbReader, StatedRowsFarAboveTheCellsAreHarmless) {
+  std::string text = "65535\n65535\n";
+  for (int c = 0; c < 65535; ++c) {
+    text += 'T';
+    text += std::to_string(c);
+    text += "\n1\n";
+  }
+  const DataTable t = read(text);
+  EXPECT_EQ(t.storedColumns(), 65535);
+  EXPECT_EQ(t.storedRows(65534), 2);
+  EXPECT_EQ(t.cell(65534, 0), "T65534");
+}
+
+TEST(KsdbReader, TableNotEmptiedIsOverwrittenLikeSetCell) {
+  DataTable t;
+  t.setCell(0, 0, "old title");
+  t.setCell(0, 5, "old value");
+  readKsdb(linesText({"1", "2", "U", "1"}), '.', t);
+  EXPECT_EQ(t.cell(0, 0), "U");
+  EXPECT_EQ(t.cell(0, 1), "1");
+  EXPECT_EQ(t.cell(0, 5), "old value");
+}
+
 TEST(KsdbReader, CountsBelowOneGiveOne) {
   const DataTable t = read(linesText({"0", "-5", "A"}));
   EXPECT_EQ(t.colCount(), 1);
