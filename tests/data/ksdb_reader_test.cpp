@@ -249,6 +249,40 @@ TEST(KsdbReader, CellIndicesPastTheLimitAreRefused) {
   expectEmpty(tooWide);
 }
 
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    const char hi = static_cast<char>(u >> 8);
+    const char lo = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? hi : lo;
+    bytes += bigEndian ? lo : hi;
+  }
+  return bytes;
+}
+
+TEST(KsdbReader, EveryEncodingGivesTheSameTable) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", "2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" "2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n"},
+      {"UTF-16 LE", utf16(u"2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n", false)},
+      {"UTF-16 BE", utf16(u"2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n", true)},
+      {"Windows-1251", "2\r\n2\r\n\xC2\xF0\xE5\xEC\xFF\r\n0.5\r\nU\r\n1\r\n"},
+  };
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    DataTable t;
+    readKsdbFile(dir.write("e.ksdb", c.bytes), '.', t);
+    EXPECT_EQ(t.cell(0, 0), "Время") << c.what;
+    EXPECT_EQ(t.cell(0, 1), "0.5") << c.what;
+    EXPECT_EQ(t.cell(1, 0), "U") << c.what;
+    EXPECT_EQ(t.cell(1, 1), "1") << c.what;
+  }
+}
+
 TEST(KsdbReader, ReadsAFileAndNamesItInErrors) {
   testing::TempDir dir;
   DataTable t;
