@@ -1,12 +1,416 @@
 #include "qt/chart_binder.h"
 
-#include <qwt_plot.h>
+#include "qt/chart_curve.h"  // first of the Qwt headers
 
-// A bare plot until the full chart binding lands.
-QWidget* bindChart(kaldren::ui::Chart& chart, QWidget* parent) {
-  auto* plot = new QwtPlot(parent);
-  plot->setObjectName(QString::fromStdString(chart.name()));
-  plot->setAxisScale(QwtPlot::yLeft, chart.leftAxis().min, chart.leftAxis().max);
-  plot->setAxisScale(QwtPlot::xBottom, chart.bottomAxis().min, chart.bottomAxis().max);
-  return plot;
+#include <qwt_legend.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_directpainter.h>
+#include <qwt_plot_layout.h>
+#include <qwt_plot_panner.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text_label.h>
+
+#include <QPointer>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "qt/chart_items.h"
+#include "qt/chart_zoomer.h"
+
+namespace kaldren::qt {
+
+namespace {
+
+QColor toQColor(ui::Color c) { return QColor(c.r, c.g, c.b); }
+
+// A series without a curve keeps the title " "; the legend leaves such series out.
+bool blankTitle(const std::string& title) {
+  return title.find_first_not_of(' ') == std::string::npos;
 }
+
+auto axisFields(const ui::Axis& a) {
+  return std::tie(a.min, a.max, a.automatic, a.visible, a.labels, a.ticks, a.italicLabels, a.grid,
+                  a.gridDashed, a.gridColor, a.positionPercent);
+}
+
+// Model notifications reach the plot only while it exists; the model never has to know.
+template <class... Args, class Fn>
+void follow(ui::Signal<Args...>& signal, QObject* receiver, Fn fn) {
+  QPointer<QObject> guard(receiver);
+  signal.connect([guard, fn](Args... args) {
+    if (guard) fn(args...);
+  });
+}
+
+}  // namespace
+
+QWidget* bindChart(ui::Chart& chart, QWidget* parent) { return new ChartPlot(chart, parent); }
+
+ChartPlot::ChartPlot(ui::Chart& chart, QWidget* parent) : QwtPlot(parent), chart_(chart) {
+  setObjectName(QString::fromStdString(chart.name()));
+  setAutoReplot(false);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::Base, Qt::white);
+  setPalette(pal);
+  setCanvasBackground(Qt::white);
+  if (auto* c = qobject_cast<QwtPlotCanvas*>(canvas())) {
+    c->setFrameShape(QFrame::Box);
+    c->setFrameShadow(QFrame::Plain);
+    c->setLineWidth(1);
+  }
+  // The curves run from wall to wall, as the scales do.
+  plotLayout()->setAlignCanvasToScales(true);
+  plotLayout()->setCanvasMargin(0);
+  enableAxis(QwtPlot::yRight, false);
+  enableAxis(QwtPlot::xTop, false);
+
+  frame_ = new DepthFrame;
+  frame_->attach(this);
+  gridY_ = new ChartGrid;
+  gridY_->enableX(false);
+  gridY_->attach(this);
+  gridX_ = new ChartGrid;
+  gridX_->enableY(false);
+  gridX_->attach(this);
+  bottomLine_ = new AxisLineItem(QwtPlot::xBottom);
+  bottomLine_->attach(this);
+  leftLine_ = new AxisLineItem(QwtPlot::yLeft);
+  leftLine_->attach(this);
+
+  zoomer_ = new ChartZoomer(canvas());
+  panner_ = new QwtPlotPanner(canvas());
+  panner_->setMouseButton(Qt::MiddleButton);
+  directPainter_ = new QwtPlotDirectPainter(this);
+  // In the paint event the new points are taken from the canvas' backing store, which
+  // also repairs anything else Qt asks to repaint in the same region.
+  directPainter_->setAttribute(QwtPlotDirectPainter::CopyBackingStore, true);
+
+  paintTimer_.setSingleShot(true);
+  paintTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&paintTimer_, &QTimer::timeout, this, &ChartPlot::paintPending);
+  replotTimer_.setSingleShot(true);
+  connect(&replotTimer_, &QTimer::timeout, this, &ChartPlot::replot);
+
+  connect(zoomer_, &ChartZoomer::zoomedByUser, this, [this] { chart_.userZoomed(); });
+  connect(zoomer_, &ChartZoomer::undoneByUser, this, [this] { chart_.userUndoZoom(); });
+
+  for (const auto& s : chart_.series()) bindSeries(*s);
+  followChart();
+  followGeometry();
+  follow(chart_.changed, this, [this] { followChart(); });
+  follow(chart_.moved, this, [this] { followGeometry(); });
+  follow(chart_.undoZoomRequested, this, [this] { zoomer_->restoreBase(); });
+}
+
+ChartPlot::~ChartPlot() = default;
+
+AxisLineItem* ChartPlot::axisLine(int axisId) const {
+  return axisId == QwtPlot::xBottom ? bottomLine_ : axisId == QwtPlot::yLeft ? leftLine_ : nullptr;
+}
+
+ChartGrid* ChartPlot::grid(int axisId) const {
+  return axisId == QwtPlot::xBottom ? gridX_ : axisId == QwtPlot::yLeft ? gridY_ : nullptr;
+}
+
+void ChartPlot::bindSeries(ui::LineSeries& series) {
+  auto* curve = new ChartCurve(series);
+  curve->setZ(20);
+  curve->setDepth(depth_);
+  curve->setTitleOnlyLegend(lookValid_ && look_.legendTop);
+  curve->attach(this);
+  const size_t index = curves_.size();
+  curves_.push_back({&series, curve});
+  applySeries(curves_.back());
+  curve->points().publish(series.count());
+
+  follow(series.appended, this, [this, index](size_t) {
+    curves_[index].pending = true;
+    if (!replotPending_) schedulePaint();
+  });
+  follow(series.reset, this, [this, index] {
+    // Never show the curve more points than the series still holds.
+    Bound& b = curves_[index];
+    b.curve->points().publish(std::min(b.curve->points().size(), b.series->count()));
+    requestReplot();
+  });
+  follow(series.changed, this, [this, index] {
+    applySeries(curves_[index]);
+    requestReplot();
+  });
+}
+
+void ChartPlot::applySeries(const Bound& b) {
+  const ui::LineSeries& s = *b.series;
+  b.curve->setTitle(QString::fromStdString(s.title()));
+  b.curve->setPen(toQColor(s.color()), std::max(1, s.penWidth()));
+  b.curve->setVisible(s.visible());
+  b.curve->setItemAttribute(QwtPlotItem::Legend, !blankTitle(s.title()));
+}
+
+ChartPlot::Look ChartPlot::lookOf(const ui::Chart& chart) {
+  Look l;
+  l.left = chart.leftAxis();
+  l.bottom = chart.bottomAxis();
+  l.legendVisible = chart.legendVisible();
+  l.legendTop = chart.legendTopTitlesOnly();
+  l.view3D = chart.view3D();
+  l.titleVisible = chart.titleVisible();
+  l.allowZoom = chart.allowZoom();
+  l.allowPan = chart.allowPan();
+  l.caption = chart.caption();
+  return l;
+}
+
+bool ChartPlot::sameRange(const ui::Axis& a, const ui::Axis& b) {
+  return a.min == b.min && a.max == b.max && a.automatic == b.automatic;
+}
+
+bool ChartPlot::sameLook(const Look& a, const Look& b) {
+  return axisFields(a.left) == axisFields(b.left) && axisFields(a.bottom) == axisFields(b.bottom) &&
+         std::tie(a.legendVisible, a.legendTop, a.view3D, a.titleVisible, a.allowZoom, a.allowPan,
+                  a.caption) == std::tie(b.legendVisible, b.legendTop, b.view3D, b.titleVisible,
+                                         b.allowZoom, b.allowPan, b.caption);
+}
+
+void ChartPlot::followChart() {
+  setVisible(chart_.visible());
+  setEnabled(chart_.enabled());
+  const size_t known = curves_.size();
+  while (curves_.size() < chart_.series().size()) bindSeries(*chart_.series()[curves_.size()]);
+
+  const Look now = lookOf(chart_);
+  if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;
+  const bool first = !lookValid_;
+  const bool ranges = first || !sameRange(now.left, look_.left) ||
+                      !sameRange(now.bottom, look_.bottom);
+  const bool legend = first || known != curves_.size() || now.legendVisible != look_.legendVisible ||
+                      now.legendTop != look_.legendTop;
+  look_ = now;
+  lookValid_ = true;
+
+  applyAxis(QwtPlot::yLeft, look_.left, *leftLine_, *gridY_);
+  applyAxis(QwtPlot::xBottom, look_.bottom, *bottomLine_, *gridX_);
+  if (ranges) applyScales();
+  if (legend) applyLegend();
+  applyDepth();
+  setTitle(look_.titleVisible ? QString::fromStdString(look_.caption) : QString());
+  zoomer_->setEnabled(look_.allowZoom);
+  panner_->setEnabled(look_.allowPan);
+  requestReplot();
+}
+
+void ChartPlot::followGeometry() {
+  setGeometry(chart_.left(), chart_.top(), chart_.width(), chart_.height());
+}
+
+void ChartPlot::applyAxis(int axisId, const ui::Axis& axis, AxisLineItem& line, ChartGrid& grid) {
+  const bool atEdge = axis.positionPercent < 0;
+  enableAxis(axisId, axis.visible && atEdge);
+  auto* draw = new QwtScaleDraw;
+  draw->enableComponent(QwtAbstractScaleDraw::Labels, axis.labels);
+  draw->enableComponent(QwtAbstractScaleDraw::Ticks, axis.ticks);
+  setAxisScaleDraw(axisId, draw);
+  QFont font = axisFont(axisId);
+  font.setItalic(axis.italicLabels);
+  setAxisFont(axisId, font);
+
+  line.setAxis(axis);
+  line.setVisible(axis.visible && !atEdge);
+
+  grid.setMajorPen(QPen(toQColor(axis.gridColor), 0, axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
+  const bool lines = axis.visible && axis.grid;
+  if (axisId == QwtPlot::xBottom)
+    grid.enableX(lines);
+  else
+    grid.enableY(lines);
+}
+
+void ChartPlot::applyScales() {
+  const std::pair<int, const ui::Axis*> axes[] = {{QwtPlot::yLeft, &look_.left},
+                                                  {QwtPlot::xBottom, &look_.bottom}};
+  for (const auto& [id, axis] : axes) {
+    if (axis->automatic)
+      setAxisAutoScale(id, true);
+    else
+      setAxisScale(id, axis->min, axis->max);
+  }
+  // New base ranges: any zoom or pan is dropped with the old ones.
+  updateAxes();
+  zoomer_->setZoomBase(false);
+}
+
+void ChartPlot::applyLegend() {
+  for (const Bound& b : curves_) b.curve->setTitleOnlyLegend(look_.legendTop);
+  if (!look_.legendVisible) {
+    insertLegend(nullptr);
+    return;
+  }
+  auto* legend = new QwtLegend;
+  legend->setDefaultItemMode(QwtLegendData::ReadOnly);
+  if (look_.legendTop) legend->setMaxColumns(1);
+  insertLegend(legend, look_.legendTop ? QwtPlot::TopLegend : QwtPlot::RightLegend);
+  raiseForeignChildren();
+}
+
+void ChartPlot::applyDepth() {
+  int d = 0;
+  if (look_.view3D) {
+    const int side = std::min(width(), height());
+    d = std::clamp(static_cast<int>(std::lround(side * 0.05)), 6, 20);
+  }
+  if (d == depth_) return;
+  depth_ = d;
+  frame_->setDepth(d);
+  gridX_->setDepth(d);
+  gridY_->setDepth(d);
+  for (const Bound& b : curves_) b.curve->setDepth(d);
+  // The back wall takes the strip above and right of the front plane.
+  for (int axis : {QwtPlot::xTop, QwtPlot::yRight}) {
+    plotLayout()->setAlignCanvasToScale(axis, d == 0);
+    plotLayout()->setCanvasMargin(d, axis);
+  }
+  updateLayout();
+}
+
+void ChartPlot::resizeEvent(QResizeEvent* event) {
+  QwtPlot::resizeEvent(event);
+  if (look_.view3D) applyDepth();
+}
+
+QwtScaleMap ChartPlot::canvasMap(int axisId) const {
+  QwtScaleMap map = QwtPlot::canvasMap(axisId);
+  // Shown axes follow their scale widgets, which the layout has already set beside the
+  // front plane; the others span the canvas less the back wall's strip.
+  if (depth_ == 0 || axisEnabled(axisId)) return map;
+  const QRect r = canvas()->contentsRect();
+  if (axisId == QwtPlot::yLeft || axisId == QwtPlot::yRight)
+    map.setPaintInterval(r.bottom(), r.top() + depth_);
+  else
+    map.setPaintInterval(r.left(), r.right() - depth_);
+  return map;
+}
+
+void ChartPlot::requestReplot() {
+  replotPending_ = true;
+  paintTimer_.stop();
+  if (!replotTimer_.isActive()) replotTimer_.start(0);
+}
+
+void ChartPlot::replot() {
+  ++replots_;
+  replotPending_ = false;
+  replotTimer_.stop();
+  paintTimer_.stop();
+  publishAll();
+  QwtPlot::replot();
+}
+
+void ChartPlot::publishAll() {
+  for (Bound& b : curves_) {
+    b.pending = false;
+    b.curve->points().publish(b.series->count());
+  }
+}
+
+bool ChartPlot::pointsPending() const {
+  return std::any_of(curves_.begin(), curves_.end(), [](const Bound& b) { return b.pending; });
+}
+
+void ChartPlot::schedulePaint() {
+  if (paintTimer_.isActive()) return;
+  const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMs;
+  paintTimer_.start(since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since));
+}
+
+bool ChartPlot::canPaintDirectly() const {
+  const auto* c = qobject_cast<const QwtPlotCanvas*>(canvas());
+  if (!c || !isVisible() || !c->isVisible() || !c->updatesEnabled()) return false;
+  // Without a current backing store a full paint of the canvas is due anyway, and a
+  // direct paint now would be swallowed in its place.
+  const QPixmap* store = c->backingStore();
+  if (!store || store->isNull()) return false;
+  return store->size() / store->devicePixelRatio() == c->size();
+}
+
+bool ChartPlot::outsideAutoScale(const ChartCurve& curve) const {
+  if (!look_.left.automatic && !look_.bottom.automatic) return false;
+  const QRectF r = curve.points().boundingRect();
+  const QwtScaleDiv& x = axisScaleDiv(QwtPlot::xBottom);
+  const QwtScaleDiv& y = axisScaleDiv(QwtPlot::yLeft);
+  return (look_.bottom.automatic && (r.left() < x.lowerBound() || r.right() > x.upperBound())) ||
+         (look_.left.automatic && (r.top() < y.lowerBound() || r.bottom() > y.upperBound()));
+}
+
+QRegion ChartPlot::clipFor(const ChartCurve& curve, int from, int to) const {
+  const QRect all = canvas()->contentsRect();
+  if (to - from > 4096) return all;
+  const QwtScaleMap xMap = canvasMap(curve.xAxis());
+  const QwtScaleMap yMap = canvasMap(curve.yAxis());
+  const auto& xs = curve.series().xs();
+  const auto& ys = curve.series().ys();
+  double x0 = xMap.transform(xs[from]), x1 = x0;
+  double y0 = yMap.transform(ys[from]), y1 = y0;
+  for (int i = from + 1; i <= to; ++i) {
+    const double x = xMap.transform(xs[i]);
+    const double y = yMap.transform(ys[i]);
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  const int pad = static_cast<int>(std::ceil(curve.pen().widthF())) + 2;
+  QRect r = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().adjusted(-pad, -pad, pad, pad);
+  if (depth_ > 0) r = r.united(r.translated(depth_, -depth_));
+  return r.intersected(all);
+}
+
+void ChartPlot::paintPending() {
+  paintTimer_.stop();
+  if (replotPending_) return;  // the replot draws everything
+  sinceFrame_.start();
+  const bool direct = canPaintDirectly();
+  bool published = false, painted = false;
+  for (Bound& b : curves_) {
+    if (!b.pending) continue;
+    b.pending = false;
+    SeriesData& points = b.curve->points();
+    const size_t before = points.size();
+    points.publish(b.series->count());
+    const size_t after = points.size();
+    if (after <= before) continue;
+    published = true;
+    if (!direct || !b.curve->isVisible()) continue;
+    if (outsideAutoScale(*b.curve)) {
+      requestReplot();
+      return;
+    }
+    const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
+    const int to = static_cast<int>(after) - 1;
+    directPainter_->setClipRegion(clipFor(*b.curve, from, to));
+    directPainter_->drawSeries(b.curve, from, to);
+    painted = true;
+  }
+  if (painted) ++directPaints_;
+  if (published && !direct) {
+    // Hidden, or a full paint is on its way: make sure that paint draws the new points.
+    if (auto* c = qobject_cast<QwtPlotCanvas*>(canvas())) c->invalidateBackingStore();
+    canvas()->update();
+  }
+}
+
+void ChartPlot::raiseForeignChildren() {
+  for (QObject* o : children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == canvas() || w == legend() || w == titleLabel() || w == footerLabel()) continue;
+    bool own = false;
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) own = own || w == axisWidget(axis);
+    if (!own) w->raise();
+  }
+}
+
+}  // namespace kaldren::qt

@@ -1,9 +1,126 @@
 #pragma once
-// Mirrors a model chart in a QwtPlot.
-#include <QWidget>
+// A model chart as a QwtPlot. The plot follows the model's axes, series, legend, 3D view,
+// zoom and pan permissions, bounds and visibility, and reports the user's zoom gestures
+// back to it. Appended points are painted directly onto the canvas, at most once per
+// screen frame; the whole canvas is replotted only when a curve is cleared or restyled or
+// the view changes.
+//
+// Model controls placed inside a chart (captions of the portraits' axes) are made by the
+// caller as children of the returned widget. Widgets created later than the plot's own
+// children lie above them; when the plot replaces a child of its own (the legend, shown
+// or hidden by the model) it raises the caller's widgets again, so they stay visible.
+// The model chart must outlive the widget's use of it.
+#include <qwt_plot.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <string>
+#include <vector>
 
 #include "ui/chart.h"
 
-// Creates the plot widget for `chart` as a child of `parent` and keeps it in step with
-// the model; the plot owns its helpers.
-QWidget* bindChart(kaldren::ui::Chart& chart, QWidget* parent);
+class QwtPlotDirectPainter;
+class QwtPlotPanner;
+
+namespace kaldren::qt {
+
+class AxisLineItem;
+class ChartCurve;
+class ChartGrid;
+class ChartZoomer;
+class DepthFrame;
+
+// Creates the plot mirroring `chart` as a child of `parent` and returns it. The plot owns
+// its curves, zoomer, panner and direct painter.
+QWidget* bindChart(ui::Chart& chart, QWidget* parent);
+
+class ChartPlot : public QwtPlot {
+  Q_OBJECT
+ public:
+  // Paints of appended points are spaced at least this far apart.
+  static constexpr int kFrameMs = 16;
+
+  ChartPlot(ui::Chart& chart, QWidget* parent);
+  ~ChartPlot() override;
+
+  ui::Chart& chart() const { return chart_; }
+  size_t curveCount() const { return curves_.size(); }
+  ChartCurve* curve(size_t i) const { return curves_.at(i).curve; }
+  ChartZoomer* zoomer() const { return zoomer_; }
+  QwtPlotPanner* panner() const { return panner_; }
+  // The axis drawn across the plot in place of the bottom (xBottom) or left (yLeft) one.
+  AxisLineItem* axisLine(int axisId) const;
+  ChartGrid* grid(int axisId) const;
+  DepthFrame* depthFrame() const { return frame_; }
+  // Depth of the 3D view in pixels; 0 when flat.
+  int depth() const { return depth_; }
+
+  // Whole-canvas replots so far, and frames whose appended points were painted directly.
+  int replotCount() const { return replots_; }
+  int directPaintCount() const { return directPaints_; }
+  // Appended points wait for the next frame.
+  bool pointsPending() const;
+  bool replotPending() const { return replotPending_; }
+  // Paints the waiting points now rather than at the next frame.
+  void paintPending();
+
+  void replot() override;
+  QwtScaleMap canvasMap(int axisId) const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Bound {
+    ui::LineSeries* series;
+    ChartCurve* curve;
+    bool pending = false;
+  };
+  struct Look {
+    ui::Axis left, bottom;
+    bool legendVisible = false, legendTop = false, view3D = false, titleVisible = false;
+    bool allowZoom = false, allowPan = false;
+    std::string caption;
+  };
+
+  void bindSeries(ui::LineSeries& series);
+  void followChart();
+  void followGeometry();
+  void applySeries(const Bound& b);
+  void applyAxis(int axisId, const ui::Axis& axis, AxisLineItem& line, ChartGrid& grid);
+  void applyScales();
+  void applyLegend();
+  void applyDepth();
+  void requestReplot();
+  void schedulePaint();
+  void publishAll();
+  bool canPaintDirectly() const;
+  bool outsideAutoScale(const ChartCurve& curve) const;
+  QRegion clipFor(const ChartCurve& curve, int from, int to) const;
+  void raiseForeignChildren();
+  static Look lookOf(const ui::Chart& chart);
+  static bool sameRange(const ui::Axis& a, const ui::Axis& b);
+  static bool sameLook(const Look& a, const Look& b);
+
+  ui::Chart& chart_;
+  std::vector<Bound> curves_;
+  ChartGrid* gridX_;
+  ChartGrid* gridY_;
+  AxisLineItem* bottomLine_;
+  AxisLineItem* leftLine_;
+  DepthFrame* frame_;
+  ChartZoomer* zoomer_ = nullptr;
+  QwtPlotPanner* panner_ = nullptr;
+  QwtPlotDirectPainter* directPainter_ = nullptr;
+  QTimer paintTimer_;
+  QTimer replotTimer_;
+  QElapsedTimer sinceFrame_;
+  Look look_;
+  bool lookValid_ = false;
+  bool replotPending_ = false;
+  int replots_ = 0;
+  int directPaints_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace kaldren::qt

@@ -1,17 +1,92 @@
 #include "qt/timer_binder.h"
 
-#include <QTimer>
+#include <QPointer>
+#include <algorithm>
 
-// A plain QTimer until the clock-anchored binding lands.
-void bindTimer(kaldren::ui::Timer& timer, QObject* owner) {
-  auto* t = new QTimer(owner);
-  t->setTimerType(Qt::PreciseTimer);
-  auto sync = [&timer, t] {
-    t->setInterval(timer.interval() > 0 ? timer.interval() : 1);
-    if (timer.enabled() && !t->isActive()) t->start();
-    if (!timer.enabled()) t->stop();
-  };
-  timer.changed.connect(sync);
-  QObject::connect(t, &QTimer::timeout, t, [&timer] { timer.fire(); });
-  sync();
+namespace kaldren::qt {
+
+using namespace std::chrono;
+
+TickSchedule::TickSchedule(Duration frame) : frame_(frame) {}
+
+void TickSchedule::start(TimePoint now, Duration interval) {
+  interval_ = std::max(interval, Duration(1));
+  next_ = now + interval_;
+  running_ = true;
 }
+
+void TickSchedule::stop() { running_ = false; }
+
+int TickSchedule::cap() const {
+  if (interval_ <= Duration::zero()) return 1;
+  return static_cast<int>(std::max<Duration::rep>(1, frame_ / interval_));
+}
+
+int TickSchedule::take(TimePoint now) {
+  if (!running_ || now < next_) return 0;
+  const auto due = (now - next_) / interval_ + 1;
+  const int most = cap();
+  if (due > most) {
+    // A stall: run one frame's worth and carry on from here instead of catching up.
+    next_ = now + interval_;
+    return most;
+  }
+  next_ += due * interval_;
+  return static_cast<int>(due);
+}
+
+TickSchedule::Duration TickSchedule::wait(TimePoint now) const {
+  if (!running_) return Duration::max();
+  return std::max(next_ - now, Duration::zero());
+}
+
+TimerBinder::TimerBinder(ui::Timer& timer, QObject* owner) : QObject(owner), timer_(timer) {
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+  connect(&wake_, &QTimer::timeout, this, &TimerBinder::wake);
+  QPointer<TimerBinder> self(this);
+  timer_.changed.connect([self] {
+    if (self) self->follow();
+  });
+  follow();
+}
+
+void TimerBinder::follow() {
+  const bool on = timer_.enabled() && timer_.interval() > 0;
+  const bool reanchor = on && (!running_ || timer_.interval() != interval_);
+  running_ = on;
+  interval_ = timer_.interval();
+  if (!on) {
+    ++generation_;
+    schedule_.stop();
+    wake_.stop();
+    return;
+  }
+  if (!reanchor) return;
+  ++generation_;
+  schedule_.start(TickSchedule::Clock::now(), milliseconds(interval_));
+  arm();
+}
+
+void TimerBinder::wake() {
+  const unsigned generation = generation_;
+  for (int n = schedule_.take(TickSchedule::Clock::now()); n > 0; --n) {
+    ++ticks_;
+    timer_.fire();
+    // The run ended, or the tick changed the rate: the schedule has moved on.
+    if (!timer_.enabled() || generation != generation_) break;
+  }
+  arm();
+}
+
+void TimerBinder::arm() {
+  if (!running_) return;
+  const auto wait = schedule_.wait(TickSchedule::Clock::now());
+  // Rounded up: waking early would only find nothing due.
+  const auto ms = duration_cast<milliseconds>(wait + milliseconds(1) - nanoseconds(1));
+  wake_.start(static_cast<int>(std::min<milliseconds::rep>(ms.count(), 1 << 30)));
+}
+
+void bindTimer(ui::Timer& timer, QObject* owner) { new TimerBinder(timer, owner); }
+
+}  // namespace kaldren::qt

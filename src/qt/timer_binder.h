@@ -1,7 +1,73 @@
 #pragma once
-// Drives a model timer from a real clock.
+// Drives a model timer from a real clock. A bare QTimer at 1 ms wakes well under a
+// thousand times a second, so the binding counts due ticks against a steady clock and
+// runs as many as fell due at each wake-up, never more than a frame's worth, so a pause,
+// a modal dialog or a stall releases no burst.
 #include <QObject>
+#include <QTimer>
+#include <chrono>
 
 #include "ui/timer.h"
 
-void bindTimer(kaldren::ui::Timer& timer, QObject* owner);
+namespace kaldren::qt {
+
+// Which ticks are due, against time points handed in by the caller (the binding passes
+// the steady clock, tests pass made-up times).
+class TickSchedule {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using TimePoint = Clock::time_point;
+  using Duration = Clock::duration;
+
+  explicit TickSchedule(Duration frame = std::chrono::milliseconds(16));
+
+  // (Re)anchors the schedule: the first tick falls due one interval after `now`.
+  void start(TimePoint now, Duration interval);
+  void stop();
+  bool running() const { return running_; }
+  Duration interval() const { return interval_; }
+
+  // The number of ticks due at `now`, at most cap(); they count as run. When more were
+  // due the rest are dropped and the schedule goes on from `now`.
+  int take(TimePoint now);
+  // Time from `now` until the next tick falls due (zero when one is due already).
+  Duration wait(TimePoint now) const;
+  // The most ticks one wake-up runs: a frame's worth, at least one.
+  int cap() const;
+
+ private:
+  Duration frame_;
+  Duration interval_{};
+  TimePoint next_{};
+  bool running_ = false;
+};
+
+// The live binding of one model timer; a child of the owner given to bindTimer.
+class TimerBinder : public QObject {
+  Q_OBJECT
+ public:
+  TimerBinder(ui::Timer& timer, QObject* owner);
+
+  const TickSchedule& schedule() const { return schedule_; }
+  // Ticks run by this binding so far.
+  long long ticks() const { return ticks_; }
+
+ private:
+  void follow();
+  void wake();
+  void arm();
+
+  ui::Timer& timer_;
+  QTimer wake_;
+  TickSchedule schedule_;
+  bool running_ = false;
+  int interval_ = 0;
+  unsigned generation_ = 0;
+  long long ticks_ = 0;
+};
+
+// Runs `timer` (its ticks through Timer::fire) while it is enabled, at its interval.
+// The binding lives as long as `owner`; the model timer must outlive it.
+void bindTimer(ui::Timer& timer, QObject* owner);
+
+}  // namespace kaldren::qt

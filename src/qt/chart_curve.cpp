@@ -1,0 +1,113 @@
+#include "qt/chart_curve.h"
+
+#include <qwt_clipper.h>
+#include <qwt_graphic.h>
+#include <qwt_painter.h>
+#include <qwt_scale_map.h>
+
+#include <QPainter>
+#include <algorithm>
+
+#include "qt/chart_decimation.h"
+
+namespace kaldren::qt {
+
+QRectF SeriesData::boundingRect() const {
+  if (size_ == 0) return QRectF(1.0, 1.0, -2.0, -2.0);  // invalid: nothing to bound
+  if (bounded_ > size_ || bounded_ == 0) {
+    bounded_ = 1;
+    bounds_ = QRectF(series_.xs()[0], series_.ys()[0], 0.0, 0.0);
+  }
+  if (bounded_ < size_) {
+    double x0 = bounds_.left(), x1 = bounds_.right(), y0 = bounds_.top(), y1 = bounds_.bottom();
+    const auto& xs = series_.xs();
+    const auto& ys = series_.ys();
+    for (; bounded_ < size_; ++bounded_) {
+      x0 = std::min(x0, xs[bounded_]);
+      x1 = std::max(x1, xs[bounded_]);
+      y0 = std::min(y0, ys[bounded_]);
+      y1 = std::max(y1, ys[bounded_]);
+    }
+    bounds_ = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+  }
+  return bounds_;
+}
+
+void SeriesData::publish(size_t n) {
+  n = std::min(n, series_.count());
+  if (n < size_) bounded_ = 0;
+  size_ = n;
+}
+
+ChartCurve::ChartCurve(const ui::LineSeries& series)
+    : series_(series), data_(new SeriesData(series)) {
+  setData(data_);
+  setStyle(QwtPlotCurve::Lines);
+  setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+  setLegendIconSize(QSize(16, 8));
+}
+
+QColor ChartCurve::shadowColor() const {
+  // Mostly the grey of a shadow on the wall, tinted with the curve's own colour.
+  const QColor c = pen().color();
+  auto mix = [](int v) { return (2 * v + 3 * 190) / 5; };
+  return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                            const QRectF& canvasRect, int from, int to) const {
+  const int n = static_cast<int>(dataSize());
+  if (n <= 0) return;
+  if (to < 0 || to >= n) to = n - 1;
+  from = std::max(from, 0);
+  if (from > to) return;
+  if (depth_ > 0) {
+    painter->save();
+    painter->translate(depth_, -depth_);
+    QPen shadow = pen();
+    shadow.setColor(shadowColor());
+    painter->setPen(shadow);
+    drawLines(painter, xMap, yMap, canvasRect.translated(-depth_, depth_), from, to);
+    painter->restore();
+  }
+  QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, from, to);
+}
+
+void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                           const QRectF& canvasRect, int from, int to) const {
+  if (from > to) return;
+  // A trajectory (points in insertion order) has no column structure to exploit.
+  if (series_.insertionOrder() || !decimation_) {
+    QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
+    return;
+  }
+  const double* xs = series_.xs().data();
+  const double* ys = series_.ys().data();
+  int first = from, last = to;
+  if (to > from) {
+    visibleRange(xs, from, to, std::min(xMap.s1(), xMap.s2()), std::max(xMap.s1(), xMap.s2()),
+                 first, last);
+    // Every segment lies beside the view: nothing of the line can show.
+    if (first >= last) return;
+  }
+  const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
+  const bool exact = QwtPainter::roundingAlignment(painter) &&
+                     !painter->testRenderHint(QPainter::Antialiasing);
+  if (!exact || last - first + 1 <= 2 * columns) {
+    QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, first, last);
+    return;
+  }
+  QPolygonF line = decimatedPolyline(xMap, yMap, xs, ys, first, last);
+  if (testPaintAttribute(QwtPlotCurve::ClipPolygons)) {
+    const qreal pw = std::max<qreal>(1.0, painter->pen().widthF());
+    line = QwtClipper::clipPolygonF(canvasRect.adjusted(-pw, -pw, pw, pw), line, false);
+  }
+  QwtPainter::drawPolyline(painter, line);
+}
+
+QwtGraphic ChartCurve::legendIcon(int index, const QSizeF& size) const {
+  if (titleOnly_) return QwtGraphic();
+  return QwtPlotCurve::legendIcon(index, size);
+}
+
+}  // namespace kaldren::qt

@@ -1,0 +1,69 @@
+#pragma once
+// A model line series as a Qwt curve. The adapter shows the curve the points the chart
+// has published so far (the rest are waiting for the next frame), and the curve draws
+// long monotone series column by column (see chart_decimation.h).
+#include "qt/chart_qwt_compat.h"  // before any Qwt header
+
+#include <qwt_plot_curve.h>
+#include <qwt_series_data.h>
+
+#include "ui/chart.h"
+
+namespace kaldren::qt {
+
+class SeriesData : public QwtSeriesData<QPointF> {
+ public:
+  explicit SeriesData(const ui::LineSeries& series) : series_(series) {}
+
+  const ui::LineSeries& series() const { return series_; }
+  size_t size() const override { return size_; }
+  QPointF sample(size_t i) const override { return {series_.xs()[i], series_.ys()[i]}; }
+  QRectF boundingRect() const override;
+
+  // Shows the curve the first `n` points of the series (never more than it holds).
+  void publish(size_t n);
+
+ private:
+  const ui::LineSeries& series_;
+  size_t size_ = 0;
+  mutable size_t bounded_ = 0;  // points already inside `bounds_`
+  mutable QRectF bounds_;
+};
+
+class ChartCurve : public QwtPlotCurve {
+ public:
+  explicit ChartCurve(const ui::LineSeries& series);
+
+  const ui::LineSeries& series() const { return series_; }
+  SeriesData& points() { return *data_; }
+  const SeriesData& points() const { return *data_; }
+
+  // Depth of the 3D view in pixels (0: flat): the curve casts a dimmed copy onto the
+  // back wall, up and to the right by that much.
+  void setDepth(int px) { depth_ = px; }
+  int depth() const { return depth_; }
+  // Legend entries with the title only (no line symbol).
+  void setTitleOnlyLegend(bool on) { titleOnly_ = on; }
+  // Off: every point is drawn, as QwtPlotCurve does (for comparisons).
+  void setDecimation(bool on) { decimation_ = on; }
+  bool decimation() const { return decimation_; }
+
+  QColor shadowColor() const;
+
+  void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                  const QRectF& canvasRect, int from, int to) const override;
+  QwtGraphic legendIcon(int index, const QSizeF& size) const override;
+
+ protected:
+  void drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                 const QRectF& canvasRect, int from, int to) const override;
+
+ private:
+  const ui::LineSeries& series_;
+  SeriesData* data_;  // owned by the curve
+  int depth_ = 0;
+  bool titleOnly_ = false;
+  bool decimation_ = true;
+};
+
+}  // namespace kaldren::qt

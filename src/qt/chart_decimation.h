@@ -1,0 +1,32 @@
+#pragma once
+// Drawing a long curve with only the points its pixels can show. A curve whose x
+// ascends puts many points into each pixel column; the line through all of them covers,
+// in that column, the span from the lowest to the highest one and joins the columns
+// from each column's last point to the next one's first. Keeping the first, lowest,
+// highest and last point of every column (M4) therefore rasterises to the same pixels
+// as the full line, at a few points per column instead of thousands.
+#include <QPolygonF>
+
+class QwtScaleMap;
+
+namespace kaldren::qt {
+
+// The pixel a plain curve drawing puts a mapped coordinate on: rounded half away from
+// zero, as Qwt's point mapper does when it aligns to pixels.
+double pixelRound(double v);
+
+// The polyline of points [from, to] (x ascending), in the pixel-rounded coordinates of
+// the maps, reduced to at most four points per pixel column, in curve order.
+QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
+                            const double* ys, int from, int to);
+
+// The plain polyline of the same points, pixel-rounded, one vertex per point.
+QPolygonF plainPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
+                        const double* ys, int from, int to);
+
+// The index range [first, last] within [from, to] whose segments can reach the x
+// interval [lo, hi]: the points inside it and one neighbour on either side.
+void visibleRange(const double* xs, int from, int to, double lo, double hi, int& first,
+                  int& last);
+
+}  // namespace kaldren::qt

@@ -1,0 +1,110 @@
+#include "qt/chart_items.h"
+
+#include <qwt_plot.h>
+#include <qwt_scale_map.h>
+
+#include <QPainter>
+#include <QPalette>
+#include <QPolygonF>
+#include <algorithm>
+
+#include "qt/chart_decimation.h"
+
+namespace kaldren::qt {
+
+QRectF frontPlane(const QwtScaleMap& xMap, const QwtScaleMap& yMap) {
+  return QRectF(QPointF(std::min(xMap.p1(), xMap.p2()), std::min(yMap.p1(), yMap.p2())),
+                QPointF(std::max(xMap.p1(), xMap.p2()), std::max(yMap.p1(), yMap.p2())));
+}
+
+AxisLineItem::AxisLineItem(int axisId) : axisId_(axisId) {
+  setZ(15);  // over the grid, under the curves
+  setItemAttribute(QwtPlotItem::Legend, false);
+  setItemAttribute(QwtPlotItem::AutoScale, false);
+}
+
+void AxisLineItem::setAxis(const ui::Axis& axis) {
+  percent_ = axis.positionPercent;
+  ticks_ = axis.ticks;
+  labels_ = axis.labels;
+  italic_ = axis.italicLabels;
+}
+
+double AxisLineItem::linePosition(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const {
+  const QwtScaleMap& across = axisId_ == QwtPlot::xBottom || axisId_ == QwtPlot::xTop ? yMap : xMap;
+  return pixelRound(across.p1() + (across.p2() - across.p1()) * percent_ / 100.0);
+}
+
+void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                        const QRectF&) const {
+  const bool horizontal = axisId_ == QwtPlot::xBottom || axisId_ == QwtPlot::xTop;
+  const QRectF plane = frontPlane(xMap, yMap);
+  const double at = linePosition(xMap, yMap);
+
+  QwtScaleDraw scale;
+  scale.enableComponent(QwtAbstractScaleDraw::Backbone, true);
+  scale.enableComponent(QwtAbstractScaleDraw::Ticks, ticks_);
+  scale.enableComponent(QwtAbstractScaleDraw::Labels, labels_);
+  if (plot()) scale.setScaleDiv(plot()->axisScaleDiv(axisId_));
+  if (horizontal) {
+    scale.setAlignment(QwtScaleDraw::BottomScale);
+    scale.move(plane.left(), at);
+    scale.setLength(plane.width());
+  } else {
+    scale.setAlignment(QwtScaleDraw::LeftScale);
+    scale.move(at, plane.top());
+    scale.setLength(plane.height());
+  }
+
+  QPalette palette;
+  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Text, Qt::black);
+  painter->save();
+  painter->setPen(QPen(Qt::black, 0));
+  if (labels_ && plot()) {
+    QFont font = plot()->axisFont(axisId_);
+    font.setItalic(italic_);
+    painter->setFont(font);
+  }
+  scale.draw(painter, palette);
+  painter->restore();
+}
+
+void ChartGrid::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                     const QRectF& canvasRect) const {
+  if (depth_ <= 0) {
+    QwtPlotGrid::draw(painter, xMap, yMap, canvasRect);
+    return;
+  }
+  painter->save();
+  painter->translate(depth_, -depth_);
+  QwtPlotGrid::draw(painter, xMap, yMap, frontPlane(xMap, yMap));
+  painter->restore();
+}
+
+DepthFrame::DepthFrame() {
+  setZ(1);
+  setItemAttribute(QwtPlotItem::Legend, false);
+  setItemAttribute(QwtPlotItem::AutoScale, false);
+}
+
+void DepthFrame::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                      const QRectF&) const {
+  if (depth_ <= 0) return;
+  const QRectF front = frontPlane(xMap, yMap);
+  const QRectF back = front.translated(depth_, -depth_);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(QPen(QColor(128, 128, 128), 0));
+  painter->setBrush(QColor(244, 244, 244));
+  painter->drawRect(back);
+  painter->setBrush(QColor(226, 226, 226));
+  painter->drawPolygon(QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(),
+                                  front.bottomLeft()}));
+  painter->setBrush(QColor(208, 208, 208));
+  painter->drawPolygon(QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(),
+                                  front.bottomRight()}));
+  painter->restore();
+}
+
+}  // namespace kaldren::qt

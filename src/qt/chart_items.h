@@ -1,0 +1,69 @@
+#pragma once
+// Plot items of a chart besides its curves: an axis drawn across the plot (the centre
+// line of the schedule chart, the crossing axes of the portraits), the grid, and the
+// walls of the 3D view.
+#include <qwt_plot_grid.h>
+#include <qwt_plot_item.h>
+#include <qwt_scale_draw.h>
+
+#include <QRectF>
+
+#include "ui/chart.h"
+
+namespace kaldren::qt {
+
+// The rectangle the maps paint into: the front plane of the plot.
+QRectF frontPlane(const QwtScaleMap& xMap, const QwtScaleMap& yMap);
+
+// An axis whose line runs across the plot at a percentage of the plot's extent, from its
+// low end (the bottom for a horizontal axis, the left for a vertical one).
+class AxisLineItem : public QwtPlotItem {
+ public:
+  // xBottom: a horizontal line carrying the x scale; yLeft: a vertical one.
+  explicit AxisLineItem(int axisId);
+
+  void setAxis(const ui::Axis& axis);
+  int axisId() const { return axisId_; }
+  double percent() const { return percent_; }
+  // The pixel row (horizontal) or column (vertical) the line is drawn on.
+  double linePosition(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const;
+
+  int rtti() const override { return QwtPlotItem::Rtti_PlotUserItem + 1; }
+  void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+            const QRectF& canvasRect) const override;
+
+ private:
+  int axisId_;
+  double percent_ = 50;
+  bool ticks_ = false;
+  bool labels_ = false;
+  bool italic_ = false;
+};
+
+// The grid; in the 3D view it lies on the back wall.
+class ChartGrid : public QwtPlotGrid {
+ public:
+  void setDepth(int px) { depth_ = px; }
+  void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+            const QRectF& canvasRect) const override;
+
+ private:
+  int depth_ = 0;
+};
+
+// The box of the 3D view: a back wall set up and to the right of the front plane by the
+// depth, joined to it by a floor and a left wall. Drawn only while the depth is non-zero.
+class DepthFrame : public QwtPlotItem {
+ public:
+  DepthFrame();
+  void setDepth(int px) { depth_ = px; }
+  int depth() const { return depth_; }
+  int rtti() const override { return QwtPlotItem::Rtti_PlotUserItem + 2; }
+  void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+            const QRectF& canvasRect) const override;
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace kaldren::qt
