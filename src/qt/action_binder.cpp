@@ -1,0 +1,144 @@
+#include "qt/action_binder.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "qt/model_link.h"
+#include "qt/qt_text.h"
+#include "qt/resources_init.h"
+#include "ui/form.h"
+
+namespace kaldren::qt {
+
+namespace {
+
+// Swallows tool tips: the tool bar buttons whose hint is not to be shown.
+class NoToolTip : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+QKeySequence shortcutOf(const ui::Action& a) {
+  return QKeySequence::fromString(toQ(a.shortcut()), QKeySequence::PortableText);
+}
+
+}  // namespace
+
+QString actionIconPath(const ui::Action& action) {
+  ensureResources();
+  const QString path = QStringLiteral(":/images/") + toQ(action.name()) + QStringLiteral(".png");
+  return QFile::exists(path) ? path : QString();
+}
+
+ActionBinder::ActionBinder(ui::Form& form, QWidget* window)
+    : QObject(window), form_(form), window_(window) {}
+
+QAction* ActionBinder::action(ui::Action& a) {
+  if (auto it = actions_.find(&a); it != actions_.end()) return it->second;
+  auto* q = new QAction(window_);
+  q->setObjectName(toQ(a.name()));
+  q->setShortcut(shortcutOf(a));
+  q->setShortcutContext(Qt::WindowShortcut);
+  if (const QString icon = actionIconPath(a); !icon.isEmpty()) q->setIcon(QIcon(icon));
+  auto sync = [&a, q] {
+    q->setText(toQ(a.caption()));
+    q->setEnabled(a.enabled());
+    q->setToolTip(toQ(a.hint()));
+    q->setStatusTip(toQ(a.hint()));
+  };
+  follow(a.changed, q, sync);
+  sync();
+  connect(q, &QAction::triggered, q, [&a] { a.userExecute(); });
+  window_->addAction(q);
+  actions_[&a] = q;
+  return q;
+}
+
+QAction* ActionBinder::menuEntry(const ui::MenuItem& item, QMenu* menu) {
+  if (item.separator) return menu->addSeparator();
+  if (!item.items.empty()) {
+    QMenu* sub = menu->addMenu(toQ(item.caption));
+    sub->setObjectName(toQ(item.name));
+    fillMenu(sub, item.items);
+    return sub->menuAction();
+  }
+  if (item.action && item.caption.empty()) {
+    QAction* q = action(*item.action);
+    menu->addAction(q);
+    return q;
+  }
+  auto* q = new QAction(menu);
+  q->setObjectName(toQ(item.name));
+  if (item.action) {
+    // An entry that shows an action under a caption of its own: it mirrors the action
+    // and shows the shortcut, which stays with the shared action (one key, one owner).
+    ui::Action& a = *item.action;
+    action(a);
+    const QString caption = toQ(item.caption);
+    auto sync = [&a, q, caption] {
+      const QString keys = shortcutOf(a).toString(QKeySequence::NativeText);
+      q->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
+      q->setEnabled(a.enabled());
+      q->setStatusTip(toQ(a.hint()));
+    };
+    follow(a.changed, q, sync);
+    sync();
+    connect(q, &QAction::triggered, q, [&a] { a.userExecute(); });
+  } else {
+    q->setText(toQ(item.caption));
+    connect(q, &QAction::triggered, q, [this, onClick = item.onClick] {
+      if (onClick) form_.dispatch(onClick);
+    });
+  }
+  menu->addAction(q);
+  return q;
+}
+
+void ActionBinder::fillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items) {
+  for (const ui::MenuItem& item : items) menuEntry(item, menu);
+}
+
+void ActionBinder::fillMenuBar(QMenuBar* bar, const std::vector<ui::MenuItem>& items) {
+  for (const ui::MenuItem& item : items) {
+    if (item.separator) {
+      bar->addSeparator();
+      continue;
+    }
+    if (item.items.empty()) {
+      // A command right on the bar.
+      if (item.action) bar->addAction(action(*item.action));
+      continue;
+    }
+    QMenu* menu = bar->addMenu(toQ(item.caption));
+    menu->setObjectName(toQ(item.name));
+    fillMenu(menu, item.items);
+  }
+}
+
+void ActionBinder::fillToolBar(QToolBar* bar, const std::vector<ui::ToolButton>& buttons) {
+  auto* noTip = new NoToolTip(bar);
+  for (const ui::ToolButton& b : buttons) {
+    if (!b.action) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* q = action(*b.action);
+    bar->addAction(q);
+    QWidget* w = bar->widgetForAction(q);
+    if (auto* tb = qobject_cast<QToolButton*>(w); tb && q->icon().isNull())
+      tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (w && !b.showHint) w->installEventFilter(noTip);
+  }
+}
+
+}  // namespace kaldren::qt

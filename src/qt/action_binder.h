@@ -1,0 +1,49 @@
+#pragma once
+// The model's commands as QActions, one per model action, shared by the menus, the
+// tool bar and the pop-up menus that show it; menus and tool bars built from the
+// model's menu data.
+#include <QObject>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/action.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace kaldren::ui {
+class Form;
+}
+
+namespace kaldren::qt {
+
+class ActionBinder : public QObject {
+  Q_OBJECT
+ public:
+  // Actions are owned by `window` and added to it, so their shortcuts work wherever
+  // they are shown (or when the tool bar is hidden). Plain menu items run through
+  // `form`'s dispatcher.
+  ActionBinder(ui::Form& form, QWidget* window);
+
+  // The one QAction of `action`, created on first use.
+  QAction* action(ui::Action& action);
+  void fillMenuBar(QMenuBar* bar, const std::vector<ui::MenuItem>& items);
+  void fillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items);
+  void fillToolBar(QToolBar* bar, const std::vector<ui::ToolButton>& buttons);
+
+ private:
+  QAction* menuEntry(const ui::MenuItem& item, QMenu* menu);
+
+  ui::Form& form_;
+  QWidget* window_;
+  std::unordered_map<const ui::Action*, QAction*> actions_;
+};
+
+// The picture shown for an action on the tool bar (":/images/<action name>.png"); null
+// when there is none.
+QString actionIconPath(const ui::Action& action);
+
+}  // namespace kaldren::qt

@@ -1,0 +1,283 @@
+#include "qt/control_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
+
+#include "qt/chart_binder.h"
+#include "qt/grid_model.h"
+#include "qt/qt_text.h"
+#include "qt/up_down_widget.h"
+#include "ui/chart.h"
+#include "ui/string_grid.h"
+
+namespace kaldren::qt {
+
+namespace {
+
+using ui::Kind;
+
+// After a user event the widget shows the model's state again: the model may have
+// refused the change (a disabled control, a selected radio button clicked again).
+template <class W>
+std::function<void()> resyncing(W* w, std::function<void()> sync, std::function<void()> event) {
+  return [guard = QPointer<W>(w), sync = std::move(sync), event = std::move(event)] {
+    event();
+    if (guard && sync) sync();
+  };
+}
+
+BoundWidget label(ui::Label& c, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto place = [&c, l] {
+    // A one-line label grows to its text, as the layout's labels size themselves; one
+    // drawn for several lines wraps within its bounds instead.
+    const QFontMetrics fm(l->font());
+    const bool multiLine = c.height() >= 2 * fm.height();
+    l->setWordWrap(multiLine);
+    int w = c.width(), h = c.height();
+    if (!multiLine) {
+      w = std::max(w, fm.horizontalAdvance(l->text()) + 2);
+      h = std::max(h, fm.height());
+    }
+    l->setGeometry(c.left(), c.top(), w, h);
+  };
+  BoundWidget b;
+  b.widget = l;
+  b.place = place;
+  b.sync = [&c, l, place] {
+    l->setText(toQ(c.caption()));
+    place();
+  };
+  return b;
+}
+
+BoundWidget button(ui::Button& c, QWidget* parent) {
+  auto* w = new QPushButton(parent);
+  w->setAutoDefault(false);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] { w->setText(toQ(c.caption())); };
+  b.wire = [&c, w] { QObject::connect(w, &QPushButton::clicked, w, [&c] { c.click(); }); };
+  return b;
+}
+
+template <class Model, class W>
+BoundWidget checkable(Model& c, W* w) {
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    w->setText(toQ(c.caption()));
+    w->setChecked(c.checked());
+  };
+  b.wire = [&c, w, sync = b.sync] {
+    QObject::connect(w, &W::clicked, w, resyncing(w, sync, [&c] { c.click(); }));
+  };
+  return b;
+}
+
+BoundWidget comboBox(ui::ComboBox& c, QWidget* parent) {
+  auto* w = new QComboBox(parent);
+  w->setMaxVisibleItems(16);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    const QSignalBlocker block(w);
+    // Items only grow one by one or are cleared: append what is new, rebuild otherwise.
+    const auto& items = c.items();
+    const int have = w->count();
+    if (have > static_cast<int>(items.size())) w->clear();
+    for (size_t i = static_cast<size_t>(w->count()); i < items.size(); ++i)
+      w->addItem(toQ(items[i]));
+    w->setCurrentIndex(c.itemIndex());
+  };
+  b.wire = [&c, w, sync = b.sync] {
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), w,
+                     [&c, w, sync](int i) { resyncing(w, sync, [&c, i] { c.userSelect(i); })(); });
+  };
+  return b;
+}
+
+BoundWidget upDown(ui::UpDown& c, QWidget* parent) {
+  auto* w = new UpDownWidget(parent);
+  BoundWidget b;
+  b.widget = w;
+  b.wire = [&c, w] {
+    QObject::connect(w, &UpDownWidget::pressed, w, [&c] { c.userMouseDown(); });
+    QObject::connect(w, &UpDownWidget::stepped, w,
+                     [&c](int delta) { c.userSetPosition(c.position() + delta); });
+  };
+  return b;
+}
+
+BoundWidget trackBar(ui::TrackBar& c, QWidget* parent) {
+  auto* w = new QSlider(Qt::Horizontal, parent);
+  w->setPageStep(2);
+  w->setTickPosition(QSlider::NoTicks);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    const QSignalBlocker block(w);
+    w->setRange(c.min(), c.max());
+    w->setValue(c.position());
+  };
+  b.wire = [&c, w, sync = b.sync] {
+    QObject::connect(w, &QSlider::valueChanged, w, [&c, w, sync](int v) {
+      resyncing(w, sync, [&c, v] { c.userSetPosition(v); })();
+    });
+  };
+  return b;
+}
+
+BoundWidget progressBar(ui::ProgressBar& c, QWidget* parent) {
+  auto* w = new QProgressBar(parent);
+  w->setTextVisible(false);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    // A range of 0..0 would make Qt show a busy bar; an empty bar is what is meant.
+    w->setRange(0, std::max(1, c.max()));
+    w->setValue(c.position());
+  };
+  return b;
+}
+
+BoundWidget groupBox(ui::Control& c, QWidget* parent) {
+  auto* w = new QGroupBox(parent);
+  // A thin frame with the caption on its top line: the children's bounds were laid out
+  // for that frame, which starts a few pixels down rather than below the caption.
+  w->setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+      " left: 7px; padding: 0 2px; }"));
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] { w->setTitle(toQ(c.caption())); };
+  return b;
+}
+
+BoundWidget panel(QWidget* parent) {
+  auto* w = new QFrame(parent);
+  w->setFrameStyle(QFrame::Panel | int(QFrame::Raised));
+  BoundWidget b;
+  b.widget = w;
+  return b;
+}
+
+BoundWidget page(ui::Control& c, QWidget* parent) {
+  auto* tabs = qobject_cast<QTabWidget*>(parent);
+  if (!tabs) {
+    BoundWidget b;
+    b.widget = new QWidget(parent);
+    return b;
+  }
+  auto* w = new QWidget;
+  // The page shows its window's background, not the tab frame's shade.
+  w->setAutoFillBackground(true);
+  tabs->addTab(w, toQ(c.caption()));
+  BoundWidget b;
+  b.widget = w;
+  b.managed = true;
+  b.sync = [&c, w, tabs] {
+    const int i = tabs->indexOf(w);
+    if (i < 0) return;
+    tabs->setTabText(i, toQ(c.caption()));
+    tabs->setTabEnabled(i, c.enabled());
+    tabs->setTabVisible(i, c.visible());
+  };
+  return b;
+}
+
+BoundWidget pageControl(ui::PageControl& c, QWidget* parent) {
+  auto* w = new QTabWidget(parent);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    const QSignalBlocker block(w);
+    w->setCurrentIndex(c.activePageIndex());
+  };
+  b.wire = [&c, w, sync = b.sync] {
+    QObject::connect(w, &QTabWidget::currentChanged, w, [&c, w, sync](int i) {
+      if (i == c.activePageIndex()) return;
+      resyncing(w, sync, [&c, i] { c.userSelect(i); })();
+    });
+  };
+  return b;
+}
+
+BoundWidget stringGrid(ui::StringGrid& c, QWidget* parent) {
+  auto* w = new QTableView(parent);
+  auto* model = new GridModel(c, w);
+  w->setModel(model);
+  // A plain grid: no fixed row or column, cells scrolled and selected but not edited.
+  w->horizontalHeader()->hide();
+  w->verticalHeader()->hide();
+  w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  w->setSelectionMode(QAbstractItemView::SingleSelection);
+  w->setWordWrap(false);
+  // Fixed section sizes keep a 65535-row table as quick as a short one.
+  w->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  w->horizontalHeader()->setDefaultSectionSize(64);
+  w->verticalHeader()->setMinimumSectionSize(1);
+  w->verticalHeader()->setDefaultSectionSize(QFontMetrics(w->font()).height() + 6);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [model] { model->reload(); };
+  return b;
+}
+
+BoundWidget chart(ui::Chart& c, QWidget* parent) {
+  BoundWidget b;
+  b.widget = bindChart(c, parent);
+  b.ownLook = true;
+  return b;
+}
+
+}  // namespace
+
+BoundWidget makeControlWidget(ui::Control& c, QWidget* parent) {
+  switch (c.kind()) {
+    case Kind::Label: return label(static_cast<ui::Label&>(c), parent);
+    case Kind::Button: return button(static_cast<ui::Button&>(c), parent);
+    case Kind::CheckBox:
+      return checkable(static_cast<ui::CheckBox&>(c), new QCheckBox(parent));
+    case Kind::RadioButton: {
+      // The model clears the siblings itself, and may leave a group with none selected.
+      auto* w = new QRadioButton(parent);
+      w->setAutoExclusive(false);
+      return checkable(static_cast<ui::RadioButton&>(c), w);
+    }
+    case Kind::ComboBox: return comboBox(static_cast<ui::ComboBox&>(c), parent);
+    case Kind::UpDown: return upDown(static_cast<ui::UpDown&>(c), parent);
+    case Kind::TrackBar: return trackBar(static_cast<ui::TrackBar&>(c), parent);
+    case Kind::ProgressBar: return progressBar(static_cast<ui::ProgressBar&>(c), parent);
+    case Kind::GroupBox: return groupBox(c, parent);
+    case Kind::Panel: return panel(parent);
+    case Kind::Page: return page(c, parent);
+    case Kind::PageControl: return pageControl(static_cast<ui::PageControl&>(c), parent);
+    case Kind::StringGrid: return stringGrid(static_cast<ui::StringGrid&>(c), parent);
+    case Kind::Chart: return chart(static_cast<ui::Chart&>(c), parent);
+    case Kind::Form: break;
+  }
+  BoundWidget b;
+  b.widget = new QWidget(parent);
+  return b;
+}
+
+}  // namespace kaldren::qt

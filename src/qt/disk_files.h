@@ -1,0 +1,15 @@
+#pragma once
+// The real file system for the program's logic.
+#include "ui/services.h"
+
+namespace kaldren::qt {
+
+class DiskFiles : public ui::FileSystem {
+ public:
+  // True for an existing regular file (or a link to one); a folder is no file.
+  bool fileExists(const std::string& path) override;
+  std::string readFile(const std::string& path) override;
+  void writeFile(const std::string& path, const std::string& bytes) override;
+};
+
+}  // namespace kaldren::qt

@@ -1,0 +1,37 @@
+#include "qt/form_dialog.h"
+
+#include <QPalette>
+
+#include "qt/model_link.h"
+#include "qt/qt_text.h"
+
+namespace kaldren::qt {
+
+FormDialog::FormDialog(ui::Form& form, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      form_(form) {
+  setObjectName(toQ(form.name()));
+  setAutoFillBackground(true);
+  if (form.fixedSize()) {
+    setFixedSize(form.clientWidth(), form.clientHeight());
+  } else {
+    resize(form.clientWidth(), form.clientHeight());
+    setMinimumSize(form.minWidth(), form.minHeight());
+  }
+  widgets_ = std::make_unique<WidgetTree>(form, this);
+  follow(form.changed, this, [this] { sync(); });
+  sync();
+}
+
+FormDialog::~FormDialog() = default;
+
+void FormDialog::sync() {
+  setWindowTitle(toQ(form_.caption()));
+  const ui::Color c = form_.background();
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
+  setPalette(p);
+}
+
+}  // namespace kaldren::qt

@@ -1,0 +1,29 @@
+#pragma once
+// A model window shown as a dialog: the options dialog, the management window, the
+// about box. Its widgets come from the same control tree binding as the main window's.
+#include <QDialog>
+#include <memory>
+
+#include "qt/widget_tree.h"
+#include "ui/form.h"
+
+namespace kaldren::qt {
+
+class FormDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `form` must outlive the dialog.
+  FormDialog(ui::Form& form, QWidget* parent);
+  ~FormDialog() override;
+
+  ui::Form& form() const { return form_; }
+  WidgetTree& widgets() const { return *widgets_; }
+
+ private:
+  void sync();
+
+  ui::Form& form_;
+  std::unique_ptr<WidgetTree> widgets_;
+};
+
+}  // namespace kaldren::qt

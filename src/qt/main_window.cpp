@@ -1,0 +1,127 @@
+#include "qt/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWindow>
+
+#include "qt/chart_binder.h"
+#include "qt/model_link.h"
+#include "qt/qt_text.h"
+#include "qt/timer_binder.h"
+
+namespace kaldren::qt {
+
+MainWindow::MainWindow(TForm1& form) : form_(form) {
+  setObjectName(toQ(form.name()));
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  setMinimumSize(form.minWidth(), form.minHeight());
+  resize(form.clientWidth(), form.clientHeight());
+
+  actions_ = new ActionBinder(form, this);
+  actions_->fillMenuBar(menuBar(), form.MainMenu1);
+
+  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  toolBar_->setIconSize(QSize(20, 20));
+  actions_->fillToolBar(toolBar_, form.ToolBar1);
+
+  // The page control fills the client area, as the pages' layout arithmetic assumes.
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  setCentralWidget(client_);
+  widgets_ = std::make_unique<WidgetTree>(form, client_);
+  client_->installEventFilter(this);
+  for (ui::Page* page : form.PageControl1.pages())
+    if (QWidget* w = widgets_->widget(*page)) w->installEventFilter(this);
+
+  if (QWidget* chart = widgets_->widget(form.Chart1)) {
+    chartMenu_ = new QMenu(chart);
+    chartMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    actions_->fillMenu(chartMenu_, form.PopupMenu1);
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chart, &QWidget::customContextMenuRequested, chartMenu_,
+            [this, chart](const QPoint& at) { chartMenu_->popup(chart->mapToGlobal(at)); });
+  }
+
+  for (ui::Timer* t : {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer4, &form.Timer5})
+    bindTimer(*t, this);
+
+  form.onClose = [this] { close(); };
+  follow(form.changed, this, [this] { sync(); });
+  sync();
+}
+
+MainWindow::~MainWindow() { form_.onClose = nullptr; }
+
+QTabWidget* MainWindow::pages() const { return widgets_->widgetAs<QTabWidget>(form_.PageControl1); }
+
+void MainWindow::sync() {
+  setWindowTitle(toQ(form_.caption()));
+  toolBar_->setVisible(form_.toolBarVisible());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    const QSize size = static_cast<QResizeEvent*>(event)->size();
+    if (watched == client_) {
+      clientResized(size);
+    } else if (QTabWidget* tabs = pages(); tabs && watched == tabs->currentWidget()) {
+      // Only the shown page is sized by the tab widget; the others take its size when
+      // they are shown, so its size is every page's size.
+      pageResized(size);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::clientResized(QSize size) {
+  form_.PageControl1.setBounds(0, 0, size.width(), size.height());
+}
+
+void MainWindow::pageResized(QSize size) {
+  if (size == pageSize_) return;
+  pageSize_ = size;
+  for (ui::Page* page : form_.PageControl1.pages())
+    page->setBounds(0, 0, size.width(), size.height());
+  // The grid fills its page.
+  form_.StringGrid1.setBounds(0, 0, size.width(), size.height());
+  form_.dispatch([this] { form_.FormResize(); });
+}
+
+void MainWindow::showMaximizedAndWait() {
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    const QRect avail = screen->availableGeometry();
+    move(avail.center() - rect().center());
+  }
+  showMaximized();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 2000 && !(windowHandle() && windowHandle()->isExposed()))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  // A window manager maximises it by now; with none (a bare X server) it would keep its
+  // normal size, so it takes the screen itself.
+  QApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    const QRect avail = screen->availableGeometry();
+    if (frameGeometry().width() < avail.width() * 9 / 10 ||
+        frameGeometry().height() < avail.height() * 9 / 10) {
+      setGeometry(avail);
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+  }
+  QApplication::sendPostedEvents();
+}
+
+}  // namespace kaldren::qt

@@ -1,0 +1,55 @@
+#pragma once
+// The main window: menu bar, tool bar and the page control of TForm1, its commands as
+// shared QActions, the pop-up menu of the schedule chart, the timers; the model's
+// layout follows the real size of the pages.
+#include <QMainWindow>
+#include <QSize>
+#include <memory>
+
+#include "app/form1.h"
+#include "qt/action_binder.h"
+#include "qt/widget_tree.h"
+
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+namespace kaldren::qt {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `form` must outlive the window.
+  explicit MainWindow(TForm1& form);
+  ~MainWindow() override;
+
+  TForm1& form() const { return form_; }
+  WidgetTree& widgets() const { return *widgets_; }
+  ActionBinder& actions() const { return *actions_; }
+  QTabWidget* pages() const;
+  QToolBar* toolBar() const { return toolBar_; }
+  // The pop-up menu of Chart1.
+  QMenu* chartMenu() const { return chartMenu_; }
+
+  // Shows the window maximised and returns once it is on the screen with its final
+  // size, so the pages have their real size when the first showing's logic runs.
+  void showMaximizedAndWait();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void sync();
+  void clientResized(QSize size);
+  void pageResized(QSize size);
+
+  TForm1& form_;
+  QWidget* client_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QMenu* chartMenu_ = nullptr;
+  ActionBinder* actions_ = nullptr;
+  std::unique_ptr<WidgetTree> widgets_;
+  QSize pageSize_;
+};
+
+}  // namespace kaldren::qt

@@ -1,0 +1,26 @@
+#include "qt/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "qt/qt_text.h"
+
+namespace kaldren::qt {
+
+QWidget* QtMessages::owner() const {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  return parent_.data();
+}
+
+void QtMessages::showError(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, title_, toQ(text), QMessageBox::Ok, owner());
+  box.exec();
+}
+
+void QtMessages::showInfo(const std::string& text) {
+  QMessageBox box(QMessageBox::Information, title_, toQ(text), QMessageBox::Ok, owner());
+  box.exec();
+}
+
+}  // namespace kaldren::qt

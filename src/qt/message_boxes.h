@@ -1,0 +1,29 @@
+#pragma once
+// Message boxes of the program: the error box of its default error handling and the
+// plain information box, each with one OK button and the program's title.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <utility>
+
+#include "ui/services.h"
+
+namespace kaldren::qt {
+
+class QtMessages : public ui::MessageService {
+ public:
+  explicit QtMessages(QString title) : title_(std::move(title)) {}
+  // The window the boxes stand over when no other window is active.
+  void setParentWidget(QWidget* w) { parent_ = w; }
+  void showError(const std::string& text) override;
+  void showInfo(const std::string& text) override;
+
+ private:
+  QWidget* owner() const;
+
+  QString title_;
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace kaldren::qt

@@ -1,0 +1,54 @@
+#include "qt/startup_host.h"
+
+#include "qt/program_look.h"
+#include "qt/qt_text.h"
+
+namespace kaldren::qt {
+
+QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
+                             char decimalSeparator)
+    : app_(app),
+      platform_(toQ(kMainCaption)),
+      services_(platform_.services(std::move(args), decimalSeparator)),
+      dispatcher_(platform_.messages) {}
+
+QtStartupHost::~QtStartupHost() {
+  // Widgets go before the windows of the logic they show.
+  window_.reset();
+  splash_.reset();
+  form_.reset();
+}
+
+void QtStartupHost::showSplash() {
+  splash_ = std::make_unique<SplashWindow>(splashForm_);
+  splash_->showAndPaint();
+}
+
+void QtStartupHost::initApplication() { applyProgramLook(app_); }
+
+void QtStartupHost::sleepMs(int ms) { platform_.windows.sleepMs(ms); }
+
+void QtStartupHost::destroySplash() {
+  if (splash_) splash_->hide();
+  splash_.reset();
+}
+
+void QtStartupHost::createMainWindow() {
+  form_ = std::make_unique<TForm1>(services_, dispatcher_);
+  createMain(*form_);
+  window_ = std::make_unique<MainWindow>(*form_);
+  platform_.setParentWidget(window_.get());
+}
+
+void QtStartupHost::showMainWindow() {
+  window_->showMaximizedAndWait();
+  showMain(*form_);
+}
+
+int QtStartupHost::runMessageLoop() {
+  // The management window's "Exit" may have ended the run before the loop started.
+  if (platform_.windows.terminated()) return 0;
+  return app_.exec();
+}
+
+}  // namespace kaldren::qt

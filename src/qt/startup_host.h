@@ -1,0 +1,48 @@
+#pragma once
+// The program's start-up on Qt: splash, main window, message loop, over the real
+// platform services.
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/simple_forms.h"
+#include "app/startup.h"
+#include "qt/main_window.h"
+#include "qt/platform_services.h"
+#include "qt/splash_window.h"
+
+namespace kaldren::qt {
+
+class QtStartupHost : public StartupHost {
+ public:
+  // `args`: the command-line parameters after the program name.
+  QtStartupHost(QApplication& app, std::vector<std::string> args, char decimalSeparator);
+  ~QtStartupHost() override;
+
+  void showSplash() override;
+  void initApplication() override;
+  void sleepMs(int ms) override;
+  void destroySplash() override;
+  void createMainWindow() override;
+  void showMainWindow() override;
+  int runMessageLoop() override;
+
+  TForm1* form() const { return form_.get(); }
+  MainWindow* window() const { return window_.get(); }
+  SplashWindow* splash() const { return splash_.get(); }
+  PlatformServices& platform() { return platform_; }
+
+ private:
+  QApplication& app_;
+  PlatformServices platform_;
+  ui::Services services_;
+  ui::Dispatcher dispatcher_;
+  TForm2 splashForm_;
+  std::unique_ptr<SplashWindow> splash_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace kaldren::qt

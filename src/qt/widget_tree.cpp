@@ -1,0 +1,81 @@
+#include "qt/widget_tree.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
+#include "qt/control_widgets.h"
+#include "qt/model_link.h"
+#include "qt/qt_text.h"
+
+namespace kaldren::qt {
+
+WidgetTree::WidgetTree(ui::Control& root, QWidget* host) { buildChildren(root, host); }
+
+QWidget* WidgetTree::widget(const ui::Control& control) const {
+  const auto it = widgets_.find(&control);
+  return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+void WidgetTree::buildChildren(ui::Control& control, QWidget* parent) {
+  // Labels are painted on their parent, under the windowed controls beside them, as in
+  // the toolkit the layout was drawn for: created first, later siblings stack above.
+  for (ui::Control* c : control.children())
+    if (c->kind() == ui::Kind::Label) build(*c, parent);
+  for (ui::Control* c : control.children())
+    if (c->kind() != ui::Kind::Label) build(*c, parent);
+}
+
+void WidgetTree::build(ui::Control& control, QWidget* parent) {
+  BoundWidget b = makeControlWidget(control, parent);
+  QWidget* w = b.widget;
+  widgets_[&control] = w;
+  w->setObjectName(toQ(control.name()));
+  buildChildren(control, b.childParent ? b.childParent : w);
+
+  ui::Control* c = &control;
+  const bool managed = b.managed, ownLook = b.ownLook;
+  auto refresh = [c, w, managed, ownLook, sync = b.sync] {
+    applyCommonState(*c, w, managed, ownLook);
+    if (sync) sync();
+  };
+  std::function<void()> place = b.place;
+  if (!place) place = [c, w] { w->setGeometry(c->left(), c->top(), c->width(), c->height()); };
+  follow(control.changed, w, refresh);
+  if (!managed) {
+    follow(control.moved, w, place);
+    place();
+  }
+  refresh();
+  if (b.wire) b.wire();
+}
+
+void applyCommonState(const ui::Control& c, QWidget* w, bool managed, bool ownLook) {
+  w->setEnabled(c.enabled());
+  if (!managed) w->setVisible(c.visible());
+  if (ownLook) return;
+  w->setToolTip(toQ(c.hint()));
+
+  if (c.fontPixels() > 0 || c.fontItalic()) {
+    QFont f = w->parentWidget() ? w->parentWidget()->font() : QApplication::font(w);
+    if (c.fontPixels() > 0) f.setPixelSize(c.fontPixels());
+    f.setItalic(c.fontItalic());
+    w->setFont(f);
+  } else if (w->testAttribute(Qt::WA_SetFont)) {
+    w->setFont(QFont());  // back to the parent's font
+  }
+
+  const ui::Color col = c.fontColor();
+  if (col == ui::colors::Black) {
+    if (w->testAttribute(Qt::WA_SetPalette)) w->setPalette(QPalette());
+  } else {
+    const QColor q(col.r, col.g, col.b);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, q);
+    p.setColor(QPalette::Text, q);
+    p.setColor(QPalette::ButtonText, q);
+    w->setPalette(p);
+  }
+}
+
+}  // namespace kaldren::qt

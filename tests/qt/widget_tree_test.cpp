@@ -1,0 +1,330 @@
+// The control tree binding: model state reaches the widgets, the user's input reaches
+// the model through its user-entry methods (and so through the dispatcher).
+#include "qt/widget_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "base/error.h"
+#include "qt/up_down_widget.h"
+#include "qt_app.h"
+#include "support/scripted_services.h"
+#include "ui/form.h"
+
+namespace kaldren::qt {
+namespace {
+
+using kaldren::testing::qtApp;
+using kaldren::testing::ScriptedMessages;
+
+struct TestForm : ui::Form {
+  explicit TestForm(ui::Dispatcher* d) : ui::Form("TestForm", "Test", d) {
+    group.setBounds(10, 10, 120, 90);
+    r1.setBounds(8, 16, 100, 17);
+    r2.setBounds(8, 36, 100, 17);
+    r3.setBounds(8, 56, 100, 17);
+    r1.setChecked(true);
+    button.setBounds(140, 10, 75, 25);
+    check.setBounds(140, 40, 100, 17);
+    combo.setBounds(140, 60, 120, 21);
+    upDown.setBounds(270, 10, 17, 21);
+    track.setBounds(270, 40, 100, 26);
+    progress.setBounds(270, 70, 100, 12);
+    // Drawn under the group box's right part.
+    label.setBounds(100, 50, 60, 14);
+    pages.setBounds(0, 120, 400, 200);
+  }
+  ui::GroupBox group{this, "group", "Group"};
+  ui::RadioButton r1{&group, "r1", "One"};
+  ui::RadioButton r2{&group, "r2", "Two"};
+  ui::RadioButton r3{&group, "r3", "Three"};
+  ui::Button button{this, "button", "&Press"};
+  ui::CheckBox check{this, "check", "Check"};
+  ui::ComboBox combo{this, "combo"};
+  ui::UpDown upDown{this, "upDown", 1, 10, 7};
+  ui::TrackBar track{this, "track", 1, 100, 50};
+  ui::ProgressBar progress{this, "progress"};
+  ui::Label label{this, "label", "Label"};
+  ui::PageControl pages{this, "pages"};
+  ui::Page first{&pages, "first", "First"};
+  ui::Page second{&pages, "second", "Second"};
+  ui::Label onPage{&second, "onPage", "on the page"};
+};
+
+class WidgetTreeTest : public ::testing::Test {
+ protected:
+  WidgetTreeTest() {
+    qtApp();
+    host = std::make_unique<QWidget>();
+    host->resize(420, 340);
+    tree = std::make_unique<WidgetTree>(form, host.get());
+    host->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  }
+  ~WidgetTreeTest() override {
+    tree.reset();
+    host.reset();  // widgets go before the model they show
+  }
+  template <class W>
+  W* w(const ui::Control& c) {
+    W* widget = tree->widgetAs<W>(c);
+    EXPECT_NE(widget, nullptr) << c.name();
+    return widget;
+  }
+
+  ScriptedMessages messages;
+  ui::Dispatcher dispatcher{messages};
+  TestForm form{&dispatcher};
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<WidgetTree> tree;
+};
+
+TEST_F(WidgetTreeTest, ButtonClickRunsItsHandlerThroughTheDispatcher) {
+  int clicks = 0;
+  form.button.onClick = [&] {
+    ++clicks;
+    throw Error("boom");
+  };
+  auto* b = w<QPushButton>(form.button);
+  EXPECT_EQ(b->text(), "&Press");
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(messages.errors, std::vector<std::string>{"boom"});
+
+  form.button.setEnabled(false);
+  EXPECT_FALSE(b->isEnabled());
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+
+  form.button.setCaption("Again");
+  form.button.setHint("A hint");
+  EXPECT_EQ(b->text(), "Again");
+  EXPECT_EQ(b->toolTip(), "A hint");
+}
+
+TEST_F(WidgetTreeTest, CheckBoxFollowsTheModelBothWays) {
+  int handled = 0;
+  form.check.onClick = [&] { ++handled; };
+  auto* c = w<QCheckBox>(form.check);
+  QTest::mouseClick(c, Qt::LeftButton);
+  EXPECT_TRUE(form.check.checked());
+  EXPECT_TRUE(c->isChecked());
+  EXPECT_EQ(handled, 1);
+
+  form.check.setChecked(false);  // the program sets it: the handler runs, the box follows
+  EXPECT_FALSE(c->isChecked());
+  EXPECT_EQ(handled, 2);
+}
+
+TEST_F(WidgetTreeTest, RadioExclusivityIsTheModels) {
+  int selected2 = 0;
+  form.r2.onClick = [&] { ++selected2; };
+  auto* r1 = w<QRadioButton>(form.r1);
+  auto* r2 = w<QRadioButton>(form.r2);
+  auto* r3 = w<QRadioButton>(form.r3);
+  EXPECT_FALSE(r1->autoExclusive());
+  EXPECT_TRUE(r1->isChecked());
+
+  QTest::mouseClick(r2, Qt::LeftButton);
+  EXPECT_TRUE(form.r2.checked());
+  EXPECT_FALSE(form.r1.checked());
+  EXPECT_FALSE(r1->isChecked());
+  EXPECT_TRUE(r2->isChecked());
+  EXPECT_EQ(selected2, 1);
+
+  // Clicking the selected one again leaves it selected and runs nothing.
+  QTest::mouseClick(r2, Qt::LeftButton);
+  EXPECT_TRUE(r2->isChecked());
+  EXPECT_EQ(selected2, 1);
+
+  // The program may clear the whole group.
+  form.r2.setChecked(false);
+  EXPECT_FALSE(r1->isChecked());
+  EXPECT_FALSE(r2->isChecked());
+  EXPECT_FALSE(r3->isChecked());
+}
+
+TEST_F(WidgetTreeTest, ComboBoxItemsIndexAndUserSelection) {
+  int changes = 0;
+  form.combo.onChange = [&] { ++changes; };
+  auto* c = w<QComboBox>(form.combo);
+  for (const char* t : {"Time", "U", "I"}) form.combo.addItem(t);
+  form.combo.setItemIndex(0);
+  ASSERT_EQ(c->count(), 3);
+  EXPECT_EQ(c->itemText(2), "I");
+  EXPECT_EQ(c->currentIndex(), 0);
+  EXPECT_EQ(changes, 0);  // the program's selection runs no handler
+
+  c->setFocus();
+  QTest::keyClick(c, Qt::Key_Down);
+  EXPECT_EQ(form.combo.itemIndex(), 1);
+  EXPECT_EQ(c->currentIndex(), 1);
+  EXPECT_EQ(changes, 1);
+
+  form.combo.clearItems();
+  EXPECT_EQ(c->count(), 0);
+  form.combo.addItem("New");
+  ASSERT_EQ(c->count(), 1);
+  EXPECT_EQ(c->itemText(0), "New");
+  EXPECT_EQ(c->currentIndex(), -1);
+}
+
+struct UpDownCase {
+  const char* name;
+  int start;
+  std::function<void(UpDownWidget*)> act;
+  int position;
+  int mouseDowns;
+  int changes;
+};
+
+TEST_F(WidgetTreeTest, UpDownArrowsKeysAndWheel) {
+  auto wheel = [](UpDownWidget* u, int delta) {
+    QWheelEvent e(QPointF(5, 5), QPointF(u->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(u, &e);
+  };
+  const UpDownCase cases[] = {
+      {"up arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); },
+       8, 1, 1},
+      {"down arrow", 7,
+       [](UpDownWidget* u) { QTest::mouseClick(u->downButton(), Qt::LeftButton); }, 6, 1, 1},
+      {"up at the top", 10,
+       [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); }, 10, 1, 0},
+      {"down at the bottom", 1,
+       [](UpDownWidget* u) { QTest::mouseClick(u->downButton(), Qt::LeftButton); }, 1, 1, 0},
+      {"key up", 7, [](UpDownWidget* u) { QTest::keyClick(u, Qt::Key_Up); }, 8, 0, 1},
+      {"key down", 7, [](UpDownWidget* u) { QTest::keyClick(u, Qt::Key_Down); }, 6, 0, 1},
+      {"wheel up a notch", 7, [&](UpDownWidget* u) { wheel(u, 120); }, 8, 0, 1},
+      {"wheel down two notches", 7, [&](UpDownWidget* u) { wheel(u, -240); }, 5, 0, 2},
+      {"half a notch", 7, [&](UpDownWidget* u) { wheel(u, 60); }, 7, 0, 0},
+  };
+  auto* u = w<UpDownWidget>(form.upDown);
+  for (const UpDownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.upDown.setPosition(c.start);
+    int downs = 0, changes = 0;
+    form.upDown.onMouseDown = [&] { ++downs; };
+    form.upDown.onChangePosition = [&] { ++changes; };
+    c.act(u);
+    EXPECT_EQ(form.upDown.position(), c.position);
+    EXPECT_EQ(downs, c.mouseDowns);
+    EXPECT_EQ(changes, c.changes);
+    form.upDown.onChangePosition = nullptr;
+  }
+}
+
+TEST_F(WidgetTreeTest, DisabledUpDownIgnoresTheUser) {
+  auto* u = w<UpDownWidget>(form.upDown);
+  form.upDown.setEnabled(false);
+  EXPECT_FALSE(u->isEnabled());
+  QTest::mouseClick(u->upButton(), Qt::LeftButton);
+  EXPECT_EQ(form.upDown.position(), 7);
+}
+
+TEST_F(WidgetTreeTest, TrackBarFollowsWithoutEchoes) {
+  int changes = 0;
+  form.track.onChange = [&] { ++changes; };
+  auto* s = w<QSlider>(form.track);
+  EXPECT_EQ(s->minimum(), 1);
+  EXPECT_EQ(s->maximum(), 100);
+  EXPECT_EQ(s->value(), 50);
+
+  s->setFocus();
+  QTest::keyClick(s, Qt::Key_Right);
+  EXPECT_EQ(form.track.position(), 51);
+  EXPECT_EQ(changes, 1);
+
+  form.track.setPosition(80);
+  EXPECT_EQ(s->value(), 80);
+  EXPECT_EQ(changes, 2);  // the model's own handler, once: no echo from the slider
+}
+
+TEST_F(WidgetTreeTest, ProgressBarRangeAndPosition) {
+  auto* p = w<QProgressBar>(form.progress);
+  form.progress.setMax(200);
+  form.progress.setPosition(50);
+  EXPECT_EQ(p->maximum(), 200);
+  EXPECT_EQ(p->value(), 50);
+  // An empty range shows an empty bar, not Qt's busy indicator.
+  form.progress.setMax(0);
+  EXPECT_GT(p->maximum(), p->minimum());
+  EXPECT_EQ(p->value(), 0);
+}
+
+TEST_F(WidgetTreeTest, GeometryVisibilityAndFont) {
+  auto* b = w<QPushButton>(form.button);
+  form.button.setBounds(20, 30, 90, 40);
+  EXPECT_EQ(b->geometry(), QRect(20, 30, 90, 40));
+  form.button.setVisible(false);
+  EXPECT_TRUE(b->isHidden());
+  form.button.setVisible(true);
+  EXPECT_TRUE(b->isVisible());
+
+  auto* l = w<QLabel>(form.label);
+  form.label.setFontColor(ui::colors::Red);
+  form.label.setFontPixels(19);
+  form.label.setFontItalic(true);
+  EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(l->font().pixelSize(), 19);
+  EXPECT_TRUE(l->font().italic());
+  form.label.setFontColor(ui::colors::Black);
+  form.label.setFontPixels(0);
+  form.label.setFontItalic(false);
+  EXPECT_EQ(l->font(), host->font());
+}
+
+TEST_F(WidgetTreeTest, OneLineLabelGrowsToItsText) {
+  auto* l = w<QLabel>(form.label);
+  form.label.setCaption("a caption much longer than sixty pixels");
+  EXPECT_EQ(l->text(), "a caption much longer than sixty pixels");
+  EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+  EXPECT_EQ(l->pos(), QPoint(100, 50));
+}
+
+TEST_F(WidgetTreeTest, LabelsLieUnderTheControlsBesideThem) {
+  // The label overlaps the group box; the box is on top, as in the layout's toolkit.
+  QWidget* top = host->childAt(110, 55);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top == w<QGroupBox>(form.group) || top->parentWidget() == w<QGroupBox>(form.group))
+      << top->metaObject()->className();
+}
+
+TEST_F(WidgetTreeTest, PageControlTabsAndSelection) {
+  int changes = 0;
+  form.pages.onChange = [&] { ++changes; };
+  auto* tabs = w<QTabWidget>(form.pages);
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(1), "Second");
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(w<QLabel>(form.onPage)->parentWidget(), tabs->widget(1));
+
+  form.pages.setActivePageIndex(1);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(changes, 1);
+
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+  EXPECT_EQ(form.pages.activePageIndex(), 0);
+  EXPECT_EQ(changes, 2);
+
+  form.second.setCaption("Renamed");
+  EXPECT_EQ(tabs->tabText(1), "Renamed");
+  form.second.setVisible(false);
+  EXPECT_FALSE(tabs->isTabVisible(1));
+}
+
+}  // namespace
+}  // namespace kaldren::qt
