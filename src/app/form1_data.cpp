@@ -51,7 +51,7 @@ void TForm1::ZapolnenieComboboxov() {
                          &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
   for (int k = 4; k < 9; ++k) all[k]->addItem("");
   for (int c = 0; c < table_.colCount(); ++c)
-    for (ui::ComboBox* box : all) box->addItem(table_.cell(c, 0));
+    for (ui::ComboBox* box : all) box->addItem(std::string(table_.cell(c, 0)));
   for (ui::ComboBox* box : all) box->setItemIndex(0);
 }
 

@@ -7,7 +7,7 @@
 
 namespace kaldren {
 
-std::string TForm1::columnTitle(int col) const { return table_.cell(col, 0); }
+std::string TForm1::columnTitle(int col) const { return std::string(table_.cell(col, 0)); }
 
 void TForm1::CM(int Combo) {
   Form4->GroupBox3.setEnabled(false);

@@ -41,7 +41,7 @@ Column readColumn(const std::string& path, const std::string& colText) {
   DataTable table;
   readTextTableFile(path, reader, decSep, table);
   Column column;
-  column.title = table.cell(col, 0);
+  column.title = std::string(table.cell(col, 0));
   extractColumn(table, col, decSep, column.samples);
   if (column.samples.empty()) throw Error("There is no number in column!");
   return column;

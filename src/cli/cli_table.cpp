@@ -33,7 +33,7 @@ void printTable(const DataTable& table, std::ostream& out) {
   buf += std::to_string(table.rowCount());
   buf += '\n';
   // The columns, looked up once rather than per cell.
-  std::vector<const std::vector<std::string>*> columns;
+  std::vector<const std::vector<std::string_view>*> columns;
   for (int c = 0; c < table.colCount(); ++c) columns.push_back(&table.columnStorage(c));
   size_t storedRows = 0;
   for (const auto* col : columns) storedRows = std::max(storedRows, col->size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/error.h"
@@ -66,7 +67,10 @@ std::string sourceForMessage(std::string_view source) {
   return quoted;
 }
 
-void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_view source) {
+void readKsdb(std::string textIn, char decSep, DataTable& table, std::string_view source) {
+  // The cells are views into the text, which the table keeps once the read succeeds.
+  auto owned = std::make_unique<const std::string>(std::move(textIn));
+  const std::string_view text = *owned;
   LineSplitter lines(text);
   std::string_view colLine;
   std::string_view rowLine;
@@ -80,7 +84,7 @@ void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_
 
   // The columns are built aside and handed to the table only when the whole text has
   // been read, so a refused file leaves the table as it was.
-  std::vector<std::vector<std::string>> columns;
+  std::vector<std::vector<std::string_view>> columns;
   // A column reserves the stated rows, but never more than the rest of the text can
   // fill (a value line takes at least two bytes), so a count line that lies costs no
   // memory; a column that fell short gives its spare room back.
@@ -118,6 +122,7 @@ void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_
 
   table.setColCount(colCount);
   table.setRowCount(rowCount);
+  table.keepText(std::move(owned));
   for (size_t c = 0; c < columns.size(); ++c) {
     auto& stored = table.columnStorage(static_cast<int>(c));
     if (stored.empty()) {
@@ -131,8 +136,7 @@ void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_
 }
 
 void readKsdbFile(const std::string& path, char decSep, DataTable& table) {
-  const std::string text = decodeText(readFileBytes(path));
-  readKsdb(text, decSep, table, path);
+  readKsdb(decodeText(readFileBytes(path)), decSep, table, path);
 }
 
 }  // namespace kaldren

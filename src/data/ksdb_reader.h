@@ -11,7 +11,8 @@
 
 namespace kaldren {
 
-// Fills `table`, expected empty, from the decoded text of a .ksdb file; numbers are
+// Fills `table`, expected empty, from the decoded text of a .ksdb file, which the table
+// keeps (its cells are views into it); numbers are
 // told from titles with the decimal separator `decSep`. Cells beyond the stated size
 // are kept. `source` names the file in messages.
 //
@@ -19,7 +20,7 @@ namespace kaldren {
 // integer ("'<text>' is not a valid integer value"), when a count exceeds
 // DataTable::kMaxCount, or when the cells would need a column or row index past 65535.
 // Nothing is written to the table then: it is never half loaded.
-void readKsdb(std::string_view text, char decSep, DataTable& table, std::string_view source = {});
+void readKsdb(std::string text, char decSep, DataTable& table, std::string_view source = {});
 
 // readFileBytes, decodeText and readKsdb on the file at `path`.
 void readKsdbFile(const std::string& path, char decSep, DataTable& table);

@@ -1,6 +1,7 @@
 #include "data/txt_reader.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/error.h"
 #include "data/ksdb_reader.h"
@@ -8,7 +9,9 @@
 
 namespace kaldren {
 
-void readTxt(std::string_view text, DataTable& table, std::string_view source) {
+void readTxt(std::string textIn, DataTable& table, std::string_view source) {
+  auto owned = std::make_unique<const std::string>(std::move(textIn));
+  const std::string_view text = *owned;
   constexpr size_t kMaxLines = DataTable::kMaxCount + 1;
   const size_t n = countLines(text);
   if (n > kMaxLines) {
@@ -24,12 +27,12 @@ void readTxt(std::string_view text, DataTable& table, std::string_view source) {
   if (column.size() < n) column.resize(n);
   LineSplitter lines(text);
   std::string_view line;
-  for (size_t r = 0; lines.next(line); ++r) column[r].assign(line.data(), line.size());
+  for (size_t r = 0; lines.next(line); ++r) column[r] = line;
+  table.keepText(std::move(owned));
 }
 
 void readTxtFile(const std::string& path, DataTable& table) {
-  const std::string text = decodeText(readFileBytes(path));
-  readTxt(text, table, path);
+  readTxt(decodeText(readFileBytes(path)), table, path);
 }
 
 }  // namespace kaldren
