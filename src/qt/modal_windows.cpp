@@ -28,6 +28,8 @@ void QtWindows::showModal(ui::Form& form) {
   }
   if (d->isVisible()) return;  // already on the screen: showing it again changes nothing
   d->exec();
+  // The run was ended under it (terminate): the loop is gone but the window is not.
+  if (d->isVisible()) d->hide();
 }
 
 void QtWindows::closeModal(ui::Form& form) {

@@ -1,0 +1,241 @@
+// The real platform services: message boxes, file dialogs, the file system, modal
+// windows. Modal boxes are driven from a timer, as a user would answer them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+
+#include "app/simple_forms.h"
+#include "base/error.h"
+#include "qt/disk_files.h"
+#include "qt/file_dialogs.h"
+#include "qt/file_filter.h"
+#include "qt/form_dialog.h"
+#include "qt/message_boxes.h"
+#include "qt/modal_windows.h"
+#include "qt_app.h"
+#include "settings/options_form.h"
+#include "support/scripted_services.h"
+
+namespace kaldren::qt {
+namespace {
+
+using kaldren::testing::qtApp;
+
+// Runs `answer` on the modal window once it is up (or fails after a while).
+template <class W>
+void whenModal(std::function<void(W*)> answer) {
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [answer, tries, poll] {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+      answer(w);
+      return;
+    }
+    if (++*tries > 200) {
+      ADD_FAILURE() << "no modal window came up";
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+TEST(QtMessages, ErrorBoxHasTheCriticalIconOneOkAndTheTitle) {
+  qtApp();
+  QtMessages messages("\"KALDREN\" system");
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString title, text;
+  QList<QAbstractButton*> buttons;
+  QMessageBox::StandardButtons standard;
+  whenModal<QMessageBox>([&](QMessageBox* box) {
+    icon = box->icon();
+    title = box->windowTitle();
+    text = box->text();
+    buttons = box->buttons();
+    standard = box->standardButtons();
+    box->button(QMessageBox::Ok)->click();
+  });
+  messages.showError("'abc' is not a valid floating point value");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(title, "\"KALDREN\" system");
+  EXPECT_EQ(text, "'abc' is not a valid floating point value");
+  EXPECT_EQ(buttons.size(), 1);
+  EXPECT_EQ(standard, QMessageBox::Ok);
+
+  whenModal<QMessageBox>([&](QMessageBox* box) {
+    icon = box->icon();
+    box->accept();
+  });
+  messages.showInfo("Label6\n\rLabel6 max = 1");
+  EXPECT_EQ(icon, QMessageBox::Information);
+}
+
+class FileDialogsTest : public ::testing::Test {
+ protected:
+  FileDialogsTest() {
+    qtApp();
+    for (const char* name : {"a.ksdb", "b.txt"}) std::ofstream(path(name)) << "1\n";
+    dialog.filter = "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt";
+    dialog.filterIndex = 2;
+  }
+  std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+
+  QTemporaryDir dir;
+  QtFileDialogs dialogs;
+  ui::OpenDialog dialog;
+};
+
+TEST_F(FileDialogsTest, OpenShowsTheFiltersAndReportsTheChosenOne) {
+  QStringList filters;
+  QString selected, title;
+  whenModal<QFileDialog>([&](QFileDialog* d) {
+    filters = d->nameFilters();
+    selected = d->selectedNameFilter();
+    title = d->windowTitle();
+    d->setDirectory(dir.path());
+    d->selectNameFilter(d->nameFilters().at(2));
+    d->selectFile(QString::fromStdString(path("b.txt")));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  ASSERT_TRUE(dialogs.execute(dialog));
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(filters, toQtNameFilters(dialog.filter));
+  EXPECT_EQ(selected, "KALDREN system data base (*.ksdb)");
+  EXPECT_EQ(dialog.fileName, path("b.txt"));
+  EXPECT_EQ(dialog.filterIndex, 3);
+
+  // The filter chosen last is the next run's default.
+  whenModal<QFileDialog>([&](QFileDialog* d) {
+    selected = d->selectedNameFilter();
+    d->reject();
+  });
+  EXPECT_FALSE(dialogs.execute(dialog));
+  EXPECT_EQ(selected, "TXT (*.txt)");
+  EXPECT_EQ(dialog.fileName, path("b.txt"));  // a cancel changes nothing
+  EXPECT_EQ(dialog.filterIndex, 3);
+}
+
+TEST_F(FileDialogsTest, SaveAddsTheDefaultExtension) {
+  ui::SaveDialog save;
+  save.filter = "Projects|*.ksp";
+  save.defaultExt = "ksp";
+  whenModal<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+    d->setDirectory(dir.path());
+    d->selectFile(QString::fromStdString(path("new")));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  ASSERT_TRUE(dialogs.execute(save));
+  EXPECT_EQ(save.fileName, path("new.ksp"));
+  EXPECT_EQ(save.filterIndex, 1);
+}
+
+TEST(DiskFiles, ExistsReadsAndWrites) {
+  QTemporaryDir dir;
+  const std::string base = dir.path().toStdString();
+  DiskFiles files;
+  const std::string bytes("1\r\n2\0x\r\n", 8);
+  files.writeFile(base + "/t.ksdb", bytes);
+  EXPECT_EQ(files.readFile(base + "/t.ksdb"), bytes);
+
+  struct Case {
+    std::string path;
+    bool exists;
+  };
+  for (const Case& c : {Case{base + "/t.ksdb", true}, Case{base, false},
+                        Case{base + "/missing.ksdb", false}, Case{"", false}})
+    EXPECT_EQ(files.fileExists(c.path), c.exists) << c.path;
+
+  try {
+    files.writeFile(base + "/no/such/dir/x.ksp", "x");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
+  }
+  EXPECT_THROW(files.readFile(base + "/missing.ksdb"), Error);
+}
+
+class ModalWindowsTest : public ::testing::Test {
+ protected:
+  ModalWindowsTest() { qtApp(); }
+  kaldren::testing::ScriptedMessages messages;
+  ui::Dispatcher dispatcher{messages};
+  TForm5 management{&dispatcher};
+  TForm4 options{&dispatcher};
+  QtWindows windows;  // its dialogs go before the forms they show
+};
+
+TEST_F(ModalWindowsTest, ShowModalBuildsTheFormsDialogOnceAndReturnsWhenClosed) {
+  QString title;
+  QSize size;
+  whenModal<FormDialog>([&](FormDialog* d) {
+    title = d->windowTitle();
+    size = d->size();
+    windows.closeModal(management);
+  });
+  windows.showModal(management);
+  EXPECT_EQ(title, "Management window");
+  EXPECT_EQ(size, QSize(840, 339));
+  FormDialog* first = windows.dialog(management);
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->isVisible());
+
+  whenModal<FormDialog>([&](FormDialog* d) { d->reject(); });
+  windows.showModal(management);
+  EXPECT_EQ(windows.dialog(management), first);
+}
+
+TEST_F(ModalWindowsTest, OptionsDialogControlsReachTheModel) {
+  bool hidden = false;
+  QColor background;
+  whenModal<FormDialog>([&](FormDialog* d) {
+    background = d->palette().color(QPalette::Window);
+    auto* box = d->widgets().widgetAs<QCheckBox>(options.CheckBox3);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(d->widgets().widgetAs<QCheckBox>(options.CheckBox10)->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    hidden = options.CheckBox3.checked();
+    d->close();
+  });
+  windows.showModal(options);
+  EXPECT_EQ(background, QColor(227, 242, 251));
+  EXPECT_TRUE(hidden);
+}
+
+TEST_F(ModalWindowsTest, TerminateEndsALoopNotStartedYet) {
+  EXPECT_FALSE(windows.terminated());
+  windows.terminate();
+  EXPECT_TRUE(windows.terminated());
+  // A window shown after the end returns at once; the guard only closes it if not.
+  bool stayed = false;
+  whenModal<FormDialog>([&](FormDialog* d) {
+    stayed = true;
+    d->reject();
+  });
+  windows.showModal(management);
+  EXPECT_FALSE(stayed);
+  // The application's own loop clears the ended state for the tests that follow.
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
+}
+
+TEST_F(ModalWindowsTest, TerminateEndsARunningModalWindow) {
+  whenModal<FormDialog>([&](FormDialog*) { windows.terminate(); });
+  windows.showModal(management);  // returns: every running loop ends
+  EXPECT_TRUE(windows.terminated());
+  EXPECT_FALSE(windows.dialog(management)->isVisible());
+}
+
+}  // namespace
+}  // namespace kaldren::qt
