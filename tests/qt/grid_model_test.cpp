@@ -63,10 +63,8 @@ TEST(GridView, PlainGridOverALargeTable) {
   GridForm form;
   // 20 columns of 65535 values, as the largest tables the readers accept.
   for (int c = 0; c < 20; ++c) {
-    auto& col = form.table.columnStorage(c);
-    col.resize(65535);
-    col[0] = "C" + std::to_string(c);
-    for (int r = 1; r < 65535; ++r) col[static_cast<size_t>(r)] = std::to_string(r);
+    form.table.setCell(c, 0, "C" + std::to_string(c));
+    for (int r = 1; r < 65535; ++r) form.table.setCell(c, r, std::to_string(r));
   }
   auto host = std::make_unique<QWidget>();
   WidgetTree tree(form, host.get());
