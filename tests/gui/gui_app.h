@@ -1,0 +1,23 @@
+#pragma once
+// The QApplication of the window tests: a real platform (an X server; the test command
+// starts Xvfb), made on first use.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kaldren::testing {
+
+inline QApplication& guiApp() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "The window tests need an X server: run them under xvfb-run.\n");
+    std::exit(1);
+  }
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  static int argc = 1;
+  static char name[] = "gui_tests";
+  static char* argv[] = {name, nullptr};
+  return *new QApplication(argc, argv);
+}
+
+}  // namespace kaldren::testing

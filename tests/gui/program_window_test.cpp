@@ -1,0 +1,140 @@
+// The program on a real X server: start-up with splash, the main window on a sample
+// file, its pages at their real size, and screenshots for a look.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/startup.h"
+#include "gui_app.h"
+#include "qt/form_dialog.h"
+#include "qt/startup_host.h"
+
+namespace kaldren::qt {
+namespace {
+
+using kaldren::testing::guiApp;
+
+void saveShot(const QPixmap& shot, const QString& name) {
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    guiApp();
+    // No settings of the user's are read or written, and the splash does not hold us up.
+    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+    qputenv("KALDREN_SPLASH_MS", "0");
+    sample = data.path() + "/engine_test.ksdb";
+    EXPECT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
+  }
+  ~ProgramTest() override {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  }
+
+  QTemporaryDir config, data;
+  QString sample;
+};
+
+TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
+  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
+  host.showSplash();
+  SplashWindow* splash = host.splash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_EQ(splash->size(), QSize(831, 263));
+  const QRect screen = QApplication::primaryScreen()->geometry();
+  EXPECT_LE((splash->geometry().center() - screen.center()).manhattanLength(), 2);
+  saveShot(splash->grab(), "splash.png");
+
+  host.initApplication();
+  host.sleepMs(splashMilliseconds());
+  host.destroySplash();
+  EXPECT_EQ(host.splash(), nullptr);
+  host.createMainWindow();
+  host.showMainWindow();
+
+  MainWindow* w = host.window();
+  TForm1& form = *host.form();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "\"KALDREN\" system - engine_test.ksdb");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // a file was named
+  // Maximised: the window takes the screen's free area.
+  const QRect avail = QApplication::primaryScreen()->availableGeometry();
+  EXPECT_GE(w->frameGeometry().width(), avail.width() * 9 / 10);
+  EXPECT_GE(w->frameGeometry().height(), avail.height() * 9 / 10);
+
+  QTabWidget* tabs = w->pages();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Schedule");
+  const QSize page = tabs->currentWidget()->size();
+  EXPECT_EQ(form.TabSheet2.width(), page.width());
+  EXPECT_EQ(form.TabSheet2.height(), page.height());
+  EXPECT_EQ(form.Chart1.width(), page.width() - 140);
+  EXPECT_EQ(w->widgets().widget(form.Chart1)->geometry(),
+            QRect(138, 0, page.width() - 140, page.height()));
+
+  auto* grid = w->widgets().widgetAs<QTableView>(form.StringGrid1);
+  ASSERT_NE(grid, nullptr);
+  const QAbstractItemModel* m = grid->model();
+  EXPECT_EQ(m->columnCount(), 4);
+  EXPECT_EQ(m->rowCount(), 1201);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), "Time");
+  EXPECT_EQ(m->data(m->index(2, 0)).toString(), "0.5");
+
+  auto* picker = w->widgets().widgetAs<QComboBox>(form.ComboBox1);
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->count(), 4);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(picker->itemText(c), m->data(m->index(0, c)).toString()) << c;
+  EXPECT_EQ(picker->currentText(), "Time");
+
+  QApplication::processEvents();
+  saveShot(w->grab(), "main_window.png");
+  tabs->setCurrentIndex(0);
+  QTest::qWait(50);
+  saveShot(w->grab(), "data_base.png");
+  tabs->setCurrentIndex(4);
+  QTest::qWait(50);
+  saveShot(w->grab(), "five_schedules.png");
+}
+
+TEST_F(ProgramTest, RunsFromSplashToExit) {
+  // No file named: the management window comes up over the main window; once it is
+  // closed the message loop runs until "Exit".
+  QtStartupHost host(*qApp, {}, '.');
+  QString modalTitle;
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, tries, poll] {
+    if (auto* d = qobject_cast<FormDialog*>(QApplication::activeModalWidget())) {
+      modalTitle = d->windowTitle();
+      d->reject();
+      QTimer::singleShot(50, [&] { host.form()->ExitAction.userExecute(); });
+      return;
+    }
+    if (++*tries < 500) QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+  EXPECT_EQ(runProgram(host), 0);
+  EXPECT_EQ(modalTitle, "Management window");
+  ASSERT_NE(host.window(), nullptr);
+  EXPECT_FALSE(host.window()->isVisible());
+  EXPECT_EQ(host.window()->windowTitle(), "\"KALDREN\" system");
+}
+
+}  // namespace
+}  // namespace kaldren::qt
