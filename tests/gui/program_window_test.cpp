@@ -4,6 +4,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
@@ -110,6 +114,56 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   tabs->setCurrentIndex(4);
   QTest::qWait(50);
   saveShot(w->grab(), "five_schedules.png");
+}
+
+TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
+  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
+  host.showSplash();
+  host.initApplication();
+  host.destroySplash();
+  host.createMainWindow();
+  host.showMainWindow();
+  TForm1& form = *host.form();
+  WidgetTree& widgets = host.window()->widgets();
+
+  // The last column, picked with the keyboard.
+  auto* picker = widgets.widgetAs<QComboBox>(form.ComboBox1);
+  ASSERT_NE(picker, nullptr);
+  picker->setFocus();
+  QTest::keyClick(picker, Qt::Key_End);
+  EXPECT_EQ(form.ComboBox1.itemIndex(), 3);
+
+  QWidget* construct = widgets.widget(form.consGraph);
+  ASSERT_NE(construct, nullptr);
+  ASSERT_TRUE(construct->isEnabled());
+  QTest::mouseClick(construct, Qt::LeftButton);
+  EXPECT_EQ(form.Series1.count(), 1200u);  // the values below the title
+  EXPECT_FALSE(form.Timer1.enabled());
+  EXPECT_FALSE(widgets.widgetAs<QLabel>(form.Label4)->text().isEmpty());
+  QTest::qWait(100);
+  saveShot(host.window()->grab(), "schedule_curve.png");
+
+  // Animated at the fastest rate: the run's controls show, the ticks draw the curve.
+  QTest::mouseClick(widgets.widget(form.CheckBox1), Qt::LeftButton);
+  ASSERT_TRUE(form.CheckBox1.checked());
+  auto* rate = widgets.widgetAs<QSlider>(form.TrackBar1);
+  ASSERT_NE(rate, nullptr);
+  EXPECT_TRUE(rate->isVisible());
+  rate->setFocus();
+  QTest::keyClick(rate, Qt::Key_Home);
+  EXPECT_EQ(form.TrackBar1.position(), 1);
+  QTest::mouseClick(construct, Qt::LeftButton);
+  EXPECT_TRUE(form.Timer1.enabled());
+  QElapsedTimer clock;
+  clock.start();
+  while (form.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  EXPECT_FALSE(form.Timer1.enabled());
+  EXPECT_EQ(form.Series7.count(), 1200u);
+  auto* progress = widgets.widgetAs<QProgressBar>(form.ProgressBar1);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->value(), form.ProgressBar1.position());
+  QTest::qWait(100);
+  saveShot(host.window()->grab(), "schedule_two_curves.png");
 }
 
 TEST_F(ProgramTest, RunsFromSplashToExit) {
