@@ -108,12 +108,16 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
 
   QApplication::processEvents();
   saveShot(w->grab(), "main_window.png");
-  tabs->setCurrentIndex(0);
-  QTest::qWait(50);
-  saveShot(w->grab(), "data_base.png");
-  tabs->setCurrentIndex(4);
-  QTest::qWait(50);
-  saveShot(w->grab(), "five_schedules.png");
+  const char* shots[] = {"data_base.png", nullptr, "phase_portrait.png",
+                         "pseudo_phase_portrait.png", "five_schedules.png"};
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (!shots[i]) continue;
+    tabs->setCurrentIndex(i);
+    QTest::qWait(50);
+    // Every page has the shown page's size, so its charts were laid out for it.
+    EXPECT_EQ(tabs->currentWidget()->size(), page) << shots[i];
+    saveShot(w->grab(), shots[i]);
+  }
 }
 
 TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
