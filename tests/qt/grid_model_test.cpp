@@ -63,7 +63,9 @@ TEST(GridView, PlainGridOverALargeTable) {
   GridForm form;
   // 20 columns of 65535 values, as the largest tables the readers accept.
   for (int c = 0; c < 20; ++c) {
-    form.table.setCell(c, 0, "C" + std::to_string(c));
+    std::string title = "C";
+    title += std::to_string(c);  // "C" + ... trips a false -Wrestrict of GCC 12 at -O3
+    form.table.setCell(c, 0, title);
     for (int r = 1; r < 65535; ++r) form.table.setCell(c, r, std::to_string(r));
   }
   auto host = std::make_unique<QWidget>();
