@@ -158,6 +158,29 @@ void TForm1::configureCharts() {
   }
 }
 
+namespace {
+
+// The portrait pages share one arrangement: the chart right of the controls with its axis
+// captions inside, the companion chart below (hidden until the option shows it), and the
+// two coloured captions and the line-width group beside the portrait.
+void layoutPortrait(Chart& chart, Label& yCaption, Label& xCaption, Chart& lower, Label& red,
+                    Label& blue, GroupBox& props) {
+  chart.setBounds(139, 0, 787, 629);
+  yCaption.setBounds(0, 26, 200, 14);
+  xCaption.setBounds(34, 0, 200, 14);
+  lower.setBounds(0, 429, 926, 200);
+  red.setBounds(0, 100, 300, 22);
+  blue.setBounds(0, 135, 300, 22);
+  red.setFontColor(colors::Red);
+  blue.setFontColor(colors::Blue);
+  red.setFontPixels(19);
+  blue.setFontPixels(19);
+  props.setBounds(0, 0, 160, 90);
+  props.setVisible(false);
+}
+
+}  // namespace
+
 void TForm1::layoutControls() {
   PageControl1.setBounds(0, 0, 934, 657);
   for (Page* p : PageControl1.pages()) p->setBounds(0, 0, 926, 629);
@@ -200,20 +223,11 @@ void TForm1::layoutControls() {
   GroupBox1.setBounds(2, 92, 133, 94);
   Button5.setBounds(8, 14, 117, 25);
   Button5.setEnabled(false);
-  Chart2.setBounds(139, 0, 787, 629);
-  Label1.setBounds(0, 26, 200, 14);
-  Label2.setBounds(34, 0, 200, 14);
-  Chart9.setBounds(0, 429, 926, 200);
-  Label32.setBounds(0, 100, 300, 22);
-  Label33.setBounds(0, 135, 300, 22);
-  Label32.setFontColor(colors::Red);
-  Label33.setFontColor(colors::Blue);
-  Label32.setFontPixels(19);
-  Label33.setFontPixels(19);
-  GroupBox10.setBounds(0, 0, 160, 90);
-  GroupBox10.setVisible(false);
+  layoutPortrait(Chart2, Label1, Label2, Chart9, Label32, Label33, GroupBox10);
 
   // "Pseudo-phase portait"
+  Label9.setBounds(2, 8, 18, 13);
+  Label10.setBounds(2, 34, 18, 13);
   ComboBox3.setBounds(20, 4, 115, 21);
   ComboBox4.setBounds(20, 30, 115, 21);
   GroupBox7.setBounds(2, 56, 133, 58);
@@ -223,18 +237,7 @@ void TForm1::layoutControls() {
   GroupBox4.setBounds(2, 118, 133, 94);
   Button6.setBounds(8, 14, 117, 25);
   Button6.setEnabled(false);
-  Chart3.setBounds(139, 0, 787, 629);
-  Label22.setBounds(0, 26, 200, 14);
-  Label23.setBounds(34, 0, 200, 14);
-  Chart10.setBounds(0, 429, 926, 200);
-  Label34.setBounds(0, 100, 300, 22);
-  Label35.setBounds(0, 135, 300, 22);
-  Label34.setFontColor(colors::Red);
-  Label35.setFontColor(colors::Blue);
-  Label34.setFontPixels(19);
-  Label35.setFontPixels(19);
-  GroupBox11.setBounds(0, 0, 160, 90);
-  GroupBox11.setVisible(false);
+  layoutPortrait(Chart3, Label22, Label23, Chart10, Label34, Label35, GroupBox11);
 
   // "5 Schedules": pickers and run controls on the left strip, five stacked charts.
   ComboBox* pickers[] = {&ComboBox5, &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};

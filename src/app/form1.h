@@ -117,6 +117,8 @@ class TForm1 : public ui::Form {
   ui::Timer Timer2{this, "Timer2"};
 
   // "Pseudo-phase portait"
+  ui::Label Label9{&TabSheet4, "Label9", "X - "};
+  ui::Label Label10{&TabSheet4, "Label10", "Y - "};
   ui::ComboBox ComboBox3{&TabSheet4, "ComboBox3"};
   ui::ComboBox ComboBox4{&TabSheet4, "ComboBox4"};
   ui::GroupBox GroupBox7{&TabSheet4, "GroupBox7", "Smoothing"};

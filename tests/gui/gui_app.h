@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qt/startup_host.h"
+
 namespace kaldren::testing {
 
 inline QApplication& guiApp() {
@@ -18,6 +20,16 @@ inline QApplication& guiApp() {
   static char name[] = "gui_tests";
   static char* argv[] = {name, nullptr};
   return *new QApplication(argc, argv);
+}
+
+// The start-up without the splash's pause and without the message loop: the main window
+// is created on the host's command line and shown.
+inline void openMainWindow(qt::QtStartupHost& host) {
+  host.showSplash();
+  host.initApplication();
+  host.destroySplash();
+  host.createMainWindow();
+  host.showMainWindow();
 }
 
 }  // namespace kaldren::testing

@@ -122,11 +122,7 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
 
 TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
   QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  host.showSplash();
-  host.initApplication();
-  host.destroySplash();
-  host.createMainWindow();
-  host.showMainWindow();
+  kaldren::testing::openMainWindow(host);
   TForm1& form = *host.form();
   WidgetTree& widgets = host.window()->widgets();
 

@@ -45,11 +45,7 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
   ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
 
   QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  host.showSplash();
-  host.initApplication();
-  host.destroySplash();
-  host.createMainWindow();
-  host.showMainWindow();
+  kaldren::testing::openMainWindow(host);
   TForm1& f = *host.form();
   WidgetTree& w = host.window()->widgets();
   auto click = [&](const ui::Control& c) {

@@ -46,23 +46,19 @@ struct ScriptedDialogs : ui::FileDialogService {
   int openCount = 0;
   bool execute(ui::OpenDialog& d) override {
     ++openCount;
-    if (answers.empty() || !answers.front()) {
-      if (!answers.empty()) answers.pop_front();
-      return false;
-    }
-    d.fileName = answers.front()->fileName;
-    d.filterIndex = answers.front()->filterIndex;
-    answers.pop_front();
-    return true;
+    return answer(d);
   }
-  bool execute(ui::SaveDialog& d) override {
-    if (answers.empty() || !answers.front()) {
-      if (!answers.empty()) answers.pop_front();
-      return false;
-    }
-    d.fileName = answers.front()->fileName;
-    d.filterIndex = answers.front()->filterIndex;
+  bool execute(ui::SaveDialog& d) override { return answer(d); }
+
+ private:
+  template <class Dialog>
+  bool answer(Dialog& d) {
+    if (answers.empty()) return false;
+    const std::optional<Answer> a = answers.front();
     answers.pop_front();
+    if (!a) return false;
+    d.fileName = a->fileName;
+    d.filterIndex = a->filterIndex;
     return true;
   }
 };
