@@ -147,7 +147,7 @@ void ChartPlot::bindSeries(ui::LineSeries& series) {
 void ChartPlot::applySeries(const Bound& b) {
   const ui::LineSeries& s = *b.series;
   b.curve->setTitle(QString::fromStdString(s.title()));
-  b.curve->setPen(toQColor(s.color()), std::max(1, s.penWidth()));
+  b.curve->setLine(toQColor(s.color()), s.penWidth());
   b.curve->setVisible(s.visible());
   b.curve->setItemAttribute(QwtPlotItem::Legend, !blankTitle(s.title()));
 }

@@ -47,6 +47,15 @@ ChartCurve::ChartCurve(const ui::LineSeries& series)
   setLegendIconSize(QSize(16, 8));
 }
 
+qreal ChartCurve::strokeWidth(int width) { return std::max(1, width) + 1.0 / 32; }
+
+void ChartCurve::setLine(const QColor& color, int width) {
+  width = std::max(1, width);
+  QPen pen(color, strokeWidth(width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  setPen(pen);
+  offset_ = width % 2 ? 0.5 : 0.0;
+}
+
 QColor ChartCurve::shadowColor() const {
   // Mostly the grey of a shadow on the wall, tinted with the curve's own colour.
   const QColor c = pen().color();
@@ -61,16 +70,20 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   if (to < 0 || to >= n) to = n - 1;
   from = std::max(from, 0);
   if (from > to) return;
+  painter->save();
+  painter->translate(offset_, offset_);
+  const QRectF rect = canvasRect.translated(-offset_, -offset_);
   if (depth_ > 0) {
     painter->save();
     painter->translate(depth_, -depth_);
     QPen shadow = pen();
     shadow.setColor(shadowColor());
     painter->setPen(shadow);
-    drawLines(painter, xMap, yMap, canvasRect.translated(-depth_, depth_), from, to);
+    drawLines(painter, xMap, yMap, rect.translated(-depth_, depth_), from, to);
     painter->restore();
   }
-  QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, from, to);
+  QwtPlotCurve::drawSeries(painter, xMap, yMap, rect, from, to);
+  painter->restore();
 }
 
 void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -85,8 +98,13 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
   const double* ys = series_.ys().data();
   int first = from, last = to;
   if (to > from) {
-    visibleRange(xs, from, to, std::min(xMap.s1(), xMap.s2()), std::max(xMap.s1(), xMap.s2()),
-                 first, last);
+    // Points whose line could reach a pixel of the canvas: those mapped within a pen
+    // width and a pixel of its sides (a column just outside still paints into it).
+    const double margin = pen().widthF() + 2;
+    double lo = xMap.invTransform(canvasRect.left() - margin);
+    double hi = xMap.invTransform(canvasRect.right() + margin);
+    if (lo > hi) std::swap(lo, hi);
+    visibleRange(xs, from, to, lo, hi, first, last);
     // Every segment lies beside the view: nothing of the line can show.
     if (first >= last) return;
   }

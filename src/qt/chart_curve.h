@@ -48,6 +48,16 @@ class ChartCurve : public QwtPlotCurve {
   void setDecimation(bool on) { decimation_ = on; }
   bool decimation() const { return decimation_; }
 
+  // The line of the model's colour and width. It is stroked with round ends and joins,
+  // which makes the line the union of its segments, each widened by a disc; the column
+  // reduction, and drawing a curve piece by piece as points arrive, then give exactly the
+  // pixels of drawing it whole. An odd width is drawn through pixel centres so that it
+  // stays that many pixels wide.
+  void setLine(const QColor& color, int width);
+  // Pen widths of the model as stroked: a hair over the width itself, so the stroke never
+  // lies exactly on a pixel centre.
+  static qreal strokeWidth(int width);
+
   QColor shadowColor() const;
 
   void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -62,6 +72,7 @@ class ChartCurve : public QwtPlotCurve {
   const ui::LineSeries& series_;
   SeriesData* data_;  // owned by the curve
   int depth_ = 0;
+  qreal offset_ = 0.5;  // moves odd widths onto pixel centres
   bool titleOnly_ = false;
   bool decimation_ = true;
 };

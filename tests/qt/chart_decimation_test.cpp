@@ -1,0 +1,179 @@
+// Drawing a long curve column by column must give the picture of drawing every point.
+#include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
+
+#include <gtest/gtest.h>
+#include <qwt_scale_map.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "qt/chart_decimation.h"
+#include "qt_app.h"
+
+namespace kaldren {
+namespace {
+
+using qt::ChartCurve;
+
+struct Shape {
+  std::string name;
+  std::function<double(int k, int n, std::mt19937& rng)> y;
+};
+
+const Shape kShapes[] = {
+    {"noise",
+     [](int, int, std::mt19937& rng) { return std::uniform_real_distribution<>(-1, 1)(rng); }},
+    {"steps", [](int k, int n, std::mt19937&) { return (k * 7 / n) % 2 ? 0.8 : -0.6; }},
+    {"spikes",
+     [](int k, int, std::mt19937&) { return k % 997 == 0 ? 1.0 : k % 1409 == 0 ? -1.0 : 0.02; }},
+    {"noisy sine",
+     [](int k, int n, std::mt19937& rng) {
+       return 0.8 * std::sin(12.0 * k / n) + std::normal_distribution<>(0, 0.05)(rng);
+     }},
+    {"drift",
+     [](int k, int n, std::mt19937& rng) {
+       return -1.0 + 2.0 * k / n + std::uniform_real_distribution<>(-0.01, 0.01)(rng);
+     }},
+};
+
+// Fills `s` with `n` points at x = k / (n - 1), as the schedule page draws them.
+void fill(ui::LineSeries& s, const Shape& shape, int n) {
+  std::mt19937 rng(12345);
+  for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), shape.y(k, n, rng));
+}
+
+struct View {
+  int width, height;
+  double x0 = 0, x1 = 1;  // the range shown (zoomed when narrower than the curve's)
+  double y0 = -1.01, y1 = 1.01;
+};
+
+QImage render(const ChartCurve& curve, const View& v, bool decimation) {
+  const_cast<ChartCurve&>(curve).setDecimation(decimation);
+  QImage img(v.width, v.height, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QwtScaleMap xMap, yMap;
+  xMap.setScaleInterval(v.x0, v.x1);
+  xMap.setPaintInterval(0, v.width - 1);
+  yMap.setScaleInterval(v.y0, v.y1);
+  yMap.setPaintInterval(v.height - 1, 0);
+  QPainter p(&img);
+  curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
+  return img;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+struct DrawCase {
+  int points;
+  int penWidth;
+  View view;
+};
+
+const DrawCase kDrawCases[] = {
+    {65535, 1, {300, 200}},         {65535, 1, {917, 533}},  {65535, 1, {1917, 1041}},
+    {65535, 2, {917, 533}},         {65535, 2, {300, 200}},  {5000, 1, {1917, 1041}},
+    {65535, 1, {800, 500, 0.31, 0.37}},  // zoomed in: only part of the curve in view
+    {65535, 2, {800, 500, 0.5, 0.9}},
+    {65535, 1, {800, 500, 0.4, 0.6, -0.3, 0.3}},  // the line leaves the view up and down
+    {65535, 3, {640, 480, 0.2, 0.7, -0.5, 0.9}},
+};
+
+TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
+  testing::qtApp();
+  for (const Shape& shape : kShapes) {
+    ui::LineSeries series(nullptr, "s", ui::colors::Red);
+    for (const DrawCase& c : kDrawCases) {
+      series.clear();
+      fill(series, shape, c.points);
+      ChartCurve curve(series);
+      curve.points().publish(series.count());
+      curve.setLine(QColor(255, 0, 0), c.penWidth);
+      const QImage plain = render(curve, c.view, false);
+      const QImage fast = render(curve, c.view, true);
+      EXPECT_EQ(differingPixels(plain, fast), 0)
+          << shape.name << ", " << c.points << " points, pen " << c.penWidth << ", "
+          << c.view.width << "x" << c.view.height << " showing " << c.view.x0 << " ... "
+          << c.view.x1 << " by " << c.view.y0 << " ... " << c.view.y1;
+      QImage blank(plain.size(), plain.format());
+      blank.fill(Qt::white);
+      EXPECT_NE(plain, blank) << "something was drawn";
+    }
+  }
+}
+
+TEST(ChartDecimation, KeepsAtMostFourPointsPerColumnInCurveOrder) {
+  ui::LineSeries series(nullptr, "s", ui::colors::Red);
+  fill(series, kShapes[0], 65535);
+  QwtScaleMap xMap, yMap;
+  xMap.setScaleInterval(0, 1);
+  xMap.setPaintInterval(0, 999);
+  yMap.setScaleInterval(-1.01, 1.01);
+  yMap.setPaintInterval(599, 0);
+  const QPolygonF line =
+      qt::decimatedPolyline(xMap, yMap, series.xs().data(), series.ys().data(), 0, 65534);
+  EXPECT_LE(line.size(), 4 * 1000);
+  EXPECT_GE(line.size(), 3 * 1000);  // noise fills every column with distinct extremes
+  for (int i = 1; i < line.size(); ++i) ASSERT_GE(line[i].x(), line[i - 1].x());
+  // The ends of the curve are kept as they are.
+  const QPolygonF all =
+      qt::plainPolyline(xMap, yMap, series.xs().data(), series.ys().data(), 0, 65534);
+  EXPECT_EQ(line.front(), all.front());
+  EXPECT_EQ(line.back(), all.back());
+}
+
+TEST(ChartDecimation, PixelRoundingMatchesThePointMapper) {
+  const std::pair<double, double> cases[] = {{0.5, 1},   {1.49, 1},  {2.5, 3},  {-0.5, -1},
+                                             {-1.49, -1}, {-2.5, -3}, {0.0, 0}, {7.0, 7}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(qt::pixelRound(in), out) << in;
+}
+
+TEST(ChartDecimation, VisibleRangeKeepsOneNeighbourOnEitherSide) {
+  const double xs[] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+  struct Case {
+    double lo, hi;
+    int first, last;
+  };
+  const Case cases[] = {
+      {0.0, 0.9, 0, 9},    // everything
+      {0.25, 0.55, 2, 6},  // 0.3 ... 0.5 inside, 0.2 and 0.6 join them to the edges
+      {0.3, 0.5, 2, 6},    // bounds on points
+      {-1, 0.05, 0, 1},    // at the start
+      {0.85, 5, 8, 9},     // at the end
+      {0.41, 0.42, 4, 5},  // between two points: the segment crossing the view
+      {2, 3, 9, 9},        // right of every point
+      {-3, -2, 0, 0},      // left of every point
+  };
+  for (const Case& c : cases) {
+    int first = -1, last = -1;
+    qt::visibleRange(xs, 0, 9, c.lo, c.hi, first, last);
+    EXPECT_EQ(first, c.first) << c.lo << " ... " << c.hi;
+    EXPECT_EQ(last, c.last) << c.lo << " ... " << c.hi;
+  }
+}
+
+TEST(ChartDecimation, TrajectoriesAreDrawnPointByPoint) {
+  // A portrait keeps its points in insertion order; its x goes back and forth, so the
+  // column reduction does not apply and the full line is drawn.
+  testing::qtApp();
+  ui::LineSeries series(nullptr, "s", ui::colors::Maroon);
+  series.setInsertionOrder(true);
+  for (int k = 0; k < 20000; ++k) series.addXY(0.9 * std::sin(k * 0.013), 0.9 * std::cos(k * 0.007));
+  ChartCurve curve(series);
+  curve.points().publish(series.count());
+  curve.setLine(QColor(128, 0, 0), 1);
+  const View v{400, 400, -1.01, 1.01};
+  EXPECT_EQ(differingPixels(render(curve, v, false), render(curve, v, true)), 0);
+}
+
+}  // namespace
+}  // namespace kaldren
