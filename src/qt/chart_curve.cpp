@@ -5,6 +5,7 @@
 #include <qwt_painter.h>
 #include <qwt_scale_map.h>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 
@@ -86,21 +87,27 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   painter->restore();
 }
 
+bool ChartCurve::fillsPixels(const QPainter* painter) {
+  const QPen& p = painter->pen();
+  return p.capStyle() == Qt::RoundCap && p.joinStyle() == Qt::RoundJoin && !p.isCosmetic() &&
+         p.widthF() > 1 && p.style() == Qt::SolidLine &&
+         !painter->testRenderHint(QPainter::Antialiasing) && painter->paintEngine() &&
+         painter->paintEngine()->type() == QPaintEngine::Raster &&
+         painter->deviceTransform().type() <= QTransform::TxTranslate;
+}
+
 void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                            const QRectF& canvasRect, int from, int to) const {
   if (from > to) return;
-  // A trajectory (points in insertion order) has no column structure to exploit.
-  if (series_.insertionOrder() || !decimation_) {
-    QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
-    return;
-  }
   const double* xs = series_.xs().data();
   const double* ys = series_.ys().data();
+  // A trajectory (points in insertion order) goes back and forth in x: no columns.
+  const bool monotone = !series_.insertionOrder();
   int first = from, last = to;
-  if (to > from) {
+  if (monotone && to > from) {
     // Points whose line could reach a pixel of the canvas: those mapped within a pen
     // width and a pixel of its sides (a column just outside still paints into it).
-    const double margin = pen().widthF() + 2;
+    const double margin = painter->pen().widthF() + 2;
     double lo = xMap.invTransform(canvasRect.left() - margin);
     double hi = xMap.invTransform(canvasRect.right() + margin);
     if (lo > hi) std::swap(lo, hi);
@@ -109,9 +116,17 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     if (first >= last) return;
   }
   const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
-  const bool exact = QwtPainter::roundingAlignment(painter) &&
-                     !painter->testRenderHint(QPainter::Antialiasing);
-  if (!exact || last - first + 1 <= 2 * columns) {
+  const bool reduce = monotone && decimation_ && last - first + 1 > 2 * columns;
+
+  if (fillsPixels(painter)) {
+    const QPolygonF line = reduce ? decimatedPolyline(xMap, yMap, xs, ys, first, last)
+                                  : plainPolyline(xMap, yMap, xs, ys, first, last);
+    fillRoundStroke(painter, line, painter->pen().widthF() / 2, painter->pen().color(),
+                    canvasRect);
+    return;
+  }
+  // Other devices (printers, scaled renderings) get Qt's stroke of the same polyline.
+  if (!reduce || !QwtPainter::roundingAlignment(painter)) {
     QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, first, last);
     return;
   }

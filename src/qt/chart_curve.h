@@ -48,17 +48,22 @@ class ChartCurve : public QwtPlotCurve {
   void setDecimation(bool on) { decimation_ = on; }
   bool decimation() const { return decimation_; }
 
-  // The line of the model's colour and width. It is stroked with round ends and joins,
-  // which makes the line the union of its segments, each widened by a disc; the column
-  // reduction, and drawing a curve piece by piece as points arrive, then give exactly the
-  // pixels of drawing it whole. An odd width is drawn through pixel centres so that it
-  // stays that many pixels wide.
+  // The line of the model's colour and width, with round ends and joins: the line is
+  // then the union of its segments, each widened by a disc, so the column reduction and
+  // drawing a curve piece by piece as points arrive cover exactly the pixels of drawing
+  // it whole. An odd width is drawn through pixel centres so that it stays that many
+  // pixels wide.
   void setLine(const QColor& color, int width);
   // Pen widths of the model as stroked: a hair over the width itself, so the stroke never
   // lies exactly on a pixel centre.
   static qreal strokeWidth(int width);
 
   QColor shadowColor() const;
+  // Lines go to this painter as the pixels within half the pen width of the polyline,
+  // filled run by run (a raster device, our round pen, no scaling): exact arithmetic on
+  // whole-pixel vertices, so the full line, its column reduction and its pieces drawn
+  // one after another cover the same pixels. Elsewhere Qt strokes the polyline.
+  static bool fillsPixels(const QPainter* painter);
 
   void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                   const QRectF& canvasRect, int from, int to) const override;

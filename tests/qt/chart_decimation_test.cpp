@@ -175,5 +175,52 @@ TEST(ChartDecimation, TrajectoriesAreDrawnPointByPoint) {
   EXPECT_EQ(differingPixels(render(curve, v, false), render(curve, v, true)), 0);
 }
 
+// The run-by-run fill is meant to look like Qt's own round-ended stroke of the line: the
+// same pixels where the outline is clear of pixel centres (axis-parallel and diagonal
+// lines), and otherwise no more than the odd pixel that the two round differently.
+TEST(ChartDecimation, FillsWhatQtStrokes) {
+  testing::qtApp();
+  auto draw = [](const QPolygonF& line, int width, bool ours) {
+    QImage img(200, 150, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const double offset = width % 2 ? 0.5 : 0.0;
+    p.translate(offset, offset);
+    const QPen pen(Qt::blue, ChartCurve::strokeWidth(width), Qt::SolidLine, Qt::RoundCap,
+                   Qt::RoundJoin);
+    if (ours) {
+      qt::fillRoundStroke(&p, line, pen.widthF() / 2, Qt::blue, QRectF(-offset, -offset, 200, 150));
+    } else {
+      p.setPen(pen);
+      p.drawPolyline(line);
+    }
+    return img;
+  };
+  const QPolygonF clean[] = {
+      QPolygonF(QVector<QPointF>{{10, 20}, {190, 20}}),      // horizontal
+      QPolygonF(QVector<QPointF>{{30, 5}, {30, 140}}),       // vertical
+      QPolygonF({{10, 10}, {130, 130}, {190, 70}}),          // diagonals
+      QPolygonF({{20, 100}, {20, 30}, {21, 120}, {22, 40}}),  // columns, as the reduction draws
+      QPolygonF(QVector<QPointF>{{100, 75}}),                // a single point
+  };
+  for (int width : {1, 2, 3})
+    for (const QPolygonF& line : clean)
+      EXPECT_EQ(differingPixels(draw(line, width, true), draw(line, width, false)), 0)
+          << "width " << width << ", " << line.size() << " points from " << line[0].x() << ","
+          << line[0].y();
+
+  std::mt19937 rng(7);
+  QPolygonF zigzag;
+  for (int x = 0; x < 200; x += 1 + rng() % 3) zigzag.append(QPointF(x, double(rng() % 150)));
+  for (int width : {1, 2, 3}) {
+    const QImage ours = draw(zigzag, width, true);
+    const QImage qts = draw(zigzag, width, false);
+    int drawn = 0;
+    for (int y = 0; y < qts.height(); ++y)
+      for (int x = 0; x < qts.width(); ++x) drawn += qts.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_LE(differingPixels(ours, qts), drawn / 200) << "width " << width;
+  }
+}
+
 }  // namespace
 }  // namespace kaldren
