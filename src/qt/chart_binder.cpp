@@ -149,7 +149,11 @@ void ChartPlot::applySeries(const Bound& b) {
   b.curve->setTitle(QString::fromStdString(s.title()));
   b.curve->setLine(toQColor(s.color()), s.penWidth());
   b.curve->setVisible(s.visible());
-  b.curve->setItemAttribute(QwtPlotItem::Legend, !blankTitle(s.title()));
+  const bool listed = !blankTitle(s.title());
+  if (b.curve->testItemAttribute(QwtPlotItem::Legend) != listed) {
+    b.curve->setItemAttribute(QwtPlotItem::Legend, listed);
+    updateLegend(b.curve);  // Qwt refreshes the legend only for listed items
+  }
 }
 
 ChartPlot::Look ChartPlot::lookOf(const ui::Chart& chart) {

@@ -1,0 +1,262 @@
+// The plot mirrors its model chart: series, axes, grid, legend, 3D view, bounds.
+#include "qt/chart_binder.h"
+
+#include "qt/chart_curve.h"  // first of the Qwt curve headers
+
+#include <gtest/gtest.h>
+#include <qwt_legend.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_layout.h>
+#include <qwt_plot_panner.h>
+#include <qwt_scale_widget.h>
+
+#include <QLabel>
+#include <functional>
+#include <memory>
+
+#include "qt/chart_items.h"
+#include "qt/chart_zoomer.h"
+#include "qt_app.h"
+#include "support/scripted_services.h"
+
+namespace kaldren {
+namespace {
+
+using qt::ChartPlot;
+
+class ChartBinderTest : public ::testing::Test {
+ protected:
+  ChartBinderTest() { form_ = &harness_.create(); }
+  ChartPlot* bind(ui::Chart& chart) {
+    auto* plot = qobject_cast<ChartPlot*>(qt::bindChart(chart, &host_));
+    EXPECT_NE(plot, nullptr);
+    return plot;
+  }
+  static QColor qcolor(ui::Color c) { return QColor(c.r, c.g, c.b); }
+  static int legendEntries(ChartPlot* plot, QwtPlotItem* item) {
+    auto* legend = qobject_cast<QwtLegend*>(plot->legend());
+    return legend ? legend->legendWidgets(plot->itemToInfo(item)).size() : 0;
+  }
+
+  QApplication& app_ = testing::qtApp();  // before any widget
+  testing::Harness harness_;
+  TForm1* form_ = nullptr;
+  QWidget host_;
+};
+
+TEST_F(ChartBinderTest, ScheduleChartHasSixCurvesInItsColoursAndBlankTitles) {
+  ChartPlot* plot = bind(form_->Chart1);
+  ASSERT_EQ(plot->curveCount(), 6u);
+  const ui::Color colours[] = {ui::colors::Red,   ui::colors::Orange, ui::colors::Green,
+                               ui::colors::Black, ui::colors::Blue,   ui::colors::Fuchsia};
+  for (size_t i = 0; i < 6; ++i) {
+    qt::ChartCurve* c = plot->curve(i);
+    EXPECT_EQ(c->pen().color(), qcolor(colours[i])) << i;
+    EXPECT_DOUBLE_EQ(c->pen().widthF(), qt::ChartCurve::strokeWidth(1)) << i;
+    EXPECT_EQ(c->title().text(), " ") << i;
+    EXPECT_EQ(&c->series(), form_->Chart1.series()[i].get()) << i;
+    // A series without a curve has no legend entry.
+    EXPECT_FALSE(c->testItemAttribute(QwtPlotItem::Legend)) << i;
+    EXPECT_EQ(legendEntries(plot, c), 0) << i;
+  }
+  EXPECT_EQ(plot->canvasBackground().color(), QColor(Qt::white));
+  EXPECT_TRUE(plot->title().isEmpty());
+  EXPECT_EQ(plot->geometry(), QRect(form_->Chart1.left(), form_->Chart1.top(),
+                                    form_->Chart1.width(), form_->Chart1.height()));
+}
+
+TEST_F(ChartBinderTest, ScheduleAxesAreFixedWithADashedGridAndACentreLine) {
+  ChartPlot* plot = bind(form_->Chart1);
+  plot->updateAxes();
+  EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), -1.01);
+  EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 1.01);
+  EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0.0);
+  EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 1.0);
+  EXPECT_FALSE(plot->axisAutoScale(QwtPlot::yLeft));
+  EXPECT_FALSE(plot->axisAutoScale(QwtPlot::xBottom));
+  EXPECT_TRUE(plot->axisEnabled(QwtPlot::yLeft));
+  EXPECT_TRUE(plot->axisFont(QwtPlot::yLeft).italic());
+  EXPECT_TRUE(plot->axisScaleDraw(QwtPlot::yLeft)->hasComponent(QwtAbstractScaleDraw::Labels));
+  // The bottom axis is the line through y = 0, drawn across the plot, without labels.
+  EXPECT_FALSE(plot->axisEnabled(QwtPlot::xBottom));
+  EXPECT_TRUE(plot->axisLine(QwtPlot::xBottom)->isVisible());
+  EXPECT_DOUBLE_EQ(plot->axisLine(QwtPlot::xBottom)->percent(), 50);
+  EXPECT_FALSE(plot->axisLine(QwtPlot::yLeft)->isVisible());
+  const QwtScaleMap xMap = plot->canvasMap(QwtPlot::xBottom);
+  const QwtScaleMap yMap = plot->canvasMap(QwtPlot::yLeft);
+  EXPECT_NEAR(plot->axisLine(QwtPlot::xBottom)->linePosition(xMap, yMap), yMap.transform(0), 0.5);
+
+  EXPECT_TRUE(plot->grid(QwtPlot::yLeft)->yEnabled());
+  EXPECT_EQ(plot->grid(QwtPlot::yLeft)->majorPen().style(), Qt::DashLine);
+  EXPECT_EQ(plot->grid(QwtPlot::yLeft)->majorPen().color(), qcolor(ui::colors::Gray));
+  EXPECT_FALSE(plot->grid(QwtPlot::xBottom)->xEnabled());
+}
+
+// Each chart of the window as its page configures it.
+struct ChartCase {
+  const char* name;
+  std::function<ui::Chart&(TForm1&)> chart;
+  double leftMin, leftMax, bottomMin, bottomMax;
+  bool leftScale, bottomScale;  // axis drawn at the plot's edge, with its scale
+  bool leftLine, bottomLine;    // axis drawn across the plot
+  bool horizontalGrid;
+  bool shown, legend, zoom, pan;
+};
+
+const ChartCase kCharts[] = {
+    {"Chart1", [](TForm1& f) -> ui::Chart& { return f.Chart1; }, -1.01, 1.01, 0, 1,  //
+     true, false, false, true, true, true, true, true, true},
+    {"Chart2", [](TForm1& f) -> ui::Chart& { return f.Chart2; }, -1.01, 1.01, -1.01, 1.01,  //
+     false, false, true, true, false, true, false, true, true},
+    {"Chart3", [](TForm1& f) -> ui::Chart& { return f.Chart3; }, -1.01, 1.01, -1.01, 1.01,  //
+     false, false, true, true, false, true, false, true, true},
+    {"Chart9", [](TForm1& f) -> ui::Chart& { return f.Chart9; }, -1.01, 1.01, 0, 1,  //
+     true, true, false, false, true, false, false, false, false},
+    {"Chart10", [](TForm1& f) -> ui::Chart& { return f.Chart10; }, -1.01, 1.01, 0, 1,  //
+     true, true, false, false, true, false, false, false, false},
+    {"Chart4", [](TForm1& f) -> ui::Chart& { return f.Chart4; }, -1.02, 1.02, 0, 1,  //
+     true, true, false, false, true, true, false, false, false},
+    {"Chart8", [](TForm1& f) -> ui::Chart& { return f.Chart8; }, -1.02, 1.02, 0, 1,  //
+     true, true, false, false, true, true, false, false, false},
+};
+
+TEST_F(ChartBinderTest, EveryChartOfTheWindowAsConfigured) {
+  for (const ChartCase& c : kCharts) {
+    SCOPED_TRACE(c.name);
+    ui::Chart& chart = c.chart(*form_);
+    ChartPlot* plot = bind(chart);
+    plot->updateAxes();
+    EXPECT_EQ(plot->objectName(), c.name);
+    EXPECT_EQ(plot->curveCount(), chart.series().size());
+    EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), c.leftMin);
+    EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), c.leftMax);
+    EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), c.bottomMin);
+    EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), c.bottomMax);
+    EXPECT_EQ(plot->axisEnabled(QwtPlot::yLeft), c.leftScale);
+    EXPECT_EQ(plot->axisEnabled(QwtPlot::xBottom), c.bottomScale);
+    EXPECT_FALSE(plot->axisEnabled(QwtPlot::yRight));
+    EXPECT_FALSE(plot->axisEnabled(QwtPlot::xTop));
+    EXPECT_EQ(plot->axisLine(QwtPlot::yLeft)->isVisible(), c.leftLine);
+    EXPECT_EQ(plot->axisLine(QwtPlot::xBottom)->isVisible(), c.bottomLine);
+    EXPECT_EQ(plot->grid(QwtPlot::yLeft)->yEnabled(), c.horizontalGrid);
+    EXPECT_EQ(!plot->isHidden(), c.shown);
+    EXPECT_EQ(plot->legend() != nullptr, c.legend);
+    EXPECT_EQ(plot->zoomer()->isEnabled(), c.zoom);
+    EXPECT_EQ(plot->panner()->isEnabled(), c.pan);
+    // Scale labels only where the page shows numbers.
+    if (c.leftScale) {
+      EXPECT_EQ(plot->axisScaleDraw(QwtPlot::yLeft)->hasComponent(QwtAbstractScaleDraw::Labels),
+                chart.leftAxis().labels);
+    }
+  }
+}
+
+TEST_F(ChartBinderTest, SeriesChangesReachTheirCurve) {
+  ChartPlot* plot = bind(form_->Chart1);
+  qt::ChartCurve* c = plot->curve(1);
+
+  form_->Series7.setTitle("Temp-L");
+  EXPECT_EQ(c->title().text(), "Temp-L");
+  EXPECT_TRUE(c->testItemAttribute(QwtPlotItem::Legend));
+  EXPECT_EQ(legendEntries(plot, c), 1);
+
+  form_->Series7.setPenWidth(2);
+  EXPECT_DOUBLE_EQ(c->pen().widthF(), qt::ChartCurve::strokeWidth(2));
+  EXPECT_EQ(c->pen().color(), qcolor(ui::colors::Orange));
+  form_->Series7.setColor(ui::colors::Blue);
+  EXPECT_EQ(c->pen().color(), qcolor(ui::colors::Blue));
+  form_->Series7.setVisible(false);
+  EXPECT_FALSE(c->isVisible());
+
+  form_->Series7.setTitle(" ");
+  EXPECT_EQ(legendEntries(plot, c), 0);
+}
+
+TEST_F(ChartBinderTest, CentreLineFollowsTheBottomAxisVisibility) {
+  ChartPlot* plot = bind(form_->Chart1);
+  form_->Chart1.setBottomAxisVisible(false);
+  EXPECT_FALSE(plot->axisLine(QwtPlot::xBottom)->isVisible());
+  form_->Chart1.setBottomAxisVisible(true);
+  EXPECT_TRUE(plot->axisLine(QwtPlot::xBottom)->isVisible());
+
+  // The portrait hides both of its crossing axes while zoomed.
+  ChartPlot* portrait = bind(form_->Chart2);
+  ui::Axis left = form_->Chart2.leftAxis();
+  left.visible = false;
+  form_->Chart2.setLeftAxis(left);
+  EXPECT_FALSE(portrait->axisLine(QwtPlot::yLeft)->isVisible());
+  EXPECT_TRUE(portrait->axisLine(QwtPlot::xBottom)->isVisible());
+}
+
+TEST_F(ChartBinderTest, LegendFollowsTheModel) {
+  ChartPlot* plot = bind(form_->Chart1);
+  ASSERT_NE(plot->legend(), nullptr);
+  EXPECT_EQ(plot->plotLayout()->legendPosition(), QwtPlot::RightLegend);
+  form_->Chart1.setLegendVisible(false);
+  EXPECT_EQ(plot->legend(), nullptr);
+  form_->Chart1.setLegendVisible(true);
+  EXPECT_NE(plot->legend(), nullptr);
+
+  // The portraits' legend: at the top, the title without a line symbol.
+  ChartPlot* portrait = bind(form_->Chart2);
+  form_->Chart2.seriesAt(0).setTitle("Temp-LSM");
+  EXPECT_EQ(portrait->legend(), nullptr);
+  form_->Chart2.setLegendVisible(true);
+  ASSERT_NE(portrait->legend(), nullptr);
+  EXPECT_EQ(portrait->plotLayout()->legendPosition(), QwtPlot::TopLegend);
+  EXPECT_EQ(legendEntries(portrait, portrait->curve(0)), 1);
+  EXPECT_TRUE(portrait->curve(0)->legendIcon(0, QSizeF(16, 8)).isNull());
+  EXPECT_FALSE(plot->curve(0)->legendIcon(0, QSizeF(16, 8)).isNull());
+}
+
+TEST_F(ChartBinderTest, View3DGivesThePlotDepth) {
+  ChartPlot* plot = bind(form_->Chart1);
+  plot->resize(786, 629);
+  plot->updateLayout();
+  const int flatRight = static_cast<int>(plot->canvasMap(QwtPlot::xBottom).p2());
+  EXPECT_EQ(plot->depth(), 0);
+
+  form_->Chart1.setView3D(true);
+  const int d = plot->depth();
+  EXPECT_GT(d, 0);
+  EXPECT_EQ(plot->depthFrame()->depth(), d);
+  for (size_t i = 0; i < plot->curveCount(); ++i) EXPECT_EQ(plot->curve(i)->depth(), d);
+  // The front plane gives up a strip for the back wall on the right.
+  EXPECT_EQ(static_cast<int>(plot->canvasMap(QwtPlot::xBottom).p2()), flatRight - d);
+
+  form_->Chart1.setView3D(false);
+  EXPECT_EQ(plot->depth(), 0);
+  EXPECT_EQ(plot->curve(0)->depth(), 0);
+  EXPECT_EQ(static_cast<int>(plot->canvasMap(QwtPlot::xBottom).p2()), flatRight);
+}
+
+TEST_F(ChartBinderTest, NewAxisRangesBecomeTheZoomBase) {
+  ChartPlot* plot = bind(form_->Chart4);
+  form_->Chart4.setBottomRange(0, 9);
+  plot->updateAxes();
+  EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 9.0);
+  EXPECT_DOUBLE_EQ(plot->zoomer()->zoomBase().left(), 0.0);
+  EXPECT_DOUBLE_EQ(plot->zoomer()->zoomBase().width(), 9.0);
+}
+
+TEST_F(ChartBinderTest, BoundsAndVisibilityFollowTheModel) {
+  ChartPlot* plot = bind(form_->Chart9);
+  EXPECT_TRUE(plot->isHidden());
+  form_->Chart9.setVisible(true);
+  EXPECT_FALSE(plot->isHidden());
+  form_->Chart9.setBounds(139, 400, 500, 200);
+  EXPECT_EQ(plot->geometry(), QRect(139, 400, 500, 200));
+}
+
+TEST_F(ChartBinderTest, CallersWidgetsStayAboveARecreatedLegend) {
+  ChartPlot* plot = bind(form_->Chart2);
+  auto* caption = new QLabel("d(Temp-LSM)", plot);  // as the window places Label1
+  form_->Chart2.setLegendVisible(true);
+  ASSERT_NE(plot->legend(), nullptr);
+  const QObjectList& kids = plot->children();
+  EXPECT_GT(kids.indexOf(caption), kids.indexOf(plot->legend()));
+  EXPECT_GT(kids.indexOf(caption), kids.indexOf(plot->canvas()));
+}
+
+}  // namespace
+}  // namespace kaldren
