@@ -1,0 +1,212 @@
+// Appended points are painted directly, once per frame, without replotting the canvas;
+// clearing or restyling a curve replots it once; the picture built up piece by piece is
+// the picture of the whole curve.
+#include "qt/chart_binder.h"
+
+#include "qt/chart_curve.h"  // first of the Qwt curve headers
+
+#include <gtest/gtest.h>
+#include <qwt_plot_canvas.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "qt_app.h"
+#include "ui/chart.h"
+
+namespace kaldren {
+namespace {
+
+using qt::ChartPlot;
+
+// Counts paint events that reach the canvas itself: full paints from its backing store.
+// The direct painter intercepts its own paint events before they get here.
+struct CanvasPaints : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+class ChartDrawingTest : public ::testing::Test {
+ protected:
+  ChartDrawingTest() {
+    ui::Axis left;
+    left.min = -1.01;
+    left.max = 1.01;
+    left.italicLabels = true;
+    left.gridDashed = true;
+    ui::Axis bottom;
+    bottom.labels = bottom.ticks = bottom.grid = false;
+    bottom.positionPercent = 50;
+    chart_.setLeftAxis(left);
+    chart_.setBottomAxis(bottom);
+    chart_.setLegendVisible(true);
+    chart_.addSeries("Series1", ui::colors::Red);
+    chart_.addSeries("Series7", ui::colors::Orange);
+    chart_.setBounds(0, 0, 640, 420);
+    host_.resize(640, 420);
+    plot_ = qobject_cast<ChartPlot*>(qt::bindChart(chart_, &host_));
+    plot_->canvas()->installEventFilter(&paints_);
+    host_.show();
+    settle();
+  }
+
+  ui::LineSeries& series() { return chart_.seriesAt(0); }
+
+  // Runs events until nothing is waiting to be drawn (a second at most).
+  void settle() {
+    QElapsedTimer t;
+    t.start();
+    do {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while ((plot_->replotPending() || plot_->pointsPending()) && t.elapsed() < 1000);
+    QCoreApplication::processEvents();
+  }
+
+  QImage canvasImage() { return plot_->canvas()->grab().toImage(); }
+
+  // A noisy wave at x = k / (n - 1), as the schedule page draws a curve.
+  static double wave(int k, int n) {
+    static std::mt19937 rng(5);
+    return 0.7 * std::sin(9.0 * k / n) + std::uniform_real_distribution<>(-0.2, 0.2)(rng);
+  }
+
+  QApplication& app_ = testing::qtApp();  // before any widget
+  ui::Chart chart_{nullptr, "Chart1"};
+  QWidget host_;
+  ChartPlot* plot_ = nullptr;
+  CanvasPaints paints_;
+};
+
+TEST_F(ChartDrawingTest, AppendedPointsArePaintedDirectlyWithoutAReplot) {
+  const int replots = plot_->replotCount();
+  const int fullPaints = paints_.count;
+  const int direct = plot_->directPaintCount();
+  for (int k = 0; k < 100; ++k) series().addXY(k / 99.0, wave(k, 100));
+  // Nothing is drawn before the frame comes.
+  EXPECT_TRUE(plot_->pointsPending());
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 0u);
+
+  plot_->paintPending();
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 100u);
+  EXPECT_EQ(plot_->directPaintCount(), direct + 1);
+  settle();
+  EXPECT_EQ(plot_->replotCount(), replots);
+  EXPECT_EQ(paints_.count, fullPaints);
+}
+
+TEST_F(ChartDrawingTest, PointsAppendedWithinAFrameArePaintedOnce) {
+  const int direct = plot_->directPaintCount();
+  for (int k = 0; k < 10; ++k) series().addXY(k / 99.0, wave(k, 100));
+  settle();
+  EXPECT_EQ(plot_->directPaintCount(), direct + 1);
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 10u);
+  series().addXY(0.5, 0.1);
+  settle();
+  EXPECT_EQ(plot_->directPaintCount(), direct + 2);
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 11u);
+}
+
+TEST_F(ChartDrawingTest, ClearingOrRestylingACurveReplotsOnce) {
+  for (int k = 0; k < 50; ++k) series().addXY(k / 49.0, wave(k, 50));
+  settle();
+  struct Case {
+    const char* what;
+    std::function<void(ui::LineSeries&)> change;
+  };
+  const Case cases[] = {
+      {"clear", [](ui::LineSeries& s) { s.clear(); }},
+      {"title", [](ui::LineSeries& s) { s.setTitle("Temp"); }},
+      {"colour and width", [](ui::LineSeries& s) {
+         s.setColor(ui::colors::Blue);
+         s.setPenWidth(2);
+       }},
+      {"a whole Construct: clear, title and every point", [](ui::LineSeries& s) {
+         s.clear();
+         s.setTitle("Temp-L");
+         for (int k = 0; k < 1000; ++k) s.addXY(k / 999.0, wave(k, 1000));
+       }},
+  };
+  for (const Case& c : cases) {
+    const int replots = plot_->replotCount();
+    const int direct = plot_->directPaintCount();
+    c.change(series());
+    EXPECT_TRUE(plot_->replotPending()) << c.what;
+    settle();
+    EXPECT_EQ(plot_->replotCount(), replots + 1) << c.what;
+    EXPECT_EQ(plot_->directPaintCount(), direct) << c.what;
+    EXPECT_EQ(plot_->curve(0)->dataSize(), series().count()) << c.what;
+  }
+}
+
+TEST_F(ChartDrawingTest, ClearingShowsTheCurveNoStalePoints) {
+  for (int k = 0; k < 50; ++k) series().addXY(k / 49.0, wave(k, 50));
+  settle();
+  series().clear();
+  // Until the replot, the curve must not be shown points the series no longer has.
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 0u);
+}
+
+TEST_F(ChartDrawingTest, PiecesPaintedAsTheyComeMakeTheWholeCurve) {
+  for (int width : {1, 2}) {
+    SCOPED_TRACE(width);
+    series().clear();
+    series().setPenWidth(width);
+    settle();
+    const int n = 4000;
+    const int direct = plot_->directPaintCount();
+    for (int k = 0; k < n;) {
+      for (int j = 0; j < 7 && k < n; ++j, ++k) series().addXY(double(k) / (n - 1), wave(k, n));
+      plot_->paintPending();
+    }
+    EXPECT_EQ(plot_->directPaintCount(), direct + (n + 6) / 7);
+    const QImage pieces = canvasImage();
+    plot_->replot();
+    const QImage whole = canvasImage();
+    EXPECT_EQ(pieces, whole);
+    // And the curve is there at all.
+    int red = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) red += whole.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 600);
+  }
+}
+
+TEST_F(ChartDrawingTest, AHiddenChartPaintsNothingAndShowsEverythingWhenShown) {
+  chart_.setVisible(false);
+  settle();
+  const int direct = plot_->directPaintCount();
+  for (int k = 0; k < 300; ++k) series().addXY(k / 299.0, wave(k, 300));
+  plot_->paintPending();
+  EXPECT_EQ(plot_->directPaintCount(), direct);
+  chart_.setVisible(true);
+  settle();
+  const QImage shown = canvasImage();
+  plot_->replot();
+  EXPECT_EQ(shown, canvasImage());
+}
+
+TEST_F(ChartDrawingTest, TwoCurvesGrowingTogether) {
+  // The companion charts draw two curves at once, x counting the points.
+  chart_.setBottomRange(0, 199);
+  settle();
+  const int replots = plot_->replotCount();
+  for (int k = 0; k < 200; ++k) {
+    chart_.seriesAt(0).add(wave(k, 200));
+    chart_.seriesAt(1).add(-wave(k, 200));
+  }
+  settle();
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 200u);
+  EXPECT_EQ(plot_->curve(1)->dataSize(), 200u);
+  EXPECT_EQ(plot_->replotCount(), replots);
+}
+
+}  // namespace
+}  // namespace kaldren
