@@ -1,0 +1,189 @@
+// Zooming and panning by mouse, reported to the model; the model's undo-zoom restores
+// the unzoomed axes. Runs on the schedule chart of the main window, with its handlers
+// (a zoom hides the centre line, undoing it shows the line again).
+#include "qt/chart_binder.h"
+
+#include "qt/chart_curve.h"  // first of the Qwt curve headers
+
+#include <gtest/gtest.h>
+#include <qwt_plot_canvas.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+
+#include "qt/chart_items.h"
+#include "qt/chart_zoomer.h"
+#include "qt_app.h"
+#include "support/scripted_services.h"
+
+namespace kaldren {
+namespace {
+
+using qt::ChartPlot;
+
+class ChartZoomTest : public ::testing::Test {
+ protected:
+  ChartZoomTest() {
+    form_ = &harness_.create();
+    ui::Chart& c = form_->Chart1;
+    // Count the handlers' runs while keeping what they do.
+    auto zoom = c.onZoom;
+    auto undo = c.onUndoZoom;
+    c.onZoom = [this, zoom] {
+      ++zooms_;
+      zoom();
+    };
+    c.onUndoZoom = [this, undo] {
+      ++undos_;
+      undo();
+    };
+    host_.resize(1000, 700);
+    plot_ = qobject_cast<ChartPlot*>(qt::bindChart(c, &host_));
+    host_.show();
+    QCoreApplication::processEvents();
+  }
+
+  QWidget* canvas() { return plot_->canvas(); }
+  void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, canvas()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas(), &e);
+  }
+  void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(QEvent::MouseButtonPress, from, button, button);
+    mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, button);
+    mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    QCoreApplication::processEvents();
+  }
+  void click(QPoint at, Qt::MouseButton button) {
+    mouse(QEvent::MouseButtonPress, at, button, button);
+    mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    QCoreApplication::processEvents();
+  }
+  void key(int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas(), &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas(), &release);
+    QCoreApplication::processEvents();
+  }
+  QRectF scales() {
+    plot_->updateAxes();
+    const QwtScaleDiv& x = plot_->axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv& y = plot_->axisScaleDiv(QwtPlot::yLeft);
+    return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
+  }
+  bool centreLineShown() { return plot_->axisLine(QwtPlot::xBottom)->isVisible(); }
+  void zoomIn() {
+    drag({100, 100}, {400, 300});
+    ASSERT_EQ(plot_->zoomer()->zoomRectIndex(), 1u);
+  }
+
+  QApplication& app_ = testing::qtApp();  // before any widget
+  testing::Harness harness_;
+  TForm1* form_ = nullptr;
+  QWidget host_;
+  ChartPlot* plot_ = nullptr;
+  int zooms_ = 0, undos_ = 0;
+  const QRectF base_{QPointF(0, -1.01), QPointF(1, 1.01)};
+};
+
+TEST_F(ChartZoomTest, DraggingARectangleZoomsAndTellsTheModel) {
+  EXPECT_EQ(scales(), base_);
+  drag({100, 100}, {400, 300});
+  EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 1u);
+  const QRectF zoomed = scales();
+  EXPECT_GT(zoomed.left(), 0.0);
+  EXPECT_LT(zoomed.right(), 1.0);
+  EXPECT_LT(zoomed.height(), base_.height());
+  EXPECT_EQ(zooms_, 1);
+  EXPECT_TRUE(form_->Chart1.zoomed());
+  EXPECT_FALSE(centreLineShown());  // the model's zoom handler hid the bottom axis
+  // Hiding the axis left the zoom alone.
+  EXPECT_EQ(scales(), zoomed);
+}
+
+TEST_F(ChartZoomTest, ModelUndoZoomRestoresTheBaseWithoutAReport) {
+  zoomIn();
+  form_->Chart1.undoZoom();
+  EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 0u);
+  EXPECT_EQ(scales(), base_);
+  EXPECT_TRUE(centreLineShown());
+  // The model ran its own undo-zoom handler; the plot did not report another.
+  EXPECT_EQ(undos_, 1);
+  EXPECT_FALSE(form_->Chart1.zoomed());
+}
+
+TEST_F(ChartZoomTest, UserGesturesThatUndoTheZoom) {
+  struct Gesture {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Gesture gestures[] = {
+      {"right click", [this] { click({300, 300}, Qt::RightButton); }},
+      {"rectangle dragged to the left", [this] { drag({400, 300}, {150, 120}); }},
+      {"Escape", [this] { key(Qt::Key_Escape); }},
+  };
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.name);
+    zoomIn();
+    const int undos = undos_;
+    g.act();
+    EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 0u);
+    EXPECT_EQ(scales(), base_);
+    EXPECT_EQ(undos_, undos + 1);
+    EXPECT_FALSE(form_->Chart1.zoomed());
+    EXPECT_TRUE(centreLineShown());
+  }
+}
+
+TEST_F(ChartZoomTest, UndoAtTheBaseReportsNothing) {
+  click({300, 300}, Qt::RightButton);
+  drag({400, 300}, {150, 120});
+  EXPECT_EQ(undos_, 0);
+  EXPECT_EQ(scales(), base_);
+}
+
+TEST_F(ChartZoomTest, MiddleButtonPansAndUndoingTakesThePanBack) {
+  drag({500, 300}, {400, 300}, Qt::MiddleButton);
+  const QRectF panned = scales();
+  EXPECT_GT(panned.left(), 0.0);  // dragged left: the view moved right along x
+  EXPECT_NEAR(panned.width(), 1.0, 1e-9);
+  EXPECT_EQ(zooms_, 0);  // panning is no zoom
+  EXPECT_TRUE(centreLineShown());
+  click({300, 300}, Qt::RightButton);
+  EXPECT_EQ(scales(), base_);
+  EXPECT_EQ(undos_, 1);
+}
+
+TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {
+  // The five stacked charts allow neither zoom nor panning.
+  auto* five = qobject_cast<ChartPlot*>(qt::bindChart(form_->Chart4, &host_));
+  five->setGeometry(0, 0, 600, 300);
+  five->show();
+  QCoreApplication::processEvents();
+  five->updateAxes();
+  const double before = five->axisScaleDiv(QwtPlot::xBottom).upperBound();
+  QWidget* c = five->canvas();
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton}) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(300, 100), c->mapToGlobal(QPoint(300, 100)),
+                      b, b, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPoint(100, 200), c->mapToGlobal(QPoint(100, 200)),
+                     Qt::NoButton, b, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPoint(100, 200),
+                        c->mapToGlobal(QPoint(100, 200)), b, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &press);
+    QCoreApplication::sendEvent(c, &move);
+    QCoreApplication::sendEvent(c, &release);
+  }
+  QCoreApplication::processEvents();
+  five->updateAxes();
+  EXPECT_EQ(five->zoomer()->zoomRectIndex(), 0u);
+  EXPECT_EQ(five->axisScaleDiv(QwtPlot::xBottom).upperBound(), before);
+  EXPECT_FALSE(form_->Chart4.zoomed());
+}
+
+}  // namespace
+}  // namespace kaldren
