@@ -19,7 +19,10 @@ void TickSchedule::stop() { running_ = false; }
 
 int TickSchedule::cap() const {
   if (interval_ <= Duration::zero()) return 1;
-  return static_cast<int>(std::max<Duration::rep>(1, frame_ / interval_));
+  // A frame's worth; two for intervals shorter than a frame, so a wake-up a little over
+  // one interval late still catches up.
+  const auto worth = frame_ / interval_;
+  return static_cast<int>(std::max<Duration::rep>(worth, interval_ < frame_ ? 2 : 1));
 }
 
 int TickSchedule::take(TimePoint now) {

@@ -32,7 +32,8 @@ class TickSchedule {
   int take(TimePoint now);
   // Time from `now` until the next tick falls due (zero when one is due already).
   Duration wait(TimePoint now) const;
-  // The most ticks one wake-up runs: a frame's worth, at least one.
+  // The most ticks one wake-up runs: a frame's worth, at least one (two while the
+  // interval is shorter than a frame).
   int cap() const;
 
  private:
