@@ -11,10 +11,10 @@
 #include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
-#include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "qt/chart_items.h"
@@ -36,12 +36,12 @@ auto axisFields(const ui::Axis& a) {
                   a.gridDashed, a.gridColor, a.positionPercent);
 }
 
-// Model notifications reach the plot only while it exists; the model never has to know.
+// Model notifications reach the plot only while it exists (`alive` is cleared first
+// thing in its destructor); the model never has to know about the plot.
 template <class... Args, class Fn>
-void follow(ui::Signal<Args...>& signal, QObject* receiver, Fn fn) {
-  QPointer<QObject> guard(receiver);
-  signal.connect([guard, fn](Args... args) {
-    if (guard) fn(args...);
+void whileAlive(ui::Signal<Args...>& signal, const std::shared_ptr<bool>& alive, Fn fn) {
+  signal.connect([alive, fn](Args... args) {
+    if (*alive) fn(args...);
   });
 }
 
@@ -102,12 +102,12 @@ ChartPlot::ChartPlot(ui::Chart& chart, QWidget* parent) : QwtPlot(parent), chart
   for (const auto& s : chart_.series()) bindSeries(*s);
   followChart();
   followGeometry();
-  follow(chart_.changed, this, [this] { followChart(); });
-  follow(chart_.moved, this, [this] { followGeometry(); });
-  follow(chart_.undoZoomRequested, this, [this] { zoomer_->restoreBase(); });
+  whileAlive(chart_.changed, alive_, [this] { followChart(); });
+  whileAlive(chart_.moved, alive_, [this] { followGeometry(); });
+  whileAlive(chart_.undoZoomRequested, alive_, [this] { zoomer_->restoreBase(); });
 }
 
-ChartPlot::~ChartPlot() = default;
+ChartPlot::~ChartPlot() { *alive_ = false; }
 
 AxisLineItem* ChartPlot::axisLine(int axisId) const {
   return axisId == QwtPlot::xBottom ? bottomLine_ : axisId == QwtPlot::yLeft ? leftLine_ : nullptr;
@@ -128,17 +128,17 @@ void ChartPlot::bindSeries(ui::LineSeries& series) {
   applySeries(curves_.back());
   curve->points().publish(series.count());
 
-  follow(series.appended, this, [this, index](size_t) {
+  whileAlive(series.appended, alive_, [this, index](size_t) {
     curves_[index].pending = true;
     if (!replotPending_) schedulePaint();
   });
-  follow(series.reset, this, [this, index] {
+  whileAlive(series.reset, alive_, [this, index] {
     // Never show the curve more points than the series still holds.
     Bound& b = curves_[index];
     b.curve->points().publish(std::min(b.curve->points().size(), b.series->count()));
     requestReplot();
   });
-  follow(series.changed, this, [this, index] {
+  whileAlive(series.changed, alive_, [this, index] {
     applySeries(curves_[index]);
     requestReplot();
   });

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ class ChartPlot : public QwtPlot {
   static bool sameLook(const Look& a, const Look& b);
 
   ui::Chart& chart_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<Bound> curves_;
   ChartGrid* gridX_;
   ChartGrid* gridY_;

@@ -1,6 +1,5 @@
 #include "qt/timer_binder.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace kaldren::qt {
@@ -47,12 +46,14 @@ TimerBinder::TimerBinder(ui::Timer& timer, QObject* owner) : QObject(owner), tim
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, &TimerBinder::wake);
-  QPointer<TimerBinder> self(this);
-  timer_.changed.connect([self] {
-    if (self) self->follow();
+  // The model timer may outlive the binding: its notifications stop with it.
+  timer_.changed.connect([alive = alive_, this] {
+    if (*alive) follow();
   });
   follow();
 }
+
+TimerBinder::~TimerBinder() { *alive_ = false; }
 
 void TimerBinder::follow() {
   const bool on = timer_.enabled() && timer_.interval() > 0;

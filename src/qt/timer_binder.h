@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 
 #include "ui/timer.h"
 
@@ -48,6 +49,7 @@ class TimerBinder : public QObject {
   Q_OBJECT
  public:
   TimerBinder(ui::Timer& timer, QObject* owner);
+  ~TimerBinder() override;
 
   const TickSchedule& schedule() const { return schedule_; }
   // Ticks run by this binding so far.
@@ -59,6 +61,7 @@ class TimerBinder : public QObject {
   void arm();
 
   ui::Timer& timer_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   QTimer wake_;
   TickSchedule schedule_;
   bool running_ = false;

@@ -10,6 +10,7 @@
 #include <qwt_plot_panner.h>
 #include <qwt_scale_widget.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <functional>
 #include <memory>
@@ -256,6 +257,20 @@ TEST_F(ChartBinderTest, CallersWidgetsStayAboveARecreatedLegend) {
   const QObjectList& kids = plot->children();
   EXPECT_GT(kids.indexOf(caption), kids.indexOf(plot->legend()));
   EXPECT_GT(kids.indexOf(caption), kids.indexOf(plot->canvas()));
+}
+
+TEST_F(ChartBinderTest, TheModelGoesOnAfterThePlotIsGone) {
+  // The window's widgets go before its model: later changes reach no plot.
+  auto host = std::make_unique<QWidget>();
+  qt::bindChart(form_->Chart1, host.get());
+  host.reset();
+  form_->Series1.setTitle("Temp");
+  for (int k = 0; k < 10; ++k) form_->Series1.addXY(k / 9.0, 0.5);
+  form_->Series1.clear();
+  form_->Chart1.setView3D(true);
+  form_->Chart1.undoZoom();
+  QCoreApplication::processEvents();
+  SUCCEED();
 }
 
 }  // namespace

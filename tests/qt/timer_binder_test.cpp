@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "base/error.h"
@@ -139,6 +140,18 @@ TEST_F(TimerBinderTest, AnIntervalOfZeroRunsNothing) {
   runFor(30);
   EXPECT_EQ(ticks_, 0);
   EXPECT_FALSE(binder_->schedule().running());
+}
+
+TEST_F(TimerBinderTest, TheModelTimerGoesOnAfterItsOwnerIsGone) {
+  auto owner = std::make_unique<QObject>();
+  ui::Timer timer(&form_, "Timer2");
+  timer.onTimer = [this] { ++ticks_; };
+  qt::bindTimer(timer, owner.get());
+  owner.reset();
+  timer.setInterval(1);
+  timer.setEnabled(true);
+  runFor(20);
+  EXPECT_EQ(ticks_, 0);  // nothing drives it any more
 }
 
 }  // namespace
