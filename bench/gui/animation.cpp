@@ -11,7 +11,7 @@
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
-//   replot6_65535 ms=<median>   (and the zoom, resize and plain replot cases apart)
+//   replot6_65535 ms=<median>   (and the zoom, resize, plain replot and fat 3D cases apart)
 #include "qt/chart_binder.h"
 #include "qt/chart_zoomer.h"
 #include "qt/timer_binder.h"
@@ -185,12 +185,21 @@ class Bench {
       plain.push_back(timed([&] { plot_->replot(); }));
     }
     chart_.setBounds(0, 0, 1000, 700);
+    // The options' fat lines and 3D view: a shadow copy of every curve besides.
+    for (const auto& s : chart_.series()) s->setPenWidth(2);
+    chart_.setView3D(true);
+    settle(100);
+    std::vector<double> fat3d;
+    for (int r = 0; r < runs; ++r) fat3d.push_back(timed([&] { plot_->replot(); }));
+    for (const auto& s : chart_.series()) s->setPenWidth(1);
+    chart_.setView3D(false);
     std::vector<double> all = zoom;
     all.insert(all.end(), resize.begin(), resize.end());
     std::printf("replot6_%d ms=%.2f\n", n, median(all));
     std::printf("replot6_%d_zoom ms=%.2f\n", n, median(zoom));
     std::printf("replot6_%d_resize ms=%.2f\n", n, median(resize));
     std::printf("replot6_%d_replot ms=%.2f\n", n, median(plain));
+    std::printf("replot6_%d_fat_3d ms=%.2f\n", n, median(fat3d));
     std::fflush(stdout);
   }
 

@@ -74,6 +74,25 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   painter->save();
   painter->translate(offset_, offset_);
   const QRectF rect = canvasRect.translated(-offset_, -offset_);
+  painter->setPen(pen());
+  if (style() == QwtPlotCurve::Lines && fillsPixels(painter)) {
+    // One polyline serves the curve and its shadow, which lies `depth_` to the right.
+    QPolygonF line;
+    const double margin = pen().widthF() + 2;
+    if (polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, from, to,
+                 line)) {
+      const double radius = pen().widthF() / 2;
+      if (depth_ > 0) {
+        painter->save();
+        painter->translate(depth_, -depth_);
+        fillRoundStroke(painter, line, radius, shadowColor(), rect.translated(-depth_, depth_));
+        painter->restore();
+      }
+      fillRoundStroke(painter, line, radius, pen().color(), rect);
+    }
+    painter->restore();
+    return;
+  }
   if (depth_ > 0) {
     painter->save();
     painter->translate(depth_, -depth_);
@@ -85,6 +104,27 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   }
   QwtPlotCurve::drawSeries(painter, xMap, yMap, rect, from, to);
   painter->restore();
+}
+
+bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left,
+                          double right, int from, int to, QPolygonF& line) const {
+  const double* xs = series_.xs().data();
+  const double* ys = series_.ys().data();
+  // A trajectory (points in insertion order) goes back and forth in x: no columns.
+  const bool monotone = !series_.insertionOrder();
+  int first = from, last = to;
+  if (monotone && to > from) {
+    double lo = xMap.invTransform(left), hi = xMap.invTransform(right);
+    if (lo > hi) std::swap(lo, hi);
+    visibleRange(xs, from, to, lo, hi, first, last);
+    // Every segment lies beside the view: nothing of the line can show.
+    if (first >= last) return false;
+  }
+  const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
+  const bool reduce = monotone && decimation_ && last - first + 1 > 2 * columns;
+  line = reduce ? decimatedPolyline(xMap, yMap, xs, ys, first, last)
+                : plainPolyline(xMap, yMap, xs, ys, first, last);
+  return true;
 }
 
 bool ChartCurve::fillsPixels(const QPainter* painter) {
@@ -99,38 +139,34 @@ bool ChartCurve::fillsPixels(const QPainter* painter) {
 void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                            const QRectF& canvasRect, int from, int to) const {
   if (from > to) return;
-  const double* xs = series_.xs().data();
-  const double* ys = series_.ys().data();
-  // A trajectory (points in insertion order) goes back and forth in x: no columns.
-  const bool monotone = !series_.insertionOrder();
+  // Points whose line could reach a pixel of the canvas: those mapped within a pen width
+  // and a pixel of its sides (a column just outside still paints into it).
+  const double margin = painter->pen().widthF() + 2;
+  const double left = canvasRect.left() - margin, right = canvasRect.right() + margin;
+  if (fillsPixels(painter)) {
+    QPolygonF line;
+    if (polyline(xMap, yMap, left, right, from, to, line))
+      fillRoundStroke(painter, line, painter->pen().widthF() / 2, painter->pen().color(),
+                      canvasRect);
+    return;
+  }
+  // Other devices (printers, scaled renderings) get Qt's stroke of the same points.
   int first = from, last = to;
+  const bool monotone = !series_.insertionOrder();
   if (monotone && to > from) {
-    // Points whose line could reach a pixel of the canvas: those mapped within a pen
-    // width and a pixel of its sides (a column just outside still paints into it).
-    const double margin = painter->pen().widthF() + 2;
-    double lo = xMap.invTransform(canvasRect.left() - margin);
-    double hi = xMap.invTransform(canvasRect.right() + margin);
+    double lo = xMap.invTransform(left), hi = xMap.invTransform(right);
     if (lo > hi) std::swap(lo, hi);
-    visibleRange(xs, from, to, lo, hi, first, last);
-    // Every segment lies beside the view: nothing of the line can show.
+    visibleRange(series_.xs().data(), from, to, lo, hi, first, last);
     if (first >= last) return;
   }
   const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
-  const bool reduce = monotone && decimation_ && last - first + 1 > 2 * columns;
-
-  if (fillsPixels(painter)) {
-    const QPolygonF line = reduce ? decimatedPolyline(xMap, yMap, xs, ys, first, last)
-                                  : plainPolyline(xMap, yMap, xs, ys, first, last);
-    fillRoundStroke(painter, line, painter->pen().widthF() / 2, painter->pen().color(),
-                    canvasRect);
-    return;
-  }
-  // Other devices (printers, scaled renderings) get Qt's stroke of the same polyline.
-  if (!reduce || !QwtPainter::roundingAlignment(painter)) {
+  if (!monotone || !decimation_ || last - first + 1 <= 2 * columns ||
+      !QwtPainter::roundingAlignment(painter)) {
     QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, first, last);
     return;
   }
-  QPolygonF line = decimatedPolyline(xMap, yMap, xs, ys, first, last);
+  QPolygonF line =
+      decimatedPolyline(xMap, yMap, series_.xs().data(), series_.ys().data(), first, last);
   if (testPaintAttribute(QwtPlotCurve::ClipPolygons)) {
     const qreal pw = std::max<qreal>(1.0, painter->pen().widthF());
     line = QwtClipper::clipPolygonF(canvasRect.adjusted(-pw, -pw, pw, pw), line, false);

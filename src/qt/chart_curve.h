@@ -74,6 +74,11 @@ class ChartCurve : public QwtPlotCurve {
                  const QRectF& canvasRect, int from, int to) const override;
 
  private:
+  // The pixel-rounded polyline of points [from, to] that can reach the x pixels
+  // [left, right], reduced to columns when long; false when none can.
+  bool polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left, double right,
+                int from, int to, QPolygonF& line) const;
+
   const ui::LineSeries& series_;
   SeriesData* data_;  // owned by the curve
   int depth_ = 0;

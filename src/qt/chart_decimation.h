@@ -3,8 +3,10 @@
 // ascends puts many points into each pixel column; the line through all of them covers,
 // in that column, the span from the lowest to the highest one and joins the columns
 // from each column's last point to the next one's first. Keeping the first, lowest,
-// highest and last point of every column (M4) therefore rasterises to the same pixels
-// as the full line, at a few points per column instead of thousands.
+// highest and last point of every column (M4) therefore covers the same pixels as the
+// full line, at a few points per column instead of thousands, once the line is drawn
+// as the set of pixels near it (fillRoundStroke): the union of its segments' pixels,
+// whichever points the segments join.
 #include <QColor>
 #include <QPolygonF>
 #include <QRectF>

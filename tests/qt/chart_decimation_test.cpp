@@ -77,6 +77,7 @@ struct DrawCase {
   int points;
   int penWidth;
   View view;
+  int depth = 0;  // the 3D view's shadow copy, up and right by this much
 };
 
 const DrawCase kDrawCases[] = {
@@ -86,6 +87,8 @@ const DrawCase kDrawCases[] = {
     {65535, 2, {800, 500, 0.5, 0.9}},
     {65535, 1, {800, 500, 0.4, 0.6, -0.3, 0.3}},  // the line leaves the view up and down
     {65535, 3, {640, 480, 0.2, 0.7, -0.5, 0.9}},
+    {65535, 1, {917, 533}, 12},
+    {65535, 2, {800, 500, 0.4, 0.6}, 9},
 };
 
 TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
@@ -98,12 +101,13 @@ TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
       ChartCurve curve(series);
       curve.points().publish(series.count());
       curve.setLine(QColor(255, 0, 0), c.penWidth);
+      curve.setDepth(c.depth);
       const QImage plain = render(curve, c.view, false);
       const QImage fast = render(curve, c.view, true);
       EXPECT_EQ(differingPixels(plain, fast), 0)
           << shape.name << ", " << c.points << " points, pen " << c.penWidth << ", "
           << c.view.width << "x" << c.view.height << " showing " << c.view.x0 << " ... "
-          << c.view.x1 << " by " << c.view.y0 << " ... " << c.view.y1;
+          << c.view.x1 << " by " << c.view.y0 << " ... " << c.view.y1 << ", depth " << c.depth;
       QImage blank(plain.size(), plain.format());
       blank.fill(Qt::white);
       EXPECT_NE(plain, blank) << "something was drawn";
