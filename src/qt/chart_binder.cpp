@@ -153,6 +153,9 @@ void ChartPlot::applySeries(const Bound& b) {
   if (b.curve->testItemAttribute(QwtPlotItem::Legend) != listed) {
     b.curve->setItemAttribute(QwtPlotItem::Legend, listed);
     updateLegend(b.curve);  // Qwt refreshes the legend only for listed items
+    // The plot shows or hides an empty legend, and gives it room, only when it lays
+    // itself out.
+    updateLayout();
   }
 }
 

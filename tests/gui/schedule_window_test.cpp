@@ -114,6 +114,10 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
   EXPECT_TRUE(titles.contains("d(Pressure-S)")) << titles.join(",").toStdString();
   EXPECT_TRUE(titles.contains("Vibration")) << titles.join(",").toStdString();
 
+  // The legend stands right of the canvas, where the user sees it.
+  EXPECT_TRUE(legend->isVisible());
+  EXPECT_GE(legend->geometry().left(), plot->canvas()->geometry().right());
+  EXPECT_GT(legend->width(), 40);
   const QImage canvas = plot->canvas()->grab().toImage();
   EXPECT_GT(pixelsNear(canvas, QColor(255, 0, 0)), 200);
   EXPECT_GT(pixelsNear(canvas, QColor(255, 128, 0)), 200);
