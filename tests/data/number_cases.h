@@ -78,8 +78,9 @@ inline std::vector<NumberCase> numberCases() {
       {std::string(300, '9'), true, true},
       {std::string(310, '1'), false, false},
       {std::string(400, '0'), true, true},
-      {"1" + std::string(320, '0') + "e-100", true, true},
-      {"1" + std::string(320, '0') + "x", false, false},
+      // Built by append: GCC 12 warns falsely on "literal" + std::string&& in Release.
+      {std::string("1").append(320, '0').append("e-100"), true, true},
+      {std::string("1").append(320, '0').append("x"), false, false},
   };
 }
 
