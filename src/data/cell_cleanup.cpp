@@ -2,20 +2,27 @@
 
 namespace kaldren {
 
+void ProbelDel(std::string_view text, std::string& out) {
+  out.clear();
+  for (char c : text)
+    if (c != ' ' && c != '\t') out += c;
+}
+
+void TchkVZpt(std::string& text, char decSep) {
+  for (char& c : text)
+    if (c == '.' || c == ',') c = decSep;
+}
+
 std::string ProbelDel(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c != ' ' && c != '\t') out += c;
-  }
+  ProbelDel(text, out);
   return out;
 }
 
 std::string TchkVZpt(std::string_view text, char decSep) {
   std::string out(text);
-  for (char& c : out) {
-    if (c == '.' || c == ',') c = decSep;
-  }
+  TchkVZpt(out, decSep);
   return out;
 }
 

@@ -13,4 +13,8 @@ std::string ProbelDel(std::string_view text);
 // whichever mark the file was written with.
 std::string TchkVZpt(std::string_view text, char decSep);
 
+// The same in place, for a caller that cleans a whole column through one buffer.
+void ProbelDel(std::string_view text, std::string& out);
+void TchkVZpt(std::string& text, char decSep);
+
 }  // namespace kaldren
