@@ -3,6 +3,7 @@
 // state it owns for the whole run. Handlers are declared here; their code lives in one
 // file per concern (app/form1_*.cpp, data pickers, views/schedule_*.cpp, ...).
 #include <array>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -180,6 +181,9 @@ class TForm1 : public ui::Form {
   // ---- Data table ---------------------------------------------------------------
   void OpenActionExecute();
   void ZapolnenieComboboxov();
+  // The nine column pickers in order: ComboBox1 .. ComboBox4 list the titles,
+  // ComboBox5 .. ComboBox9 an empty item first.
+  std::array<ui::ComboBox*, 9> pickers();
   // Empties the table, the grid and the nine pickers.
   void clearTableAndPickers();
   // Reads `path` into the table with the .ksdb or .txt reader.

@@ -41,15 +41,17 @@ void TForm1::clearTableAndPickers() {
   StringGrid1.setColCount(1);
   StringGrid1.setRowCount(1);
   StringGrid1.refresh();
-  for (ui::ComboBox* c : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5, &ComboBox6,
-                          &ComboBox7, &ComboBox8, &ComboBox9})
-    c->clearItems();
+  for (ui::ComboBox* c : pickers()) c->clearItems();
+}
+
+std::array<ui::ComboBox*, 9> TForm1::pickers() {
+  return {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5,
+          &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
 }
 
 void TForm1::ZapolnenieComboboxov() {
-  ui::ComboBox* all[] = {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5,
-                         &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
-  for (int k = 4; k < 9; ++k) all[k]->addItem("");
+  const auto all = pickers();
+  for (size_t k = 4; k < all.size(); ++k) all[k]->addItem("");
   for (int c = 0; c < table_.colCount(); ++c)
     for (ui::ComboBox* box : all) box->addItem(std::string(table_.cell(c, 0)));
   for (ui::ComboBox* box : all) box->setItemIndex(0);
@@ -57,30 +59,35 @@ void TForm1::ZapolnenieComboboxov() {
 
 namespace {
 
-// Shows the table in the grid after a reader filled it (or failed half way).
-void showTable(ui::StringGrid& grid, const DataTable& t) {
-  grid.setColCount(t.colCount());
-  grid.setRowCount(t.rowCount());
-  grid.refresh();
+// Runs a reader and shows the table in the grid afterwards, also when the reader failed
+// half way (the grid then shows the emptied table).
+template <class Read>
+void readShown(ui::StringGrid& grid, const DataTable& t, Read read) {
+  struct Show {
+    ui::StringGrid& grid;
+    const DataTable& t;
+    ~Show() {
+      grid.setColCount(t.colCount());
+      grid.setRowCount(t.rowCount());
+      grid.refresh();
+    }
+  } show{grid, t};
+  read();
 }
 
 }  // namespace
 
 void TForm1::readKsdb(const std::string& path) {
-  struct Show {
-    TForm1& f;
-    ~Show() { showTable(f.StringGrid1, f.table_); }
-  } show{*this};
-  kaldren::readKsdb(decodeText(services_.files->readFile(path)), services_.decimalSeparator, table_,
-           path);
+  readShown(StringGrid1, table_, [&] {
+    kaldren::readKsdb(decodeText(services_.files->readFile(path)), services_.decimalSeparator,
+                      table_, path);
+  });
 }
 
 void TForm1::readTxt(const std::string& path) {
-  struct Show {
-    TForm1& f;
-    ~Show() { showTable(f.StringGrid1, f.table_); }
-  } show{*this};
-  kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path);
+  readShown(StringGrid1, table_, [&] {
+    kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path);
+  });
 }
 
 void TForm1::importExcel(const std::string& path) {

@@ -28,10 +28,8 @@ int runProgram(StartupHost& host) {
 }
 
 void createMain(TForm1& form) {
+  // The dialogs are created first, so they exist even when reading the file fails.
   form.dispatch([&] { form.FormCreate(); });
-  // The dialogs exist even when reading the file failed half way.
-  if (!form.Form4) form.Form4 = std::make_unique<TForm4>(form.dispatcher());
-  if (!form.AboutBox) form.AboutBox = std::make_unique<TAboutBox>(form.dispatcher());
 }
 
 void showMain(TForm1& form) {

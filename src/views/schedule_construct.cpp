@@ -100,10 +100,8 @@ void TForm1::consGraphClick() {
       backToIdle();
       return;
     }
+    // A raw curve of one number, which has no time span, is refused by graph().
     const ScheduleCurve curve = chosenScheduleCurve();
-    // One raw number has no time span: its x would be 0 / 0.
-    if (curve.smoothing == Smoothing::No && st_.SampleCount < 2)
-      throw Error(tooFewForCurveMessage(columnTitle(column), st_.SampleCount));
     if (curve.smoothing == Smoothing::Lsm) mnk(static_cast<uint8_t>(UpDown2.position()));
     if (curve.smoothing == Smoothing::Spline) spline();
 
