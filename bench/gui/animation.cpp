@@ -30,16 +30,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/chart.h"
-#include "ui/dispatcher.h"
-#include "ui/form.h"
-#include "ui/timer.h"
+#include "model/chart.h"
+#include "model/dispatcher.h"
+#include "model/form.h"
+#include "model/timer.h"
 
 using namespace kaldren;
 
 namespace {
 
-struct PrintedMessages : ui::MessageService {
+struct PrintedMessages : model::MessageService {
   void showError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
   void showInfo(const std::string& text) override { std::fprintf(stderr, "info: %s\n", text.c_str()); }
 };
@@ -68,12 +68,12 @@ struct PaintCounter : QObject {
 class Bench {
  public:
   Bench() : form_("Bench", "Bench", &dispatcher_), chart_(&form_, "Chart1"), timer_(&form_, "Timer1") {
-    ui::Axis left;
+    model::Axis left;
     left.min = -1.01;
     left.max = 1.01;
     left.italicLabels = true;
     left.gridDashed = true;
-    ui::Axis bottom;
+    model::Axis bottom;
     bottom.min = 0;
     bottom.max = 1;
     bottom.labels = bottom.ticks = bottom.grid = false;
@@ -83,8 +83,8 @@ class Bench {
     chart_.setLegendVisible(true);
     chart_.setAllowZoom(true);
     chart_.setAllowPan(true);
-    const ui::Color six[] = {ui::colors::Red,   ui::colors::Orange, ui::colors::Green,
-                             ui::colors::Black, ui::colors::Blue,   ui::colors::Fuchsia};
+    const model::Color six[] = {model::colors::Red,   model::colors::Orange, model::colors::Green,
+                             model::colors::Black, model::colors::Blue,   model::colors::Fuchsia};
     const char* names[] = {"Series1", "Series7", "Series2", "Series3", "Series4", "Series5"};
     for (int i = 0; i < 6; ++i) chart_.addSeries(names[i], six[i]);
     chart_.setBounds(0, 0, 1000, 700);
@@ -98,7 +98,7 @@ class Bench {
   }
 
   void animation(const std::string& name, int samples, int pointsPerTick) {
-    ui::LineSeries& s = chart_.seriesAt(0);
+    model::LineSeries& s = chart_.seriesAt(0);
     clearAll();
     const int ticks = pointsPerTick == 1 ? samples : samples - 1;
     const int points = pointsPerTick == 1 ? samples : ticks * pointsPerTick;
@@ -107,7 +107,7 @@ class Bench {
     const int window = std::min(ticks, 3000);
     int tick = ticks - window;
     {
-      const ui::LineSeries::Batch batch(s);
+      const model::LineSeries::Batch batch(s);
       for (int k = 0; k < tick * pointsPerTick; ++k) s.addXY(xOf(k, points, pointsPerTick), y[k]);
     }
     s.setTitle(name);
@@ -117,7 +117,7 @@ class Bench {
     timer_.onTimer = [&] {
       timer_.setInterval(1);  // the tick re-reads its rate, as the page's tick does
       {
-        const ui::LineSeries::Batch batch(s);
+        const model::LineSeries::Batch batch(s);
         for (int j = 0; j < pointsPerTick; ++j) {
           const int k = tick * pointsPerTick + j;
           s.addXY(xOf(k, points, pointsPerTick), y[k]);
@@ -154,10 +154,10 @@ class Bench {
       settle(50);
       QElapsedTimer clock;
       clock.start();
-      ui::LineSeries& s = chart_.seriesAt(0);
+      model::LineSeries& s = chart_.seriesAt(0);
       s.setTitle("Temp");
       {
-        const ui::LineSeries::Batch batch(s);
+        const model::LineSeries::Batch batch(s);
         for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), y[k]);
       }
       untilPainted();
@@ -171,9 +171,9 @@ class Bench {
     clearAll();
     for (int c = 0; c < 6; ++c) {
       const std::vector<double> y = ::samples(n, 3 + c);
-      ui::LineSeries& s = chart_.seriesAt(c);
+      model::LineSeries& s = chart_.seriesAt(c);
       s.setTitle("Curve " + std::to_string(c + 1));
-      const ui::LineSeries::Batch batch(s);
+      const model::LineSeries::Batch batch(s);
       for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), y[k]);
     }
     settle(100);
@@ -246,10 +246,10 @@ class Bench {
   }
 
   PrintedMessages messages_;
-  ui::Dispatcher dispatcher_{messages_};
-  ui::Form form_;
-  ui::Chart chart_;
-  ui::Timer timer_;
+  model::Dispatcher dispatcher_{messages_};
+  model::Form form_;
+  model::Chart chart_;
+  model::Timer timer_;
   QWidget window_;
   qt::ChartPlot* plot_ = nullptr;
   PaintCounter paints_;

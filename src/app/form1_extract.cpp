@@ -14,7 +14,7 @@ void TForm1::CM(int Combo) {
   extractedColumn_ = Combo;
   // On a text cell the conversion error leaves here: the values read so far stay in
   // Samples and the counts keep their previous values.
-  extractColumn(table_, Combo, services_.decimalSeparator, st_.Samples);
+  extractColumn(table_, Combo, context_.decimalSeparator, st_.Samples);
   st_.SampleCount = static_cast<uint16_t>(st_.Samples.size());
   if (st_.SampleCount == 0) {
     services_.messages->showError("There is no number in column!");

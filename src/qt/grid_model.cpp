@@ -4,7 +4,7 @@
 
 namespace kaldren::qt {
 
-GridModel::GridModel(const ui::StringGrid& grid, QObject* parent)
+GridModel::GridModel(const model::StringGrid& grid, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), rows_(grid.rowCount()), cols_(grid.colCount()) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -14,8 +14,8 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || !grid_.table()) return {};
-  return toQ(grid_.table()->cell(index.column(), index.row()));
+  if (role != Qt::DisplayRole || !index.isValid() || !grid_.cells()) return {};
+  return toQ(grid_.cells()->cell(index.column(), index.row()));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation, int role) const {

@@ -8,7 +8,7 @@ namespace {
 
 using testing::Harness;
 
-std::vector<std::string> items(const ui::ComboBox& c) { return c.items(); }
+std::vector<std::string> items(const model::ComboBox& c) { return c.items(); }
 
 class OpenData : public ::testing::Test {
  protected:
@@ -25,8 +25,8 @@ TEST_F(OpenData, KsdbFillsTablePickersAndCommands) {
   f->Form4->GroupBox3.setEnabled(false);
   f->state().ScheduleHistory = {"0", "2", "0", "7"};
   f->state().ProjectFileName = "/d/old.ksp";
-  f->Chart2.seriesAt(0).addXY(0.5, 0.5);
-  f->Label1.setCaption("y");
+  f->phase.Chart2.seriesAt(0).addXY(0.5, 0.5);
+  f->phase.Label1.setCaption("y");
   h.open("/d/tui.ksdb", 2);
   ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
   const DataTable& t = f->table();
@@ -39,23 +39,23 @@ TEST_F(OpenData, KsdbFillsTablePickersAndCommands) {
 
   const std::vector<std::string> titles{"Time", "U", "I"};
   const std::vector<std::string> withEmpty{"", "Time", "U", "I"};
-  for (auto* c : {&f->ComboBox1, &f->ComboBox2, &f->ComboBox3, &f->ComboBox4}) {
+  for (auto* c : {&f->schedule.ComboBox1, &f->phase.ComboBox2, &f->pseudoPhase.ComboBox3, &f->pseudoPhase.ComboBox4}) {
     EXPECT_EQ(items(*c), titles) << c->name();
     EXPECT_EQ(c->itemIndex(), 0);
   }
-  for (auto* c : {&f->ComboBox5, &f->ComboBox6, &f->ComboBox7, &f->ComboBox8, &f->ComboBox9}) {
+  for (auto* c : {&f->fiveSchedules.ComboBox5, &f->fiveSchedules.ComboBox6, &f->fiveSchedules.ComboBox7, &f->fiveSchedules.ComboBox8, &f->fiveSchedules.ComboBox9}) {
     EXPECT_EQ(items(*c), withEmpty) << c->name();
     EXPECT_EQ(c->itemIndex(), 0);
   }
-  for (auto* b : {&f->consGraph, &f->Button5, &f->Button6, &f->Button9}) EXPECT_TRUE(b->enabled());
+  for (auto* b : {&f->schedule.consGraph, &f->phase.Button5, &f->pseudoPhase.Button6, &f->fiveSchedules.Button9}) EXPECT_TRUE(b->enabled());
   EXPECT_TRUE(f->state().DataLoaded);
   EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
   EXPECT_TRUE(f->Form4->GroupBox3.enabled());
   EXPECT_TRUE(f->state().ScheduleHistory.empty());
   EXPECT_EQ(f->state().ProjectFileName, "");
   EXPECT_TRUE(f->SaveProjectasAction.enabled());
-  EXPECT_EQ(f->Chart2.seriesAt(0).count(), 0u);
-  EXPECT_EQ(f->Label1.caption(), "");
+  EXPECT_EQ(f->phase.Chart2.seriesAt(0).count(), 0u);
+  EXPECT_EQ(f->phase.Label1.caption(), "");
 }
 
 TEST_F(OpenData, CancelChangesNothing) {
@@ -63,18 +63,18 @@ TEST_F(OpenData, CancelChangesNothing) {
   h.dialogs.answers.push_back(std::nullopt);
   f->OpenAction.userExecute();
   EXPECT_EQ(f->table().colCount(), 3);
-  EXPECT_EQ(f->ComboBox1.items().size(), 3u);
+  EXPECT_EQ(f->schedule.ComboBox1.items().size(), 3u);
 }
 
 TEST_F(OpenData, FilterChoosesTheReaderWhateverTheExtension) {
   h.files.files["/d/db.txt"] = Harness::lines({"2", "1", "A", "1", "B", "2"});
   h.open("/d/db.txt", 2);
   EXPECT_EQ(f->table().colCount(), 2);
-  EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(items(f->schedule.ComboBox1), (std::vector<std::string>{"A", "B"}));
   h.open("/d/db.txt", 3);
   EXPECT_EQ(f->table().colCount(), 1);
   EXPECT_EQ(f->table().rowCount(), 6);
-  EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(items(f->schedule.ComboBox1), (std::vector<std::string>{"2"}));
 }
 
 TEST_F(OpenData, NewTableReplacesEveryTitle) {
@@ -83,12 +83,12 @@ TEST_F(OpenData, NewTableReplacesEveryTitle) {
   h.files.files["/d/wide.ksdb"] = Harness::lines(wide);
   h.files.files["/d/one.txt"] = Harness::lines({"Volt", "1.5", "2.5"});
   h.open("/d/wide.ksdb", 2);
-  ASSERT_EQ(f->ComboBox1.items().size(), 10u);
+  ASSERT_EQ(f->schedule.ComboBox1.items().size(), 10u);
   h.open("/d/one.txt", 3);
   EXPECT_EQ(f->table().colCount(), 1);
   EXPECT_EQ(f->table().cell(1, 0), "");
-  EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"Volt"}));
-  EXPECT_EQ(items(f->ComboBox9), (std::vector<std::string>{"", "Volt"}));
+  EXPECT_EQ(items(f->schedule.ComboBox1), (std::vector<std::string>{"Volt"}));
+  EXPECT_EQ(items(f->fiveSchedules.ComboBox9), (std::vector<std::string>{"", "Volt"}));
   EXPECT_FALSE(f->RedoAction.enabled());
 }
 
@@ -119,10 +119,10 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
     }
     EXPECT_EQ(f->table().colCount(), 1);
     EXPECT_EQ(f->table().cell(0, 0), "");
-    EXPECT_TRUE(f->ComboBox1.items().empty());
-    EXPECT_TRUE(f->ComboBox5.items().empty());
+    EXPECT_TRUE(f->schedule.ComboBox1.items().empty());
+    EXPECT_TRUE(f->fiveSchedules.ComboBox5.items().empty());
     EXPECT_TRUE(f->state().DataLoaded);
-    EXPECT_TRUE(f->consGraph.enabled());
+    EXPECT_TRUE(f->schedule.consGraph.enabled());
     EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
   }
 }

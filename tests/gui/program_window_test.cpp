@@ -85,10 +85,10 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Schedule");
   const QSize page = tabs->currentWidget()->size();
-  EXPECT_EQ(form.TabSheet2.width(), page.width());
-  EXPECT_EQ(form.TabSheet2.height(), page.height());
-  EXPECT_EQ(form.Chart1.width(), page.width() - 140);
-  EXPECT_EQ(w->widgets().widget(form.Chart1)->geometry(),
+  EXPECT_EQ(form.schedule.TabSheet2.width(), page.width());
+  EXPECT_EQ(form.schedule.TabSheet2.height(), page.height());
+  EXPECT_EQ(form.schedule.Chart1.width(), page.width() - 140);
+  EXPECT_EQ(w->widgets().widget(form.schedule.Chart1)->geometry(),
             QRect(138, 0, page.width() - 140, page.height()));
 
   auto* grid = w->widgets().widgetAs<QTableView>(form.StringGrid1);
@@ -99,7 +99,7 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   EXPECT_EQ(m->data(m->index(0, 0)).toString(), "Time");
   EXPECT_EQ(m->data(m->index(2, 0)).toString(), "0.5");
 
-  auto* picker = w->widgets().widgetAs<QComboBox>(form.ComboBox1);
+  auto* picker = w->widgets().widgetAs<QComboBox>(form.schedule.ComboBox1);
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->count(), 4);
   for (int c = 0; c < 4; ++c)
@@ -127,41 +127,41 @@ TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
   WidgetTree& widgets = host.window()->widgets();
 
   // The last column, picked with the keyboard.
-  auto* picker = widgets.widgetAs<QComboBox>(form.ComboBox1);
+  auto* picker = widgets.widgetAs<QComboBox>(form.schedule.ComboBox1);
   ASSERT_NE(picker, nullptr);
   picker->setFocus();
   QTest::keyClick(picker, Qt::Key_End);
-  EXPECT_EQ(form.ComboBox1.itemIndex(), 3);
+  EXPECT_EQ(form.schedule.ComboBox1.itemIndex(), 3);
 
-  QWidget* construct = widgets.widget(form.consGraph);
+  QWidget* construct = widgets.widget(form.schedule.consGraph);
   ASSERT_NE(construct, nullptr);
   ASSERT_TRUE(construct->isEnabled());
   QTest::mouseClick(construct, Qt::LeftButton);
-  EXPECT_EQ(form.Series1.count(), 1200u);  // the values below the title
-  EXPECT_FALSE(form.Timer1.enabled());
-  EXPECT_FALSE(widgets.widgetAs<QLabel>(form.Label4)->text().isEmpty());
+  EXPECT_EQ(form.schedule.Series1.count(), 1200u);  // the values below the title
+  EXPECT_FALSE(form.schedule.Timer1.enabled());
+  EXPECT_FALSE(widgets.widgetAs<QLabel>(form.schedule.Label4)->text().isEmpty());
   QTest::qWait(100);
   saveShot(host.window()->grab(), "schedule_curve.png");
 
   // Animated at the fastest rate: the run's controls show, the ticks draw the curve.
-  QTest::mouseClick(widgets.widget(form.CheckBox1), Qt::LeftButton);
-  ASSERT_TRUE(form.CheckBox1.checked());
-  auto* rate = widgets.widgetAs<QSlider>(form.TrackBar1);
+  QTest::mouseClick(widgets.widget(form.schedule.CheckBox1), Qt::LeftButton);
+  ASSERT_TRUE(form.schedule.CheckBox1.checked());
+  auto* rate = widgets.widgetAs<QSlider>(form.schedule.TrackBar1);
   ASSERT_NE(rate, nullptr);
   EXPECT_TRUE(rate->isVisible());
   rate->setFocus();
   QTest::keyClick(rate, Qt::Key_Home);
-  EXPECT_EQ(form.TrackBar1.position(), 1);
+  EXPECT_EQ(form.schedule.TrackBar1.position(), 1);
   QTest::mouseClick(construct, Qt::LeftButton);
-  EXPECT_TRUE(form.Timer1.enabled());
+  EXPECT_TRUE(form.schedule.Timer1.enabled());
   QElapsedTimer clock;
   clock.start();
-  while (form.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
-  EXPECT_FALSE(form.Timer1.enabled());
-  EXPECT_EQ(form.Series7.count(), 1200u);
-  auto* progress = widgets.widgetAs<QProgressBar>(form.ProgressBar1);
+  while (form.schedule.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  EXPECT_FALSE(form.schedule.Timer1.enabled());
+  EXPECT_EQ(form.schedule.Series7.count(), 1200u);
+  auto* progress = widgets.widgetAs<QProgressBar>(form.schedule.ProgressBar1);
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->value(), form.ProgressBar1.position());
+  EXPECT_EQ(progress->value(), form.schedule.ProgressBar1.position());
   QTest::qWait(100);
   saveShot(host.window()->grab(), "schedule_two_curves.png");
 }

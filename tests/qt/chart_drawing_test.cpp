@@ -17,7 +17,7 @@
 #include <random>
 
 #include "qt_app.h"
-#include "ui/chart.h"
+#include "model/chart.h"
 
 namespace kaldren {
 namespace {
@@ -37,19 +37,19 @@ struct CanvasPaints : QObject {
 class ChartDrawingTest : public ::testing::Test {
  protected:
   ChartDrawingTest() {
-    ui::Axis left;
+    model::Axis left;
     left.min = -1.01;
     left.max = 1.01;
     left.italicLabels = true;
     left.gridDashed = true;
-    ui::Axis bottom;
+    model::Axis bottom;
     bottom.labels = bottom.ticks = bottom.grid = false;
     bottom.positionPercent = 50;
     chart_.setLeftAxis(left);
     chart_.setBottomAxis(bottom);
     chart_.setLegendVisible(true);
-    chart_.addSeries("Series1", ui::colors::Red);
-    chart_.addSeries("Series7", ui::colors::Orange);
+    chart_.addSeries("Series1", model::colors::Red);
+    chart_.addSeries("Series7", model::colors::Orange);
     chart_.setBounds(0, 0, 640, 420);
     host_.resize(640, 420);
     plot_ = qobject_cast<ChartPlot*>(qt::bindChart(chart_, &host_));
@@ -58,7 +58,7 @@ class ChartDrawingTest : public ::testing::Test {
     settle();
   }
 
-  ui::LineSeries& series() { return chart_.seriesAt(0); }
+  model::LineSeries& series() { return chart_.seriesAt(0); }
 
   // Runs events until nothing is waiting to be drawn (a second at most).
   void settle() {
@@ -79,7 +79,7 @@ class ChartDrawingTest : public ::testing::Test {
   }
 
   QApplication& app_ = testing::qtApp();  // before any widget
-  ui::Chart chart_{nullptr, "Chart1"};
+  model::Chart chart_{nullptr, "Chart1"};
   QWidget host_;
   ChartPlot* plot_ = nullptr;
   CanvasPaints paints_;
@@ -119,16 +119,16 @@ TEST_F(ChartDrawingTest, ClearingOrRestylingACurveReplotsOnce) {
   settle();
   struct Case {
     const char* what;
-    std::function<void(ui::LineSeries&)> change;
+    std::function<void(model::LineSeries&)> change;
   };
   const Case cases[] = {
-      {"clear", [](ui::LineSeries& s) { s.clear(); }},
-      {"title", [](ui::LineSeries& s) { s.setTitle("Temp"); }},
-      {"colour and width", [](ui::LineSeries& s) {
-         s.setColor(ui::colors::Blue);
+      {"clear", [](model::LineSeries& s) { s.clear(); }},
+      {"title", [](model::LineSeries& s) { s.setTitle("Temp"); }},
+      {"colour and width", [](model::LineSeries& s) {
+         s.setColor(model::colors::Blue);
          s.setPenWidth(2);
        }},
-      {"a whole Construct: clear, title and every point", [](ui::LineSeries& s) {
+      {"a whole Construct: clear, title and every point", [](model::LineSeries& s) {
          s.clear();
          s.setTitle("Temp-L");
          for (int k = 0; k < 1000; ++k) s.addXY(k / 999.0, wave(k, 1000));

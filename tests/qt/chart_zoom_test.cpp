@@ -27,7 +27,7 @@ class ChartZoomTest : public ::testing::Test {
  protected:
   ChartZoomTest() {
     form_ = &harness_.create();
-    ui::Chart& c = form_->Chart1;
+    model::Chart& c = form_->schedule.Chart1;
     // Count the handlers' runs while keeping what they do.
     auto zoom = c.onZoom;
     auto undo = c.onUndoZoom;
@@ -99,7 +99,7 @@ TEST_F(ChartZoomTest, DraggingARectangleZoomsAndTellsTheModel) {
   EXPECT_LT(zoomed.right(), 1.0);
   EXPECT_LT(zoomed.height(), base_.height());
   EXPECT_EQ(zooms_, 1);
-  EXPECT_TRUE(form_->Chart1.zoomed());
+  EXPECT_TRUE(form_->schedule.Chart1.zoomed());
   EXPECT_FALSE(centreLineShown());  // the model's zoom handler hid the bottom axis
   // Hiding the axis left the zoom alone.
   EXPECT_EQ(scales(), zoomed);
@@ -107,13 +107,13 @@ TEST_F(ChartZoomTest, DraggingARectangleZoomsAndTellsTheModel) {
 
 TEST_F(ChartZoomTest, ModelUndoZoomRestoresTheBaseWithoutAReport) {
   zoomIn();
-  form_->Chart1.undoZoom();
+  form_->schedule.Chart1.undoZoom();
   EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 0u);
   EXPECT_EQ(scales(), base_);
   EXPECT_TRUE(centreLineShown());
   // The model ran its own undo-zoom handler; the plot did not report another.
   EXPECT_EQ(undos_, 1);
-  EXPECT_FALSE(form_->Chart1.zoomed());
+  EXPECT_FALSE(form_->schedule.Chart1.zoomed());
 }
 
 TEST_F(ChartZoomTest, UserGesturesThatUndoTheZoom) {
@@ -134,7 +134,7 @@ TEST_F(ChartZoomTest, UserGesturesThatUndoTheZoom) {
     EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 0u);
     EXPECT_EQ(scales(), base_);
     EXPECT_EQ(undos_, undos + 1);
-    EXPECT_FALSE(form_->Chart1.zoomed());
+    EXPECT_FALSE(form_->schedule.Chart1.zoomed());
     EXPECT_TRUE(centreLineShown());
   }
 }
@@ -160,7 +160,7 @@ TEST_F(ChartZoomTest, MiddleButtonPansAndUndoingTakesThePanBack) {
 
 TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {
   // The five stacked charts allow neither zoom nor panning.
-  auto* five = qobject_cast<ChartPlot*>(qt::bindChart(form_->Chart4, &host_));
+  auto* five = qobject_cast<ChartPlot*>(qt::bindChart(form_->fiveSchedules.Chart4, &host_));
   five->setGeometry(0, 0, 600, 300);
   five->show();
   QCoreApplication::processEvents();
@@ -182,7 +182,7 @@ TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {
   five->updateAxes();
   EXPECT_EQ(five->zoomer()->zoomRectIndex(), 0u);
   EXPECT_EQ(five->axisScaleDiv(QwtPlot::xBottom).upperBound(), before);
-  EXPECT_FALSE(form_->Chart4.zoomed());
+  EXPECT_FALSE(form_->fiveSchedules.Chart4.zoomed());
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 #include "qt/widget_tree.h"
 #include "qt_app.h"
-#include "ui/form.h"
+#include "model/form.h"
+#include "pages/table_cells.h"
 
 namespace kaldren::qt {
 namespace {
@@ -17,7 +18,8 @@ using kaldren::testing::qtApp;
 
 TEST(GridModel, ShowsTheGridsSizeAndTheTablesCells) {
   DataTable table;
-  ui::StringGrid grid(nullptr, "grid", &table);
+  TableCells cells(table);
+  model::StringGrid grid(nullptr, "grid", &cells);
   table.setCell(0, 0, "Time");
   table.setCell(1, 0, "U");
   table.setCell(1, 2, "5.5");
@@ -41,7 +43,8 @@ TEST(GridModel, ShowsTheGridsSizeAndTheTablesCells) {
 
 TEST(GridModel, CountsChangeOnlyAtAReload) {
   DataTable table;
-  ui::StringGrid grid(nullptr, "grid", &table);
+  TableCells cells(table);
+  model::StringGrid grid(nullptr, "grid", &cells);
   GridModel model(grid);
   int resets = 0;
   QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
@@ -52,10 +55,11 @@ TEST(GridModel, CountsChangeOnlyAtAReload) {
   EXPECT_EQ(resets, 1);
 }
 
-struct GridForm : ui::Form {
-  GridForm() : ui::Form("GridForm", "", nullptr) { grid.setBounds(0, 0, 300, 200); }
+struct GridForm : model::Form {
+  GridForm() : model::Form("GridForm", "", nullptr) { grid.setBounds(0, 0, 300, 200); }
   DataTable table;
-  ui::StringGrid grid{this, "grid", &table};
+  TableCells cells{table};
+  model::StringGrid grid{this, "grid", &cells};
 };
 
 TEST(GridView, PlainGridOverALargeTable) {

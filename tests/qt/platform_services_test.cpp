@@ -92,7 +92,7 @@ class FileDialogsTest : public ::testing::Test {
 
   QTemporaryDir dir;
   QtFileDialogs dialogs;
-  ui::OpenDialog dialog;
+  model::OpenDialog dialog;
 };
 
 TEST_F(FileDialogsTest, OpenShowsTheFiltersAndReportsTheChosenOne) {
@@ -126,7 +126,7 @@ TEST_F(FileDialogsTest, OpenShowsTheFiltersAndReportsTheChosenOne) {
 }
 
 TEST_F(FileDialogsTest, SaveAddsTheDefaultExtension) {
-  ui::SaveDialog save;
+  model::SaveDialog save;
   save.filter = "Projects|*.ksp";
   save.defaultExt = "ksp";
   whenModal<QFileDialog>([&](QFileDialog* d) {
@@ -170,7 +170,7 @@ class ModalWindowsTest : public ::testing::Test {
  protected:
   ModalWindowsTest() { qtApp(); }
   kaldren::testing::ScriptedMessages messages;
-  ui::Dispatcher dispatcher{messages};
+  model::Dispatcher dispatcher{messages};
   TForm5 management{&dispatcher};
   TForm4 options{&dispatcher};
   QtWindows windows;  // its dialogs go before the forms they show
