@@ -16,7 +16,10 @@ namespace {
 
 using namespace kaldren;
 
-struct Quiet : model::MessageService, model::WindowService, model::FileDialogService, model::FileSystem {
+struct Quiet : model::MessageService,
+               model::WindowService,
+               model::FileDialogService,
+               model::FileSystem {
   std::string file;
   void showError(const std::string& t) override { throw std::runtime_error(t); }
   void showInfo(const std::string&) override {}
@@ -41,7 +44,9 @@ void BM_Construct(benchmark::State& state) {
   TForm1 form(services, dispatcher, ProgramContext{'.', {"/bench/signal.txt"}});
   createMain(form);
   const int mode = static_cast<int>(state.range(0));
-  (mode == 0 ? form.schedule.RadioButton3 : mode == 1 ? form.schedule.RadioButton1 : form.schedule.RadioButton2)
+  (mode == 0   ? form.schedule.RadioButton3
+   : mode == 1 ? form.schedule.RadioButton1
+               : form.schedule.RadioButton2)
       .setChecked(true);
   for (auto _ : state) {
     form.schedule.consGraphClick();

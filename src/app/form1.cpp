@@ -27,9 +27,11 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
 }
 
 ChartPage* TForm1::shownChartPage() {
+  const auto& sheets = PageControl1.pages();
   const int shown = PageControl1.activePageIndex();
+  if (shown < 0 || static_cast<size_t>(shown) >= sheets.size()) return nullptr;
   for (ChartPage* p : chartPages())
-    if (&p->sheet() == PageControl1.pages()[static_cast<size_t>(shown)]) return p;
+    if (&p->sheet() == sheets[static_cast<size_t>(shown)]) return p;
   return nullptr;
 }
 

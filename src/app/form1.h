@@ -43,7 +43,6 @@ class TForm1 : public model::Form, public Workspace {
   TForm1(model::Services& services, model::Dispatcher& dispatcher, ProgramContext context);
   ~TForm1() override;
 
-
   // ---- Commands -----------------------------------------------------------------
   model::Action OpenAction{this, "OpenAction", "&Open data base", "Open data base", "Ctrl+O", true};
   model::Action OpenProjectAction{this, "OpenProjectAction", "Open project", "Open project", "Ctrl+F11", true};

@@ -2,8 +2,7 @@
 
 namespace kaldren {
 
-void ChartPage::captionFrom(const std::vector<std::string>& lines, size_t line,
-                            model::Control& c) {
+void ChartPage::captionFrom(const std::vector<std::string>& lines, size_t line, model::Control& c) {
   if (line < lines.size()) c.setCaption(lines[line]);
 }
 

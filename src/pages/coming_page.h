@@ -31,8 +31,8 @@ void configureCompanion(model::Chart& chart, const std::string& red, const std::
 void layoutPortrait(model::Chart& chart, model::Label& yCaption, model::Label& xCaption,
                     model::Chart& lower, model::Label& red, model::Label& blue,
                     model::GroupBox& props);
-void resizePortrait(model::Page& page, model::Chart& chart, model::Chart& lower,
-                    model::Label& red, model::Label& blue, model::GroupBox& props,
-                    model::Label& yCaption, model::Label& xCaption);
+void resizePortrait(model::Page& page, model::Chart& chart, model::Chart& lower, model::Label& red,
+                    model::Label& blue, model::GroupBox& props, model::Label& yCaption,
+                    model::Label& xCaption);
 
 }  // namespace kaldren

@@ -11,8 +11,8 @@ FiveSchedulesPage::FiveSchedulesPage(Workspace& work, PageControl& pages, Form& 
       TabSheet5(&pages, "TabSheet5", "5 Schedules"),
       Timer4(&window, "Timer4"),
       Timer5(&window, "Timer5") {
-  const Color six[] = {colors::Red, colors::Orange, colors::Green,
-                       colors::Black, colors::Blue, colors::Fuchsia};
+  const Color six[] = {colors::Red,   colors::Orange, colors::Green,
+                       colors::Black, colors::Blue,   colors::Fuchsia};
   const auto five = charts();
   for (int k = 0; k < 5; ++k) {
     Chart& c = *five[k];
@@ -49,8 +49,8 @@ FiveSchedulesPage::FiveSchedulesPage(Workspace& work, PageControl& pages, Form& 
   Label20.setFontPixels(19);
   const int left = work_.state().FiveChartsLeft;
   for (Chart* c : five) c->setBounds(left, 0, 722, 125);
-  for (Label* l : {&Label6, &Label7, &Label24, &Label25, &Label26, &Label27, &Label28,
-                   &Label29, &Label30, &Label31})
+  for (Label* l : {&Label6, &Label7, &Label24, &Label25, &Label26, &Label27, &Label28, &Label29,
+                   &Label30, &Label31})
     l->setBounds(142, 0, 60, 14);
   Button9.onClick = [this] { Button9Click(); };
 }

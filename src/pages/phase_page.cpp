@@ -5,7 +5,9 @@ namespace kaldren {
 using namespace model;
 
 PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
-    : ComingPage(work), TabSheet3(&pages, "TabSheet3", "Phase portrait"), Timer2(&window, "Timer2") {
+    : ComingPage(work),
+      TabSheet3(&pages, "TabSheet3", "Phase portrait"),
+      Timer2(&window, "Timer2") {
   configurePortrait(Chart2, colors::Maroon, "Series6");
   configureCompanion(Chart9, "LineSeries32", "LineSeries36");
   ComboBox2.setBounds(2, 4, 133, 21);

@@ -111,9 +111,15 @@ ScheduleCurve SchedulePage::chosenCurve() const {
 // The choice controls set to `curve`, as the user would click them.
 void SchedulePage::choose(ScheduleCurve curve) {
   switch (curve.smoothing) {
-    case Smoothing::Lsm: RadioButton1.setChecked(true); break;
-    case Smoothing::Spline: RadioButton2.setChecked(true); break;
-    case Smoothing::No: RadioButton3.setChecked(true); break;
+    case Smoothing::Lsm:
+      RadioButton1.setChecked(true);
+      break;
+    case Smoothing::Spline:
+      RadioButton2.setChecked(true);
+      break;
+    case Smoothing::No:
+      RadioButton3.setChecked(true);
+      break;
   }
   CheckBox5.setChecked(curve.derivative);
 }

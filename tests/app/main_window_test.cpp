@@ -214,8 +214,11 @@ TEST(Layout, ResizeArithmetic) {
 
   for (auto* p : f.PageControl1.pages()) p->setBounds(0, 0, 900, 577);
   f.FormResize();
-  model::Chart* five[] = {&f.fiveSchedules.Chart4, &f.fiveSchedules.Chart5, &f.fiveSchedules.Chart6, &f.fiveSchedules.Chart7, &f.fiveSchedules.Chart8};
-  model::Label* seconds[] = {&f.fiveSchedules.Label7, &f.fiveSchedules.Label25, &f.fiveSchedules.Label27, &f.fiveSchedules.Label29, &f.fiveSchedules.Label31};
+  model::Chart* five[] = {&f.fiveSchedules.Chart4, &f.fiveSchedules.Chart5, &f.fiveSchedules.Chart6,
+                          &f.fiveSchedules.Chart7, &f.fiveSchedules.Chart8};
+  model::Label* seconds[] = {&f.fiveSchedules.Label7, &f.fiveSchedules.Label25,
+                             &f.fiveSchedules.Label27, &f.fiveSchedules.Label29,
+                             &f.fiveSchedules.Label31};
   const int tops[] = {0, 115, 231, 347, 463};
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(five[k]->height(), 115);

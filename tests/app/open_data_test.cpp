@@ -39,15 +39,20 @@ TEST_F(OpenData, KsdbFillsTablePickersAndCommands) {
 
   const std::vector<std::string> titles{"Time", "U", "I"};
   const std::vector<std::string> withEmpty{"", "Time", "U", "I"};
-  for (auto* c : {&f->schedule.ComboBox1, &f->phase.ComboBox2, &f->pseudoPhase.ComboBox3, &f->pseudoPhase.ComboBox4}) {
+  for (auto* c : {&f->schedule.ComboBox1, &f->phase.ComboBox2, &f->pseudoPhase.ComboBox3,
+                  &f->pseudoPhase.ComboBox4}) {
     EXPECT_EQ(items(*c), titles) << c->name();
     EXPECT_EQ(c->itemIndex(), 0);
   }
-  for (auto* c : {&f->fiveSchedules.ComboBox5, &f->fiveSchedules.ComboBox6, &f->fiveSchedules.ComboBox7, &f->fiveSchedules.ComboBox8, &f->fiveSchedules.ComboBox9}) {
+  for (auto* c :
+       {&f->fiveSchedules.ComboBox5, &f->fiveSchedules.ComboBox6, &f->fiveSchedules.ComboBox7,
+        &f->fiveSchedules.ComboBox8, &f->fiveSchedules.ComboBox9}) {
     EXPECT_EQ(items(*c), withEmpty) << c->name();
     EXPECT_EQ(c->itemIndex(), 0);
   }
-  for (auto* b : {&f->schedule.consGraph, &f->phase.Button5, &f->pseudoPhase.Button6, &f->fiveSchedules.Button9}) EXPECT_TRUE(b->enabled());
+  for (auto* b : {&f->schedule.consGraph, &f->phase.Button5, &f->pseudoPhase.Button6,
+                  &f->fiveSchedules.Button9})
+    EXPECT_TRUE(b->enabled());
   EXPECT_TRUE(f->state().DataLoaded);
   EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
   EXPECT_TRUE(f->Form4->GroupBox3.enabled());

@@ -63,7 +63,8 @@ TEST_F(Runs, OneRunAtATimeAcrossThePages) {
 
   runs.end(f->phase);
   EXPECT_FALSE(runs.running());
-  for (ChartPage* p : f->chartPages()) EXPECT_TRUE(p->constructButton().enabled()) << p->sheet().name();
+  for (ChartPage* p : f->chartPages())
+    EXPECT_TRUE(p->constructButton().enabled()) << p->sheet().name();
   EXPECT_TRUE(f->OpenAction.enabled());
   EXPECT_TRUE(f->OpenProjectAction.enabled());
 }
@@ -103,8 +104,8 @@ TEST_F(ScheduleRecord, ReplayRebuildsTheRecordedCurves) {
   splineSmoothing();
   construct();
   const std::vector<std::string> record = f->schedule.record();
-  ASSERT_EQ(record, (std::vector<std::string>{"0", "1", "0", "7", "1", "2", "1", "3", "1", "3",
-                                              "0", "3"}));
+  ASSERT_EQ(record,
+            (std::vector<std::string>{"0", "1", "0", "7", "1", "2", "1", "3", "1", "3", "0", "3"}));
   std::vector<std::string> titles, counts;
   for (int k = 0; k < 3; ++k) {
     titles.push_back(series(k).title());
@@ -144,15 +145,24 @@ TEST_F(PageCaptions, LinesOfALanguageFileNameThePagesCaptions) {
     const char* caption;
   };
   const Case cases[] = {
-      {&f->schedule.GroupBox3, "100"},      {&f->schedule.CheckBox1, "103"},
-      {&f->schedule.consGraph, "104"},      {&f->phase.Button5, "104"},
-      {&f->pseudoPhase.Button6, "104"},     {&f->fiveSchedules.Button9, "104"},
-      {&f->schedule.GroupBox5, "105"},      {&f->fiveSchedules.GroupBox8, "105"},
-      {&f->schedule.RadioButton1, "113"},  {&f->phase.RadioButton4, "113"},
-      {&f->fiveSchedules.TabSheet5, "114"}, {&f->schedule.RadioButton2, "115"},
-      {&f->pseudoPhase.RadioButton7, "115"}, {&f->schedule.RadioButton3, "116"},
-      {&f->fiveSchedules.RadioButton8, "116"}, {&f->schedule.TabSheet2, "123"},
-      {&f->phase.TabSheet3, "124"},         {&f->schedule.CheckBox5, "126"},
+      {&f->schedule.GroupBox3, "100"},
+      {&f->schedule.CheckBox1, "103"},
+      {&f->schedule.consGraph, "104"},
+      {&f->phase.Button5, "104"},
+      {&f->pseudoPhase.Button6, "104"},
+      {&f->fiveSchedules.Button9, "104"},
+      {&f->schedule.GroupBox5, "105"},
+      {&f->fiveSchedules.GroupBox8, "105"},
+      {&f->schedule.RadioButton1, "113"},
+      {&f->phase.RadioButton4, "113"},
+      {&f->fiveSchedules.TabSheet5, "114"},
+      {&f->schedule.RadioButton2, "115"},
+      {&f->pseudoPhase.RadioButton7, "115"},
+      {&f->schedule.RadioButton3, "116"},
+      {&f->fiveSchedules.RadioButton8, "116"},
+      {&f->schedule.TabSheet2, "123"},
+      {&f->phase.TabSheet3, "124"},
+      {&f->schedule.CheckBox5, "126"},
       {&f->pseudoPhase.TabSheet4, "130"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.control->caption(), c.caption) << c.control->name();

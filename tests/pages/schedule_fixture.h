@@ -80,7 +80,9 @@ class SchedulePage : public ::testing::Test {
     return ticks;
   }
 
-  const model::LineSeries& series(int k) { return f->schedule.Chart1.seriesAt(static_cast<size_t>(k)); }
+  const model::LineSeries& series(int k) {
+    return f->schedule.Chart1.seriesAt(static_cast<size_t>(k));
+  }
   AnalysisState& st() { return f->state(); }
   const std::vector<std::string>& errors() { return h.messages.errors; }
 
@@ -100,11 +102,13 @@ struct PageControls {
 inline PageControls pageControls(TForm1& f) {
   PageControls p;
   for (model::Control* c : std::initializer_list<model::Control*>{
-           &f.schedule.consGraph, &f.phase.Button5, &f.pseudoPhase.Button6, &f.fiveSchedules.Button9, &f.schedule.RadioButton1, &f.schedule.RadioButton2,
-           &f.schedule.RadioButton3, &f.schedule.UpDown2, &f.schedule.CheckBox5, &f.schedule.CheckBox1, &f.Form4->GroupBox3})
+           &f.schedule.consGraph, &f.phase.Button5, &f.pseudoPhase.Button6,
+           &f.fiveSchedules.Button9, &f.schedule.RadioButton1, &f.schedule.RadioButton2,
+           &f.schedule.RadioButton3, &f.schedule.UpDown2, &f.schedule.CheckBox5,
+           &f.schedule.CheckBox1, &f.Form4->GroupBox3})
     p.enabled.emplace_back(c->name(), c->enabled());
   for (model::Action* a : {&f.OpenAction, &f.OpenProjectAction, &f.ClearAction, &f.UndoAction,
-                        &f.RedoAction, &f.SSAction, &f.AbortAction, &f.SaveProjectAction})
+                           &f.RedoAction, &f.SSAction, &f.AbortAction, &f.SaveProjectAction})
     p.enabled.emplace_back(a->name(), a->enabled());
   p.ssCaption = f.SSAction.caption();
   p.timer = f.schedule.Timer1.enabled();

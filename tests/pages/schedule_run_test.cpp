@@ -221,9 +221,11 @@ TEST_F(ScheduleRun, RunsNeverOverlap) {
   animate(true);
   construct();
 
-  for (model::Control* c : Controls{&f->schedule.consGraph, &f->phase.Button5, &f->pseudoPhase.Button6, &f->fiveSchedules.Button9,
-                                 &f->schedule.RadioButton1, &f->schedule.RadioButton2, &f->schedule.RadioButton3, &f->schedule.UpDown2,
-                                 &f->schedule.CheckBox5, &f->schedule.CheckBox1, &f->Form4->GroupBox3})
+  for (model::Control* c :
+       Controls{&f->schedule.consGraph, &f->phase.Button5, &f->pseudoPhase.Button6,
+                &f->fiveSchedules.Button9, &f->schedule.RadioButton1, &f->schedule.RadioButton2,
+                &f->schedule.RadioButton3, &f->schedule.UpDown2, &f->schedule.CheckBox5,
+                &f->schedule.CheckBox1, &f->Form4->GroupBox3})
     EXPECT_FALSE(c->enabled()) << c->name() << " during the run";
   for (model::Action* a :
        {&f->OpenAction, &f->OpenProjectAction, &f->ClearAction, &f->UndoAction, &f->RedoAction})
@@ -247,8 +249,9 @@ TEST_F(ScheduleRun, RunsNeverOverlap) {
   runToEnd();
   EXPECT_EQ(st().SeriesOnSchedule, 2);
   for (model::Control* c :
-       Controls{&f->schedule.consGraph, &f->phase.Button5, &f->fiveSchedules.Button9, &f->schedule.RadioButton1, &f->schedule.RadioButton2,
-                &f->schedule.RadioButton3, &f->schedule.CheckBox1, &f->Form4->GroupBox3})
+       Controls{&f->schedule.consGraph, &f->phase.Button5, &f->fiveSchedules.Button9,
+                &f->schedule.RadioButton1, &f->schedule.RadioButton2, &f->schedule.RadioButton3,
+                &f->schedule.CheckBox1, &f->Form4->GroupBox3})
     EXPECT_TRUE(c->enabled()) << c->name() << " after the run";
   EXPECT_FALSE(f->pseudoPhase.Button6.enabled());
   EXPECT_FALSE(f->schedule.UpDown2.enabled());    // "No" is chosen
@@ -324,8 +327,10 @@ TEST_F(ScheduleRun, ATickThatCannotDrawStopsOnceAndReturnsThePageToIdle) {
   EXPECT_EQ(series(0).count(), 0u);
   EXPECT_EQ(st().SeriesOnSchedule, 0);
   EXPECT_TRUE(st().ScheduleHistory.empty());
-  for (model::Control* c : Controls{&f->schedule.consGraph, &f->phase.Button5, &f->schedule.RadioButton1, &f->schedule.UpDown2,
-                                 &f->schedule.CheckBox5, &f->schedule.CheckBox1, &f->Form4->GroupBox3})
+  for (model::Control* c :
+       Controls{&f->schedule.consGraph, &f->phase.Button5, &f->schedule.RadioButton1,
+                &f->schedule.UpDown2, &f->schedule.CheckBox5, &f->schedule.CheckBox1,
+                &f->Form4->GroupBox3})
     EXPECT_TRUE(c->enabled()) << c->name();
   EXPECT_TRUE(f->OpenAction.enabled());
   EXPECT_FALSE(f->AbortAction.enabled());

@@ -48,8 +48,9 @@ class ChartBinderTest : public ::testing::Test {
 TEST_F(ChartBinderTest, ScheduleChartHasSixCurvesInItsColoursAndBlankTitles) {
   ChartPlot* plot = bind(form_->schedule.Chart1);
   ASSERT_EQ(plot->curveCount(), 6u);
-  const model::Color colours[] = {model::colors::Red,   model::colors::Orange, model::colors::Green,
-                               model::colors::Black, model::colors::Blue,   model::colors::Fuchsia};
+  const model::Color colours[] = {model::colors::Red,   model::colors::Orange,
+                                  model::colors::Green, model::colors::Black,
+                                  model::colors::Blue,  model::colors::Fuchsia};
   for (size_t i = 0; i < 6; ++i) {
     qt::ChartCurve* c = plot->curve(i);
     EXPECT_EQ(c->pen().color(), qcolor(colours[i])) << i;
@@ -62,8 +63,9 @@ TEST_F(ChartBinderTest, ScheduleChartHasSixCurvesInItsColoursAndBlankTitles) {
   }
   EXPECT_EQ(plot->canvasBackground().color(), QColor(Qt::white));
   EXPECT_TRUE(plot->title().isEmpty());
-  EXPECT_EQ(plot->geometry(), QRect(form_->schedule.Chart1.left(), form_->schedule.Chart1.top(),
-                                    form_->schedule.Chart1.width(), form_->schedule.Chart1.height()));
+  EXPECT_EQ(plot->geometry(),
+            QRect(form_->schedule.Chart1.left(), form_->schedule.Chart1.top(),
+                  form_->schedule.Chart1.width(), form_->schedule.Chart1.height()));
 }
 
 TEST_F(ChartBinderTest, ScheduleAxesAreFixedWithADashedGridAndACentreLine) {
@@ -107,17 +109,22 @@ struct ChartCase {
 const ChartCase kCharts[] = {
     {"Chart1", [](TForm1& f) -> model::Chart& { return f.schedule.Chart1; }, -1.01, 1.01, 0, 1,  //
      true, false, false, true, true, true, true, true, true},
-    {"Chart2", [](TForm1& f) -> model::Chart& { return f.phase.Chart2; }, -1.01, 1.01, -1.01, 1.01,  //
+    {"Chart2", [](TForm1& f) -> model::Chart& { return f.phase.Chart2; }, -1.01, 1.01, -1.01,
+     1.01,  //
      false, false, true, true, false, true, false, true, true},
-    {"Chart3", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart3; }, -1.01, 1.01, -1.01, 1.01,  //
+    {"Chart3", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart3; }, -1.01, 1.01, -1.01,
+     1.01,  //
      false, false, true, true, false, true, false, true, true},
     {"Chart9", [](TForm1& f) -> model::Chart& { return f.phase.Chart9; }, -1.01, 1.01, 0, 1,  //
      true, true, false, false, true, false, false, false, false},
-    {"Chart10", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart10; }, -1.01, 1.01, 0, 1,  //
+    {"Chart10", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart10; }, -1.01, 1.01, 0,
+     1,  //
      true, true, false, false, true, false, false, false, false},
-    {"Chart4", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart4; }, -1.02, 1.02, 0, 1,  //
+    {"Chart4", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart4; }, -1.02, 1.02, 0,
+     1,  //
      true, true, false, false, true, true, false, false, false},
-    {"Chart8", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart8; }, -1.02, 1.02, 0, 1,  //
+    {"Chart8", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart8; }, -1.02, 1.02, 0,
+     1,  //
      true, true, false, false, true, true, false, false, false},
 };
 

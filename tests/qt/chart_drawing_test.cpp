@@ -1,10 +1,6 @@
 // Appended points are painted directly, once per frame, without replotting the canvas;
 // clearing or restyling a curve replots it once; the picture built up piece by piece is
 // the picture of the whole curve.
-#include "qt/chart_binder.h"
-
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
-
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
 
@@ -16,8 +12,10 @@
 #include <functional>
 #include <random>
 
-#include "qt_app.h"
 #include "model/chart.h"
+#include "qt/chart_binder.h"
+#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt_app.h"
 
 namespace kaldren {
 namespace {
@@ -124,11 +122,13 @@ TEST_F(ChartDrawingTest, ClearingOrRestylingACurveReplotsOnce) {
   const Case cases[] = {
       {"clear", [](model::LineSeries& s) { s.clear(); }},
       {"title", [](model::LineSeries& s) { s.setTitle("Temp"); }},
-      {"colour and width", [](model::LineSeries& s) {
+      {"colour and width",
+       [](model::LineSeries& s) {
          s.setColor(model::colors::Blue);
          s.setPenWidth(2);
        }},
-      {"a whole Construct: clear, title and every point", [](model::LineSeries& s) {
+      {"a whole Construct: clear, title and every point",
+       [](model::LineSeries& s) {
          s.clear();
          s.setTitle("Temp-L");
          for (int k = 0; k < 1000; ++k) s.addXY(k / 999.0, wave(k, 1000));

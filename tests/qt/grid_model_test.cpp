@@ -6,10 +6,10 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "qt/widget_tree.h"
-#include "qt_app.h"
 #include "model/form.h"
 #include "pages/table_cells.h"
+#include "qt/widget_tree.h"
+#include "qt_app.h"
 
 namespace kaldren::qt {
 namespace {

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "base/error.h"
+#include "model/form.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
-#include "model/form.h"
 
 namespace kaldren {
 namespace {

@@ -19,10 +19,10 @@
 #include <QWheelEvent>
 
 #include "base/error.h"
+#include "model/form.h"
 #include "qt/up_down_widget.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
-#include "model/form.h"
 
 namespace kaldren::qt {
 namespace {
