@@ -8,9 +8,7 @@ namespace kaldren {
 using namespace model;
 
 TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext context)
-    : Form("TForm1", kMainCaption, &dispatcher),
-      services_(services),
-      context_(std::move(context)) {
+    : Form("TForm1", kMainCaption, &dispatcher), services_(services), context_(std::move(context)) {
   setClientSize(934, 657);
   setMinSize(800, 500);
   setBackground(colors::White);
@@ -96,7 +94,6 @@ void TForm1::layoutControls() {
   PageControl1.setBounds(0, 0, 934, 657);
   for (Page* p : PageControl1.pages()) p->setBounds(0, 0, 926, 629);
   StringGrid1.setBounds(0, 0, 926, 629);
-
 }
 
 void TForm1::wireHandlers() {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "pages/schedule_page.h"
 #include "base/error.h"
 #include "numeric/kld.h"
-#include "pages/run_coordinator.h"
 #include "pages/run_captions.h"
+#include "pages/run_coordinator.h"
+#include "pages/schedule_page.h"
 
 namespace kaldren {
 
@@ -20,8 +20,7 @@ void SchedulePage::beginScheduleRun(ScheduleCurve curve) {
   if (!work_.runs().begin(*this)) return;
   run_.curve = curve;
   run_.active = true;
-  for (Action* a : {&cmd().ClearAction, &cmd().UndoAction, &cmd().RedoAction})
-    a->setEnabled(false);
+  for (Action* a : {&cmd().ClearAction, &cmd().UndoAction, &cmd().RedoAction}) a->setEnabled(false);
 }
 
 void SchedulePage::endScheduleRun() {
@@ -121,7 +120,8 @@ void SchedulePage::AbortActionExecute() {
 
 void SchedulePage::ClearActionExecute() {
   if (run_.active) return;  // the run's series is not finished
-  for (int k = kScheduleSeries - 1; k >= 0; --k) clearCurve(Chart1.seriesAt(static_cast<size_t>(k)));
+  for (int k = kScheduleSeries - 1; k >= 0; --k)
+    clearCurve(Chart1.seriesAt(static_cast<size_t>(k)));
   st().SeriesOnSchedule = 0;
   scheduleRecorded_.fill(false);
   consGraph.setEnabled(true);

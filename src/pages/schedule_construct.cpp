@@ -3,11 +3,11 @@
 // or handed to the timer. Also the handlers of the smoothing and animation choices.
 #include <string>
 
-#include "pages/schedule_page.h"
-#include "pages/run_coordinator.h"
 #include "base/error.h"
 #include "numeric/kld.h"
 #include "numeric/number_format.h"
+#include "pages/run_coordinator.h"
+#include "pages/schedule_page.h"
 
 namespace kaldren {
 
@@ -103,9 +103,9 @@ void SchedulePage::consGraphClick() {
 
     ProgressBar1.setMax(st().SampleCount);
     Label5.setCaption(durationText((st().SampleCount - 1) / 2));
-    Label4.setCaption(ComboBox1.text() + " max= " +
-                      formatNumber(Maxm(st().Samples, st().SampleCount),
-                                   work_.context().decimalSeparator));
+    Label4.setCaption(
+        ComboBox1.text() + " max= " +
+        formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
 
     st().LastColumn = column;
     st().LastDegree = static_cast<uint8_t>(UpDown2.position());

@@ -26,8 +26,10 @@ void SchedulePage::RedoActionExecute() {
   if (run_.active || st().SeriesOnSchedule >= kScheduleSeries) return;
   CheckBox1.setChecked(false);  // Redo draws at once
   // The kept settings code the smoothing as Redo has always stored it.
-  if (const auto s = smoothingFromLastCode(st().LastSmoothing)) choose({*s, st().LastDerivative});
-  else CheckBox5.setChecked(st().LastDerivative);
+  if (const auto s = smoothingFromLastCode(st().LastSmoothing))
+    choose({*s, st().LastDerivative});
+  else
+    CheckBox5.setChecked(st().LastDerivative);
   ComboBox1.setItemIndex(st().LastColumn);
   UpDown2.setPosition(st().LastDegree);
   Label11.setCaption(std::to_string(UpDown2.position()));
