@@ -127,14 +127,27 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
   }
 }
 
-TEST(OpenDataLocale, CommaSeparatorMakesDotValueATitle) {
+// A file written with the other decimal mark opens as the same table: in a comma
+// locale a value written with a point stays a value, and the shipped example lists
+// its three titles, not its values.
+TEST(OpenDataLocale, EitherMarkIsAValueInACommaLocale) {
   Harness h({}, ',');
   h.files.files["/d/c.ksdb"] = Harness::lines({"1", "3", "U", "2,5", "1.5", "3"});
+  h.files.files["/d/furnace.ksdb"] = readFileBytes(KALDREN_SOURCE_DIR "/examples/furnace_cp1251.ksdb");
   h.createAndShow();
   h.open("/d/c.ksdb", 2);
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
   EXPECT_EQ(h.form->table().cell(0, 1), "2,5");
-  EXPECT_EQ(h.form->table().cell(1, 0), "1.5");
-  EXPECT_EQ(h.form->table().cell(1, 1), "3");
+  EXPECT_EQ(h.form->table().cell(0, 2), "1.5");
+  EXPECT_EQ(h.form->table().cell(0, 3), "3");
+  EXPECT_EQ(h.form->table().storedColumns(), 1);
+  EXPECT_EQ(items(h.form->ComboBox1), (std::vector<std::string>{"U"}));
+
+  h.open("/d/furnace.ksdb", 2);
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
+  EXPECT_EQ(items(h.form->ComboBox1),
+            (std::vector<std::string>{"Время", "Температура", "Мощность"}));
+  EXPECT_EQ(h.form->table().storedColumns(), 3);
 }
 
 }  // namespace
