@@ -11,6 +11,9 @@ namespace kaldren {
 void TForm1::OpenActionExecute() {
   if (!services_.dialogs->execute(OpenDialog1)) return;
   const std::string path = OpenDialog1.fileName;
+  // What cannot be a table file (gone, a folder, a named pipe that would block the read
+  // forever) is refused by the read's own error before the loaded table is emptied.
+  if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();

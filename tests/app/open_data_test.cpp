@@ -104,11 +104,10 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
       {"/d/bad1.ksdb", Harness::lines({"x3", "4", "T"}), "'x3' is not a valid integer value"},
       {"/d/bad2.ksdb", Harness::lines({"3", "4.5", "T"}), "'4.5' is not a valid integer value"},
       {"/d/short.ksdb", Harness::lines({"3"}), ""},
-      {"/d/absent.ksdb", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    if (std::string(c.path) != "/d/absent.ksdb") h.files.files[c.path] = c.content;
+    h.files.files[c.path] = c.content;
     h.messages.clear();
     h.open("/d/tui.ksdb", 2);
     ASSERT_TRUE(h.messages.errors.empty());
@@ -123,6 +122,36 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
     EXPECT_TRUE(f->ComboBox5.items().empty());
     EXPECT_TRUE(f->state().DataLoaded);
     EXPECT_TRUE(f->consGraph.enabled());
+    EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
+  }
+}
+
+// A name that is no readable file (gone, a named pipe whose read would never end) is
+// refused with the file error before the loaded table is emptied.
+TEST_F(OpenData, NoFileIsRefusedBeforeTheTableIsEmptied) {
+  const std::string pipeMessage = "Cannot read file \"/d/pipe.ksdb\": it is a named pipe, not a file";
+  h.files.notFiles["/d/pipe.ksdb"] = pipeMessage;
+  const struct {
+    const char* path;
+    int filter;
+    std::string message;
+  } cases[] = {
+      {"/d/pipe.ksdb", 2, pipeMessage},
+      {"/d/pipe.ksdb", 3, pipeMessage},
+      {"/d/absent.ksdb", 2, "Cannot open file \"/d/absent.ksdb\". No such file or directory"},
+  };
+  h.open("/d/tui.ksdb", 2);
+  f->ComboBox1.setItemIndex(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    h.messages.clear();
+    h.open(c.path, c.filter);
+    ASSERT_EQ(h.messages.errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(f->table().colCount(), 3);
+    EXPECT_EQ(f->table().cell(2, 3), "10");
+    EXPECT_EQ(items(f->ComboBox1), (std::vector<std::string>{"Time", "U", "I"}));
+    EXPECT_EQ(f->ComboBox1.itemIndex(), 2);
+    EXPECT_EQ(f->StringGrid1.colCount(), 3);
     EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
   }
 }
