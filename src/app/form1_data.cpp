@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "base/error.h"
 #include "data/ksdb_reader.h"
+#include "data/shown_text.h"
 #include "data/txt_reader.h"
 #include "data/text_lines.h"
 
@@ -55,8 +56,11 @@ std::array<ui::ComboBox*, 9> TForm1::pickers() {
 void TForm1::ZapolnenieComboboxov() {
   const auto all = pickers();
   for (size_t k = 4; k < all.size(); ++k) all[k]->addItem("");
-  for (int c = 0; c < table_.colCount(); ++c)
-    for (ui::ComboBox* box : all) box->addItem(std::string(table_.cell(c, 0)));
+  for (int c = 0; c < table_.colCount(); ++c) {
+    // The pickers list what a screen can show of a title; the table keeps it whole.
+    const std::string title = shownCell(table_.cell(c, 0));
+    for (ui::ComboBox* box : all) box->addItem(title);
+  }
   for (ui::ComboBox* box : all) box->setItemIndex(0);
 }
 

@@ -79,7 +79,7 @@ TEST_F(OpenData, FilterChoosesTheReaderWhateverTheExtension) {
 
 TEST_F(OpenData, NewTableReplacesEveryTitle) {
   std::vector<std::string> wide{"10", "2"};
-  for (int c = 0; c < 10; ++c) wide.insert(wide.end(), {"T" + std::to_string(c), "1"});
+  for (int c = 0; c < 10; ++c) wide.insert(wide.end(), {std::string("T").append(std::to_string(c)), "1"});
   h.files.files["/d/wide.ksdb"] = Harness::lines(wide);
   h.files.files["/d/one.txt"] = Harness::lines({"Volt", "1.5", "2.5"});
   h.open("/d/wide.ksdb", 2);
@@ -154,6 +154,27 @@ TEST_F(OpenData, NoFileIsRefusedBeforeTheTableIsEmptied) {
     EXPECT_EQ(f->StringGrid1.colCount(), 3);
     EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
   }
+}
+
+// The table keeps a huge title whole; the pickers, and the messages that name the
+// column, show what a screen can.
+TEST_F(OpenData, HugeTitleIsShownCut) {
+  const std::string title(3u << 20, 'T');
+  const std::string shown = std::string(1000, 'T') + "\xE2\x80\xA6";
+  h.files.files["/d/huge.txt"] = title + "\r\n1\r\n2\r\n";
+  h.open("/d/huge.txt", 3);
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0].substr(0, 200);
+  EXPECT_EQ(f->table().cell(0, 0), title);
+  EXPECT_EQ(items(f->ComboBox1), std::vector<std::string>{shown});
+  EXPECT_EQ(items(f->ComboBox9), (std::vector<std::string>{"", shown}));
+
+  f->RadioButton1.click();
+  f->UpDown2.userSetPosition(7);
+  f->consGraph.click();
+  ASSERT_EQ(h.messages.errors.size(), 1u);
+  EXPECT_EQ(h.messages.errors[0], "Column " + shown +
+                                      " has 2 numbers: too few for an LSM of degree 7, which "
+                                      "needs at least 8.");
 }
 
 // A file written with the other decimal mark opens as the same table: in a comma
