@@ -32,8 +32,6 @@ void ScaledColumn::scaleBack(TArray& a) const {
   for (double& v : a) v = std::ldexp(v, exponent_);
 }
 
-double ScaledColumn::scaleBack(double v) const { return scaled_ ? std::ldexp(v, exponent_) : v; }
-
 std::string outOfRangeMessage(const std::string& columnName, const std::string& fit,
                               const std::string& part) {
   return "Column " + columnName + ": the " + fit + " gives " + part +

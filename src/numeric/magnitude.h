@@ -10,7 +10,7 @@
 
 namespace kaldren {
 
-// The columns a fit works on: the first n samples, or those scaled by 2^-exponent when
+// The column a fit works on: the first n samples, or those scaled by 2^-exponent when
 // their largest magnitude lies far from 1 (so that it lies in [0.5, 1)). Ordinary
 // magnitudes are used as they are: scaling would give the same bits, at the cost of a
 // copy.
@@ -18,11 +18,10 @@ class ScaledColumn {
  public:
   ScaledColumn(const TArray& samples, size_t n);
   const TArray& values() const { return scaled_ ? copy_ : samples_; }
-  // Results are multiplied by 2^exponent() to scale them back.
+  // Results are multiplied by 2^exponent() to scale them back (0: not scaled).
   int exponent() const { return exponent_; }
   // Every entry of `a` scaled back in place.
   void scaleBack(TArray& a) const;
-  double scaleBack(double v) const;
 
  private:
   const TArray& samples_;

@@ -1,7 +1,6 @@
 #include "numeric/spline.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "base/error.h"
