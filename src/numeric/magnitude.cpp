@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/kld.h"
+
 namespace kaldren {
 
 namespace {
@@ -15,8 +17,7 @@ constexpr int kOrdinaryExponent = 64;
 
 ScaledColumn::ScaledColumn(const TArray& samples, size_t n) : samples_(samples) {
   n = std::min(n, samples.size());
-  double largest = 0;
-  for (size_t k = 0; k < n; ++k) largest = std::max(largest, std::fabs(samples[k]));
+  const double largest = Maxa(samples, static_cast<uint16_t>(std::min<size_t>(n, 65535)));
   if (largest == 0 || !std::isfinite(largest)) return;
   int e = 0;
   std::frexp(largest, &e);
