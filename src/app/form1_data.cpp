@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "base/error.h"
 #include "data/ksdb_reader.h"
+#include "data/shown_text.h"
 #include "data/txt_reader.h"
 #include "data/text_lines.h"
 
@@ -11,6 +12,9 @@ namespace kaldren {
 void TForm1::OpenActionExecute() {
   if (!services_.dialogs->execute(OpenDialog1)) return;
   const std::string path = OpenDialog1.fileName;
+  // What cannot be a table file (gone, a folder, a named pipe that would block the read
+  // forever) is refused by the read's own error before the loaded table is emptied.
+  if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
@@ -50,8 +54,11 @@ std::array<model::ComboBox*, 9> TForm1::pickers() {
 void TForm1::ZapolnenieComboboxov() {
   const auto all = pickers();
   for (size_t k = 4; k < all.size(); ++k) all[k]->addItem("");
-  for (int c = 0; c < table_.colCount(); ++c)
-    for (model::ComboBox* box : all) box->addItem(std::string(table_.cell(c, 0)));
+  for (int c = 0; c < table_.colCount(); ++c) {
+    // The pickers list what a screen can show of a title; the table keeps it whole.
+    const std::string title = shownCell(table_.cell(c, 0));
+    for (model::ComboBox* box : all) box->addItem(title);
+  }
   for (model::ComboBox* box : all) box->setItemIndex(0);
 }
 

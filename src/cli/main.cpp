@@ -12,7 +12,8 @@ const char kUsage[] =
     "usage: kaldren-cli table FILE [--reader ksdb|txt]\n"
     "       kaldren-cli column FILE C\n"
     "       kaldren-cli lsm FILE C M\n"
-    "       kaldren-cli spline FILE C\n";
+    "       kaldren-cli spline FILE C\n"
+    "       kaldren-cli --help\n";
 
 }  // namespace
 
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h") {
+    std::cout << kUsage;
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+  }
   const Args args(argv + 2, argv + argc);
   try {
     if (cmd == "table") return runTable(args, std::cout);

@@ -1,6 +1,7 @@
 // kaldren-cli table, run as a program: what it prints, how it picks a reader, and how
 // it fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,31 @@ TEST_F(CliTable, BadArgumentsFail) {
     const CliRun r = table(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.empty());
+  }
+}
+
+// A named pipe would block the read forever: refused at once. (Without the refusal
+// this test hangs, which ctest's timeout reports.)
+TEST_F(CliTable, NamedPipeIsRefused) {
+  const std::string fifo = (dir_ / "pipe.ksdb").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const CliRun r = table({fifo});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot read file \"" + fifo + "\": it is a named pipe, not a file\n");
+}
+
+TEST_F(CliTable, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* flag : {"--help", "-h"}) {
+    const std::string cmd = quote(KALDREN_BINARY_DIR "/kaldren-cli") + " " + flag + " >" +
+                            quote((dir_ / "out").string()) + " 2>" + quote((dir_ / "err").string());
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << flag;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << flag;
+    const std::string out = slurp(dir_ / "out");
+    EXPECT_EQ(out.rfind("usage: kaldren-cli table FILE", 0), 0u) << flag << ": " << out;
+    EXPECT_NE(out.find("kaldren-cli lsm FILE C M"), std::string::npos) << flag;
+    EXPECT_EQ(slurp(dir_ / "err"), "") << flag;
   }
 }
 

@@ -202,11 +202,11 @@ TEST_P(LsmRefusal, NamesColumnCountAndDegree) {
 INSTANTIATE_TEST_SUITE_P(
     Lsm, LsmRefusal,
     testing::Values(
-        RefusalCase{2, 7, "Column U has 2 numbers: too few for an LSM of degree 7."},
-        RefusalCase{1, 1, "Column U has 1 number: too few for an LSM of degree 1."},
-        RefusalCase{1, 10, "Column U has 1 number: too few for an LSM of degree 10."},
-        RefusalCase{10, 10, "Column U has 10 numbers: too few for an LSM of degree 10."},
-        RefusalCase{0, 3, "Column U has 0 numbers: too few for an LSM of degree 3."},
+        RefusalCase{2, 7, "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
+        RefusalCase{1, 1, "Column U has 1 number: too few for an LSM of degree 1, which needs at least 2."},
+        RefusalCase{1, 10, "Column U has 1 number: too few for an LSM of degree 10, which needs at least 11."},
+        RefusalCase{10, 10, "Column U has 10 numbers: too few for an LSM of degree 10, which needs at least 11."},
+        RefusalCase{0, 3, "Column U has 0 numbers: too few for an LSM of degree 3, which needs at least 4."},
         RefusalCase{100, 0, "An LSM degree must lie between 1 and 10, not 0."},
         RefusalCase{100, 11, "An LSM degree must lie between 1 and 10, not 11."}));
 

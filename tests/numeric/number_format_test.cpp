@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // Rounding to 15 digits carries into the next decade.
                     FormatCase{999999999999999.9, '.', "1E15"},
                     FormatCase{1e100, '.', "1E100"},
-                    FormatCase{std::numeric_limits<double>::max(), '.', "1.79769313486232E308"},
+                    FormatCase{std::numeric_limits<double>::max(), '.', "1.79769313486231E308"},
+                    FormatCase{-std::numeric_limits<double>::max(), ',', "-1,79769313486231E308"},
+                    FormatCase{1.797693134862315e308, '.', "1.79769313486231E308"},
+                    FormatCase{1.79769313486231e308, '.', "1.79769313486231E308"},
+                    FormatCase{1.7976931348623e308, '.', "1.7976931348623E308"},
                     FormatCase{std::numeric_limits<double>::denorm_min(), ',',
                                "4,94065645841247E-324"}));
 
@@ -95,6 +99,22 @@ TEST(FormatNumberEdges, ReadsBackAsTheValueToFifteenDigits) {
     ASSERT_EQ(res.ec, std::errc()) << text;
     ASSERT_EQ(res.ptr, text.data() + text.size()) << text;
     ASSERT_NEAR(back, v, std::fabs(v) * 5.1e-15) << text;
+  }
+}
+
+// The top of the double range: the text still reads back as a double, within 15 digits.
+TEST(FormatNumberEdges, LargestDoublesReadBack) {
+  for (double sign : {1.0, -1.0}) {
+    double v = sign * std::numeric_limits<double>::max();
+    for (int step = 0; step < 20000; ++step, v = std::nextafter(v, 0.0)) {
+      std::string text = formatNumber(v, '.');
+      for (char& ch : text)
+        if (ch == 'E') ch = 'e';
+      double back = 0;
+      const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+      ASSERT_EQ(res.ec, std::errc()) << text;
+      ASSERT_NEAR(back, v, std::fabs(v) * 1e-14) << text;
+    }
   }
 }
 
