@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Makes the workbook fixtures of the workbook-import tests with third-party writers:
 python3-xlsxwriter and python3-xlwt write workbooks directly, LibreOffice (headless)
-converts some of them to its own .xlsx and .xls. The results are committed, so the tests
+converts some of them to its own .xlsx and .xls, and so does Gnumeric's ssconvert
+(whose .xls keeps the text results of formulas, which LibreOffice's does not). The results are committed, so the tests
 need none of these programs. Run from anywhere:
 
     /usr/bin/python3 tools/make_excel_fixtures.py
 
-Needs python3-xlsxwriter, python3-xlwt and libreoffice-calc-nogui.
+Needs python3-xlsxwriter, python3-xlwt, libreoffice-calc-nogui and gnumeric.
 """
 import datetime
 import os
@@ -123,6 +124,22 @@ def values():
     ws.write_number(8, 5, 1.5, dur)
     ws.merge_range("G2:H3", "Слитно")
     wb.close()
+
+
+def long_text():
+    # A formula whose text result is longer than one record holds.
+    wb = xlsxwriter.Workbook(path("xw_long_text.xlsx"))
+    ws = wb.add_worksheet()
+    ws.write(0, 0, "Long")
+    ws.write_formula(1, 0, '=REPT("ж",6000)', None, "ж" * 6000)
+    ws.write_formula(2, 0, '=REPT("ab",3000)&"ю"', None, "ab" * 3000 + "ю")
+    wb.close()
+
+
+def gnumeric():
+    for src, dst in [("xw_values.xlsx", "gn_values.xls"), ("xw_long_text.xlsx", "gn_long_text.xls")]:
+        subprocess.run(["ssconvert", "--recalc", path(src), path(dst)], check=True,
+                       capture_output=True)
 
 
 def dates_1904():
@@ -272,10 +289,12 @@ def main():
     sheets()
     chart_first()
     values()
+    long_text()
     dates_1904()
     edges()
     xlwt_books()
     libreoffice()
+    gnumeric()
     bad()
 
 

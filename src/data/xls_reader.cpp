@@ -200,6 +200,39 @@ std::string recordString(std::string_view data, size_t at, bool shortCount,
   return out;
 }
 
+// The text result of a formula: a STRING record and its CONTINUE records. Excel starts
+// each continuation with an option byte; Gnumeric continues the bytes as they are, even
+// within a character. The sizes tell which: the plain form holds exactly the bytes the
+// string needs.
+std::string formulaText(const std::vector<std::string_view>& parts, std::string_view source) {
+  std::string text;
+  if (parts.size() > 1 && parts[0].size() >= 3) {
+    std::string joined(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k) joined += parts[k];
+    const uint16_t cch = u16(parts[0].data());
+    const uint8_t flags = static_cast<uint8_t>(parts[0][2]);
+    size_t header = 3, extra = 0;
+    if ((flags & 0x08) && joined.size() >= header + 2) {
+      extra += size_t{u16(joined.data() + header)} * 4;
+      header += 2;
+    }
+    if ((flags & 0x04) && joined.size() >= header + 4) {
+      extra += u32(joined.data() + header);
+      header += 4;
+    }
+    if (joined.size() == header + size_t{cch} * ((flags & 0x01) ? 2 : 1) + extra) {
+      Segments seg(source);
+      seg.add(joined);
+      seg.string(seg.u16v(), text);
+      return text;
+    }
+  }
+  Segments seg(source);
+  for (std::string_view p : parts) seg.add(p);
+  seg.string(seg.u16v(), text);
+  return text;
+}
+
 struct Globals {
   bool date1904 = false;
   std::vector<std::string> sst;
@@ -352,15 +385,12 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
             while (recs.peekId(id) && id != kString && id != kEof && recs.next(s)) {
             }
             if (!recs.next(s) || s.id != kString) damaged(source, "a formula lost its text");
-            Segments seg(source);
-            seg.add(s.data);
+            std::vector<std::string_view> parts{s.data};
             while (recs.peekId(id) && id == kContinue) {
               recs.next(s);
-              seg.add(s.data);
+              parts.push_back(s.data);
             }
-            std::string text;
-            seg.string(seg.u16v(), text);
-            cells.add(col, row, text);
+            cells.add(col, row, formulaText(parts, source));
             break;
           }
           case 1:

@@ -1,5 +1,5 @@
 // The workbook readers on books written by other programs (xlsxwriter, xlwt,
-// LibreOffice; tools/make_excel_fixtures.py): the rectangle from A1 to the last value,
+// LibreOffice, Gnumeric; tools/make_excel_fixtures.py): the rectangle from A1 to the last value,
 // the first worksheet only, the values as a user sees them, and bad input refused with
 // the table left as it was.
 #include <gtest/gtest.h>
@@ -104,7 +104,7 @@ TEST(WorkbookValues, TheSheetAsShown) {
       {"7", "0.666666666666667", "14", "", "", "18:00:00", ""},
       {"", "", "ab", "", "", "36:00:00", ""},
   };
-  for (const char* file : {"xw_values.xlsx", "lo_values.xlsx", "lo_values.xls"}) {
+  for (const char* file : {"xw_values.xlsx", "lo_values.xlsx", "lo_values.xls", "gn_values.xls"}) {
     SCOPED_TRACE(file);
     const DataTable t = load(file);
     ASSERT_EQ(t.colCount(), 7);
@@ -112,7 +112,7 @@ TEST(WorkbookValues, TheSheetAsShown) {
     for (int r = 0; r < 9; ++r) {
       Row want = expected[r];
       // LibreOffice stores no text result for a text formula in .xls, only 0.
-      if (r == 8 && std::string(file).ends_with(".xls")) want[2] = "0";
+      if (r == 8 && std::string(file) == "lo_values.xls") want[2] = "0";
       EXPECT_EQ(row(t, r), want) << "row " << r;
     }
   }
@@ -152,6 +152,23 @@ TEST(WorkbookValues, SharedStringsAcrossContinueRecords) {
   }
   EXPECT_EQ(t.cell(2, 1), "0.125");
   EXPECT_EQ(t.cell(4, 1), "2024-03-01");
+}
+
+// Formula text results longer than a record: Gnumeric continues the STRING record
+// without option bytes, even within a two-byte character.
+TEST(WorkbookValues, LongFormulaText) {
+  std::string cyrillic;
+  for (int k = 0; k < 6000; ++k) cyrillic += "ж";
+  std::string latin;
+  for (int k = 0; k < 3000; ++k) latin += "ab";
+  latin += "ю";
+  for (const char* file : {"xw_long_text.xlsx", "gn_long_text.xls"}) {
+    SCOPED_TRACE(file);
+    const DataTable t = load(file);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.cell(0, 1), cyrillic);
+    EXPECT_EQ(t.cell(0, 2), latin);
+  }
 }
 
 // The kind comes from the bytes: a workbook under the other extension still reads.
