@@ -328,7 +328,7 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
     const uint16_t xf = u16(p);
     return xf < g.xfKinds.size() ? g.xfKinds[xf] : ExcelNumberKind::Number;
   };
-  auto number = [&](uint16_t col, uint16_t row, const char* xf, double v) {
+  auto number = [&](uint32_t col, uint16_t row, const char* xf, double v) {
     cells.add(col, row, excelValueText(v, kindOf(xf), g.date1904, decSep));
   };
   while (recs.next(r)) {
@@ -350,7 +350,9 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
         const uint16_t row = u16(p), first = u16(p + 2);
         const size_t n = (d.size() - 6) / 6;
         for (size_t k = 0; k < n; ++k)
-          number(static_cast<uint16_t>(first + k), row, p + 4 + 6 * k, rkValue(u32(p + 6 + 6 * k)));
+          // Counted wide: a hostile run past the last column is refused, not wrapped.
+          number(static_cast<uint32_t>(first + k), row, p + 4 + 6 * k,
+                 rkValue(u32(p + 6 + 6 * k)));
         break;
       }
       case kLabelSst: {

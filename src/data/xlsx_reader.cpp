@@ -369,8 +369,8 @@ DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
                    const ExcelLimits& limits) {
   Package pkg(bytes, source, limits);
   std::string workbook = "xl/workbook.xml";
-  if (const Relationship* doc = byType(readRels(pkg, "", source), "/officeDocument"))
-    workbook = doc->target;
+  const std::vector<Relationship> packageRels = readRels(pkg, "", source);
+  if (const Relationship* doc = byType(packageRels, "/officeDocument")) workbook = doc->target;
   if (!pkg.has(workbook)) {
     if (endsWith(workbook, ".bin"))
       fail(source, "it is an Excel binary workbook (.xlsb), which is not read; save it as an "
