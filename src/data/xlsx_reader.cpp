@@ -349,6 +349,7 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
           const char* e = b + text.size();
           while (b < e && (*b == ' ' || *b == '\t' || *b == '\n' || *b == '\r')) ++b;
           while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\n' || e[-1] == '\r')) --e;
+          if (b == e) continue;  // an empty <v/>: no value
           double value = 0;
           const auto [end, ec] = std::from_chars(b, e, value);
           if (ec != std::errc() || end != e)
