@@ -9,8 +9,8 @@ packages=(
   cmake g++ make pkg-config
   qtbase5-dev libqwt-qt5-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgsf-1-dev libzip-dev libpugixml-dev  # the Excel readers
-  python3 python3-numpy python3-scipy
+  libgsf-1-dev libzip-dev libpugixml-dev libxlsxwriter-dev  # the Excel readers; the writer for the load benchmark
+  python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
 )
 sudo=()

@@ -144,16 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"noext", {"/d.x/e"}, true, false, false, true, true, K + " - e"}),
     [](const auto& info) { return info.param.name; });
 
-// The readers that are not built yet fail like a reader error: a message, the window
-// opens, the later creation steps are skipped, DataLoaded is already set.
+// A reader that fails (a broken workbook, a project reader not built yet) fails like a
+// reader error: a message, the window opens, the later creation steps are skipped,
+// DataLoaded is already set.
 TEST(StartUp, ReaderFailureSkipsLaterStepsButWindowOpens) {
-  for (const char* path : {"/d/w.xls", "/d/w.XLSx", "/d/p.ksp"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/w.xls", "not an Excel workbook"},
+      {"/d/w.XLSx", "not an Excel workbook"},
+      {"/d/p.ksp", "cannot be read yet"}};
+  for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
     Harness h({path});
     h.files.files[path] = "x";
     TForm1& f = h.createAndShow();
     ASSERT_EQ(h.messages.errors.size(), 1u);
-    EXPECT_NE(h.messages.errors[0].find("cannot be read yet"), std::string::npos);
+    EXPECT_NE(h.messages.errors[0].find(message), std::string::npos) << h.messages.errors[0];
     EXPECT_TRUE(f.state().DataLoaded);
     EXPECT_EQ(f.caption(), K);
     EXPECT_FALSE(f.fiveSchedules.Button9.enabled());
