@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{65535, 10,
                   {{-3000, 5000, 12000, 20000, 28000, 36000, 44000, 52000, 60000, 66000}, 1e-45L}},
         ExactCase{65535, 1, {{30000}, 2e-3L}}),
-    [](const auto& info) {
-      const ExactCase& c = info.param;
+    [](const auto& i) {
+      const ExactCase& c = i.param;
       return "Samples" + std::to_string(c.n) + "_Degree" + std::to_string(c.m) + "_Polynomial" +
              std::to_string(c.p.roots.size());
     });
@@ -214,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{0, 3, "Column U has 0 numbers: too few for an LSM of degree 3."},
         RefusalCase{100, 0, "An LSM degree must lie between 1 and 10, not 0."},
         RefusalCase{100, 11, "An LSM degree must lie between 1 and 10, not 11."}),
-    [](const auto& info) {
-      return "Numbers" + std::to_string(info.param.n) + "_Degree" + std::to_string(info.param.m);
+    [](const auto& i) {
+      return "Numbers" + std::to_string(i.param.n) + "_Degree" + std::to_string(i.param.m);
     });
 
 // Every count the program accepts, at every degree, gives finite results; the

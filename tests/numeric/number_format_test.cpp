@@ -23,16 +23,16 @@ class FormatNumber : public testing::TestWithParam<FormatCase> {};
 
 // The value in its shortest round-trip form and the separator, spelled with the letters a
 // test name allows: {-2.5e-7, '.'} -> "Minus2p5eMinus07_Point".
-std::string formatCaseName(const testing::TestParamInfo<FormatCase>& info) {
+std::string formatCaseName(const testing::TestParamInfo<FormatCase>& i) {
   char buf[64];
-  const auto end = std::to_chars(buf, buf + sizeof buf, info.param.v).ptr;
+  const auto end = std::to_chars(buf, buf + sizeof buf, i.param.v).ptr;
   std::string name;
   for (const char* c = buf; c != end; ++c) {
     if (*c == '-') name += "Minus";
     else if (*c == '.') name += 'p';
     else if (*c != '+') name += *c;
   }
-  return name + (info.param.sep == ',' ? "_Comma" : "_Point");
+  return name + (i.param.sep == ',' ? "_Comma" : "_Point");
 }
 
 TEST_P(FormatNumber, GeneralFormat) {

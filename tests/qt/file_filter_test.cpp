@@ -31,10 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A description without patterns matches everything rather than nothing.
         FilterCase{"All", {"All (*)"}},
         FilterCase{"", {}}),
-    [](const auto& info) {
+    [](const auto& i) {
       // The letters of the first description: "Excel files|..." -> "Excelfiles".
       std::string name;
-      for (const char* c = info.param.filter; *c && *c != '|'; ++c)
+      for (const char* c = i.param.filter; *c && *c != '|'; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name.empty() ? std::string("Empty") : name;
     });
