@@ -1,6 +1,6 @@
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt headers
+#include "qt/chart_curve.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>

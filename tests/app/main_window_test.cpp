@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"XLSXcaps", {"/d/c.XLSX"}, true, false, false, true, true, K + " - c.XLSX"},
         StartCase{"unknown", {"/d/e.dat"}, true, false, false, true, true, K + " - e.dat"},
         StartCase{"noext", {"/d.x/e"}, true, false, false, true, true, K + " - e"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 // A reader that fails (a broken workbook, a project reader not built yet) fails like a
 // reader error: a message, the window opens, the later creation steps are skipped,

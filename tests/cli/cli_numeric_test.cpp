@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "usage: kaldren-cli spline FILE C"},
         BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"},
                 "usage: kaldren-cli column FILE C"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 TEST_F(CliNumeric, MessagesNameTheColumnTitle) {
   const std::string f = write("t.ksdb", "2\n3\nTime\n0\n1\nCurrent I\n8\n9\n");

@@ -3,7 +3,7 @@
 // (a zoom hides the centre line, undoing it shows the line again).
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
