@@ -188,7 +188,6 @@ TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
       {&f->phase.Button5, "The phase portrait cannot be constructed yet in this version."},
       {&f->pseudoPhase.Button6,
        "The pseudo-phase portrait cannot be constructed yet in this version."},
-      {&f->fiveSchedules.Button9, "The five schedules cannot be constructed yet in this version."},
   };
   for (const auto& c : cases) {
     h.messages.clear();
@@ -197,8 +196,7 @@ TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
     EXPECT_EQ(h.messages.infos, std::vector<std::string>{c.message});
     EXPECT_TRUE(errors().empty());
   }
-  for (ChartPage* p : {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase),
-                       static_cast<ChartPage*>(&f->fiveSchedules)})
+  for (ChartPage* p : {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase)})
     EXPECT_TRUE(p->record().empty());
 }
 
