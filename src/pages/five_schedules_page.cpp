@@ -2,6 +2,7 @@
 // window asks of every page.
 #include "pages/five_schedules_page.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kaldren {
@@ -168,7 +169,10 @@ void FiveSchedulesPage::resize() {
   const auto maxima = maximumLabels();
   for (int k = 0; k < kFiveCharts; ++k) {
     const int top = k == 0 ? Chart4.top() : k * fh + (k - 1);
-    five[k]->setBounds(left, top, fw, fh);
+    // The one-pixel steps between the charts would push the last one up to 3 pixels
+    // past the page's bottom, cutting off its frame.
+    const int h = std::max(0, std::min(fh, TabSheet5.height() - top));
+    five[k]->setBounds(left, top, fw, h);
     titles[k]->setTop(top);
     maxima[k]->setTop(top + 25);
   }

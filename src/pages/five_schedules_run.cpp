@@ -33,7 +33,10 @@ void FiveSchedulesPage::clearCurves() {
 }
 
 void FiveSchedulesPage::g5abort() {
-  for (Label* l : titleLabels()) l->setCaption("");
+  for (Label* l : titleLabels()) {
+    l->setCaption("");
+    l->setHint("");
+  }
   for (Label* l : maximumLabels()) l->setCaption("");
 }
 
@@ -115,6 +118,8 @@ void FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   run_.length[k] = length;
 
   titleLabels()[k]->setCaption(title);
+  // A long title runs under its chart; the tip and the information message show it whole.
+  titleLabels()[k]->setHint(title);
   // The largest raw number, whatever the smoothing.
   maximumLabels()[k]->setCaption(
       formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
