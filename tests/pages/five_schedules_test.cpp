@@ -303,6 +303,7 @@ TEST_F(FiveSchedules, BadColumnsGiveTheirMessageAndLeaveThePageIdle) {
       {"one number raw", {"5"}, 8, 7, "Column Bad has 1 number: a curve needs at least 2."},
       {"one number lsm", {"5"}, 9, 1, "Column Bad has 1 number: a curve needs at least 2."},
       {"two numbers spline", {"5", "6"}, 10, 7, splineTooFewMessage("Bad", 2)},
+      {"too many for a spline", counting(1312), 10, 7, splineTooManyMessage("Bad", 1312)},
       {"degree too high", {"1", "2", "3"}, 9, 7, lsmTooFewMessage("Bad", 3, 7)},
   };
   for (const Case& c : cases) {
@@ -369,6 +370,30 @@ TEST_F(FiveSchedules, ARunHoldsTheOtherPagesAndTheDataCommands) {
   EXPECT_TRUE(f->ClearAction.enabled());
   EXPECT_TRUE(f->UndoAction.enabled());
   EXPECT_FALSE(f->RedoAction.enabled());
+}
+
+// The other way round: while the Schedule page animates, this page starts nothing, and
+// the run's end offers its Construct again.
+TEST_F(FiveSchedules, AnotherPagesRunHoldsThisPage) {
+  load({{"U", counting(10)}});
+  page().RadioButton8.click();
+  pickOnly(0, 0);
+  construct5();
+  runToEnd5();
+  ASSERT_EQ(points(0), 10u);
+  noSmoothing();
+  animate(true);
+  construct();
+  ASSERT_TRUE(f->schedule.Timer1.enabled());
+  EXPECT_FALSE(page().Button9.enabled());
+  page().Button9Click();  // as a replay would call it
+  EXPECT_FALSE(page().Timer4.enabled());
+  EXPECT_EQ(points(0), 10u);  // nothing emptied either
+  EXPECT_EQ(page().Label6.caption(), "U");
+  EXPECT_EQ(f->runs().runner(), &f->schedule);
+  runToEnd();
+  EXPECT_TRUE(page().Button9.enabled());
+  EXPECT_FALSE(f->runs().running());
 }
 
 TEST_F(FiveSchedules, SmoothingChoiceAndRate) {
