@@ -225,8 +225,10 @@ TEST(Layout, ResizeArithmetic) {
                              &f.fiveSchedules.Label27, &f.fiveSchedules.Label29,
                              &f.fiveSchedules.Label31};
   const int tops[] = {0, 115, 231, 347, 463};
+  // The last chart ends at the page's bottom edge, not a pixel below it.
+  const int heights[] = {115, 115, 115, 115, 114};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(five[k]->height(), 115);
+    EXPECT_EQ(five[k]->height(), heights[k]);
     EXPECT_EQ(five[k]->top(), tops[k]);
     EXPECT_EQ(five[k]->width(), 696);
     EXPECT_EQ(seconds[k]->top(), tops[k] + 25);
