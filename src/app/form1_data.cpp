@@ -20,6 +20,9 @@ void TForm1::OpenActionExecute() {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
     RedoAction.setEnabled(false);
+    // The old file is gone from the window: if the new one cannot be read, the title
+    // must not name a file that is not open.
+    setCaption(kMainCaption);
   }
   switch (OpenDialog1.filterIndex) {
     case 1: importExcel(path); break;
