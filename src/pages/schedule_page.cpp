@@ -61,14 +61,16 @@ void SchedulePage::layout() {
   GroupBox2.setBounds(2, 112, 133, 102);
   consGraph.setBounds(8, 14, 117, 25);
   CheckBox5.setBounds(8, 44, 80, 17);
-  Label11.setBounds(96, 45, 12, 13);
+  // Room for "10" clear of "Derivative" and of the up-down.
+  Label11.setBounds(91, 45, 16, 13);
   UpDown2.setBounds(110, 41, 17, 21);
   CheckBox1.setBounds(8, 62, 117, 17);
   BClear.setBounds(6, 80, 38, 20);
   BStartStop.setBounds(46, 80, 40, 20);
   Button1.setBounds(88, 80, 39, 20);
-  TrackBar1.setBounds(2, 104, 86, 26);
-  Label12.setBounds(88, 110, 44, 13);
+  // "100 ms/p" whole inside the group's frame.
+  TrackBar1.setBounds(2, 104, 72, 26);
+  Label12.setBounds(76, 110, 54, 13);
   ProgressBar1.setBounds(8, 131, 117, 12);
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
