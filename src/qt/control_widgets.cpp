@@ -20,6 +20,7 @@
 
 #include "qt/chart_binder.h"
 #include "qt/grid_model.h"
+#include "qt/grid_view.h"
 #include "qt/qt_text.h"
 #include "qt/up_down_widget.h"
 #include "model/chart.h"
@@ -238,7 +239,7 @@ BoundWidget pageControl(model::PageControl& c, QWidget* parent) {
 }
 
 BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
-  auto* w = new QTableView(parent);
+  auto* w = new GridView(parent);
   auto* model = new GridModel(c, w);
   w->setModel(model);
   // A plain grid: no fixed row or column, cells scrolled and selected but not edited.
@@ -247,7 +248,8 @@ BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
   w->setEditTriggers(QAbstractItemView::NoEditTriggers);
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   w->setWordWrap(false);
-  // Fixed section sizes keep a 65535-row table as quick as a short one.
+  // Fixed section sizes keep a 65535-row table as quick as a short one; the user sizes
+  // a column by its border in the grid (GridView), as the header is hidden.
   w->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   w->horizontalHeader()->setDefaultSectionSize(64);
