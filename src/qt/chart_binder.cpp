@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "qt/chart_items.h"
+#include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"
 
 namespace kaldren::qt {
@@ -260,9 +261,7 @@ void ChartPlot::applyLegend() {
     insertLegend(nullptr);
     return;
   }
-  auto* legend = new QwtLegend;
-  legend->setDefaultItemMode(QwtLegendData::ReadOnly);
-  if (look_.legendTop) legend->setMaxColumns(1);
+  auto* legend = new ChartLegend(!look_.legendTop);
   insertLegend(legend, look_.legendTop ? QwtPlot::TopLegend : QwtPlot::RightLegend);
   raiseForeignChildren();
 }
