@@ -1,9 +1,9 @@
 #include "qt/grid_view.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
@@ -110,7 +110,8 @@ bool GridView::viewportEvent(QEvent* event) {
       auto* help = static_cast<QHelpEvent*>(event);
       const QModelIndex index = indexAt(help->pos());
       if (isCut(index))
-        QToolTip::showText(help->globalPos(), tipText(index.data().toString(), tipWidth(viewport())), viewport(),
+        QToolTip::showText(help->globalPos(),
+                           tipText(index.data().toString(), tipWidth(viewport())), viewport(),
                            visualRect(index));
       else
         QToolTip::hideText();

@@ -9,8 +9,8 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <memory>
 #include <string>
@@ -65,8 +65,7 @@ class GridViewTest : public ::testing::Test {
     return view->columnViewportPosition(column) + view->columnWidth(column);
   }
   void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button =
-        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, at, vp()->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(vp(), &e);
   }
@@ -210,7 +209,8 @@ TEST_F(GridViewTest, LongTitleWrapsInItsTip) {
     const char* name;
     std::string title;
   } cases[] = {
-      {"Words", [] {
+      {"Words",
+       [] {
          std::string t;
          for (int k = 0; k < 120; ++k) t += "reading" + std::to_string(k) + " ";
          return t;
