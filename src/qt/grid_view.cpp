@@ -61,6 +61,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 
 void GridView::reset() {
   QTableView::reset();
+  dragged_ = -1;
+  borderPress_ = false;
   // Another table: its columns start again at the default width (the header keeps the
   // old widths across a reset).
   horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
