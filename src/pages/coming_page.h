@@ -22,17 +22,4 @@ class ComingPage : public ChartPage {
   void notBuiltYet(const std::string& what);
 };
 
-// The shared look of the portrait pages: a square chart around a centre cross, its
-// companion chart of the two coordinates below (hidden until the option shows it).
-void configurePortrait(model::Chart& portrait, model::Color color, const std::string& seriesName);
-void configureCompanion(model::Chart& chart, const std::string& red, const std::string& blue);
-// The chart right of the controls with its axis captions inside, the companion below,
-// the two coloured captions and the line-width group beside the portrait.
-void layoutPortrait(model::Chart& chart, model::Label& yCaption, model::Label& xCaption,
-                    model::Chart& lower, model::Label& red, model::Label& blue,
-                    model::GroupBox& props);
-void resizePortrait(model::Page& page, model::Chart& chart, model::Chart& lower, model::Label& red,
-                    model::Label& blue, model::GroupBox& props, model::Label& yCaption,
-                    model::Label& xCaption);
-
 }  // namespace kaldren

@@ -185,9 +185,6 @@ TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
     const char* message;
   };
   const Case cases[] = {
-      {&f->phase.Button5, "The phase portrait cannot be constructed yet in this version."},
-      {&f->pseudoPhase.Button6,
-       "The pseudo-phase portrait cannot be constructed yet in this version."},
       {&f->fiveSchedules.Button9, "The five schedules cannot be constructed yet in this version."},
   };
   for (const auto& c : cases) {
@@ -197,9 +194,7 @@ TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
     EXPECT_EQ(h.messages.infos, std::vector<std::string>{c.message});
     EXPECT_TRUE(errors().empty());
   }
-  for (ChartPage* p : {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase),
-                       static_cast<ChartPage*>(&f->fiveSchedules)})
-    EXPECT_TRUE(p->record().empty());
+  EXPECT_TRUE(f->fiveSchedules.record().empty());
 }
 
 TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
