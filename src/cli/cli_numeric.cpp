@@ -2,16 +2,12 @@
 // program extracts it, raw or smoothed. Every number is printed with 17 significant
 // digits and '.', so that other programs read back exactly the doubles computed here.
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "base/error.h"
+#include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
-#include "data/column_extraction.h"
-#include "data/data_table.h"
 #include "data/number_text.h"
-#include "data/text_reader.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
 #include "numeric/spline.h"
@@ -19,33 +15,6 @@
 namespace kaldren::cli {
 
 namespace {
-
-// The column the program would draw: its title (for messages) and its numbers.
-struct Column {
-  std::string title;
-  TArray samples;
-  uint16_t count() const {
-    return static_cast<uint16_t>(
-        std::min<size_t>(samples.size(), std::numeric_limits<uint16_t>::max()));
-  }
-};
-
-Column readColumn(const std::string& path, const std::string& colText) {
-  const int col = strToInt(colText);
-  const TextReader reader = readerForExtension(path);
-  if (reader == TextReader::None) {
-    throw Error("kaldren-cli: \"" + path +
-                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT)");
-  }
-  const char decSep = systemDecimalSeparator();
-  DataTable table;
-  readTextTableFile(path, reader, decSep, table);
-  Column column;
-  column.title = std::string(table.cell(col, 0));
-  extractColumn(table, col, decSep, column.samples);
-  if (column.samples.empty()) throw Error("There is no number in column!");
-  return column;
-}
 
 void writeOut(const std::string& text, std::ostream& out) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -12,7 +12,10 @@ const char kUsage[] =
     "usage: kaldren-cli table FILE [--reader ksdb|txt]\n"
     "       kaldren-cli column FILE C\n"
     "       kaldren-cli lsm FILE C M\n"
-    "       kaldren-cli spline FILE C\n";
+    "       kaldren-cli spline FILE C\n"
+    "       kaldren-cli phase FILE C lsm M|spline\n"
+    "       kaldren-cli pseudo FILE CX CY lsm M|spline\n"
+    "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n";
 
 }  // namespace
 
@@ -24,12 +27,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
   const Args args(argv + 2, argv + argc);
   try {
     if (cmd == "table") return runTable(args, std::cout);
     if (cmd == "column") return runColumn(args, std::cout);
     if (cmd == "lsm") return runLsm(args, std::cout);
     if (cmd == "spline") return runSpline(args, std::cout);
+    if (cmd == "phase") return runPhase(args, std::cout);
+    if (cmd == "pseudo") return runPseudo(args, std::cout);
     std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << kUsage;
     return 1;
   } catch (const std::exception& e) {
