@@ -8,10 +8,17 @@
 // Then the time from appending a whole curve to its picture on screen, and from a zoom or
 // resize to the replotted picture of six full curves.
 //
+// The portraits the same way: a chart configured as the phase portrait, whose tick
+// appends one point (LSM) or 50 (spline) of a smoothed column against its derivative, or
+// of one smoothed column against another; and the time from a zoom of a whole portrait
+// to its replotted picture.
+//
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
 //   replot6_65535 ms=<median>   (and the zoom, resize, plain replot and fat 3D cases apart)
+//   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   replot_phase_65535 ms=<median>
 #include "qt/chart_binder.h"
 #include "qt/chart_zoomer.h"
 #include "qt/timer_binder.h"
@@ -30,10 +37,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/portrait.h"
 #include "model/chart.h"
 #include "model/dispatcher.h"
 #include "model/form.h"
 #include "model/timer.h"
+#include "numeric/kld.h"
+#include "numeric/lsm.h"
+#include "numeric/spline.h"
+#include "pages/portrait_page.h"
 
 using namespace kaldren;
 
@@ -56,6 +68,62 @@ std::vector<double> samples(int n, unsigned seed) {
   return v;
 }
 
+// A portrait's points as the page computes them: the LSM (degree 7) or spline of a
+// measured series against its derivative, or of one series against another.
+struct Path {
+  std::vector<double> x, y;
+};
+
+Path phasePortrait(int n, bool spline) {
+  const std::vector<double> v = samples(n, 1);
+  AnalysisState st;
+  st.SampleCount = static_cast<uint16_t>(n);
+  if (spline) {
+    SplineFit fit = kaldren::spline(v, static_cast<uint16_t>(n), "T");
+    st.SplineValues = fit.values;
+    st.SplineDerivs = fit.derivs;
+    st.SplineCount = fit.count;
+    st.SplineValueAbsMax = fit.valueAbsMax;
+    st.SplineDerivAbsMax = fit.derivAbsMax;
+  } else {
+    LsmFit fit = mnk(v, static_cast<uint16_t>(n), 7, "T");
+    st.LsmValues = fit.values;
+    st.LsmDerivs = fit.derivs;
+    st.LsmValueAbsMax = fit.valueAbsMax;
+    st.LsmDerivAbsMax = fit.derivAbsMax;
+  }
+  const PortraitPath path =
+      phasePath(st, spline ? PortraitSmoothing::Spline : PortraitSmoothing::Lsm);
+  Path out;
+  for (int i = 0; i < path.count; ++i) {
+    const PortraitPoint p = portraitPoint(path, i);
+    out.x.push_back(p.x);
+    out.y.push_back(p.y);
+  }
+  return out;
+}
+
+Path pseudoPortrait(int n) {
+  AnalysisState st;
+  const std::vector<double> a = samples(n, 1), b = samples(n, 4);
+  const LsmFit fx = mnk(a, static_cast<uint16_t>(n), 7, "X");
+  const LsmFit fy = mnk(b, static_cast<uint16_t>(n), 7, "Y");
+  PortraitAxis ax = portraitAxis(fx.values, static_cast<uint16_t>(n));
+  PortraitAxis ay = portraitAxis(fy.values, static_cast<uint16_t>(n));
+  st.PseudoX = ax.values;
+  st.PseudoXAbsMax = ax.absMax;
+  st.PseudoY = ay.values;
+  st.PseudoYAbsMax = ay.absMax;
+  const PortraitPath path = pseudoPath(st);
+  Path out;
+  for (int i = 0; i < path.count; ++i) {
+    const PortraitPoint p = portraitPoint(path, i);
+    out.x.push_back(p.x);
+    out.y.push_back(p.y);
+  }
+  return out;
+}
+
 // Counts the canvas' own paints (direct paints of new points are not among them).
 struct PaintCounter : QObject {
   int paints = 0;
@@ -67,7 +135,11 @@ struct PaintCounter : QObject {
 
 class Bench {
  public:
-  Bench() : form_("Bench", "Bench", &dispatcher_), chart_(&form_, "Chart1"), timer_(&form_, "Timer1") {
+  Bench()
+      : form_("Bench", "Bench", &dispatcher_),
+        chart_(&form_, "Chart1"),
+        portrait_(&form_, "Chart2"),
+        timer_(&form_, "Timer1") {
     model::Axis left;
     left.min = -1.01;
     left.max = 1.01;
@@ -94,7 +166,81 @@ class Bench {
     qt::bindTimer(timer_, &window_);
     plot_->canvas()->installEventFilter(&paints_);
     window_.show();
+
+    // The phase portrait's chart, in a window of the same size.
+    configurePortrait(portrait_, model::colors::Maroon, "Series6");
+    portrait_.setBounds(0, 0, 1000, 700);
+    portraitWindow_.resize(1000, 700);
+    portraitPlot_ = static_cast<qt::ChartPlot*>(qt::bindChart(portrait_, &portraitWindow_));
+    portraitPlot_->canvas()->installEventFilter(&portraitPaints_);
+    portraitWindow_.show();
     settle(300);
+  }
+
+  // A portrait run of `path`, `pointsPerTick` points a tick, measured as animation().
+  void portraitAnimation(const std::string& name, const Path& path, int pointsPerTick) {
+    model::LineSeries& s = portrait_.seriesAt(0);
+    s.clear();
+    const int points = static_cast<int>(path.x.size());
+    const int ticks = (points + pointsPerTick - 1) / pointsPerTick;
+    const int window = std::min(ticks, 3000);
+    int tick = ticks - window;
+    {
+      const model::LineSeries::Batch batch(s);
+      for (int k = 0; k < tick * pointsPerTick; ++k) s.addXY(path.x[k], path.y[k]);
+    }
+    s.setTitle(name);
+    settle(100);
+
+    QEventLoop loop;
+    timer_.onTimer = [&] {
+      timer_.setInterval(1);
+      {
+        const model::LineSeries::Batch batch(s);
+        const int end = std::min(points, (tick + 1) * pointsPerTick);
+        for (int k = tick * pointsPerTick; k < end; ++k) s.addXY(path.x[k], path.y[k]);
+      }
+      if (++tick >= ticks) {
+        timer_.setEnabled(false);
+        loop.quit();
+      }
+    };
+    const int directBefore = portraitPlot_->directPaintCount();
+    const int replotsBefore = portraitPlot_->replotCount();
+    QElapsedTimer clock;
+    clock.start();
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = window / seconds;
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
+                 name.c_str(), window, seconds, portraitPlot_->directPaintCount() - directBefore,
+                 portraitPlot_->replotCount() - replotsBefore);
+    std::fflush(stdout);
+    timer_.onTimer = nullptr;
+  }
+
+  // A whole portrait replotted after a zoom into it and back.
+  void portraitReplots(const Path& path, int runs) {
+    model::LineSeries& s = portrait_.seriesAt(0);
+    s.clear();
+    s.setTitle("T-LSM");
+    {
+      const model::LineSeries::Batch batch(s);
+      for (size_t k = 0; k < path.x.size(); ++k) s.addXY(path.x[k], path.y[k]);
+    }
+    settle(100);
+    std::vector<double> zoom;
+    for (int r = 0; r < runs; ++r) {
+      zoom.push_back(timed(*portraitPlot_, portraitPaints_,
+                           [&] { portraitPlot_->zoomer()->zoom(QRectF(-0.4, -0.5, 0.7, 0.8)); }));
+      zoom.push_back(timed(*portraitPlot_, portraitPaints_,
+                           [&] { portraitPlot_->zoomer()->restoreBase(); }));
+    }
+    std::printf("replot_phase_%zu ms=%.2f\n", path.x.size(), median(zoom));
+    std::fflush(stdout);
   }
 
   void animation(const std::string& name, int samples, int pointsPerTick) {
@@ -240,6 +386,20 @@ class Bench {
     return clock.nsecsElapsed() / 1e6;
   }
 
+  // The same for another plot and its paint counter.
+  static double timed(qt::ChartPlot& plot, PaintCounter& paints,
+                      const std::function<void()>& change) {
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    const int before = paints.paints;
+    for (int i = 0; i < 1000; ++i) {
+      QApplication::processEvents();
+      if (!plot.replotPending() && !plot.pointsPending() && paints.paints > before) break;
+    }
+    return clock.nsecsElapsed() / 1e6;
+  }
+
   static double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -249,10 +409,14 @@ class Bench {
   model::Dispatcher dispatcher_{messages_};
   model::Form form_;
   model::Chart chart_;
+  model::Chart portrait_;
   model::Timer timer_;
   QWidget window_;
+  QWidget portraitWindow_;
   qt::ChartPlot* plot_ = nullptr;
+  qt::ChartPlot* portraitPlot_ = nullptr;
   PaintCounter paints_;
+  PaintCounter portraitPaints_;
 };
 
 }  // namespace
@@ -264,5 +428,10 @@ int main(int argc, char** argv) {
   bench.animation("spline_1311", 1311, 50);
   bench.construct(65535, 9);
   bench.replots(65535, 9);
+  const Path phase = phasePortrait(65535, false);
+  bench.portraitAnimation("phase_lsm_65535", phase, 1);
+  bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
+  bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
+  bench.portraitReplots(phase, 9);
   return 0;
 }

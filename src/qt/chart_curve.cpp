@@ -122,8 +122,12 @@ bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, doub
   }
   const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
   const bool reduce = monotone && decimation_ && last - first + 1 > 2 * columns;
-  line = reduce ? decimatedPolyline(xMap, yMap, xs, ys, first, last)
-                : plainPolyline(xMap, yMap, xs, ys, first, last);
+  if (reduce)
+    line = decimatedPolyline(xMap, yMap, xs, ys, first, last);
+  else if (!monotone && decimation_)
+    line = trajectoryPolyline(xMap, yMap, xs, ys, first, last);
+  else
+    line = plainPolyline(xMap, yMap, xs, ys, first, last);
   return true;
 }
 

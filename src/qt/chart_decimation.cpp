@@ -54,6 +54,33 @@ QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, co
   return out;
 }
 
+QPolygonF trajectoryPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
+                             const double* ys, int from, int to) {
+  QPolygonF out;
+  if (from > to) return out;
+  out.reserve(std::min(to - from + 1, 4096));
+  for (int k = from; k <= to; ++k) {
+    const QPointF c(pixelRound(xMap.transform(xs[k])), pixelRound(yMap.transform(ys[k])));
+    const int n = out.size();
+    if (n > 0 && out[n - 1] == c) continue;
+    if (n > 1) {
+      // Whole pixels, so the products are exact: b lies on the segment from a to c when
+      // the three are collinear and b is not beyond either end.
+      const QPointF a = out[n - 2], b = out[n - 1];
+      const double ux = b.x() - a.x(), uy = b.y() - a.y();
+      const double vx = c.x() - b.x(), vy = c.y() - b.y();
+      if (ux * vy == uy * vx && ux * vx + uy * vy >= 0) {
+        out[n - 1] = c;
+        continue;
+      }
+    }
+    out.append(c);
+  }
+  // Points all on one pixel still draw that pixel's disc, as their segments do.
+  if (out.size() == 1 && to > from) out.append(out[0]);
+  return out;
+}
+
 QPolygonF plainPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
                         const double* ys, int from, int to) {
   QPolygonF out;

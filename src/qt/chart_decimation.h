@@ -25,6 +25,15 @@ double pixelRound(double v);
 QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
                             const double* ys, int from, int to);
 
+// The polyline of a trajectory, points [from, to] in the order they were added (x going
+// back and forth), pixel-rounded, without the vertices that add no pixel to the line
+// drawn by fillRoundStroke: a point on the same pixel as the vertex before it (its
+// segment is a disc inside the next segment's end), and a vertex lying on the straight
+// segment between its neighbours (the two segments cover exactly what the one does). A
+// smooth portrait of 65535 points keeps a vertex every few pixels of its length.
+QPolygonF trajectoryPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
+                             const double* ys, int from, int to);
+
 // The plain polyline of the same points, pixel-rounded, one vertex per point.
 QPolygonF plainPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
                         const double* ys, int from, int to);

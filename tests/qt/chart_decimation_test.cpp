@@ -167,7 +167,7 @@ TEST(ChartDecimation, VisibleRangeKeepsOneNeighbourOnEitherSide) {
 
 TEST(ChartDecimation, TrajectoriesAreDrawnPointByPoint) {
   // A portrait keeps its points in insertion order; its x goes back and forth, so the
-  // column reduction does not apply and the full line is drawn.
+  // column reduction does not apply (portrait_drawing_test.cpp has its own reduction).
   testing::qtApp();
   model::LineSeries series(nullptr, "s", model::colors::Maroon);
   series.setInsertionOrder(true);
