@@ -1,6 +1,7 @@
 // The portrait pages' look, layout and the handlers they share.
 #include "pages/portrait_page.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "numeric/kld.h"
@@ -108,6 +109,7 @@ void PortraitPage::layoutRunGroup() {
   c_.stop->setBounds(6, 107, 58, 19);
   c_.abort->setBounds(68, 107, 58, 19);
   c_.progress->setBounds(8, c_.tallHeight - 10, 117, 6);
+  animateToggled();
 }
 
 void PortraitPage::resize() {
@@ -165,8 +167,14 @@ void PortraitPage::rateChanged() {
   c_.rate->setCaption(std::to_string(c_.rateBar->position()) + " ms/p");
 }
 
+// The tall group reveals the rate, Stop and Abort and the progress; the short one hides
+// them whole rather than cut through the rate bar.
 void PortraitPage::animateToggled() {
-  c_.runGroup->setHeight(c_.animate->checked() ? c_.tallHeight : c_.shortHeight);
+  const bool on = c_.animate->checked();
+  c_.runGroup->setHeight(on ? c_.tallHeight : c_.shortHeight);
+  for (Control* c : std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort,
+                                                     c_.progress})
+    c->setVisible(on);
 }
 
 void PortraitPage::fatPortraitToggled() {

@@ -380,10 +380,16 @@ TEST_F(PortraitControls, ChoicesDegreeAndAnimateHandlers) {
     EXPECT_EQ(p.degreeLabel->fontColor(), model::colors::Black);
     p.degree->userSetPosition(4);
     EXPECT_EQ(p.degreeLabel->caption(), "4");
+    EXPECT_FALSE(p.stop->visible());
+    EXPECT_FALSE(p.progress->visible());
     p.animate->setChecked(true);
     EXPECT_EQ(heights[k].group->height(), heights[k].tallH);
+    EXPECT_TRUE(p.stop->visible());
+    EXPECT_TRUE(p.abort->visible());
+    EXPECT_TRUE(p.progress->visible());
     p.animate->setChecked(false);
     EXPECT_EQ(heights[k].group->height(), heights[k].shortH);
+    EXPECT_FALSE(p.abort->visible());
   }
 }
 
