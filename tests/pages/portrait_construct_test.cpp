@@ -173,6 +173,7 @@ TEST_F(PortraitPages, BadInputGivesItsMessageAndLeavesThePageIdle) {
       {"two numbers, spline", 3, true, 7, nullptr},
       {"degree too high", 3, false, 3, nullptr},
       {"values near the top of the range", 4, false, 7, nullptr},
+      {"values near the top of the range, spline", 4, true, 7, nullptr},
   };
   for (const Portrait& p : portraits(*f)) {
     for (bool animate : {false, true}) {
