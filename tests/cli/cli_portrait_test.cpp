@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PseudoOneColumn", "U\n1\n", {"pseudo", "@", "0", "lsm", "3"}, kPseudoUsage},
         BadCase{"PseudoColumnNotANumber", "U\n1\n", {"pseudo", "@", "0", "x", "spline"},
                 "'x' is not a valid integer value"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(CliPortrait, HelpListsThePortraitCommands) {
   const CliRun r = run({"--help"});
