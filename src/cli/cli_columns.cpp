@@ -5,7 +5,10 @@
 
 #include "base/error.h"
 #include "data/column_extraction.h"
+#include "data/excel_reader.h"
+#include "data/file_kind.h"
 #include "data/number_text.h"
+#include "data/shown_text.h"
 #include "data/text_reader.h"
 
 namespace kaldren::cli {
@@ -16,10 +19,15 @@ uint16_t Column::count() const {
 }
 
 void readTable(const std::string& path, DataTable& table) {
+  if (fileKindOf(path) == FileKind::Excel) {
+    readWorkbookFile(path, systemDecimalSeparator(), table);
+    return;
+  }
   const TextReader reader = readerForExtension(path);
   if (reader == TextReader::None) {
     throw Error("kaldren-cli: \"" + path +
-                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT)");
+                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, .xls, "
+                ".XLS, .xlsx, .XLSx)");
   }
   readTextTableFile(path, reader, systemDecimalSeparator(), table);
 }
@@ -27,7 +35,7 @@ void readTable(const std::string& path, DataTable& table) {
 Column columnOf(const DataTable& table, const std::string& colText) {
   const int col = strToInt(colText);
   Column column;
-  column.title = std::string(table.cell(col, 0));
+  column.title = shownCell(table.cell(col, 0));  // for messages, as the window names it
   extractColumn(table, col, systemDecimalSeparator(), column.samples);
   if (column.samples.empty()) throw Error("There is no number in column!");
   return column;

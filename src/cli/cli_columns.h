@@ -17,7 +17,8 @@ struct Column {
   uint16_t count() const;
 };
 
-// The table of a file by its extension, as `table` reads it.
+// The table of a file by its extension, as `table` reads it: a text database, a plain
+// text file or an Excel workbook.
 void readTable(const std::string& path, DataTable& table);
 // Column `colText` (a 0-based index) of the table; throws "There is no number in column!"
 // when it holds none.

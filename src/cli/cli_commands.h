@@ -17,5 +17,6 @@ int runSpline(const Args& args, std::ostream& out);
 // The points of a phase or pseudo-phase portrait, as its chart receives them.
 int runPhase(const Args& args, std::ostream& out);
 int runPseudo(const Args& args, std::ostream& out);
+int runFive(const Args& args, std::ostream& out);
 
 }  // namespace kaldren::cli

@@ -9,12 +9,14 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kaldren-cli table FILE [--reader ksdb|txt]\n"
+    "usage: kaldren-cli table FILE [--reader ksdb|txt|excel]\n"
     "       kaldren-cli column FILE C\n"
     "       kaldren-cli lsm FILE C M\n"
     "       kaldren-cli spline FILE C\n"
     "       kaldren-cli phase FILE C lsm M|spline\n"
     "       kaldren-cli pseudo FILE CX CY lsm M|spline\n"
+    "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left empty)\n"
+    "       kaldren-cli --help\n"
     "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n";
 
 }  // namespace
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
   const std::string cmd = argv[1];
   if (cmd == "--help" || cmd == "-h") {
     std::cout << kUsage;
-    return 0;
+    std::cout.flush();
+    return std::cout ? 0 : 1;
   }
   const Args args(argv + 2, argv + argc);
   try {
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     if (cmd == "spline") return runSpline(args, std::cout);
     if (cmd == "phase") return runPhase(args, std::cout);
     if (cmd == "pseudo") return runPseudo(args, std::cout);
+    if (cmd == "five") return runFive(args, std::cout);
     std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << kUsage;
     return 1;
   } catch (const std::exception& e) {

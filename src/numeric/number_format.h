@@ -10,7 +10,9 @@ namespace kaldren {
 // decSep. Fixed notation, unless the decimal exponent is 15 or more or the magnitude
 // is below 0.00001; then the scientific form "1E-6", "1,5E20" (no '+', no leading
 // zeros in the exponent). 0 (also -0) is "0"; NaN and infinities are "NAN", "INF",
-// "-INF".
+// "-INF". Every finite result reads back within the double range: the few values
+// above 1.79769313486231E308, whose nearest 15 digits lie past the largest double, are
+// rounded toward zero to it.
 std::string formatNumber(double v, char decSep);
 
 // 17 significant digits with '.', for other programs to read the double back exactly.

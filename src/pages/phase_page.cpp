@@ -17,7 +17,8 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
     : PortraitPage(work),
       TabSheet3(&pages, "TabSheet3", "Phase portrait"),
       Series6((configurePortrait(Chart2, colors::Maroon, "Series6"), Chart2.seriesAt(0))),
-      LineSeries32((configureCompanion(Chart9, "LineSeries32", "LineSeries36"), Chart9.seriesAt(0))),
+      LineSeries32(
+          (configureCompanion(Chart9, "LineSeries32", "LineSeries36"), Chart9.seriesAt(0))),
       LineSeries36(Chart9.seriesAt(1)),
       Timer2(&window, "Timer2") {
   ComboBox2.setBounds(2, 4, 133, 21);
@@ -25,10 +26,10 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
   RadioButton4.setBounds(10, 16, 110, 17);
   RadioButton5.setBounds(10, 35, 110, 17);
   GroupBox1.setBounds(2, 92, 133, 94);
-  bind({&TabSheet3, &RadioButton4, &RadioButton5, &Label3, &Label13, &UpDown3, &GroupBox1, 94, 142,
-        &Button5, &Button4, &Button3, &CheckBox2, &Label14, &TrackBar2, &ProgressBar2, &Chart2,
-        &Label1, &Label2, &Chart9, &Label32, &Label33, &GroupBox10, &CheckBox4, &CheckBox6,
-        &CheckBox7, &Timer2});
+  bind({&TabSheet3, &RadioButton4, &RadioButton5, &Label3,    &Label13,   &UpDown3,   &GroupBox1,
+        94,         142,           &Button5,      &Button4,   &Button3,   &CheckBox2, &Label14,
+        &TrackBar2, &ProgressBar2, &Chart2,       &Label1,    &Label2,    &Chart9,    &Label32,
+        &Label33,   &GroupBox10,   &CheckBox4,    &CheckBox6, &CheckBox7, &Timer2});
   Button5.onClick = [this] { Button5Click(); };
   Button3.onClick = [this] { Button3Click(); };
   Button4.onClick = [this] { Button4Click(); };
@@ -78,9 +79,9 @@ void PhasePage::constructPortrait() {
   ProgressBar2.setMax(path.count);
   Series6.clear();
   Series6.setTitle(title);
-  Label32.setCaption(title + " max= " +
-                     formatNumber(Maxm(st().Samples, st().SampleCount),
-                                  work_.context().decimalSeparator));
+  Label32.setCaption(
+      title + " max= " +
+      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
   Label33.setCaption("d(" + title + ")");
   const auto n = static_cast<uint16_t>(path.count);
   st().CurveMax1 = Maxm(*path.x, n);

@@ -32,6 +32,7 @@ void configurePortrait(Chart& portrait, Color color, const std::string& seriesNa
   portrait.setLegendVisible(false);
   portrait.setLegendTopTitlesOnly(true);
   portrait.setAllowZoom(true);
+  portrait.setZoomSteps(10);
   portrait.setAllowPan(true);
   // A portrait joins its points in time order, not sorted by x.
   portrait.addSeries(seriesName, color).setInsertionOrder(true);
@@ -172,8 +173,8 @@ void PortraitPage::rateChanged() {
 void PortraitPage::animateToggled() {
   const bool on = c_.animate->checked();
   c_.runGroup->setHeight(on ? c_.tallHeight : c_.shortHeight);
-  for (Control* c : std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort,
-                                                     c_.progress})
+  for (Control* c :
+       std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort, c_.progress})
     c->setVisible(on);
 }
 

@@ -18,7 +18,8 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
     : PortraitPage(work),
       TabSheet4(&pages, "TabSheet4", "Pseudo-phase portait"),
       LineSeries1((configurePortrait(Chart3, colors::DarkRed, "LineSeries1"), Chart3.seriesAt(0))),
-      LineSeries33((configureCompanion(Chart10, "LineSeries33", "LineSeries34"), Chart10.seriesAt(0))),
+      LineSeries33(
+          (configureCompanion(Chart10, "LineSeries33", "LineSeries34"), Chart10.seriesAt(0))),
       LineSeries34(Chart10.seriesAt(1)),
       Timer3(&window, "Timer3") {
   Label9.setBounds(2, 8, 18, 13);
@@ -29,10 +30,10 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
   RadioButton6.setBounds(10, 16, 110, 17);
   RadioButton7.setBounds(10, 35, 110, 17);
   GroupBox4.setBounds(2, 118, 133, 93);
-  bind({&TabSheet4, &RadioButton6, &RadioButton7, &Label8, &Label15, &UpDown1, &GroupBox4, 93, 138,
-        &Button6, &Button7, &Button8, &CheckBox3, &Label16, &TrackBar3, &ProgressBar3, &Chart3,
-        &Label22, &Label23, &Chart10, &Label34, &Label35, &GroupBox11, &CheckBox8, &CheckBox9,
-        &CheckBox10, &Timer3});
+  bind({&TabSheet4, &RadioButton6, &RadioButton7, &Label8,    &Label15,    &UpDown1,   &GroupBox4,
+        93,         138,           &Button6,      &Button7,   &Button8,    &CheckBox3, &Label16,
+        &TrackBar3, &ProgressBar3, &Chart3,       &Label22,   &Label23,    &Chart10,   &Label34,
+        &Label35,   &GroupBox11,   &CheckBox8,    &CheckBox9, &CheckBox10, &Timer3});
   Button6.onClick = [this] { Button6Click(); };
   Button8.onClick = [this] { Button8Click(); };
   Button7.onClick = [this] { Button7Click(); };
@@ -44,8 +45,8 @@ void PseudoPhasePage::Button6Click() {
   if (running() || work_.runs().running()) return;
   LineSeries1.setTitle(pseudoSeriesTitle(ComboBox3.text(), ComboBox4.text()));
   // The choices wait while the portrait is built; timerend2 gives them back.
-  for (Control* c : std::initializer_list<Control*>{&RadioButton6, &RadioButton7, &UpDown1,
-                                                     &CheckBox3})
+  for (Control* c :
+       std::initializer_list<Control*>{&RadioButton6, &RadioButton7, &UpDown1, &CheckBox3})
     c->setEnabled(false);
   LineSeries33.clear();
   LineSeries34.clear();
@@ -67,8 +68,9 @@ bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& captio
   work_.CM(column);
   if (st().ExtractFailed) return false;
   const std::string title = std::string(work_.table().cell(column, 0));
-  caption.setCaption(title + " max= " + formatNumber(Maxm(st().Samples, st().SampleCount),
-                                                     work_.context().decimalSeparator));
+  caption.setCaption(
+      title + " max= " +
+      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
   if (smoothing() == PortraitSmoothing::Lsm) {
     work_.mnk(static_cast<uint8_t>(UpDown1.position()));
     axis = portraitAxis(st().LsmValues, st().SampleCount);

@@ -42,7 +42,8 @@ TEST_F(CliPortrait, PhasePointsAreTheFitScaledByItsLargestMagnitudes) {
     std::vector<std::string> args;
     bool spline;
   };
-  const Case cases[] = {{{"phase", f, "0", "lsm", "5"}, false}, {{"phase", f, "0", "spline"}, true}};
+  const Case cases[] = {{{"phase", f, "0", "lsm", "5"}, false},
+                        {{"phase", f, "0", "spline"}, true}};
   for (const Case& c : cases) {
     const CliRun r = run(c.args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -115,35 +116,60 @@ TEST_P(CliPortraitBad, FailsWithThePagesMessage) {
   EXPECT_EQ(r.err, c.message + "\n");
 }
 
+// Numbers the reader takes, whose fits leave the range of numbers.
+const std::string kHuge =
+    "T\n1.7e308\n-1.6e308\n1.7e308\n-1.6e308\n1.7e308\n-1.6e308\n1.7e308\n-1.6e308\n1.7e308\n"
+    "-1.6e308\n1.7e308\n-1.6e308\n";
 const std::string kPhaseUsage = "usage: kaldren-cli phase FILE C lsm M|spline";
 const std::string kPseudoUsage = "usage: kaldren-cli pseudo FILE CX CY lsm M|spline";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliPortraitBad,
     ::testing::Values(
-        BadCase{"NoNumbers", "U\n", {"phase", "@", "0", "lsm", "3"}, "There is no number in column!"},
-        BadCase{"TextCell", "U\n1\nabc\n", {"phase", "@", "0", "spline"},
+        BadCase{
+            "NoNumbers", "U\n", {"phase", "@", "0", "lsm", "3"}, "There is no number in column!"},
+        BadCase{"TextCell",
+                "U\n1\nabc\n",
+                {"phase", "@", "0", "spline"},
                 "'abc' is not a valid floating point value"},
-        BadCase{"TwoNumbersSpline", "U\n3\n4\n", {"phase", "@", "0", "spline"},
+        BadCase{"TwoNumbersSpline",
+                "U\n3\n4\n",
+                {"phase", "@", "0", "spline"},
                 "Column U has 2 numbers: a spline needs at least 3."},
-        BadCase{"OneNumberPseudoSpline", "U\n3\n", {"pseudo", "@", "0", "0", "spline"},
+        BadCase{"OneNumberPseudoSpline",
+                "U\n3\n",
+                {"pseudo", "@", "0", "0", "spline"},
                 "Column U has 1 number: a spline needs at least 3."},
-        BadCase{"DegreeTooHigh", "U\n3\n4\n", {"phase", "@", "0", "lsm", "7"},
-                "Column U has 2 numbers: too few for an LSM of degree 7."},
-        BadCase{"DegreeOutOfRange", "U\n3\n4\n", {"pseudo", "@", "0", "0", "lsm", "11"},
+        BadCase{"DegreeTooHigh",
+                "U\n3\n4\n",
+                {"phase", "@", "0", "lsm", "7"},
+                "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
+        BadCase{"DegreeOutOfRange",
+                "U\n3\n4\n",
+                {"pseudo", "@", "0", "0", "lsm", "11"},
                 "An LSM degree must lie between 1 and 10, not 11."},
-        BadCase{"HugeValues", "T\n1.7e308\n-1.6e308\n1.5e308\n-1.7e308\n1e308\n",
-                {"phase", "@", "0", "lsm", "2"},
-                "The portrait of column T cannot be drawn: its smoothed values are too large to "
-                "compute (they leave the range of numbers)."},
-        BadCase{"PseudoColumnBeyondTheTable", "U\n1\n2\n3\n", {"pseudo", "@", "0", "1", "lsm", "1"},
+        BadCase{"HugeValuesLsm",
+                kHuge,
+                {"phase", "@", "0", "lsm", "7"},
+                "Column T: the LSM of degree 7 gives derivatives beyond the range of floating "
+                "point values (about 1.8E308); no curve is drawn."},
+        BadCase{"HugeValuesSpline",
+                kHuge,
+                {"pseudo", "@", "0", "0", "spline"},
+                "Column T: the spline gives derivatives beyond the range of floating point values "
+                "(about 1.8E308); no curve is drawn."},
+        BadCase{"PseudoColumnBeyondTheTable",
+                "U\n1\n2\n3\n",
+                {"pseudo", "@", "0", "1", "lsm", "1"},
                 "There is no number in column!"},
         BadCase{"PhaseWithoutSmoothing", "U\n1\n", {"phase", "@", "0"}, kPhaseUsage},
         BadCase{"PhaseLsmWithoutDegree", "U\n1\n", {"phase", "@", "0", "lsm"}, kPhaseUsage},
         BadCase{"PhaseUnknownSmoothing", "U\n1\n", {"phase", "@", "0", "no"}, kPhaseUsage},
         BadCase{"PhaseSplineExtraWord", "U\n1\n", {"phase", "@", "0", "spline", "3"}, kPhaseUsage},
         BadCase{"PseudoOneColumn", "U\n1\n", {"pseudo", "@", "0", "lsm", "3"}, kPseudoUsage},
-        BadCase{"PseudoColumnNotANumber", "U\n1\n", {"pseudo", "@", "0", "x", "spline"},
+        BadCase{"PseudoColumnNotANumber",
+                "U\n1\n",
+                {"pseudo", "@", "0", "x", "spline"},
                 "'x' is not a valid integer value"}),
     [](const auto& test) { return test.param.name; });
 

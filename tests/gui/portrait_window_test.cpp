@@ -27,7 +27,8 @@ int pixelsNear(const QImage& img, QColor c, int tolerance = 40) {
     for (int x = 0; x < img.width(); ++x) {
       const QColor p = img.pixelColor(x, y);
       if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-              std::abs(p.blue() - c.blue()) < tolerance)
+              std::abs(p.blue() - c.blue()) <
+          tolerance)
         ++n;
     }
   return n;
@@ -95,7 +96,7 @@ TEST_F(PortraitWindow, PhasePortraitWithItsLowerChart) {
   showPage(2);
   p.showLowerChart(true);  // the options dialog's "Show 2 schedules"
   QTest::qWait(100);
-  pick(p.ComboBox2, 1);  // Temperature
+  pick(p.ComboBox2, 1);   // Temperature
   click(p.RadioButton5);  // Spline
   click(p.Button5);
   EXPECT_EQ(p.Series6.count(), 50u * 1199);

@@ -504,14 +504,14 @@ TEST_F(PortraitControls, CaptionsFromALanguageFile) {
     const char* caption;
   };
   const Case cases[] = {
-      {&f->phase.CheckBox2, "L3"},     {&f->pseudoPhase.CheckBox3, "L3"},
-      {&f->phase.Button4, "L6"},       {&f->pseudoPhase.Button7, "L6"},
-      {&f->phase.Button3, "L7"},       {&f->pseudoPhase.Button8, "L7"},
-      {&f->phase.Label3, "L17"},       {&f->pseudoPhase.Label8, "L17"},
-      {&f->phase.GroupBox10, "L49"},   {&f->pseudoPhase.GroupBox11, "L49"},
-      {&f->phase.CheckBox4, "L50"},    {&f->pseudoPhase.CheckBox8, "L50"},
-      {&f->phase.CheckBox6, "L51"},    {&f->pseudoPhase.CheckBox9, "L51"},
-      {&f->phase.CheckBox7, "L52"},    {&f->pseudoPhase.CheckBox10, "L52"},
+      {&f->phase.CheckBox2, "L3"},      {&f->pseudoPhase.CheckBox3, "L3"},
+      {&f->phase.Button4, "L6"},        {&f->pseudoPhase.Button7, "L6"},
+      {&f->phase.Button3, "L7"},        {&f->pseudoPhase.Button8, "L7"},
+      {&f->phase.Label3, "L17"},        {&f->pseudoPhase.Label8, "L17"},
+      {&f->phase.GroupBox10, "L49"},    {&f->pseudoPhase.GroupBox11, "L49"},
+      {&f->phase.CheckBox4, "L50"},     {&f->pseudoPhase.CheckBox8, "L50"},
+      {&f->phase.CheckBox6, "L51"},     {&f->pseudoPhase.CheckBox9, "L51"},
+      {&f->phase.CheckBox7, "L52"},     {&f->pseudoPhase.CheckBox10, "L52"},
       {&f->pseudoPhase.Label9, "X - "},  // no line reaches it
   };
   for (const Case& c : cases) EXPECT_EQ(c.control->caption(), c.caption) << c.control->name();

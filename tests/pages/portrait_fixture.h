@@ -44,14 +44,28 @@ inline std::vector<Portrait> portraits(TForm1& f) {
   PhasePage& p = f.phase;
   PseudoPhasePage& q = f.pseudoPhase;
   return {
-      {"phase", &p, &p.ComboBox2, nullptr, &p.RadioButton4, &p.RadioButton5, &p.UpDown3,
-       &p.Label13, &p.CheckBox2, &p.Button5, &p.Button3, &p.Button4, &p.Timer2, &p.ProgressBar2,
-       &p.Series6, &p.LineSeries32, &p.LineSeries36, &p.Label1, &p.Label2, &p.Label32, &p.Label33,
-       [](const AnalysisState& s) { return s.PhaseBuilt; }},
-      {"pseudo-phase", &q, &q.ComboBox4, &q.ComboBox3, &q.RadioButton6, &q.RadioButton7,
-       &q.UpDown1, &q.Label15, &q.CheckBox3, &q.Button6, &q.Button8, &q.Button7, &q.Timer3,
-       &q.ProgressBar3, &q.LineSeries1, &q.LineSeries33, &q.LineSeries34, &q.Label22, &q.Label23,
-       &q.Label34, &q.Label35, [](const AnalysisState& s) { return s.PseudoBuilt; }},
+      {"phase",         &p,
+       &p.ComboBox2,    nullptr,
+       &p.RadioButton4, &p.RadioButton5,
+       &p.UpDown3,      &p.Label13,
+       &p.CheckBox2,    &p.Button5,
+       &p.Button3,      &p.Button4,
+       &p.Timer2,       &p.ProgressBar2,
+       &p.Series6,      &p.LineSeries32,
+       &p.LineSeries36, &p.Label1,
+       &p.Label2,       &p.Label32,
+       &p.Label33,      [](const AnalysisState& s) { return s.PhaseBuilt; }},
+      {"pseudo-phase",  &q,
+       &q.ComboBox4,    &q.ComboBox3,
+       &q.RadioButton6, &q.RadioButton7,
+       &q.UpDown1,      &q.Label15,
+       &q.CheckBox3,    &q.Button6,
+       &q.Button8,      &q.Button7,
+       &q.Timer3,       &q.ProgressBar3,
+       &q.LineSeries1,  &q.LineSeries33,
+       &q.LineSeries34, &q.Label22,
+       &q.Label23,      &q.Label34,
+       &q.Label35,      [](const AnalysisState& s) { return s.PseudoBuilt; }},
   };
 }
 

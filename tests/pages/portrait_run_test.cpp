@@ -235,12 +235,12 @@ TEST_F(PortraitRun, ARunHoldsOffWhatWouldDisturbIt) {
       p.pick(0);
       p.animate->setChecked(true);
       p.construct->click();
-      for (model::Control* c : Controls{&f->schedule.consGraph, &f->phase.Button5,
-                                        &f->pseudoPhase.Button6, &f->fiveSchedules.Button9,
-                                        &f->Form4->GroupBox3})
+      for (model::Control* c :
+           Controls{&f->schedule.consGraph, &f->phase.Button5, &f->pseudoPhase.Button6,
+                    &f->fiveSchedules.Button9, &f->Form4->GroupBox3})
         EXPECT_FALSE(c->enabled()) << c->name();
-      for (model::Action* a : {&f->OpenAction, &f->OpenProjectAction, &f->ClearAction,
-                               &f->UndoAction, &f->RedoAction})
+      for (model::Action* a :
+           {&f->OpenAction, &f->OpenProjectAction, &f->ClearAction, &f->UndoAction, &f->RedoAction})
         EXPECT_FALSE(a->enabled()) << a->name();
       p.timer->fire();
       if (abort)

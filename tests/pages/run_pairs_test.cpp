@@ -49,6 +49,16 @@ std::vector<Runner> runners() {
        },
        [](TForm1& f) -> model::Timer& { return f.pseudoPhase.Timer3; },
        [](TForm1& f) { f.pseudoPhase.Button7.click(); }},
+      // Always animated: the first column raw in the first chart, the others empty.
+      {"five schedules", [](TForm1& f) -> ChartPage& { return f.fiveSchedules; },
+       [](TForm1& f) {
+         f.fiveSchedules.RadioButton8.click();
+         const auto pickers = f.fiveSchedules.pickers();
+         for (size_t k = 0; k < pickers.size(); ++k) pickers[k]->setItemIndex(k == 0 ? 1 : 0);
+         f.fiveSchedules.Button9.click();
+       },
+       [](TForm1& f) -> model::Timer& { return f.fiveSchedules.Timer4; },
+       [](TForm1& f) { f.fiveSchedules.Button11.click(); }},
   };
 }
 

@@ -1,8 +1,6 @@
 // A portrait (points in the order they were added, x going back and forth) drawn with
 // its vertices reduced must give exactly the pixels of drawing every point, whole or
 // piece by piece as a run appends them.
-#include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
-
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_map.h>
@@ -16,6 +14,7 @@
 
 #include "model/chart.h"
 #include "qt/chart_binder.h"
+#include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
 #include "qt/chart_decimation.h"
 #include "qt_app.h"
 
@@ -63,7 +62,9 @@ const Trajectory kTrajectories[] = {
        return QPointF(d(rng), d(rng));
      }},
     {"one pixel", 500,
-     [](int k, int, std::mt19937&) { return QPointF(0.3 + 1e-6 * (k % 5), -0.2 + 1e-6 * (k % 3)); }},
+     [](int k, int, std::mt19937&) {
+       return QPointF(0.3 + 1e-6 * (k % 5), -0.2 + 1e-6 * (k % 3));
+     }},
 };
 
 void fill(model::LineSeries& s, const Trajectory& t) {
@@ -181,8 +182,8 @@ TEST(PortraitDrawing, WhichVerticesGo) {
       xs.push_back(p.x());
       ys.push_back(p.y());
     }
-    const QPolygonF line =
-        qt::trajectoryPolyline(xMap, yMap, xs.data(), ys.data(), 0, static_cast<int>(xs.size()) - 1);
+    const QPolygonF line = qt::trajectoryPolyline(xMap, yMap, xs.data(), ys.data(), 0,
+                                                  static_cast<int>(xs.size()) - 1);
     EXPECT_EQ(std::vector<QPointF>(line.begin(), line.end()), c.out) << c.what;
   }
 }

@@ -64,8 +64,12 @@ struct ScriptedDialogs : model::FileDialogService {
 
 struct MemoryFiles : model::FileSystem {
   std::map<std::string, std::string> files;
+  // Names that are there but are no files (a folder, a named pipe): reading one throws
+  // the message given.
+  std::map<std::string, std::string> notFiles;
   bool fileExists(const std::string& p) override { return files.count(p) > 0; }
   std::string readFile(const std::string& p) override {
+    if (auto no = notFiles.find(p); no != notFiles.end()) throw Error(no->second);
     auto it = files.find(p);
     if (it == files.end())
       throw Error("Cannot open file \"" + p + "\". No such file or directory");
