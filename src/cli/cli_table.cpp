@@ -2,7 +2,6 @@
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
@@ -23,41 +22,39 @@ TextReader readerNamed(const std::string& name) {
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
-// empty cell still prints its tab) never needs its whole text in memory.
+// empty cell still prints its tab) never needs its whole text in memory; a small slice
+// keeps the memory of printing well below that of the table.
 void printTable(const DataTable& table, std::ostream& out) {
-  constexpr size_t kSlice = 1 << 20;
+  constexpr size_t kSlice = 64 * 1024;
   std::string buf;
   buf.reserve(kSlice + 4096);
+  auto flushFull = [&] {
+    if (buf.size() < kSlice) return;
+    out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+    buf.clear();
+  };
   buf += std::to_string(table.colCount());
   buf += '\t';
   buf += std::to_string(table.rowCount());
   buf += '\n';
-  // The columns, looked up once rather than per cell.
-  std::vector<const std::vector<std::string_view>*> columns;
-  for (int c = 0; c < table.colCount(); ++c) columns.push_back(&table.columnStorage(c));
-  size_t storedRows = 0;
-  for (const auto* col : columns) storedRows = std::max(storedRows, col->size());
-  const auto rows = static_cast<size_t>(table.rowCount());
-  for (size_t row = 0; row < std::min(rows, storedRows); ++row) {
-    for (size_t c = 0; c < columns.size(); ++c) {
+  const int cols = table.colCount();
+  int storedRows = 0;
+  for (int c = 0; c < cols; ++c) storedRows = std::max(storedRows, table.storedRows(c));
+  const int rows = table.rowCount();
+  for (int row = 0; row < std::min(rows, storedRows); ++row) {
+    for (int c = 0; c < cols; ++c) {
       if (c > 0) buf += '\t';
-      if (row < columns[c]->size()) buf += (*columns[c])[row];
-      if (buf.size() >= kSlice) {
-        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-        buf.clear();
-      }
+      buf += table.cell(c, row);
+      flushFull();
     }
     buf += '\n';
   }
   // Below the last stored cell every row is the same run of tabs.
   if (rows > storedRows) {
-    const std::string emptyRow = std::string(columns.size() - 1, '\t') + '\n';
-    for (size_t row = storedRows; row < rows; ++row) {
+    const std::string emptyRow = std::string(static_cast<size_t>(cols - 1), '\t') + '\n';
+    for (int row = storedRows; row < rows; ++row) {
       buf += emptyRow;
-      if (buf.size() >= kSlice) {
-        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-        buf.clear();
-      }
+      flushFull();
     }
   }
   out.write(buf.data(), static_cast<std::streamsize>(buf.size()));

@@ -2,29 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
+
+#include "base/error.h"
 
 namespace kaldren {
 
 namespace {
-const std::vector<std::string_view> kNoColumn;
 constexpr size_t kBlock = 64 * 1024;
 }  // namespace
 
 void DataTable::setColCount(int n) { colCount_ = std::max(1, n); }
 void DataTable::setRowCount(int n) { rowCount_ = std::max(1, n); }
 
-std::string_view DataTable::cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= static_cast<int>(cols_.size())) return {};
-  const auto& c = cols_[static_cast<size_t>(col)];
-  if (row >= static_cast<int>(c.size())) return {};
-  return c[static_cast<size_t>(row)];
-}
-
 std::string_view DataTable::store(std::string_view text) {
-  if (text.empty()) return {};
   if (text.size() > blockSize_ - blockUsed_) {
     const size_t size = std::max(kBlock, text.size());
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     blockSize_ = size;
     blockUsed_ = 0;
   }
@@ -34,38 +29,71 @@ std::string_view DataTable::store(std::string_view text) {
   return {at, text.size()};
 }
 
-void DataTable::setCell(int col, int row, std::string_view text) {
-  if (col < 0 || row < 0) return;
-  auto& c = columnStorage(col);
-  if (row >= static_cast<int>(c.size())) {
-    if (text.empty()) return;  // an empty cell is what an unwritten one reads as
-    c.resize(static_cast<size_t>(row) + 1);
-  }
-  c[static_cast<size_t>(row)] = store(text);
-}
-
-std::vector<std::string_view>& DataTable::columnStorage(int col) {
+DataTable::Column& DataTable::column(int col) {
   if (col >= static_cast<int>(cols_.size())) cols_.resize(static_cast<size_t>(col) + 1);
   return cols_[static_cast<size_t>(col)];
 }
 
-const std::vector<std::string_view>& DataTable::columnStorage(int col) const {
-  if (col < 0 || col >= static_cast<int>(cols_.size())) return kNoColumn;
-  return cols_[static_cast<size_t>(col)];
+void DataTable::setCell(int col, int row, std::string_view text) {
+  if (col < 0 || row < 0) return;
+  auto& c = column(col);
+  const auto r = static_cast<size_t>(row);
+  if (r >= c.cells.size()) {
+    if (text.empty()) return;  // an empty cell is what an unwritten one reads as
+    c.cells.resize(r + 1, kEmpty);
+  }
+  uint32_t& slot = c.cells[r];
+  if (text.empty()) {
+    slot = kEmpty;
+    return;
+  }
+  // A cell written again reuses its place among the owned ones.
+  if (slot != kEmpty && (slot & kOwned)) {
+    owned_[slot & ~kOwned] = store(text);
+    return;
+  }
+  if (owned_.size() >= kOwned - 1) throw std::bad_alloc();
+  owned_.push_back(store(text));
+  slot = kOwned | static_cast<uint32_t>(owned_.size() - 1);
 }
 
-void DataTable::keepText(std::unique_ptr<const std::string> text) {
-  if (text) texts_.push_back(std::move(text));
+void DataTable::adoptLines(TextBuffer textIn, std::vector<std::vector<uint32_t>> columns) {
+  if (textIn.size() > kMaxTextBytes) {
+    throw Error("A table can keep at most " + std::to_string(kMaxTextBytes) +
+                " bytes of text; this one has " + std::to_string(textIn.size()));
+  }
+  auto text = std::make_unique<const TextBuffer>(std::move(textIn));
+  const TextBuffer* kept = text.get();
+  bool used = false;
+  for (size_t ci = 0; ci < columns.size(); ++ci) {
+    auto& lines = columns[ci];
+    Column& c = column(static_cast<int>(ci));
+    if (c.cells.empty()) {
+      c.text = kept;
+      c.cells.swap(lines);
+      used = used || !c.cells.empty();
+      continue;
+    }
+    // A column that holds cells already (a table that was not emptied): written cell
+    // by cell, as setCell would, since a column points into one text only.
+    for (size_t r = 0; r < lines.size(); ++r) {
+      const char* begin = kept->data() + lines[r];
+      setCell(static_cast<int>(ci), static_cast<int>(r),
+              {begin, lineLength(begin, kept->data() + kept->size())});
+    }
+  }
+  if (used) texts_.push_back(std::move(text));
 }
 
 int DataTable::storedRows(int col) const {
   if (col < 0 || col >= static_cast<int>(cols_.size())) return 0;
-  return static_cast<int>(cols_[static_cast<size_t>(col)].size());
+  return static_cast<int>(cols_[static_cast<size_t>(col)].cells.size());
 }
 
 void DataTable::clear() {
   cols_.clear();
   texts_.clear();
+  owned_.clear();
   blocks_.clear();
   blockUsed_ = blockSize_ = 0;
   colCount_ = 1;

@@ -94,8 +94,8 @@ TEST(ColumnExtraction, ReadsValuesKeptBelowTheStatedRowCount) {
 
 TEST(ColumnExtraction, StopsAfterRow65535) {
   DataTable t;
-  t.columnStorage(0).assign(65538, "1");
   t.setCell(0, 0, "U");
+  for (int r = 1; r < 65538; ++r) t.setCell(0, r, "1");
   EXPECT_EQ(extract(t).size(), 65535u);
 }
 
