@@ -1,9 +1,11 @@
 // kaldren-cli column, lsm and spline: one column of a text table file extracted as the
-// program extracts it, raw or smoothed. Every number is printed with 17 significant
-// digits and '.', so that other programs read back exactly the doubles computed here.
+// program extracts it, raw or smoothed. Every number is printed as the shortest text
+// with '.' that reads back to it, so that other programs read back exactly the doubles
+// computed here.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "base/error.h"
@@ -47,16 +49,35 @@ Column readColumn(const std::string& path, const std::string& colText) {
   return column;
 }
 
-void writeOut(const std::string& text, std::ostream& out) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-}
+// The numbers of a result, written straight into one buffer sized for the longest
+// text of each, and sent out in one write.
+class NumberText {
+ public:
+  explicit NumberText(size_t numbers)
+      : buf_(std::make_unique_for_overwrite<char[]>(numbers * (kRoundTripMaxChars + 1))),
+        end_(buf_.get()) {}
+  void number(double v, char after) {
+    end_ = writeRoundTrip(end_, v);
+    *end_++ = after;
+  }
+  bool writeTo(std::ostream& out) const {
+    out.write(buf_.get(), end_ - buf_.get());
+    out.flush();
+    return static_cast<bool>(out);
+  }
 
-void appendPair(std::string& text, double value, double deriv) {
-  text += formatRoundTrip(value);
-  text += '\t';
-  text += formatRoundTrip(deriv);
-  text += '\n';
+ private:
+  std::unique_ptr<char[]> buf_;
+  char* end_;
+};
+
+int writePairs(const TArray& values, const TArray& derivs, size_t count, std::ostream& out) {
+  NumberText text(2 * count);
+  for (size_t k = 0; k < count; ++k) {
+    text.number(values[k], '\t');
+    text.number(derivs[k], '\n');
+  }
+  return text.writeTo(out) ? 0 : 1;
 }
 
 }  // namespace
@@ -64,13 +85,9 @@ void appendPair(std::string& text, double value, double deriv) {
 int runColumn(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli column FILE C");
   const Column column = readColumn(args[0], args[1]);
-  std::string text;
-  for (double v : column.samples) {
-    text += formatRoundTrip(v);
-    text += '\n';
-  }
-  writeOut(text, out);
-  return out ? 0 : 1;
+  NumberText text(column.samples.size());
+  for (double v : column.samples) text.number(v, '\n');
+  return text.writeTo(out) ? 0 : 1;
 }
 
 int runLsm(const Args& args, std::ostream& out) {
@@ -80,20 +97,14 @@ int runLsm(const Args& args, std::ostream& out) {
   if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
   const Column column = readColumn(args[0], args[1]);
   const LsmFit fit = mnk(column.samples, column.count(), static_cast<uint8_t>(m), column.title);
-  std::string text;
-  for (size_t k = 0; k < fit.values.size(); ++k) appendPair(text, fit.values[k], fit.derivs[k]);
-  writeOut(text, out);
-  return out ? 0 : 1;
+  return writePairs(fit.values, fit.derivs, std::min(fit.values.size(), fit.derivs.size()), out);
 }
 
 int runSpline(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli spline FILE C");
   const Column column = readColumn(args[0], args[1]);
   const SplineFit fit = spline(column.samples, column.count(), column.title);
-  std::string text;
-  for (size_t s = 0; s < fit.count; ++s) appendPair(text, fit.values[s], fit.derivs[s]);
-  writeOut(text, out);
-  return out ? 0 : 1;
+  return writePairs(fit.values, fit.derivs, fit.count, out);
 }
 
 }  // namespace kaldren::cli
