@@ -87,34 +87,66 @@ double medianOf(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// numpy's fit and evaluation, timed inside Python after the data is loaded; prints the
-// median in ms.
+// numpy's fit and evaluation, timed inside Python after the data is loaded: one round
+// for each line read, its time in ms printed back, so the rounds interleave with the
+// runs of kaldren-cli and both meet the same load of the machine.
 const char kNumpy[] = R"(
 import sys, time
 import numpy as np
 from numpy.polynomial import Polynomial
 y = np.loadtxt(sys.argv[1], skiprows=1)
 x = np.arange(y.size, dtype=float)
-times = []
-for _ in range(int(sys.argv[2])):
+for _ in sys.stdin:
     t0 = time.perf_counter()
     p = Polynomial.fit(x, y, 10)
     values, derivs = p(x), p.deriv()(x)
-    times.append((time.perf_counter() - t0) * 1e3)
-print(sorted(times)[len(times) // 2])
+    print((time.perf_counter() - t0) * 1e3, flush=True)
 )";
 
-double numpyMs(const std::string& column, const fs::path& dir) {
-  const std::string script = (dir / "fit.py").string();
-  std::ofstream(script) << kNumpy;
-  const std::string out = (dir / "numpy.out").string();
-  const std::string cmd = std::string("'") + KALDREN_PYTHON + "' '" + script + "' '" + column +
-                          "' " + std::to_string(kRounds) + " >'" + out + "'";
-  if (std::system(cmd.c_str()) != 0) return -1;
-  double ms = -1;
-  std::ifstream(out) >> ms;
-  return ms;
-}
+// A Python running the script above, fed through pipes.
+class NumpyRounds {
+ public:
+  NumpyRounds(const std::string& column, const fs::path& dir) {
+    const std::string script = (dir / "fit.py").string();
+    std::ofstream(script) << kNumpy;
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    const std::string python = KALDREN_PYTHON;
+    std::vector<char*> argv = {const_cast<char*>(python.c_str()),
+                               const_cast<char*>(script.c_str()),
+                               const_cast<char*>(column.c_str()), nullptr};
+    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    toPython_ = ::fdopen(in[1], "w");
+    fromPython_ = ::fdopen(out[0], "r");
+  }
+  ~NumpyRounds() {
+    if (toPython_) std::fclose(toPython_);
+    if (fromPython_) std::fclose(fromPython_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  // One round's time in ms; < 0 on failure.
+  double round() {
+    if (pid_ <= 0 || !toPython_ || !fromPython_) return -1;
+    std::fputs("go\n", toPython_);
+    std::fflush(toPython_);
+    double ms = -1;
+    if (std::fscanf(fromPython_, "%lf", &ms) != 1) return -1;
+    return ms;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* toPython_ = nullptr;
+  FILE* fromPython_ = nullptr;
+};
 
 void BM_CliLsmVsNumpy(benchmark::State& state) {
   BenchDir dir;
@@ -122,21 +154,27 @@ void BM_CliLsmVsNumpy(benchmark::State& state) {
   ::setenv("LC_ALL", "C", 1);
   const std::vector<std::string> cli = {KALDREN_BINARY_DIR "/kaldren-cli", "lsm", column, "0",
                                         "10"};
+  NumpyRounds numpy(column, dir.path_);
+  numpy.round();  // the first round pays for numpy's own warm-up
   for (auto _ : state) {
-    std::vector<double> runs;
-    for (int r = 0; r < kRounds; ++r) runs.push_back(timedRun(cli, "/dev/null"));
-    const double numpy = numpyMs(column, dir.path_);
-    if (*std::min_element(runs.begin(), runs.end()) < 0 || numpy <= 0) {
+    std::vector<double> runs, fits;
+    for (int r = 0; r < kRounds; ++r) {
+      runs.push_back(timedRun(cli, "/dev/null"));
+      fits.push_back(numpy.round());
+    }
+    if (*std::min_element(runs.begin(), runs.end()) < 0 ||
+        *std::min_element(fits.begin(), fits.end()) <= 0) {
       state.SkipWithError("kaldren-cli lsm or numpy failed");
       return;
     }
     const double process = medianOf(runs);
+    const double fit = medianOf(fits);
     state.counters["cli_ms"] = process;
-    state.counters["numpy_ms"] = numpy;
-    state.counters["ratio"] = process / numpy;
+    state.counters["numpy_ms"] = fit;
+    state.counters["ratio"] = process / fit;
     std::printf("lsm_vs_numpy ratio=%.3f (whole kaldren-cli lsm process %.1f ms, numpy fit and "
-                "evaluation in-process %.1f ms; medians of %d runs)\n",
-                process / numpy, process, numpy, kRounds);
+                "evaluation in-process %.1f ms; medians of %d interleaved runs)\n",
+                process / fit, process, fit, kRounds);
   }
 }
 

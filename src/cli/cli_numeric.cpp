@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "base/error.h"
@@ -49,35 +48,41 @@ Column readColumn(const std::string& path, const std::string& colText) {
   return column;
 }
 
-// The numbers of a result, written straight into one buffer sized for the longest
-// text of each, and sent out in one write.
+// The numbers of a result, written straight into one buffer and sent out whenever it
+// fills: a slice that stays in the cache and needs no fresh pages, however long the
+// result.
 class NumberText {
  public:
-  explicit NumberText(size_t numbers)
-      : buf_(std::make_unique_for_overwrite<char[]>(numbers * (kRoundTripMaxChars + 1))),
-        end_(buf_.get()) {}
+  explicit NumberText(std::ostream& out) : out_(out), end_(buf_) {}
   void number(double v, char after) {
+    if (end_ > buf_ + sizeof buf_ - kRoundTripMaxChars - 1) send();
     end_ = writeRoundTrip(end_, v);
     *end_++ = after;
   }
-  bool writeTo(std::ostream& out) const {
-    out.write(buf_.get(), end_ - buf_.get());
-    out.flush();
-    return static_cast<bool>(out);
+  bool finish() {
+    send();
+    out_.flush();
+    return static_cast<bool>(out_);
   }
 
  private:
-  std::unique_ptr<char[]> buf_;
+  void send() {
+    out_.write(buf_, end_ - buf_);
+    end_ = buf_;
+  }
+
+  std::ostream& out_;
+  char buf_[64 * 1024];
   char* end_;
 };
 
 int writePairs(const TArray& values, const TArray& derivs, size_t count, std::ostream& out) {
-  NumberText text(2 * count);
+  NumberText text(out);
   for (size_t k = 0; k < count; ++k) {
     text.number(values[k], '\t');
     text.number(derivs[k], '\n');
   }
-  return text.writeTo(out) ? 0 : 1;
+  return text.finish() ? 0 : 1;
 }
 
 }  // namespace
@@ -85,9 +90,9 @@ int writePairs(const TArray& values, const TArray& derivs, size_t count, std::os
 int runColumn(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli column FILE C");
   const Column column = readColumn(args[0], args[1]);
-  NumberText text(column.samples.size());
+  NumberText text(out);
   for (double v : column.samples) text.number(v, '\n');
-  return text.writeTo(out) ? 0 : 1;
+  return text.finish() ? 0 : 1;
 }
 
 int runLsm(const Args& args, std::ostream& out) {
