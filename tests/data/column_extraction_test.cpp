@@ -60,9 +60,11 @@ TEST(ColumnExtraction, ColumnsOutsideTheTableAreEmpty) {
 }
 
 TEST(ColumnExtraction, CleansBlanksAndEitherDecimalMark) {
-  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2"});
-  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300}));
-  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300}));
+  // Marks without blanks too: a cell that needs no blank removed may still need its
+  // mark rewritten.
+  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2", "0.25", "7"});
+  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300, 0.25, 7}));
+  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300, 0.25, 7}));
 }
 
 TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
