@@ -34,9 +34,36 @@ DataTable::Column& DataTable::column(int col) {
   return cols_[static_cast<size_t>(col)];
 }
 
+DataTable::LineColumn::LineColumn(const std::vector<uint32_t>& offsets) {
+  const size_t n = offsets.size();
+  bases_.reserve((n + kGroup - 1) / kGroup);
+  deltas_.resize(n);
+  for (size_t g = 0; g < n; g += kGroup) {
+    const uint32_t base = offsets[g];
+    bases_.push_back(base);
+    for (size_t i = g; i < std::min(n, g + kGroup); ++i) {
+      const uint32_t delta = offsets[i] - base;  // an offset below the base wraps high
+      if (delta > 0xFFFF) {
+        // Lines too long (or out of order) for 2 bytes: 4 bytes a cell, then.
+        bases_ = {};
+        deltas_ = {};
+        wide_ = offsets;
+        return;
+      }
+      deltas_[i] = static_cast<uint16_t>(delta);
+    }
+  }
+}
+
 void DataTable::setCell(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) return;
   auto& c = column(col);
+  if (!c.lines.deltas_.empty()) {
+    // A loaded column takes cells of any kind from now on.
+    c.cells.resize(c.lines.size());
+    for (size_t r = 0; r < c.cells.size(); ++r) c.cells[r] = c.lines.offset(r);
+    c.lines = {};
+  }
   const auto r = static_cast<size_t>(row);
   if (r >= c.cells.size()) {
     if (text.empty()) return;  // an empty cell is what an unwritten one reads as
@@ -57,7 +84,7 @@ void DataTable::setCell(int col, int row, std::string_view text) {
   slot = kOwned | static_cast<uint32_t>(owned_.size() - 1);
 }
 
-void DataTable::adoptLines(TextBuffer textIn, std::vector<std::vector<uint32_t>> columns) {
+void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
   if (textIn.size() > kMaxTextBytes) {
     throw Error("A table can keep at most " + std::to_string(kMaxTextBytes) +
                 " bytes of text; this one has " + std::to_string(textIn.size()));
@@ -66,18 +93,22 @@ void DataTable::adoptLines(TextBuffer textIn, std::vector<std::vector<uint32_t>>
   const TextBuffer* kept = text.get();
   bool used = false;
   for (size_t ci = 0; ci < columns.size(); ++ci) {
-    auto& lines = columns[ci];
+    LineColumn& lines = columns[ci];
+    if (lines.size() == 0) continue;
     Column& c = column(static_cast<int>(ci));
-    if (c.cells.empty()) {
+    if (c.cells.empty() && c.lines.deltas_.empty()) {
       c.text = kept;
-      c.cells.swap(lines);
-      used = used || !c.cells.empty();
+      if (lines.deltas_.empty())
+        c.cells.swap(lines.wide_);
+      else
+        c.lines = std::move(lines);
+      used = true;
       continue;
     }
     // A column that holds cells already (a table that was not emptied): written cell
     // by cell, as setCell would, since a column points into one text only.
     for (size_t r = 0; r < lines.size(); ++r) {
-      const char* begin = kept->data() + lines[r];
+      const char* begin = kept->data() + lines.offset(r);
       setCell(static_cast<int>(ci), static_cast<int>(r),
               {begin, lineLength(begin, kept->data() + kept->size())});
     }
@@ -87,7 +118,8 @@ void DataTable::adoptLines(TextBuffer textIn, std::vector<std::vector<uint32_t>>
 
 int DataTable::storedRows(int col) const {
   if (col < 0 || col >= static_cast<int>(cols_.size())) return 0;
-  return static_cast<int>(cols_[static_cast<size_t>(col)].cells.size());
+  const Column& c = cols_[static_cast<size_t>(col)];
+  return static_cast<int>(c.lines.deltas_.empty() ? c.cells.size() : c.lines.size());
 }
 
 void DataTable::clear() {

@@ -3,9 +3,10 @@
 // row 0 holding the column titles. Cells written outside the stated size are kept
 // (column extraction reads them) without changing ColCount or RowCount.
 //
-// A reader hands the decoded file over once, and each of its cells is then a 4-byte
-// offset of a line of that text: the cell runs to the line's end. So a loaded table
-// costs its text and 4 bytes a cell, close to the file's size. The text is read into
+// A reader hands the decoded file over once, and each of its cells is then the
+// offset of a line of that text: the cell runs to the line's end. Offsets are kept in
+// 2 bytes a cell (a 4-byte base per 64 rows) where lines are shorter than about 1 KiB,
+// else in 4, so a loaded table costs little more than its text. The text is read into
 // memory of our own, never left mapped from the file: a file rewritten or cut on disk
 // afterwards changes nothing in the table. Cells written one by one (setCell) are
 // copied into the table's own storage.
@@ -44,10 +45,17 @@ class DataTable {
   std::string_view cell(int col, int row) const {
     if (col < 0 || row < 0 || col >= static_cast<int>(cols_.size())) return {};
     const Column& c = cols_[static_cast<size_t>(col)];
-    if (row >= static_cast<int>(c.cells.size())) return {};
-    const uint32_t v = c.cells[static_cast<size_t>(row)];
-    if (v == kEmpty) return {};
-    if (v & kOwned) return owned_[v & ~kOwned];
+    const auto r = static_cast<size_t>(row);
+    uint32_t v;
+    if (!c.lines.deltas_.empty()) {
+      if (r >= c.lines.deltas_.size()) return {};
+      v = c.lines.bases_[r / kGroup] + c.lines.deltas_[r];
+    } else {
+      if (r >= c.cells.size()) return {};
+      v = c.cells[r];
+      if (v == kEmpty) return {};
+      if (v & kOwned) return owned_[v & ~kOwned];
+    }
     const char* begin = c.text->data() + v;
     return {begin, lineLength(begin, c.text->data() + c.text->size())};
   }
@@ -62,19 +70,41 @@ class DataTable {
   // Rows stored in one column (may exceed rowCount()).
   int storedRows(int col) const;
 
+  // One column as the offsets of its lines in a text, in ascending order, packed into
+  // 2 bytes a cell where the lines allow it; for the readers.
+  class LineColumn {
+   public:
+    LineColumn() = default;
+    explicit LineColumn(const std::vector<uint32_t>& offsets);
+    size_t size() const { return deltas_.empty() ? wide_.size() : deltas_.size(); }
+    uint32_t offset(size_t row) const {
+      return deltas_.empty() ? wide_[row] : bases_[row / kGroup] + deltas_[row];
+    }
+
+   private:
+    friend class DataTable;
+    std::vector<uint32_t> wide_;   // 4 bytes a cell, where lines are long
+    std::vector<uint32_t> bases_;  // or the offset of each group's first line
+    std::vector<uint16_t> deltas_;  // and each line's distance from it
+  };
+
   // Bulk filling by the readers: the table keeps `text` (at most kMaxTextBytes), and
-  // columns[c][r], the offset in it of a line's first byte, becomes the cell (c, r),
-  // running to that line's end (CR, LF or the end of the text). Cells the table
-  // already holds are overwritten as setCell would; others stay.
-  void adoptLines(TextBuffer text, std::vector<std::vector<uint32_t>> columns);
+  // line r of columns[c] becomes the cell (c, r), running to that line's end (CR, LF
+  // or the end of the text). Cells the table already holds are overwritten as setCell
+  // would; others stay.
+  void adoptLines(TextBuffer text, std::vector<LineColumn> columns);
 
  private:
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr uint32_t kOwned = 0x80000000;  // the rest indexes owned_
+  static constexpr size_t kGroup = 64;            // rows that share a base
 
-  // A column's cells are offsets into one kept text, or marked indices of owned_.
+  // A column's cells are lines of one kept text, or cells of any kind: offsets into
+  // that text, kEmpty, or marked indices of owned_. A column written by setCell after
+  // it was loaded turns from the first form into the second.
   struct Column {
     const TextBuffer* text = nullptr;
+    LineColumn lines;  // in use while lines.deltas_ is not empty
     std::vector<uint32_t> cells;
   };
 

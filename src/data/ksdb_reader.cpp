@@ -86,42 +86,43 @@ void readKsdb(TextBuffer textIn, char decSep, DataTable& table, std::string_view
 
   // The columns are built aside, as offsets of their lines in the text, and handed to
   // the table with the text only when all of it has been read, so a refused file
-  // leaves the table as it was.
-  std::vector<std::vector<uint32_t>> columns;
-  // A column reserves the stated rows, but never more than the rest of the text can
+  // leaves the table as it was. The column being read collects its offsets in
+  // `current`, whose room serves every column; a finished column is packed.
+  std::vector<DataTable::LineColumn> columns;
+  std::vector<uint32_t> current;
+  bool started = false;
+  // The room reserved is the stated rows, but never more than the rest of the text can
   // fill (a value line takes at least two bytes), so a count line that lies costs no
-  // memory; a column that fell short gives its spare room back.
+  // memory.
   auto startColumn = [&](std::string_view title) {
-    if (!columns.empty()) {
-      auto& done = columns.back();
-      if (done.capacity() > 2 * done.size() + 64) done.shrink_to_fit();
-    }
-    if (columns.size() == kMaxStoredCount) {
+    if (started) columns.emplace_back(current);
+    if (started && columns.size() == kMaxStoredCount) {
       throw Error("Cannot load " + sourceForMessage(source) + ": its cells make more than " +
                   std::to_string(kMaxStoredCount) + " columns, the most a table can keep");
     }
+    started = true;
     const size_t left = text.size() - lines.position();
-    auto& column = columns.emplace_back();
-    column.reserve(
+    current.clear();
+    current.reserve(
         std::min<size_t>({static_cast<size_t>(rowCount) + 1, kMaxStoredCount, left / 2 + 1}));
-    column.push_back(static_cast<uint32_t>(title.data() - text.data()));
+    current.push_back(static_cast<uint32_t>(title.data() - text.data()));
   };
   std::string_view line;
   while (lines.next(line)) {
-    if (columns.empty() || !isNumericCell(line, decSep)) {
+    if (!started || !isNumericCell(line, decSep)) {
       startColumn(line);
       continue;
     }
-    auto& column = columns.back();
-    if (column.size() == kMaxStoredCount) {
+    if (current.size() == kMaxStoredCount) {
       throw Error("Cannot load " + sourceForMessage(source) + ": column " +
-                  std::to_string(columns.size()) + " has more than " +
+                  std::to_string(columns.size() + 1) + " has more than " +
                   std::to_string(kMaxStoredCount) +
                   " cells, the most a column can keep (a title and " +
                   std::to_string(DataTable::kMaxCount) + " values)");
     }
-    column.push_back(static_cast<uint32_t>(line.data() - text.data()));
+    current.push_back(static_cast<uint32_t>(line.data() - text.data()));
   }
+  if (started) columns.emplace_back(current);
 
   table.setColCount(colCount);
   table.setRowCount(rowCount);

@@ -35,8 +35,9 @@ void readTxt(TextBuffer textIn, DataTable& table, std::string_view source) {
   table.setColCount(1);
   table.setRowCount(static_cast<int>(std::min<size_t>(n, DataTable::kMaxCount)));
   if (n == 0) return;
-  std::vector<std::vector<uint32_t>> columns(1);
-  columns[0].swap(column);
+  std::vector<DataTable::LineColumn> columns;
+  columns.emplace_back(column);
+  column = {};
   table.adoptLines(std::move(textIn), std::move(columns));
 }
 

@@ -46,6 +46,37 @@ TEST(DataTableCells, EndAtTheirLineEnd) {
   }
 }
 
+// Columns of short lines keep 2 bytes a cell, columns whose lines spread too far apart
+// 4: both read the same, across the groups of rows that share a base.
+TEST(DataTableCells, ShortAndLongLinesAcrossManyRows) {
+  const struct {
+    const char* what;
+    size_t rows, shortLength, longLength;
+  } cases[] = {
+      {"short lines", 1000, 5, 5},
+      {"one long line among short ones", 1000, 3, 70000},
+      {"lines of 2000 bytes", 300, 2000, 2000},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    std::vector<std::string> lines;
+    for (size_t r = 0; r < c.rows; ++r) {
+      const size_t n = r == c.rows / 2 ? c.longLength : c.shortLength + r % 7;
+      lines.push_back(std::string(n, static_cast<char>('a' + r % 26)));
+      text += lines.back() + "\r\n";
+    }
+    DataTable t;
+    readTxt(text, t);
+    ASSERT_EQ(t.storedRows(0), static_cast<int>(c.rows)) << c.what;
+    for (size_t r = 0; r < c.rows; ++r)
+      ASSERT_EQ(t.cell(0, static_cast<int>(r)), lines[r]) << c.what << ", row " << r;
+    // A loaded column takes a written cell and keeps every other.
+    t.setCell(0, 70, "new");
+    for (size_t r = 0; r < c.rows; ++r)
+      ASSERT_EQ(t.cell(0, static_cast<int>(r)), r == 70 ? "new" : lines[r]) << c.what;
+  }
+}
+
 TEST(DataTableCells, NulAndHighBytesAreOrdinary) {
   const std::string text = "a\0b\n\xD0\xA2\xD0\xBE\xD0\xBA\0\n\0\0\0\0\0\0\0\0\0\n"s;
   DataTable t;
