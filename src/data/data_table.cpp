@@ -34,25 +34,32 @@ DataTable::Column& DataTable::column(int col) {
   return cols_[static_cast<size_t>(col)];
 }
 
-DataTable::LineColumn::LineColumn(const std::vector<uint32_t>& offsets) {
-  const size_t n = offsets.size();
-  bases_.reserve((n + kGroup - 1) / kGroup);
-  deltas_.resize(n);
-  for (size_t g = 0; g < n; g += kGroup) {
-    const uint32_t base = offsets[g];
-    bases_.push_back(base);
-    for (size_t i = g; i < std::min(n, g + kGroup); ++i) {
-      const uint32_t delta = offsets[i] - base;  // an offset below the base wraps high
-      if (delta > 0xFFFF) {
-        // Lines too long (or out of order) for 2 bytes: 4 bytes a cell, then.
-        bases_ = {};
-        deltas_ = {};
-        wide_ = offsets;
-        return;
-      }
-      deltas_[i] = static_cast<uint16_t>(delta);
-    }
+void DataTable::LineColumn::reserve(size_t rows) {
+  deltas_.reserve(rows);
+  bases_.reserve((rows + kGroup - 1) / kGroup);
+}
+
+void DataTable::LineColumn::pushSlow(uint32_t offset) {
+  if (!wide_.empty()) {
+    wide_.push_back(offset);
+  } else if (deltas_.size() % kGroup == 0) {
+    bases_.push_back(offset);
+    deltas_.push_back(0);
+  } else {
+    // A line too far from its group's first (long lines, or out of order): 4 bytes a
+    // cell from now on.
+    wide_.reserve(deltas_.capacity() + 1);
+    for (size_t r = 0; r < deltas_.size(); ++r) wide_.push_back(this->offset(r));
+    wide_.push_back(offset);
+    deltas_ = {};
+    bases_ = {};
   }
+}
+
+void DataTable::LineColumn::finish() {
+  if (deltas_.capacity() > 2 * deltas_.size() + 64) deltas_.shrink_to_fit();
+  if (bases_.capacity() > 2 * bases_.size() + 64) bases_.shrink_to_fit();
+  if (wide_.capacity() > 2 * wide_.size() + 64) wide_.shrink_to_fit();
 }
 
 void DataTable::setCell(int col, int row, std::string_view text) {

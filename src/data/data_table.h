@@ -70,12 +70,19 @@ class DataTable {
   // Rows stored in one column (may exceed rowCount()).
   int storedRows(int col) const;
 
-  // One column as the offsets of its lines in a text, in ascending order, packed into
-  // 2 bytes a cell where the lines allow it; for the readers.
+  // One column as the offsets of its lines in a text, given in ascending order by a
+  // reader line by line: 2 bytes a cell while the lines allow it, else 4.
   class LineColumn {
    public:
-    LineColumn() = default;
-    explicit LineColumn(const std::vector<uint32_t>& offsets);
+    void reserve(size_t rows);
+    void push(uint32_t offset) {
+      if (!wide_.empty() || deltas_.size() % kGroup == 0 || offset - bases_.back() > 0xFFFF)
+        pushSlow(offset);
+      else
+        deltas_.push_back(static_cast<uint16_t>(offset - bases_.back()));
+    }
+    // Gives back the room reserved beyond the rows pushed, when that is much.
+    void finish();
     size_t size() const { return deltas_.empty() ? wide_.size() : deltas_.size(); }
     uint32_t offset(size_t row) const {
       return deltas_.empty() ? wide_[row] : bases_[row / kGroup] + deltas_[row];
@@ -83,8 +90,10 @@ class DataTable {
 
    private:
     friend class DataTable;
-    std::vector<uint32_t> wide_;   // 4 bytes a cell, where lines are long
-    std::vector<uint32_t> bases_;  // or the offset of each group's first line
+    void pushSlow(uint32_t offset);
+
+    std::vector<uint32_t> wide_;    // 4 bytes a cell, once a line was too far
+    std::vector<uint32_t> bases_;   // else the offset of each group's first line
     std::vector<uint16_t> deltas_;  // and each line's distance from it
   };
 

@@ -86,43 +86,40 @@ void readKsdb(TextBuffer textIn, char decSep, DataTable& table, std::string_view
 
   // The columns are built aside, as offsets of their lines in the text, and handed to
   // the table with the text only when all of it has been read, so a refused file
-  // leaves the table as it was. The column being read collects its offsets in
-  // `current`, whose room serves every column; a finished column is packed.
+  // leaves the table as it was.
   std::vector<DataTable::LineColumn> columns;
-  std::vector<uint32_t> current;
-  bool started = false;
-  // The room reserved is the stated rows, but never more than the rest of the text can
+  // A column reserves the stated rows, but never more than the rest of the text can
   // fill (a value line takes at least two bytes), so a count line that lies costs no
-  // memory.
+  // memory; a column that fell short gives its spare room back.
   auto startColumn = [&](std::string_view title) {
-    if (started) columns.emplace_back(current);
-    if (started && columns.size() == kMaxStoredCount) {
+    if (!columns.empty()) columns.back().finish();
+    if (columns.size() == kMaxStoredCount) {
       throw Error("Cannot load " + sourceForMessage(source) + ": its cells make more than " +
                   std::to_string(kMaxStoredCount) + " columns, the most a table can keep");
     }
-    started = true;
     const size_t left = text.size() - lines.position();
-    current.clear();
-    current.reserve(
+    auto& column = columns.emplace_back();
+    column.reserve(
         std::min<size_t>({static_cast<size_t>(rowCount) + 1, kMaxStoredCount, left / 2 + 1}));
-    current.push_back(static_cast<uint32_t>(title.data() - text.data()));
+    column.push(static_cast<uint32_t>(title.data() - text.data()));
   };
   std::string_view line;
   while (lines.next(line)) {
-    if (!started || !isNumericCell(line, decSep)) {
+    if (columns.empty() || !isNumericCell(line, decSep)) {
       startColumn(line);
       continue;
     }
-    if (current.size() == kMaxStoredCount) {
+    auto& column = columns.back();
+    if (column.size() == kMaxStoredCount) {
       throw Error("Cannot load " + sourceForMessage(source) + ": column " +
-                  std::to_string(columns.size() + 1) + " has more than " +
+                  std::to_string(columns.size()) + " has more than " +
                   std::to_string(kMaxStoredCount) +
                   " cells, the most a column can keep (a title and " +
                   std::to_string(DataTable::kMaxCount) + " values)");
     }
-    current.push_back(static_cast<uint32_t>(line.data() - text.data()));
+    column.push(static_cast<uint32_t>(line.data() - text.data()));
   }
-  if (started) columns.emplace_back(current);
+  if (!columns.empty()) columns.back().finish();
 
   table.setColCount(colCount);
   table.setRowCount(rowCount);

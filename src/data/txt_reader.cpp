@@ -14,11 +14,13 @@ void readTxt(TextBuffer textIn, DataTable& table, std::string_view source) {
   constexpr size_t kMaxLines = DataTable::kMaxCount + 1;
   // The lines as offsets in the text; past the limit they are only counted, for the
   // message.
-  std::vector<uint32_t> column;
+  std::vector<DataTable::LineColumn> columns(1);
+  DataTable::LineColumn& column = columns[0];
+  column.reserve(std::min(kMaxLines, text.size() / 2 + 1));
   LineSplitter lines(text);
   std::string_view line;
   while (column.size() < kMaxLines && lines.next(line))
-    column.push_back(static_cast<uint32_t>(line.data() - text.data()));
+    column.push(static_cast<uint32_t>(line.data() - text.data()));
   if (column.size() == kMaxLines && lines.position() < text.size()) {
     const size_t n = kMaxLines + countLines(text.substr(lines.position()));
     throw Error("Cannot load " + sourceForMessage(source) + ": it has " + std::to_string(n) +
@@ -31,13 +33,11 @@ void readTxt(TextBuffer textIn, DataTable& table, std::string_view source) {
                 std::to_string(text.size()) + " bytes, more than the " +
                 std::to_string(DataTable::kMaxTextBytes) + " a table can keep");
   }
+  column.finish();
   const size_t n = column.size();
   table.setColCount(1);
   table.setRowCount(static_cast<int>(std::min<size_t>(n, DataTable::kMaxCount)));
   if (n == 0) return;
-  std::vector<DataTable::LineColumn> columns;
-  columns.emplace_back(column);
-  column = {};
   table.adoptLines(std::move(textIn), std::move(columns));
 }
 
