@@ -10,22 +10,25 @@
 #include "app/form1.h"
 #include "app/startup.h"
 #include "base/error.h"
-#include "ui/dialogs.h"
+#include "model/dialogs.h"
 
 namespace {
 
 using namespace kaldren;
 
-struct Quiet : ui::MessageService, ui::WindowService, ui::FileDialogService, ui::FileSystem {
+struct Quiet : model::MessageService,
+               model::WindowService,
+               model::FileDialogService,
+               model::FileSystem {
   std::string file;
   void showError(const std::string& t) override { throw std::runtime_error(t); }
   void showInfo(const std::string&) override {}
-  void showModal(ui::Form&) override {}
-  void closeModal(ui::Form&) override {}
+  void showModal(model::Form&) override {}
+  void closeModal(model::Form&) override {}
   void terminate() override {}
   void sleepMs(int) override {}
-  bool execute(ui::OpenDialog&) override { return false; }
-  bool execute(ui::SaveDialog&) override { return false; }
+  bool execute(model::OpenDialog&) override { return false; }
+  bool execute(model::SaveDialog&) override { return false; }
   bool fileExists(const std::string&) override { return true; }
   std::string readFile(const std::string&) override { return file; }
   void writeFile(const std::string&, const std::string&) override {}
@@ -36,18 +39,20 @@ void BM_Construct(benchmark::State& state) {
   q.file = "Signal\n";
   for (int k = 0; k < 65535; ++k)
     q.file += std::to_string(100 * std::sin(k * 0.001) + 3 * std::sin(k * 0.37)) + "\n";
-  ui::Services services{&q, &q, &q, &q, '.', {"/bench/signal.txt"}};
-  ui::Dispatcher dispatcher(q);
-  TForm1 form(services, dispatcher);
+  model::Services services{&q, &q, &q, &q};
+  model::Dispatcher dispatcher(q);
+  TForm1 form(services, dispatcher, ProgramContext{'.', {"/bench/signal.txt"}});
   createMain(form);
   const int mode = static_cast<int>(state.range(0));
-  (mode == 0 ? form.RadioButton3 : mode == 1 ? form.RadioButton1 : form.RadioButton2)
+  (mode == 0   ? form.schedule.RadioButton3
+   : mode == 1 ? form.schedule.RadioButton1
+               : form.schedule.RadioButton2)
       .setChecked(true);
   for (auto _ : state) {
-    form.consGraphClick();
-    benchmark::DoNotOptimize(form.Series1.count());
+    form.schedule.consGraphClick();
+    benchmark::DoNotOptimize(form.schedule.Series1.count());
     state.PauseTiming();
-    form.ClearActionExecute();
+    form.schedule.ClearActionExecute();
     state.ResumeTiming();
   }
 }

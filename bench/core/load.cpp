@@ -1,6 +1,8 @@
 // Loading a large text database: 20 columns of 65535 values each (a title and 65535
 // values per column, the most a column yields), read into the table, and the same file
-// through kaldren-cli table.
+// through kaldren-cli table; and a 20-column x 65535-row .xlsx workbook (made here by
+// libxlsxwriter) imported, against python3-openpyxl reading the same file in read-only
+// mode, printed as "xlsx_vs_openpyxl ratio=<ours/openpyxl>".
 //
 // Two side-by-side figures, each from fresh processes, as a user's first open is:
 //   load_vs_split  the load inside a fresh process (the call kaldren-cli table makes,
@@ -12,6 +14,7 @@
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <xlsxwriter.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "data/column_extraction.h"
+#include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
 #include "data/number_text.h"
 #include "data/text_lines.h"
@@ -350,8 +354,95 @@ void BM_PeakVsFile(benchmark::State& state) {
   std::printf("peak_vs_file ratio=%.3f (the largest)\n", worst);
 }
 
+// A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
+// them: numbers, shared-string titles.
+const std::string& bigWorkbook() {
+  static const std::string path = [] {
+    const std::string p = (benchDir().path_ / "big.xlsx").string();
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(p.c_str(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+    std::mt19937 random(42);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    for (int c = 0; c < kColumns; ++c)
+      worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
+                             ("Channel " + std::to_string(c + 1)).c_str(), nullptr);
+    for (int r = 1; r < kValues; ++r)
+      for (int c = 0; c < kColumns; ++c)
+        worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                               10.0 * (c + 1) * (std::sin(r * 0.01 * (c + 1)) + noise(random)),
+                               nullptr);
+    if (workbook_close(wb) != LXW_NO_ERROR) std::abort();
+    return p;
+  }();
+  return path;
+}
+
+void BM_LoadXlsx(benchmark::State& state) {
+  const std::string& path = bigWorkbook();
+  state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+  std::optional<kaldren::DataTable> table;
+  for (auto _ : state) {
+    table.emplace();
+    kaldren::readWorkbookFile(path, '.', *table);
+    benchmark::DoNotOptimize(table->cell(kColumns - 1, kValues - 1));
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Seconds of our import, the best of three.
+double ourXlsxSeconds() {
+  double best = 1e300;
+  for (int k = 0; k < 3; ++k) {
+    kaldren::DataTable table;
+    const auto t0 = std::chrono::steady_clock::now();
+    kaldren::readWorkbookFile(bigWorkbook(), '.', table);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+// Seconds openpyxl takes to open the workbook read-only and pass over every value once
+// (timed inside Python, so the interpreter's start does not count); negative when
+// Debian's python3 has no openpyxl.
+double openpyxlSeconds() {
+  const std::string script = (benchDir().path_ / "openpyxl_read.py").string();
+  std::ofstream(script) << "import sys, time\n"
+                           "import openpyxl\n"
+                           "t0 = time.perf_counter()\n"
+                           "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                           "n = 0\n"
+                           "for row in wb.worksheets[0].iter_rows(values_only=True):\n"
+                           "    n += len(row)\n"
+                           "wb.close()\n"
+                           "print(time.perf_counter() - t0, n)\n";
+  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + bigWorkbook() + "' 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  double seconds = -1;
+  long cells = 0;
+  if (std::fscanf(p, "%lf %ld", &seconds, &cells) != 2) seconds = -1;
+  if (::pclose(p) != 0) seconds = -1;
+  return seconds;
+}
+
+void reportAgainstOpenpyxl() {
+  const double ours = ourXlsxSeconds();
+  const double theirs = openpyxlSeconds();
+  if (theirs <= 0) {
+    std::printf("xlsx_vs_openpyxl ratio=unavailable (python3-openpyxl missing) ours=%.3fs\n", ours);
+    return;
+  }
+  std::printf("xlsx_vs_openpyxl ratio=%.3f ours=%.3fs openpyxl=%.3fs\n", ours / theirs, ours,
+              theirs);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadKsdb, LongValues, longValuesFile, Memory::Reused)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadKsdb, ShortValues, shortValuesFile, Memory::Reused)
@@ -374,5 +465,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  reportAgainstOpenpyxl();
   return 0;
 }

@@ -8,8 +8,12 @@
 // Then the time from appending a whole curve to its picture on screen, and from a zoom or
 // resize to the replotted picture of six full curves.
 //
+// The "5 Schedules" cases do the same with five stacked charts, as that page lays them
+// out, each tick appending one point (or 50) to every chart.
+//
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
 //   replot6_65535 ms=<median>   (and the zoom, resize, plain replot and fat 3D cases apart)
 #include "qt/chart_binder.h"
@@ -27,19 +31,20 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/chart.h"
-#include "ui/dispatcher.h"
-#include "ui/form.h"
-#include "ui/timer.h"
+#include "model/chart.h"
+#include "model/dispatcher.h"
+#include "model/form.h"
+#include "model/timer.h"
 
 using namespace kaldren;
 
 namespace {
 
-struct PrintedMessages : ui::MessageService {
+struct PrintedMessages : model::MessageService {
   void showError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
   void showInfo(const std::string& text) override { std::fprintf(stderr, "info: %s\n", text.c_str()); }
 };
@@ -68,12 +73,12 @@ struct PaintCounter : QObject {
 class Bench {
  public:
   Bench() : form_("Bench", "Bench", &dispatcher_), chart_(&form_, "Chart1"), timer_(&form_, "Timer1") {
-    ui::Axis left;
+    model::Axis left;
     left.min = -1.01;
     left.max = 1.01;
     left.italicLabels = true;
     left.gridDashed = true;
-    ui::Axis bottom;
+    model::Axis bottom;
     bottom.min = 0;
     bottom.max = 1;
     bottom.labels = bottom.ticks = bottom.grid = false;
@@ -83,8 +88,8 @@ class Bench {
     chart_.setLegendVisible(true);
     chart_.setAllowZoom(true);
     chart_.setAllowPan(true);
-    const ui::Color six[] = {ui::colors::Red,   ui::colors::Orange, ui::colors::Green,
-                             ui::colors::Black, ui::colors::Blue,   ui::colors::Fuchsia};
+    const model::Color six[] = {model::colors::Red,   model::colors::Orange, model::colors::Green,
+                             model::colors::Black, model::colors::Blue,   model::colors::Fuchsia};
     const char* names[] = {"Series1", "Series7", "Series2", "Series3", "Series4", "Series5"};
     for (int i = 0; i < 6; ++i) chart_.addSeries(names[i], six[i]);
     chart_.setBounds(0, 0, 1000, 700);
@@ -98,7 +103,7 @@ class Bench {
   }
 
   void animation(const std::string& name, int samples, int pointsPerTick) {
-    ui::LineSeries& s = chart_.seriesAt(0);
+    model::LineSeries& s = chart_.seriesAt(0);
     clearAll();
     const int ticks = pointsPerTick == 1 ? samples : samples - 1;
     const int points = pointsPerTick == 1 ? samples : ticks * pointsPerTick;
@@ -107,7 +112,7 @@ class Bench {
     const int window = std::min(ticks, 3000);
     int tick = ticks - window;
     {
-      const ui::LineSeries::Batch batch(s);
+      const model::LineSeries::Batch batch(s);
       for (int k = 0; k < tick * pointsPerTick; ++k) s.addXY(xOf(k, points, pointsPerTick), y[k]);
     }
     s.setTitle(name);
@@ -117,7 +122,7 @@ class Bench {
     timer_.onTimer = [&] {
       timer_.setInterval(1);  // the tick re-reads its rate, as the page's tick does
       {
-        const ui::LineSeries::Batch batch(s);
+        const model::LineSeries::Batch batch(s);
         for (int j = 0; j < pointsPerTick; ++j) {
           const int k = tick * pointsPerTick + j;
           s.addXY(xOf(k, points, pointsPerTick), y[k]);
@@ -154,10 +159,10 @@ class Bench {
       settle(50);
       QElapsedTimer clock;
       clock.start();
-      ui::LineSeries& s = chart_.seriesAt(0);
+      model::LineSeries& s = chart_.seriesAt(0);
       s.setTitle("Temp");
       {
-        const ui::LineSeries::Batch batch(s);
+        const model::LineSeries::Batch batch(s);
         for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), y[k]);
       }
       untilPainted();
@@ -171,9 +176,9 @@ class Bench {
     clearAll();
     for (int c = 0; c < 6; ++c) {
       const std::vector<double> y = ::samples(n, 3 + c);
-      ui::LineSeries& s = chart_.seriesAt(c);
+      model::LineSeries& s = chart_.seriesAt(c);
       s.setTitle("Curve " + std::to_string(c + 1));
-      const ui::LineSeries::Batch batch(s);
+      const model::LineSeries::Batch batch(s);
       for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), y[k]);
     }
     settle(100);
@@ -246,13 +251,119 @@ class Bench {
   }
 
   PrintedMessages messages_;
-  ui::Dispatcher dispatcher_{messages_};
-  ui::Form form_;
-  ui::Chart chart_;
-  ui::Timer timer_;
+  model::Dispatcher dispatcher_{messages_};
+  model::Form form_;
+  model::Chart chart_;
+  model::Timer timer_;
   QWidget window_;
   qt::ChartPlot* plot_ = nullptr;
   PaintCounter paints_;
+};
+
+// Five charts stacked as on the "5 Schedules" page: fixed -1.02 .. 1.02, dashed grids, a
+// colour each, no zoom; the bottom axis runs to the last point's index.
+class FiveBench {
+ public:
+  FiveBench() : form_("Bench5", "Bench5", &dispatcher_), timer_(&form_, "Timer4") {
+    const model::Color colours[] = {model::colors::Red, model::colors::Orange,
+                                    model::colors::Green, model::colors::Black,
+                                    model::colors::Blue};
+    window_.resize(1000, 700);
+    for (int k = 0; k < 5; ++k) {
+      charts_.push_back(std::make_unique<model::Chart>(&form_, "Chart" + std::to_string(4 + k)));
+      model::Chart& c = *charts_.back();
+      model::Axis left;
+      left.min = -1.02;
+      left.max = 1.02;
+      left.labels = false;
+      left.gridDashed = true;
+      left.gridColor = model::colors::GridGray;
+      c.setLeftAxis(left);
+      model::Axis bottom;
+      bottom.labels = false;
+      bottom.gridDashed = true;
+      bottom.gridColor = model::colors::GridGray;
+      c.setBottomAxis(bottom);
+      c.addSeries("LineSeries", colours[k]);
+      c.setBounds(0, 140 * k, 1000, 139);
+      plots_.push_back(static_cast<qt::ChartPlot*>(qt::bindChart(c, &window_)));
+    }
+    qt::bindTimer(timer_, &window_);
+    window_.show();
+    settle(300);
+  }
+
+  void animation(const std::string& name, int samples, int pointsPerTick) {
+    const int ticks = pointsPerTick == 1 ? samples : samples - 1;
+    const int points = pointsPerTick == 1 ? samples : ticks * pointsPerTick;
+    std::vector<std::vector<double>> y;
+    for (int k = 0; k < 5; ++k) {
+      y.push_back(::samples(points, 10 + k));
+      model::Axis bottom = charts_[k]->bottomAxis();
+      bottom.min = 0;
+      bottom.max = pointsPerTick == 1 ? points - 1 : points;
+      charts_[k]->setBottomAxis(bottom);
+      charts_[k]->seriesAt(0).clear();
+    }
+    const int window = std::min(ticks, 3000);
+    int tick = ticks - window;
+    for (int k = 0; k < 5; ++k) {
+      model::LineSeries& s = charts_[k]->seriesAt(0);
+      const model::LineSeries::Batch batch(s);
+      for (int j = 0; j < tick * pointsPerTick; ++j) s.add(y[k][j]);
+    }
+    settle(100);
+
+    QEventLoop loop;
+    timer_.onTimer = [&] {
+      timer_.setInterval(1);
+      for (int k = 0; k < 5; ++k) {
+        model::LineSeries& s = charts_[k]->seriesAt(0);
+        const model::LineSeries::Batch batch(s);
+        for (int j = 0; j < pointsPerTick; ++j) s.add(y[k][tick * pointsPerTick + j]);
+      }
+      if (++tick >= ticks) {
+        timer_.setEnabled(false);
+        loop.quit();
+      }
+    };
+    int direct = 0, replots = 0;
+    for (auto* p : plots_) {
+      direct -= p->directPaintCount();
+      replots -= p->replotCount();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = window / seconds;
+    for (auto* p : plots_) {
+      direct += p->directPaintCount();
+      replots += p->replotCount();
+    }
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d chart frames painted directly, %d replots\n",
+                 name.c_str(), window, seconds, direct, replots);
+    std::fflush(stdout);
+    timer_.onTimer = nullptr;
+  }
+
+ private:
+  static void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
+  PrintedMessages messages_;
+  model::Dispatcher dispatcher_{messages_};
+  model::Form form_;
+  std::vector<std::unique_ptr<model::Chart>> charts_;
+  model::Timer timer_;
+  QWidget window_;
+  std::vector<qt::ChartPlot*> plots_;
 };
 
 }  // namespace
@@ -264,5 +375,8 @@ int main(int argc, char** argv) {
   bench.animation("spline_1311", 1311, 50);
   bench.construct(65535, 9);
   bench.replots(65535, 9);
+  FiveBench five;
+  five.animation("five_raw_5x65535", 65535, 1);
+  five.animation("five_spline_5x1311", 1311, 50);
   return 0;
 }

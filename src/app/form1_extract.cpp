@@ -1,20 +1,22 @@
 // Column extraction and the two smoothings, applied to the shared analysis state.
 #include "app/form1.h"
 #include "data/column_extraction.h"
+#include "data/shown_text.h"
 #include "numeric/kld.h"
 #include "numeric/lsm.h"
 #include "numeric/spline.h"
 
 namespace kaldren {
 
-std::string TForm1::columnTitle(int col) const { return std::string(table_.cell(col, 0)); }
+// As the pickers show it: the title names the column in messages.
+std::string TForm1::columnTitle(int col) const { return shownCell(table_.cell(col, 0)); }
 
 void TForm1::CM(int Combo) {
   Form4->GroupBox3.setEnabled(false);
   extractedColumn_ = Combo;
   // On a text cell the conversion error leaves here: the values read so far stay in
   // Samples and the counts keep their previous values.
-  extractColumn(table_, Combo, services_.decimalSeparator, st_.Samples);
+  extractColumn(table_, Combo, context_.decimalSeparator, st_.Samples);
   st_.SampleCount = static_cast<uint16_t>(st_.Samples.size());
   if (st_.SampleCount == 0) {
     services_.messages->showError("There is no number in column!");

@@ -1,30 +1,30 @@
 #pragma once
 // Windows that are shells for now: the management window and the about box.
-#include "ui/control.h"
-#include "ui/form.h"
+#include "model/control.h"
+#include "model/form.h"
 
 namespace kaldren {
 
-class TForm5 : public ui::Form {
+class TForm5 : public model::Form {
  public:
-  explicit TForm5(ui::Dispatcher* dispatcher) : ui::Form("TForm5", "Management window", dispatcher) {
+  explicit TForm5(model::Dispatcher* dispatcher) : model::Form("TForm5", "Management window", dispatcher) {
     setClientSize(840, 339);
     setFixedSize(true);
   }
 };
 
-class TAboutBox : public ui::Form {
+class TAboutBox : public model::Form {
  public:
-  explicit TAboutBox(ui::Dispatcher* dispatcher) : ui::Form("TAboutBox", "About", dispatcher) {
+  explicit TAboutBox(model::Dispatcher* dispatcher) : model::Form("TAboutBox", "About", dispatcher) {
     setClientSize(420, 240);
     setFixedSize(true);
   }
 };
 
 // The splash window: borderless, one picture filling it.
-class TForm2 : public ui::Form {
+class TForm2 : public model::Form {
  public:
-  TForm2() : ui::Form("TForm2", "", nullptr) {
+  TForm2() : model::Form("TForm2", "", nullptr) {
     setClientSize(831, 263);
     setBorderless(true);
   }

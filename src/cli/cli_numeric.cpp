@@ -12,6 +12,7 @@
 #include "data/column_extraction.h"
 #include "data/data_table.h"
 #include "data/number_text.h"
+#include "data/shown_text.h"
 #include "data/text_reader.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
@@ -42,7 +43,7 @@ Column readColumn(const std::string& path, const std::string& colText) {
   DataTable table;
   readTextTableFile(path, reader, decSep, table);
   Column column;
-  column.title = std::string(table.cell(col, 0));
+  column.title = shownCell(table.cell(col, 0));  // for messages, as the window names it
   extractColumn(table, col, decSep, column.samples);
   if (column.samples.empty()) throw Error("There is no number in column!");
   return column;

@@ -1,4 +1,5 @@
-// kaldren-cli table: a text table file read as the program reads it, printed as
+// kaldren-cli table: a table file (text database, plain text or Excel workbook) read as
+// the program reads it, printed as
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
 #include <cstring>
@@ -7,7 +8,10 @@
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
+#include "data/file_names.h"
 #include "data/data_table.h"
+#include "data/excel_reader.h"
+#include "data/file_kind.h"
 #include "data/number_text.h"
 #include "data/text_reader.h"
 
@@ -15,12 +19,19 @@ namespace kaldren::cli {
 
 namespace {
 
-const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt]";
+const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|excel]";
 
-TextReader readerNamed(const std::string& name) {
-  if (name == "ksdb") return TextReader::Ksdb;
-  if (name == "txt") return TextReader::Txt;
-  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb or txt)");
+// The text readers, or a workbook import (Excel).
+struct Reader {
+  TextReader text = TextReader::None;
+  bool excel = false;
+};
+
+Reader readerNamed(const std::string& name) {
+  if (name == "ksdb") return {TextReader::Ksdb, false};
+  if (name == "txt") return {TextReader::Txt, false};
+  if (name == "excel") return {TextReader::None, true};
+  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb, txt or excel)");
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
@@ -88,7 +99,7 @@ int runTable(const Args& args, std::ostream& out) {
   std::string path;
   bool havePath = false;
   bool forced = false;
-  TextReader reader = TextReader::None;
+  Reader reader;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--reader") {
@@ -107,15 +118,18 @@ int runTable(const Args& args, std::ostream& out) {
   }
   if (!havePath) throw Error(std::string(kTableUsage));
   if (!forced) {
-    reader = readerForExtension(path);
-    if (reader == TextReader::None) {
+    reader = {readerForExtension(path), fileKindOf(path) == FileKind::Excel};
+    if (reader.text == TextReader::None && !reader.excel) {
       throw Error("kaldren-cli table: \"" + path +
-                  "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT); "
-                  "choose one with --reader ksdb|txt");
+                  "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, "
+                  ".xls, .XLS, .xlsx, .XLSx); choose one with --reader ksdb|txt|excel");
     }
   }
   DataTable table;
-  readTextTableFile(path, reader, systemDecimalSeparator(), table);
+  if (reader.excel)
+    readWorkbookFile(path, systemDecimalSeparator(), table);
+  else
+    readTextTableFile(path, reader.text, systemDecimalSeparator(), table);
   printTable(table, out);
   return out ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/error.h"
 #include "data/cell_cleanup.h"
 #include "data/number_text.h"
 
@@ -41,7 +42,11 @@ void extractColumn(const DataTable& table, int col, char decSep, TArray& samples
     }
     if (clean.empty()) return;
     samples.resize(static_cast<size_t>(r));
-    samples[static_cast<size_t>(r) - 1] = strToFloat(clean, decSep);
+    const auto value = parseNumber(clean, decSep);
+    // The message quotes the cell as the file wrote it, not the cleaned-up text the
+    // user never saw.
+    if (!value) throw Error(notValidFloatMessage(messageQuote(cell)));
+    samples[static_cast<size_t>(r) - 1] = *value;
   }
 }
 

@@ -31,7 +31,7 @@ bool isNumericCell(std::string_view line, char decSep) {
   for (; p < end; ++p) {
     if (*p >= '0' && *p <= '9') {
       ++digits;
-    } else if (*p == decSep && !sepSeen) {
+    } else if ((*p == '.' || *p == ',' || *p == decSep) && !sepSeen) {
       sepSeen = true;
     } else {
       break;

@@ -12,9 +12,9 @@
 namespace kaldren {
 
 // Fills `table`, expected empty, from the decoded text of a .ksdb file, which the table
-// keeps (its cells are its lines); numbers are told from titles with the decimal
-// separator `decSep`. Cells beyond the stated size are kept. `source` names the file
-// in messages.
+// keeps (its cells are its lines); numbers are told from titles by the number test,
+// which takes a decimal point or comma whatever the locale's separator `decSep` is.
+// Cells beyond the stated size are kept. `source` names the file in messages.
 //
 // Throws Error when the text has fewer than two lines, when a count line is not an
 // integer ("'<text>' is not a valid integer value"), when a count exceeds

@@ -136,22 +136,30 @@ struct BufferSink {
 
 template <class Sink>
 void readWholeFile(const std::string& path, Sink sink) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a named pipe would otherwise wait for a writer, forever. The
+  // check after the open sees what was opened, even if the name was swapped in between.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) fileError("Cannot open", path, errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) fileError("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fileError("Cannot open", path, EISDIR);
-  // A device such as /dev/zero never ends; pipes and regular files are read.
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode))
-    throw Error("Cannot read file \"" + path + "\": it is a device, not a file");
-  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+  // A device such as /dev/zero never ends, and a pipe or socket may never end or never
+  // start: only regular files are tables.
+  if (!S_ISREG(st.st_mode)) {
+    const char* what = S_ISFIFO(st.st_mode) ? "a named pipe" : S_ISSOCK(st.st_mode) ? "a socket"
+                                                                                   : "a device";
+    throw Error("Cannot read file \"" + path + "\": it is " + what + ", not a file");
+  }
+  // Reads of a regular file do not block; the flag only mattered for the open.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
     throw Error("Cannot read file \"" + path + "\": it has " + std::to_string(st.st_size) +
                 " bytes, more than the " + std::to_string(kMaxFileBytes) +
                 " a table file may have");
   }
-  // The stated size is read in one go; whatever follows it (a growing file, a pipe)
-  // comes in chunks.
-  const size_t stated = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  // The stated size is read in one go; whatever follows it (a growing file) comes in
+  // chunks.
+  const auto stated = static_cast<size_t>(st.st_size);
   char* to = sink.room(stated);
   size_t got = 0;
   while (got < stated) {
@@ -254,6 +262,26 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Text without a mark whose every second byte is NUL is UTF-16 of Latin characters:
+// little-endian when the NULs stand second, big-endian when first. It comes in whole
+// units, and the other half must hold something, so a file of NULs stays what it is.
+enum class NulPattern { None, Utf16Le, Utf16Be };
+
+NulPattern nulPattern(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return NulPattern::None;
+  // Most texts are told at their first two bytes.
+  const bool bigEndian = bytes[0] == '\0';
+  if (bigEndian == (bytes[1] == '\0')) return NulPattern::None;
+  const size_t nul = bigEndian ? 0 : 1;
+  for (size_t i = nul; i < bytes.size(); i += 2)
+    if (bytes[i] != '\0') return NulPattern::None;
+  return bigEndian ? NulPattern::Utf16Be : NulPattern::Utf16Le;
+}
+
+}  // namespace
+
 TextBuffer decodeText(TextBuffer bytes) {
   const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes.data()[i]); };
   if (bytes.size() >= 3 && byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) {
@@ -264,6 +292,11 @@ TextBuffer decodeText(TextBuffer bytes) {
     return TextBuffer(utf16ToUtf8(bytes.view().substr(2), false));
   if (bytes.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF)
     return TextBuffer(utf16ToUtf8(bytes.view().substr(2), true));
+  switch (nulPattern(bytes.view())) {
+    case NulPattern::Utf16Le: return TextBuffer(utf16ToUtf8(bytes.view(), false));
+    case NulPattern::Utf16Be: return TextBuffer(utf16ToUtf8(bytes.view(), true));
+    case NulPattern::None: break;
+  }
   if (isValidUtf8(bytes.view())) return bytes;
   return TextBuffer(cp1251ToUtf8(bytes.view()));
 }

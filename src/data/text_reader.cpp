@@ -1,20 +1,18 @@
 #include "data/text_reader.h"
 
 #include "base/error.h"
+#include "data/file_kind.h"
 #include "data/ksdb_reader.h"
 #include "data/txt_reader.h"
 
 namespace kaldren {
 
 TextReader readerForExtension(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return TextReader::None;
-  const std::string_view ext = name.substr(dot);
-  if (ext == ".ksdb" || ext == ".KSDB") return TextReader::Ksdb;
-  if (ext == ".txt" || ext == ".TXT") return TextReader::Txt;
-  return TextReader::None;
+  switch (fileKindOf(path)) {
+    case FileKind::Ksdb: return TextReader::Ksdb;
+    case FileKind::Txt: return TextReader::Txt;
+    default: return TextReader::None;
+  }
 }
 
 void readTextTableFile(const std::string& path, TextReader reader, char decSep, DataTable& table) {

@@ -11,7 +11,9 @@ namespace kaldren {
 // decSep. Fixed notation, unless the decimal exponent is 15 or more or the magnitude
 // is below 0.00001; then the scientific form "1E-6", "1,5E20" (no '+', no leading
 // zeros in the exponent). 0 (also -0) is "0"; NaN and infinities are "NAN", "INF",
-// "-INF".
+// "-INF". Every finite result reads back within the double range: the few values
+// above 1.79769313486231E308, whose nearest 15 digits lie past the largest double, are
+// rounded toward zero to it.
 std::string formatNumber(double v, char decSep);
 
 // The shortest text with '.' that reads back to exactly `v` ("0.1", "1e+20",

@@ -12,7 +12,7 @@
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
 #include "qt/resources_init.h"
-#include "ui/form.h"
+#include "model/form.h"
 
 namespace kaldren::qt {
 
@@ -28,22 +28,22 @@ class NoToolTip : public QObject {
   }
 };
 
-QKeySequence shortcutOf(const ui::Action& a) {
+QKeySequence shortcutOf(const model::Action& a) {
   return QKeySequence::fromString(toQ(a.shortcut()), QKeySequence::PortableText);
 }
 
 }  // namespace
 
-QString actionIconPath(const ui::Action& action) {
+QString actionIconPath(const model::Action& action) {
   ensureResources();
   const QString path = QStringLiteral(":/images/") + toQ(action.name()) + QStringLiteral(".png");
   return QFile::exists(path) ? path : QString();
 }
 
-ActionBinder::ActionBinder(ui::Form& form, QWidget* window)
+ActionBinder::ActionBinder(model::Form& form, QWidget* window)
     : QObject(window), form_(form), window_(window) {}
 
-QAction* ActionBinder::action(ui::Action& a) {
+QAction* ActionBinder::action(model::Action& a) {
   if (auto it = actions_.find(&a); it != actions_.end()) return it->second;
   auto* q = new QAction(window_);
   q->setObjectName(toQ(a.name()));
@@ -64,7 +64,7 @@ QAction* ActionBinder::action(ui::Action& a) {
   return q;
 }
 
-QAction* ActionBinder::menuEntry(const ui::MenuItem& item, QMenu* menu) {
+QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
   if (item.separator) return menu->addSeparator();
   if (!item.items.empty()) {
     QMenu* sub = menu->addMenu(toQ(item.caption));
@@ -82,7 +82,7 @@ QAction* ActionBinder::menuEntry(const ui::MenuItem& item, QMenu* menu) {
   if (item.action) {
     // An entry that shows an action under a caption of its own: it mirrors the action
     // and shows the shortcut, which stays with the shared action (one key, one owner).
-    ui::Action& a = *item.action;
+    model::Action& a = *item.action;
     action(a);
     const QString caption = toQ(item.caption);
     auto sync = [&a, q, caption] {
@@ -104,12 +104,12 @@ QAction* ActionBinder::menuEntry(const ui::MenuItem& item, QMenu* menu) {
   return q;
 }
 
-void ActionBinder::fillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items) {
-  for (const ui::MenuItem& item : items) menuEntry(item, menu);
+void ActionBinder::fillMenu(QMenu* menu, const std::vector<model::MenuItem>& items) {
+  for (const model::MenuItem& item : items) menuEntry(item, menu);
 }
 
-void ActionBinder::fillMenuBar(QMenuBar* bar, const std::vector<ui::MenuItem>& items) {
-  for (const ui::MenuItem& item : items) {
+void ActionBinder::fillMenuBar(QMenuBar* bar, const std::vector<model::MenuItem>& items) {
+  for (const model::MenuItem& item : items) {
     if (item.separator) {
       bar->addSeparator();
       continue;
@@ -125,9 +125,9 @@ void ActionBinder::fillMenuBar(QMenuBar* bar, const std::vector<ui::MenuItem>& i
   }
 }
 
-void ActionBinder::fillToolBar(QToolBar* bar, const std::vector<ui::ToolButton>& buttons) {
+void ActionBinder::fillToolBar(QToolBar* bar, const std::vector<model::ToolButton>& buttons) {
   auto* noTip = new NoToolTip(bar);
-  for (const ui::ToolButton& b : buttons) {
+  for (const model::ToolButton& b : buttons) {
     if (!b.action) {
       bar->addSeparator();
       continue;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/action.h"
+#include "model/action.h"
 
 class QAction;
 class QMenu;
@@ -14,7 +14,7 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 
-namespace kaldren::ui {
+namespace kaldren::model {
 class Form;
 }
 
@@ -26,24 +26,24 @@ class ActionBinder : public QObject {
   // Actions are owned by `window` and added to it, so their shortcuts work wherever
   // they are shown (or when the tool bar is hidden). Plain menu items run through
   // `form`'s dispatcher.
-  ActionBinder(ui::Form& form, QWidget* window);
+  ActionBinder(model::Form& form, QWidget* window);
 
   // The one QAction of `action`, created on first use.
-  QAction* action(ui::Action& action);
-  void fillMenuBar(QMenuBar* bar, const std::vector<ui::MenuItem>& items);
-  void fillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items);
-  void fillToolBar(QToolBar* bar, const std::vector<ui::ToolButton>& buttons);
+  QAction* action(model::Action& action);
+  void fillMenuBar(QMenuBar* bar, const std::vector<model::MenuItem>& items);
+  void fillMenu(QMenu* menu, const std::vector<model::MenuItem>& items);
+  void fillToolBar(QToolBar* bar, const std::vector<model::ToolButton>& buttons);
 
  private:
-  QAction* menuEntry(const ui::MenuItem& item, QMenu* menu);
+  QAction* menuEntry(const model::MenuItem& item, QMenu* menu);
 
-  ui::Form& form_;
+  model::Form& form_;
   QWidget* window_;
-  std::unordered_map<const ui::Action*, QAction*> actions_;
+  std::unordered_map<const model::Action*, QAction*> actions_;
 };
 
 // The picture shown for an action on the tool bar (":/images/<action name>.png"); null
 // when there is none.
-QString actionIconPath(const ui::Action& action);
+QString actionIconPath(const model::Action& action);
 
 }  // namespace kaldren::qt

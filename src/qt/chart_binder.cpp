@@ -1,6 +1,6 @@
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt headers
+#include "qt/chart_curve.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -24,14 +24,14 @@ namespace kaldren::qt {
 
 namespace {
 
-QColor toQColor(ui::Color c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(model::Color c) { return QColor(c.r, c.g, c.b); }
 
 // A series without a curve keeps the title " "; the legend leaves such series out.
 bool blankTitle(const std::string& title) {
   return title.find_first_not_of(' ') == std::string::npos;
 }
 
-auto axisFields(const ui::Axis& a) {
+auto axisFields(const model::Axis& a) {
   return std::tie(a.min, a.max, a.automatic, a.visible, a.labels, a.ticks, a.italicLabels, a.grid,
                   a.gridDashed, a.gridColor, a.positionPercent);
 }
@@ -39,7 +39,7 @@ auto axisFields(const ui::Axis& a) {
 // Model notifications reach the plot only while it exists (`alive` is cleared first
 // thing in its destructor); the model never has to know about the plot.
 template <class... Args, class Fn>
-void whileAlive(ui::Signal<Args...>& signal, const std::shared_ptr<bool>& alive, Fn fn) {
+void whileAlive(model::Signal<Args...>& signal, const std::shared_ptr<bool>& alive, Fn fn) {
   signal.connect([alive, fn](Args... args) {
     if (*alive) fn(args...);
   });
@@ -47,9 +47,9 @@ void whileAlive(ui::Signal<Args...>& signal, const std::shared_ptr<bool>& alive,
 
 }  // namespace
 
-QWidget* bindChart(ui::Chart& chart, QWidget* parent) { return new ChartPlot(chart, parent); }
+QWidget* bindChart(model::Chart& chart, QWidget* parent) { return new ChartPlot(chart, parent); }
 
-ChartPlot::ChartPlot(ui::Chart& chart, QWidget* parent) : QwtPlot(parent), chart_(chart) {
+ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), chart_(chart) {
   setObjectName(QString::fromStdString(chart.name()));
   setAutoReplot(false);
   setAutoFillBackground(true);
@@ -117,7 +117,7 @@ ChartGrid* ChartPlot::grid(int axisId) const {
   return axisId == QwtPlot::xBottom ? gridX_ : axisId == QwtPlot::yLeft ? gridY_ : nullptr;
 }
 
-void ChartPlot::bindSeries(ui::LineSeries& series) {
+void ChartPlot::bindSeries(model::LineSeries& series) {
   auto* curve = new ChartCurve(series);
   curve->setZ(20);
   curve->setDepth(depth_);
@@ -145,7 +145,7 @@ void ChartPlot::bindSeries(ui::LineSeries& series) {
 }
 
 void ChartPlot::applySeries(const Bound& b) {
-  const ui::LineSeries& s = *b.series;
+  const model::LineSeries& s = *b.series;
   b.curve->setTitle(QString::fromStdString(s.title()));
   b.curve->setLine(toQColor(s.color()), s.penWidth());
   b.curve->setVisible(s.visible());
@@ -159,7 +159,7 @@ void ChartPlot::applySeries(const Bound& b) {
   }
 }
 
-ChartPlot::Look ChartPlot::lookOf(const ui::Chart& chart) {
+ChartPlot::Look ChartPlot::lookOf(const model::Chart& chart) {
   Look l;
   l.left = chart.leftAxis();
   l.bottom = chart.bottomAxis();
@@ -173,7 +173,7 @@ ChartPlot::Look ChartPlot::lookOf(const ui::Chart& chart) {
   return l;
 }
 
-bool ChartPlot::sameRange(const ui::Axis& a, const ui::Axis& b) {
+bool ChartPlot::sameRange(const model::Axis& a, const model::Axis& b) {
   return a.min == b.min && a.max == b.max && a.automatic == b.automatic;
 }
 
@@ -189,6 +189,7 @@ void ChartPlot::followChart() {
   setEnabled(chart_.enabled());
   const size_t known = curves_.size();
   while (curves_.size() < chart_.series().size()) bindSeries(*chart_.series()[curves_.size()]);
+  zoomer_->setAnimationSteps(chart_.zoomSteps());
 
   const Look now = lookOf(chart_);
   if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;
@@ -215,7 +216,7 @@ void ChartPlot::followGeometry() {
   setGeometry(chart_.left(), chart_.top(), chart_.width(), chart_.height());
 }
 
-void ChartPlot::applyAxis(int axisId, const ui::Axis& axis, AxisLineItem& line, ChartGrid& grid) {
+void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line, ChartGrid& grid) {
   const bool atEdge = axis.positionPercent < 0;
   enableAxis(axisId, axis.visible && atEdge);
   auto* draw = new QwtScaleDraw;
@@ -238,7 +239,9 @@ void ChartPlot::applyAxis(int axisId, const ui::Axis& axis, AxisLineItem& line, 
 }
 
 void ChartPlot::applyScales() {
-  const std::pair<int, const ui::Axis*> axes[] = {{QwtPlot::yLeft, &look_.left},
+  // A glide in progress would carry on over the new ranges.
+  zoomer_->stopAnimation();
+  const std::pair<int, const model::Axis*> axes[] = {{QwtPlot::yLeft, &look_.left},
                                                   {QwtPlot::xBottom, &look_.bottom}};
   for (const auto& [id, axis] : axes) {
     if (axis->automatic)

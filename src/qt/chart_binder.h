@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/chart.h"
+#include "model/chart.h"
 
 class QwtPlotDirectPainter;
 class QwtPlotPanner;
@@ -33,7 +33,7 @@ class DepthFrame;
 
 // Creates the plot mirroring `chart` as a child of `parent` and returns it. The plot owns
 // its curves, zoomer, panner and direct painter.
-QWidget* bindChart(ui::Chart& chart, QWidget* parent);
+QWidget* bindChart(model::Chart& chart, QWidget* parent);
 
 class ChartPlot : public QwtPlot {
   Q_OBJECT
@@ -41,10 +41,10 @@ class ChartPlot : public QwtPlot {
   // Paints of appended points are spaced at least this far apart.
   static constexpr int kFrameMs = 16;
 
-  ChartPlot(ui::Chart& chart, QWidget* parent);
+  ChartPlot(model::Chart& chart, QWidget* parent);
   ~ChartPlot() override;
 
-  ui::Chart& chart() const { return chart_; }
+  model::Chart& chart() const { return chart_; }
   size_t curveCount() const { return curves_.size(); }
   ChartCurve* curve(size_t i) const { return curves_.at(i).curve; }
   ChartZoomer* zoomer() const { return zoomer_; }
@@ -73,22 +73,22 @@ class ChartPlot : public QwtPlot {
 
  private:
   struct Bound {
-    ui::LineSeries* series;
+    model::LineSeries* series;
     ChartCurve* curve;
     bool pending = false;
   };
   struct Look {
-    ui::Axis left, bottom;
+    model::Axis left, bottom;
     bool legendVisible = false, legendTop = false, view3D = false, titleVisible = false;
     bool allowZoom = false, allowPan = false;
     std::string caption;
   };
 
-  void bindSeries(ui::LineSeries& series);
+  void bindSeries(model::LineSeries& series);
   void followChart();
   void followGeometry();
   void applySeries(const Bound& b);
-  void applyAxis(int axisId, const ui::Axis& axis, AxisLineItem& line, ChartGrid& grid);
+  void applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line, ChartGrid& grid);
   void applyScales();
   void applyLegend();
   void applyDepth();
@@ -99,11 +99,11 @@ class ChartPlot : public QwtPlot {
   bool outsideAutoScale(const ChartCurve& curve) const;
   QRegion clipFor(const ChartCurve& curve, int from, int to) const;
   void raiseForeignChildren();
-  static Look lookOf(const ui::Chart& chart);
-  static bool sameRange(const ui::Axis& a, const ui::Axis& b);
+  static Look lookOf(const model::Chart& chart);
+  static bool sameRange(const model::Axis& a, const model::Axis& b);
   static bool sameLook(const Look& a, const Look& b);
 
-  ui::Chart& chart_;
+  model::Chart& chart_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<Bound> curves_;
   ChartGrid* gridX_;

@@ -40,7 +40,7 @@ void SeriesData::publish(size_t n) {
   size_ = n;
 }
 
-ChartCurve::ChartCurve(const ui::LineSeries& series)
+ChartCurve::ChartCurve(const model::LineSeries& series)
     : series_(series), data_(new SeriesData(series)) {
   setData(data_);
   setStyle(QwtPlotCurve::Lines);

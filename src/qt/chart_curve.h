@@ -2,20 +2,19 @@
 // A model line series as a Qwt curve. The adapter shows the curve the points the chart
 // has published so far (the rest are waiting for the next frame), and the curve draws
 // long monotone series column by column (see chart_decimation.h).
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 
 #include <qwt_plot_curve.h>
 #include <qwt_series_data.h>
 
-#include "ui/chart.h"
+#include "model/chart.h"
 
 namespace kaldren::qt {
 
 class SeriesData : public QwtSeriesData<QPointF> {
  public:
-  explicit SeriesData(const ui::LineSeries& series) : series_(series) {}
+  explicit SeriesData(const model::LineSeries& series) : series_(series) {}
 
-  const ui::LineSeries& series() const { return series_; }
+  const model::LineSeries& series() const { return series_; }
   size_t size() const override { return size_; }
   QPointF sample(size_t i) const override { return {series_.xs()[i], series_.ys()[i]}; }
   QRectF boundingRect() const override;
@@ -24,7 +23,7 @@ class SeriesData : public QwtSeriesData<QPointF> {
   void publish(size_t n);
 
  private:
-  const ui::LineSeries& series_;
+  const model::LineSeries& series_;
   size_t size_ = 0;
   mutable size_t bounded_ = 0;  // points already inside `bounds_`
   mutable QRectF bounds_;
@@ -32,9 +31,9 @@ class SeriesData : public QwtSeriesData<QPointF> {
 
 class ChartCurve : public QwtPlotCurve {
  public:
-  explicit ChartCurve(const ui::LineSeries& series);
+  explicit ChartCurve(const model::LineSeries& series);
 
-  const ui::LineSeries& series() const { return series_; }
+  const model::LineSeries& series() const { return series_; }
   SeriesData& points() { return *data_; }
   const SeriesData& points() const { return *data_; }
 
@@ -79,7 +78,7 @@ class ChartCurve : public QwtPlotCurve {
   bool polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left, double right,
                 int from, int to, QPolygonF& line) const;
 
-  const ui::LineSeries& series_;
+  const model::LineSeries& series_;
   SeriesData* data_;  // owned by the curve
   int depth_ = 0;
   qreal offset_ = 0.5;  // moves odd widths onto pixel centres

@@ -23,7 +23,7 @@ AxisLineItem::AxisLineItem(int axisId) : axisId_(axisId) {
   setItemAttribute(QwtPlotItem::AutoScale, false);
 }
 
-void AxisLineItem::setAxis(const ui::Axis& axis) {
+void AxisLineItem::setAxis(const model::Axis& axis) {
   percent_ = axis.positionPercent;
   ticks_ = axis.ticks;
   labels_ = axis.labels;

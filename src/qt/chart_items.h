@@ -8,7 +8,7 @@
 
 #include <QRectF>
 
-#include "ui/chart.h"
+#include "model/chart.h"
 
 namespace kaldren::qt {
 
@@ -22,7 +22,7 @@ class AxisLineItem : public QwtPlotItem {
   // xBottom: a horizontal line carrying the x scale; yLeft: a vertical one.
   explicit AxisLineItem(int axisId);
 
-  void setAxis(const ui::Axis& axis);
+  void setAxis(const model::Axis& axis);
   int axisId() const { return axisId_; }
   double percent() const { return percent_; }
   // The pixel row (horizontal) or column (vertical) the line is drawn on.

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,14 +22,14 @@
 #include "qt/grid_model.h"
 #include "qt/qt_text.h"
 #include "qt/up_down_widget.h"
-#include "ui/chart.h"
-#include "ui/string_grid.h"
+#include "model/chart.h"
+#include "model/string_grid.h"
 
 namespace kaldren::qt {
 
 namespace {
 
-using ui::Kind;
+using model::Kind;
 
 // After a user event the widget shows the model's state again: the model may have
 // refused the change (a disabled control, a selected radio button clicked again).
@@ -40,8 +41,24 @@ std::function<void()> resyncing(W* w, std::function<void()> sync, std::function<
   };
 }
 
-BoundWidget label(ui::Label& c, QWidget* parent) {
+// Forwards a left click on a label to the model label.
+class LabelClicks : public QObject {
+ public:
+  LabelClicks(model::Label& label, QObject* parent) : QObject(parent), label_(label) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && label_.onClick)
+      label_.click();
+    return false;
+  }
+
+ private:
+  model::Label& label_;
+};
+
+BoundWidget label(model::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
+  l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto place = [&c, l] {
@@ -67,7 +84,7 @@ BoundWidget label(ui::Label& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget button(ui::Button& c, QWidget* parent) {
+BoundWidget button(model::Button& c, QWidget* parent) {
   auto* w = new QPushButton(parent);
   w->setAutoDefault(false);
   BoundWidget b;
@@ -91,7 +108,7 @@ BoundWidget checkable(Model& c, W* w) {
   return b;
 }
 
-BoundWidget comboBox(ui::ComboBox& c, QWidget* parent) {
+BoundWidget comboBox(model::ComboBox& c, QWidget* parent) {
   auto* w = new QComboBox(parent);
   w->setMaxVisibleItems(16);
   BoundWidget b;
@@ -113,7 +130,7 @@ BoundWidget comboBox(ui::ComboBox& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget upDown(ui::UpDown& c, QWidget* parent) {
+BoundWidget upDown(model::UpDown& c, QWidget* parent) {
   auto* w = new UpDownWidget(parent);
   BoundWidget b;
   b.widget = w;
@@ -125,7 +142,7 @@ BoundWidget upDown(ui::UpDown& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget trackBar(ui::TrackBar& c, QWidget* parent) {
+BoundWidget trackBar(model::TrackBar& c, QWidget* parent) {
   auto* w = new QSlider(Qt::Horizontal, parent);
   w->setPageStep(2);
   w->setTickPosition(QSlider::NoTicks);
@@ -144,7 +161,7 @@ BoundWidget trackBar(ui::TrackBar& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget progressBar(ui::ProgressBar& c, QWidget* parent) {
+BoundWidget progressBar(model::ProgressBar& c, QWidget* parent) {
   auto* w = new QProgressBar(parent);
   w->setTextVisible(false);
   BoundWidget b;
@@ -157,7 +174,7 @@ BoundWidget progressBar(ui::ProgressBar& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget groupBox(ui::Control& c, QWidget* parent) {
+BoundWidget groupBox(model::Control& c, QWidget* parent) {
   auto* w = new QGroupBox(parent);
   // A thin frame with the caption on its top line: the children's bounds were laid out
   // for that frame, which starts a few pixels down rather than below the caption.
@@ -179,7 +196,7 @@ BoundWidget panel(QWidget* parent) {
   return b;
 }
 
-BoundWidget page(ui::Control& c, QWidget* parent) {
+BoundWidget page(model::Control& c, QWidget* parent) {
   auto* tabs = qobject_cast<QTabWidget*>(parent);
   if (!tabs) {
     BoundWidget b;
@@ -203,7 +220,7 @@ BoundWidget page(ui::Control& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget pageControl(ui::PageControl& c, QWidget* parent) {
+BoundWidget pageControl(model::PageControl& c, QWidget* parent) {
   auto* w = new QTabWidget(parent);
   BoundWidget b;
   b.widget = w;
@@ -220,7 +237,7 @@ BoundWidget pageControl(ui::PageControl& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget stringGrid(ui::StringGrid& c, QWidget* parent) {
+BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
   auto* w = new QTableView(parent);
   auto* model = new GridModel(c, w);
   w->setModel(model);
@@ -242,7 +259,7 @@ BoundWidget stringGrid(ui::StringGrid& c, QWidget* parent) {
   return b;
 }
 
-BoundWidget chart(ui::Chart& c, QWidget* parent) {
+BoundWidget chart(model::Chart& c, QWidget* parent) {
   BoundWidget b;
   b.widget = bindChart(c, parent);
   b.ownLook = true;
@@ -251,28 +268,28 @@ BoundWidget chart(ui::Chart& c, QWidget* parent) {
 
 }  // namespace
 
-BoundWidget makeControlWidget(ui::Control& c, QWidget* parent) {
+BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
   switch (c.kind()) {
-    case Kind::Label: return label(static_cast<ui::Label&>(c), parent);
-    case Kind::Button: return button(static_cast<ui::Button&>(c), parent);
+    case Kind::Label: return label(static_cast<model::Label&>(c), parent);
+    case Kind::Button: return button(static_cast<model::Button&>(c), parent);
     case Kind::CheckBox:
-      return checkable(static_cast<ui::CheckBox&>(c), new QCheckBox(parent));
+      return checkable(static_cast<model::CheckBox&>(c), new QCheckBox(parent));
     case Kind::RadioButton: {
       // The model clears the siblings itself, and may leave a group with none selected.
       auto* w = new QRadioButton(parent);
       w->setAutoExclusive(false);
-      return checkable(static_cast<ui::RadioButton&>(c), w);
+      return checkable(static_cast<model::RadioButton&>(c), w);
     }
-    case Kind::ComboBox: return comboBox(static_cast<ui::ComboBox&>(c), parent);
-    case Kind::UpDown: return upDown(static_cast<ui::UpDown&>(c), parent);
-    case Kind::TrackBar: return trackBar(static_cast<ui::TrackBar&>(c), parent);
-    case Kind::ProgressBar: return progressBar(static_cast<ui::ProgressBar&>(c), parent);
+    case Kind::ComboBox: return comboBox(static_cast<model::ComboBox&>(c), parent);
+    case Kind::UpDown: return upDown(static_cast<model::UpDown&>(c), parent);
+    case Kind::TrackBar: return trackBar(static_cast<model::TrackBar&>(c), parent);
+    case Kind::ProgressBar: return progressBar(static_cast<model::ProgressBar&>(c), parent);
     case Kind::GroupBox: return groupBox(c, parent);
     case Kind::Panel: return panel(parent);
     case Kind::Page: return page(c, parent);
-    case Kind::PageControl: return pageControl(static_cast<ui::PageControl&>(c), parent);
-    case Kind::StringGrid: return stringGrid(static_cast<ui::StringGrid&>(c), parent);
-    case Kind::Chart: return chart(static_cast<ui::Chart&>(c), parent);
+    case Kind::PageControl: return pageControl(static_cast<model::PageControl&>(c), parent);
+    case Kind::StringGrid: return stringGrid(static_cast<model::StringGrid&>(c), parent);
+    case Kind::Chart: return chart(static_cast<model::Chart&>(c), parent);
     case Kind::Form: break;
   }
   BoundWidget b;

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/control.h"
+#include "model/control.h"
 
 namespace kaldren::qt {
 
@@ -25,6 +25,6 @@ struct BoundWidget {
 };
 
 // Creates the widget for `control` inside `parent` (for a page: the tab widget).
-BoundWidget makeControlWidget(ui::Control& control, QWidget* parent);
+BoundWidget makeControlWidget(model::Control& control, QWidget* parent);
 
 }  // namespace kaldren::qt

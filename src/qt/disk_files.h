@@ -1,10 +1,10 @@
 #pragma once
 // The real file system for the program's logic.
-#include "ui/services.h"
+#include "model/services.h"
 
 namespace kaldren::qt {
 
-class DiskFiles : public ui::FileSystem {
+class DiskFiles : public model::FileSystem {
  public:
   // True for an existing regular file (or a link to one); a folder is no file.
   bool fileExists(const std::string& path) override;

@@ -30,14 +30,14 @@ bool run(QFileDialog& dlg, Model& d) {
 
 }  // namespace
 
-bool QtFileDialogs::execute(ui::OpenDialog& d) {
+bool QtFileDialogs::execute(model::OpenDialog& d) {
   QFileDialog dlg(parent_.data());
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   return run(dlg, d);
 }
 
-bool QtFileDialogs::execute(ui::SaveDialog& d) {
+bool QtFileDialogs::execute(model::SaveDialog& d) {
   QFileDialog dlg(parent_.data());
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);

@@ -4,16 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/dialogs.h"
-#include "ui/services.h"
+#include "model/dialogs.h"
+#include "model/services.h"
 
 namespace kaldren::qt {
 
-class QtFileDialogs : public ui::FileDialogService {
+class QtFileDialogs : public model::FileDialogService {
  public:
   void setParentWidget(QWidget* w) { parent_ = w; }
-  bool execute(ui::OpenDialog& dialog) override;
-  bool execute(ui::SaveDialog& dialog) override;
+  bool execute(model::OpenDialog& dialog) override;
+  bool execute(model::SaveDialog& dialog) override;
 
  private:
   QPointer<QWidget> parent_;

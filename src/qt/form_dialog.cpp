@@ -7,7 +7,7 @@
 
 namespace kaldren::qt {
 
-FormDialog::FormDialog(ui::Form& form, QWidget* parent)
+FormDialog::FormDialog(model::Form& form, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       form_(form) {
@@ -28,7 +28,7 @@ FormDialog::~FormDialog() = default;
 
 void FormDialog::sync() {
   setWindowTitle(toQ(form_.caption()));
-  const ui::Color c = form_.background();
+  const model::Color c = form_.background();
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
   setPalette(p);

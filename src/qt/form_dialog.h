@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "qt/widget_tree.h"
-#include "ui/form.h"
+#include "model/form.h"
 
 namespace kaldren::qt {
 
@@ -13,16 +13,16 @@ class FormDialog : public QDialog {
   Q_OBJECT
  public:
   // `form` must outlive the dialog.
-  FormDialog(ui::Form& form, QWidget* parent);
+  FormDialog(model::Form& form, QWidget* parent);
   ~FormDialog() override;
 
-  ui::Form& form() const { return form_; }
+  model::Form& form() const { return form_; }
   WidgetTree& widgets() const { return *widgets_; }
 
  private:
   void sync();
 
-  ui::Form& form_;
+  model::Form& form_;
   std::unique_ptr<WidgetTree> widgets_;
 };
 

@@ -1,10 +1,11 @@
 #include "qt/grid_model.h"
 
+#include "data/shown_text.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
 
-GridModel::GridModel(const ui::StringGrid& grid, QObject* parent)
+GridModel::GridModel(const model::StringGrid& grid, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), rows_(grid.rowCount()), cols_(grid.colCount()) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -14,8 +15,11 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || !grid_.table()) return {};
-  return toQ(grid_.table()->cell(index.column(), index.row()));
+  if (role != Qt::DisplayRole || !index.isValid() || !grid_.cells()) return {};
+  // A cell is shown cut to what a screen holds; the table keeps it whole.
+  const std::string_view cell = grid_.cells()->cell(index.column(), index.row());
+  if (cell.size() <= kMaxShownChars) return toQ(cell);
+  return toQ(shownCell(cell));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation, int role) const {

@@ -3,14 +3,14 @@
 // paints them; nothing is copied, so a 20 x 65535 table costs no more than a small one.
 #include <QAbstractTableModel>
 
-#include "ui/string_grid.h"
+#include "model/string_grid.h"
 
 namespace kaldren::qt {
 
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit GridModel(const ui::StringGrid& grid, QObject* parent = nullptr);
+  explicit GridModel(const model::StringGrid& grid, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -23,7 +23,7 @@ class GridModel : public QAbstractTableModel {
   void reload();
 
  private:
-  const ui::StringGrid& grid_;
+  const model::StringGrid& grid_;
   int rows_ = 0, cols_ = 0;
 };
 

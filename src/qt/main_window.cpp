@@ -43,10 +43,10 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   setCentralWidget(client_);
   widgets_ = std::make_unique<WidgetTree>(form, client_);
   client_->installEventFilter(this);
-  for (ui::Page* page : form.PageControl1.pages())
+  for (model::Page* page : form.PageControl1.pages())
     if (QWidget* w = widgets_->widget(*page)) w->installEventFilter(this);
 
-  if (QWidget* chart = widgets_->widget(form.Chart1)) {
+  if (QWidget* chart = widgets_->widget(form.schedule.Chart1)) {
     chartMenu_ = new QMenu(chart);
     chartMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     actions_->fillMenu(chartMenu_, form.PopupMenu1);
@@ -55,7 +55,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
             [this, chart](const QPoint& at) { chartMenu_->popup(chart->mapToGlobal(at)); });
   }
 
-  for (ui::Timer* t : {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer4, &form.Timer5})
+  for (model::Timer* t : {&form.schedule.Timer1, &form.phase.Timer2, &form.pseudoPhase.Timer3, &form.fiveSchedules.Timer4, &form.fiveSchedules.Timer5})
     bindTimer(*t, this);
 
   form.onClose = [this] { close(); };
@@ -93,7 +93,7 @@ void MainWindow::clientResized(QSize size) {
 void MainWindow::pageResized(QSize size) {
   if (size == pageSize_) return;
   pageSize_ = size;
-  for (ui::Page* page : form_.PageControl1.pages())
+  for (model::Page* page : form_.PageControl1.pages())
     page->setBounds(0, 0, size.width(), size.height());
   // The grid fills its page.
   form_.StringGrid1.setBounds(0, 0, size.width(), size.height());

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "ui/services.h"
+#include "model/services.h"
 
 namespace kaldren::qt {
 
-class QtMessages : public ui::MessageService {
+class QtMessages : public model::MessageService {
  public:
   explicit QtMessages(QString title) : title_(std::move(title)) {}
   // The window the boxes stand over when no other window is active.

@@ -14,12 +14,12 @@ QtWindows::~QtWindows() {
   for (const QPointer<FormDialog>& d : orphans_) delete d.data();
 }
 
-FormDialog* QtWindows::dialog(const ui::Form& form) const {
+FormDialog* QtWindows::dialog(const model::Form& form) const {
   const auto it = dialogs_.find(&form);
   return it == dialogs_.end() ? nullptr : it->second.data();
 }
 
-void QtWindows::showModal(ui::Form& form) {
+void QtWindows::showModal(model::Form& form) {
   FormDialog* d = dialog(form);
   if (!d) {
     d = new FormDialog(form, parent_.data());
@@ -32,7 +32,7 @@ void QtWindows::showModal(ui::Form& form) {
   if (d->isVisible()) d->hide();
 }
 
-void QtWindows::closeModal(ui::Form& form) {
+void QtWindows::closeModal(model::Form& form) {
   if (FormDialog* d = dialog(form); d && d->isVisible()) d->done(QDialog::Rejected);
 }
 

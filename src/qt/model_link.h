@@ -7,11 +7,11 @@
 #include <functional>
 #include <utility>
 
-#include "ui/signal.h"
+#include "model/signal.h"
 
 namespace kaldren::qt {
 
-inline void follow(ui::Signal<>& signal, QObject* widget, std::function<void()> fn) {
+inline void follow(model::Signal<>& signal, QObject* widget, std::function<void()> fn) {
   QPointer<QObject> guard(widget);
   signal.connect([guard, fn = std::move(fn)] {
     if (guard) fn();

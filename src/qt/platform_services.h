@@ -7,7 +7,7 @@
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
 #include "qt/modal_windows.h"
-#include "ui/services.h"
+#include "model/services.h"
 
 namespace kaldren::qt {
 
@@ -18,15 +18,13 @@ struct PlatformServices {
   QtFileDialogs dialogs;
   DiskFiles files;
 
-  // Services for the logic; `decimalSeparator` is the user's, read from the locale.
-  ui::Services services(std::vector<std::string> args, char decimalSeparator) {
-    ui::Services s;
+  // Services for the logic.
+  model::Services services() {
+    model::Services s;
     s.messages = &messages;
     s.windows = &windows;
     s.dialogs = &dialogs;
     s.files = &files;
-    s.decimalSeparator = decimalSeparator;
-    s.args = std::move(args);
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.

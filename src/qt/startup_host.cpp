@@ -9,7 +9,8 @@ QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
                              char decimalSeparator)
     : app_(app),
       platform_(toQ(kMainCaption)),
-      services_(platform_.services(std::move(args), decimalSeparator)),
+      services_(platform_.services()),
+      context_{decimalSeparator, std::move(args)},
       dispatcher_(platform_.messages) {}
 
 QtStartupHost::~QtStartupHost() {
@@ -34,7 +35,7 @@ void QtStartupHost::destroySplash() {
 }
 
 void QtStartupHost::createMainWindow() {
-  form_ = std::make_unique<TForm1>(services_, dispatcher_);
+  form_ = std::make_unique<TForm1>(services_, dispatcher_, context_);
   createMain(*form_);
   window_ = std::make_unique<MainWindow>(*form_);
   platform_.setParentWidget(window_.get());

@@ -37,8 +37,9 @@ class QtStartupHost : public StartupHost {
  private:
   QApplication& app_;
   PlatformServices platform_;
-  ui::Services services_;
-  ui::Dispatcher dispatcher_;
+  model::Services services_;
+  ProgramContext context_;
+  model::Dispatcher dispatcher_;
   TForm2 splashForm_;
   std::unique_ptr<SplashWindow> splash_;
   std::unique_ptr<TForm1> form_;

@@ -42,7 +42,7 @@ TickSchedule::Duration TickSchedule::wait(TimePoint now) const {
   return std::max(next_ - now, Duration::zero());
 }
 
-TimerBinder::TimerBinder(ui::Timer& timer, QObject* owner) : QObject(owner), timer_(timer) {
+TimerBinder::TimerBinder(model::Timer& timer, QObject* owner) : QObject(owner), timer_(timer) {
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, &TimerBinder::wake);
@@ -91,6 +91,6 @@ void TimerBinder::arm() {
   wake_.start(static_cast<int>(std::min<milliseconds::rep>(ms.count(), 1 << 30)));
 }
 
-void bindTimer(ui::Timer& timer, QObject* owner) { new TimerBinder(timer, owner); }
+void bindTimer(model::Timer& timer, QObject* owner) { new TimerBinder(timer, owner); }
 
 }  // namespace kaldren::qt

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "ui/timer.h"
+#include "model/timer.h"
 
 namespace kaldren::qt {
 
@@ -48,7 +48,7 @@ class TickSchedule {
 class TimerBinder : public QObject {
   Q_OBJECT
  public:
-  TimerBinder(ui::Timer& timer, QObject* owner);
+  TimerBinder(model::Timer& timer, QObject* owner);
   ~TimerBinder() override;
 
   const TickSchedule& schedule() const { return schedule_; }
@@ -60,7 +60,7 @@ class TimerBinder : public QObject {
   void wake();
   void arm();
 
-  ui::Timer& timer_;
+  model::Timer& timer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   QTimer wake_;
   TickSchedule schedule_;
@@ -72,6 +72,6 @@ class TimerBinder : public QObject {
 
 // Runs `timer` (its ticks through Timer::fire) while it is enabled, at its interval.
 // The binding lives as long as `owner`; the model timer must outlive it.
-void bindTimer(ui::Timer& timer, QObject* owner);
+void bindTimer(model::Timer& timer, QObject* owner);
 
 }  // namespace kaldren::qt

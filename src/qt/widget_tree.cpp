@@ -10,30 +10,30 @@
 
 namespace kaldren::qt {
 
-WidgetTree::WidgetTree(ui::Control& root, QWidget* host) { buildChildren(root, host); }
+WidgetTree::WidgetTree(model::Control& root, QWidget* host) { buildChildren(root, host); }
 
-QWidget* WidgetTree::widget(const ui::Control& control) const {
+QWidget* WidgetTree::widget(const model::Control& control) const {
   const auto it = widgets_.find(&control);
   return it == widgets_.end() ? nullptr : it->second.data();
 }
 
-void WidgetTree::buildChildren(ui::Control& control, QWidget* parent) {
+void WidgetTree::buildChildren(model::Control& control, QWidget* parent) {
   // Labels are painted on their parent, under the windowed controls beside them, as in
   // the toolkit the layout was drawn for: created first, later siblings stack above.
-  for (ui::Control* c : control.children())
-    if (c->kind() == ui::Kind::Label) build(*c, parent);
-  for (ui::Control* c : control.children())
-    if (c->kind() != ui::Kind::Label) build(*c, parent);
+  for (model::Control* c : control.children())
+    if (c->kind() == model::Kind::Label) build(*c, parent);
+  for (model::Control* c : control.children())
+    if (c->kind() != model::Kind::Label) build(*c, parent);
 }
 
-void WidgetTree::build(ui::Control& control, QWidget* parent) {
+void WidgetTree::build(model::Control& control, QWidget* parent) {
   BoundWidget b = makeControlWidget(control, parent);
   QWidget* w = b.widget;
   widgets_[&control] = w;
   w->setObjectName(toQ(control.name()));
   buildChildren(control, b.childParent ? b.childParent : w);
 
-  ui::Control* c = &control;
+  model::Control* c = &control;
   const bool managed = b.managed, ownLook = b.ownLook;
   auto refresh = [c, w, managed, ownLook, sync = b.sync] {
     applyCommonState(*c, w, managed, ownLook);
@@ -50,7 +50,7 @@ void WidgetTree::build(ui::Control& control, QWidget* parent) {
   if (b.wire) b.wire();
 }
 
-void applyCommonState(const ui::Control& c, QWidget* w, bool managed, bool ownLook) {
+void applyCommonState(const model::Control& c, QWidget* w, bool managed, bool ownLook) {
   w->setEnabled(c.enabled());
   if (!managed) w->setVisible(c.visible());
   if (ownLook) return;
@@ -65,8 +65,8 @@ void applyCommonState(const ui::Control& c, QWidget* w, bool managed, bool ownLo
     w->setFont(QFont());  // back to the parent's font
   }
 
-  const ui::Color col = c.fontColor();
-  if (col == ui::colors::Black) {
+  const model::Color col = c.fontColor();
+  if (col == model::colors::Black) {
     if (w->testAttribute(Qt::WA_SetPalette)) w->setPalette(QPalette());
   } else {
     const QColor q(col.r, col.g, col.b);

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <unordered_map>
 
-#include "ui/control.h"
+#include "model/control.h"
 
 namespace kaldren::qt {
 
@@ -14,25 +14,25 @@ class WidgetTree {
  public:
   // Builds the widgets of every descendant of `root` (not of root itself) into `host`.
   // The model must outlive the widgets.
-  WidgetTree(ui::Control& root, QWidget* host);
+  WidgetTree(model::Control& root, QWidget* host);
   WidgetTree(const WidgetTree&) = delete;
   WidgetTree& operator=(const WidgetTree&) = delete;
 
-  QWidget* widget(const ui::Control& control) const;
+  QWidget* widget(const model::Control& control) const;
   template <class W>
-  W* widgetAs(const ui::Control& control) const {
+  W* widgetAs(const model::Control& control) const {
     return qobject_cast<W*>(widget(control));
   }
 
  private:
-  void build(ui::Control& control, QWidget* parent);
-  void buildChildren(ui::Control& control, QWidget* parent);
+  void build(model::Control& control, QWidget* parent);
+  void buildChildren(model::Control& control, QWidget* parent);
 
-  std::unordered_map<const ui::Control*, QPointer<QWidget>> widgets_;
+  std::unordered_map<const model::Control*, QPointer<QWidget>> widgets_;
 };
 
 // Applies the state every kind shares: enabled, visibility, hint, font and its colour.
 // `managed`: visibility is left to the parent; `ownLook`: font and palette too.
-void applyCommonState(const ui::Control& control, QWidget* widget, bool managed, bool ownLook);
+void applyCommonState(const model::Control& control, QWidget* widget, bool managed, bool ownLook);
 
 }  // namespace kaldren::qt

@@ -2,7 +2,7 @@
 
 namespace kaldren {
 
-TForm4::TForm4(ui::Dispatcher* dispatcher) : ui::Form("TForm4", "Options", dispatcher) {
+TForm4::TForm4(model::Dispatcher* dispatcher) : model::Form("TForm4", "Options", dispatcher) {
   setClientSize(525, 319);
   setFixedSize(true);
   setBackground({227, 242, 251});

@@ -28,7 +28,7 @@ TEST(MainWindow, ActionsCaptionsHintsShortcutsAndStartStates) {
   Harness h;
   TForm1& f = h.create();
   struct Row {
-    ui::Action* a;
+    model::Action* a;
     const char *caption, *hint, *shortcut;
     bool enabled;
   } rows[] = {
@@ -61,7 +61,7 @@ TEST(MainWindow, ActionsCaptionsHintsShortcutsAndStartStates) {
 TEST(MainWindow, MenusToolBarAndPopup) {
   Harness h;
   TForm1& f = h.create();
-  auto names = [](const std::vector<ui::MenuItem>& items) {
+  auto names = [](const std::vector<model::MenuItem>& items) {
     std::vector<std::string> out;
     for (const auto& m : items)
       out.push_back(m.separator ? "-" : !m.caption.empty() ? m.caption : m.action->caption());
@@ -113,16 +113,16 @@ TEST_P(StartUp, EnableStatesAndCaption) {
     h.files.files[c.args[0]] = content;
   }
   TForm1& f = h.createAndShow();
-  EXPECT_EQ(f.consGraph.enabled(), c.consGraph);
-  EXPECT_EQ(f.Button5.enabled(), c.others);
-  EXPECT_EQ(f.Button6.enabled(), c.others);
-  EXPECT_EQ(f.Button9.enabled(), c.others);
+  EXPECT_EQ(f.schedule.consGraph.enabled(), c.consGraph);
+  EXPECT_EQ(f.phase.Button5.enabled(), c.others);
+  EXPECT_EQ(f.pseudoPhase.Button6.enabled(), c.others);
+  EXPECT_EQ(f.fiveSchedules.Button9.enabled(), c.others);
   EXPECT_EQ(f.SaveProjectasAction.enabled(), c.saveAs);
   EXPECT_FALSE(f.SaveProjectAction.enabled());
   EXPECT_EQ(f.caption(), c.caption);
   EXPECT_EQ(f.state().DataLoaded, c.exists);
   EXPECT_EQ(f.table().cell(0, 0), c.read ? "U" : "");
-  EXPECT_EQ(f.ComboBox1.items().size(), c.read ? 1u : 0u);
+  EXPECT_EQ(f.schedule.ComboBox1.items().size(), c.read ? 1u : 0u);
   EXPECT_TRUE(h.messages.errors.empty());
   // A parameter was given (or not): the management window only without one.
   EXPECT_EQ(h.windows.modalShown.size(), c.args.empty() ? 1u : 0u);
@@ -142,21 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"XLSXcaps", {"/d/c.XLSX"}, true, false, false, true, true, K + " - c.XLSX"},
         StartCase{"unknown", {"/d/e.dat"}, true, false, false, true, true, K + " - e.dat"},
         StartCase{"noext", {"/d.x/e"}, true, false, false, true, true, K + " - e"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
-// The readers that are not built yet fail like a reader error: a message, the window
-// opens, the later creation steps are skipped, DataLoaded is already set.
+// A reader that fails (a broken workbook, a project reader not built yet) fails like a
+// reader error: a message, the window opens, the later creation steps are skipped,
+// DataLoaded is already set.
 TEST(StartUp, ReaderFailureSkipsLaterStepsButWindowOpens) {
-  for (const char* path : {"/d/w.xls", "/d/w.XLSx", "/d/p.ksp"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/w.xls", "not an Excel workbook"},
+      {"/d/w.XLSx", "not an Excel workbook"},
+      {"/d/p.ksp", "cannot be read yet"}};
+  for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
     Harness h({path});
     h.files.files[path] = "x";
     TForm1& f = h.createAndShow();
     ASSERT_EQ(h.messages.errors.size(), 1u);
-    EXPECT_NE(h.messages.errors[0].find("cannot be read yet"), std::string::npos);
+    EXPECT_NE(h.messages.errors[0].find(message), std::string::npos) << h.messages.errors[0];
     EXPECT_TRUE(f.state().DataLoaded);
     EXPECT_EQ(f.caption(), K);
-    EXPECT_FALSE(f.Button9.enabled());
+    EXPECT_FALSE(f.fiveSchedules.Button9.enabled());
     EXPECT_FALSE(f.SaveProjectasAction.enabled());
     EXPECT_NE(f.Form4, nullptr);
   }
@@ -169,7 +174,7 @@ TEST(StartUp, BadKsdbCountShowsIntegerMessage) {
   ASSERT_EQ(h.messages.errors.size(), 1u);
   EXPECT_EQ(h.messages.errors[0], "'three' is not a valid integer value");
   EXPECT_TRUE(f.state().DataLoaded);
-  EXPECT_FALSE(f.consGraph.enabled());
+  EXPECT_FALSE(f.schedule.consGraph.enabled());
   EXPECT_EQ(f.caption(), K);
 }
 
@@ -192,41 +197,46 @@ TEST(Layout, ResizeArithmetic) {
   Harness h;
   TForm1& f = h.createAndShow();
   for (auto* p : f.PageControl1.pages()) p->setBounds(0, 0, 900, 600);
-  f.Chart9.setVisible(true);
+  f.phase.Chart9.setVisible(true);
   f.FormResize();
-  EXPECT_EQ(f.Chart1.width(), 760);
-  EXPECT_EQ(f.Chart1.height(), 600);
-  EXPECT_EQ(f.Chart2.height(), 400);
-  EXPECT_EQ(f.Chart9.height(), 200);
-  EXPECT_EQ(f.Chart9.top(), 400);
-  EXPECT_EQ(f.Chart9.width(), 900);
-  EXPECT_EQ(f.Chart2.width(), 500);
-  EXPECT_EQ(f.Label32.left(), 139 + 500 + 20);
-  EXPECT_EQ(f.Label33.left(), 139 + 500 + 20);
-  EXPECT_EQ(f.GroupBox10.left(), 139 + 500 + 10);
-  EXPECT_EQ(f.Label1.left(), 250 + 20);
-  EXPECT_EQ(f.Label2.top(), 200 - 30);
+  EXPECT_EQ(f.schedule.Chart1.width(), 760);
+  EXPECT_EQ(f.schedule.Chart1.height(), 600);
+  EXPECT_EQ(f.phase.Chart2.height(), 400);
+  EXPECT_EQ(f.phase.Chart9.height(), 200);
+  EXPECT_EQ(f.phase.Chart9.top(), 400);
+  EXPECT_EQ(f.phase.Chart9.width(), 900);
+  EXPECT_EQ(f.phase.Chart2.width(), 500);
+  EXPECT_EQ(f.phase.Label32.left(), 139 + 500 + 20);
+  EXPECT_EQ(f.phase.Label33.left(), 139 + 500 + 20);
+  EXPECT_EQ(f.phase.GroupBox10.left(), 139 + 500 + 10);
+  EXPECT_EQ(f.phase.Label1.left(), 250 + 20);
+  EXPECT_EQ(f.phase.Label2.top(), 200 - 30);
   // Hidden lower chart: the portrait fills the page.
-  EXPECT_EQ(f.Chart3.width(), 900 - 139);
-  EXPECT_EQ(f.Chart3.height(), 600);
-  EXPECT_EQ(f.Label22.left(), (900 - 139) / 2 + 20);
-  EXPECT_EQ(f.Label23.top(), 300 - 30);
+  EXPECT_EQ(f.pseudoPhase.Chart3.width(), 900 - 139);
+  EXPECT_EQ(f.pseudoPhase.Chart3.height(), 600);
+  EXPECT_EQ(f.pseudoPhase.Label22.left(), (900 - 139) / 2 + 20);
+  EXPECT_EQ(f.pseudoPhase.Label23.top(), 300 - 30);
 
   for (auto* p : f.PageControl1.pages()) p->setBounds(0, 0, 900, 577);
   f.FormResize();
-  ui::Chart* five[] = {&f.Chart4, &f.Chart5, &f.Chart6, &f.Chart7, &f.Chart8};
-  ui::Label* seconds[] = {&f.Label7, &f.Label25, &f.Label27, &f.Label29, &f.Label31};
+  model::Chart* five[] = {&f.fiveSchedules.Chart4, &f.fiveSchedules.Chart5, &f.fiveSchedules.Chart6,
+                          &f.fiveSchedules.Chart7, &f.fiveSchedules.Chart8};
+  model::Label* seconds[] = {&f.fiveSchedules.Label7, &f.fiveSchedules.Label25,
+                             &f.fiveSchedules.Label27, &f.fiveSchedules.Label29,
+                             &f.fiveSchedules.Label31};
   const int tops[] = {0, 115, 231, 347, 463};
+  // The last chart ends at the page's bottom edge, not a pixel below it.
+  const int heights[] = {115, 115, 115, 115, 114};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(five[k]->height(), 115);
+    EXPECT_EQ(five[k]->height(), heights[k]);
     EXPECT_EQ(five[k]->top(), tops[k]);
     EXPECT_EQ(five[k]->width(), 696);
     EXPECT_EQ(seconds[k]->top(), tops[k] + 25);
   }
   f.state().FiveChartsLeft = 139;
   f.FormResize();
-  EXPECT_EQ(f.Chart8.width(), 761);
-  EXPECT_EQ(f.Chart8.left(), 139);
+  EXPECT_EQ(f.fiveSchedules.Chart8.width(), 761);
+  EXPECT_EQ(f.fiveSchedules.Chart8.left(), 139);
 }
 
 TEST(Exit, ClosesTheWindow) {

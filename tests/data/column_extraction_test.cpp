@@ -78,13 +78,28 @@ TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
   EXPECT_EQ(samples, (TArray{1, 2, 0}));
 }
 
-TEST(ColumnExtraction, MessageQuotesTheCleanedText) {
-  TArray samples;
-  try {
-    extractColumn(column({"U", " 1.2 .3"}), 0, ',', samples);
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'1,2,3' is not a valid floating point value");
+// The message shows the cell as the file wrote it, not the text after clean-up.
+TEST(ColumnExtraction, MessageQuotesTheCellAsWritten) {
+  const struct {
+    const char* cell;
+    char sep;
+    const char* quoted;
+  } cases[] = {
+      {"1,000.5", '.', "1,000.5"},
+      {"1,000.5", ',', "1,000.5"},
+      {" 1.2 .3", ',', " 1.2 .3"},
+      {"1\x01", '.', "1\\x01"},
+      {"\t12a\t", '.', "\\t12a\\t"},
+  };
+  for (const auto& c : cases) {
+    TArray samples;
+    try {
+      extractColumn(column({"U", "1", c.cell}), 0, c.sep, samples);
+      ADD_FAILURE() << "no exception for " << c.quoted;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), std::string("'") + c.quoted + "' is not a valid floating point value");
+    }
+    EXPECT_EQ(samples, (TArray{1, 0})) << c.quoted;
   }
 }
 

@@ -85,10 +85,10 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Schedule");
   const QSize page = tabs->currentWidget()->size();
-  EXPECT_EQ(form.TabSheet2.width(), page.width());
-  EXPECT_EQ(form.TabSheet2.height(), page.height());
-  EXPECT_EQ(form.Chart1.width(), page.width() - 140);
-  EXPECT_EQ(w->widgets().widget(form.Chart1)->geometry(),
+  EXPECT_EQ(form.schedule.TabSheet2.width(), page.width());
+  EXPECT_EQ(form.schedule.TabSheet2.height(), page.height());
+  EXPECT_EQ(form.schedule.Chart1.width(), page.width() - 140);
+  EXPECT_EQ(w->widgets().widget(form.schedule.Chart1)->geometry(),
             QRect(138, 0, page.width() - 140, page.height()));
 
   auto* grid = w->widgets().widgetAs<QTableView>(form.StringGrid1);
@@ -99,7 +99,7 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   EXPECT_EQ(m->data(m->index(0, 0)).toString(), "Time");
   EXPECT_EQ(m->data(m->index(2, 0)).toString(), "0.5");
 
-  auto* picker = w->widgets().widgetAs<QComboBox>(form.ComboBox1);
+  auto* picker = w->widgets().widgetAs<QComboBox>(form.schedule.ComboBox1);
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->count(), 4);
   for (int c = 0; c < 4; ++c)
@@ -120,6 +120,38 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   }
 }
 
+// A workbook named on the command line: the "Data Base" page shows its first sheet as
+// the user sees it in Excel, with two empty rows below.
+TEST_F(ProgramTest, ImportsTheWorkbookNamedOnTheCommandLine) {
+  const QString book = data.path() + "/values.xlsx";
+  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/tests/data/fixtures/excel/lo_values.xlsx", book));
+  QtStartupHost host(*qApp, {book.toStdString()}, ',');
+  host.initApplication();
+  host.createMainWindow();
+  host.showMainWindow();
+  MainWindow* w = host.window();
+  ASSERT_NE(w, nullptr);
+  TForm1& form = *host.form();
+  EXPECT_EQ(w->windowTitle(), "\"KALDREN\" system - values.xlsx");
+  auto* grid = w->widgets().widgetAs<QTableView>(form.StringGrid1);
+  ASSERT_NE(grid, nullptr);
+  const QAbstractItemModel* m = grid->model();
+  EXPECT_EQ(m->columnCount(), 7);
+  EXPECT_EQ(m->rowCount(), 11);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), QString::fromUtf8("Время"));
+  EXPECT_EQ(m->data(m->index(1, 1)).toString(), "1,5");  // the locale's separator
+  EXPECT_EQ(m->data(m->index(2, 5)).toString(), "2024-03-01 13:45:30");
+  EXPECT_EQ(m->data(m->index(10, 0)).toString(), "");
+  auto* picker = w->widgets().widgetAs<QComboBox>(form.schedule.ComboBox1);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->count(), 7);
+  EXPECT_EQ(picker->currentText(), QString::fromUtf8("Время"));
+  QTabWidget* tabs = w->pages();
+  tabs->setCurrentIndex(0);
+  QTest::qWait(50);
+  saveShot(w->grab(), "data_base_workbook.png");
+}
+
 TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
   QtStartupHost host(*qApp, {sample.toStdString()}, '.');
   kaldren::testing::openMainWindow(host);
@@ -127,41 +159,41 @@ TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
   WidgetTree& widgets = host.window()->widgets();
 
   // The last column, picked with the keyboard.
-  auto* picker = widgets.widgetAs<QComboBox>(form.ComboBox1);
+  auto* picker = widgets.widgetAs<QComboBox>(form.schedule.ComboBox1);
   ASSERT_NE(picker, nullptr);
   picker->setFocus();
   QTest::keyClick(picker, Qt::Key_End);
-  EXPECT_EQ(form.ComboBox1.itemIndex(), 3);
+  EXPECT_EQ(form.schedule.ComboBox1.itemIndex(), 3);
 
-  QWidget* construct = widgets.widget(form.consGraph);
+  QWidget* construct = widgets.widget(form.schedule.consGraph);
   ASSERT_NE(construct, nullptr);
   ASSERT_TRUE(construct->isEnabled());
   QTest::mouseClick(construct, Qt::LeftButton);
-  EXPECT_EQ(form.Series1.count(), 1200u);  // the values below the title
-  EXPECT_FALSE(form.Timer1.enabled());
-  EXPECT_FALSE(widgets.widgetAs<QLabel>(form.Label4)->text().isEmpty());
+  EXPECT_EQ(form.schedule.Series1.count(), 1200u);  // the values below the title
+  EXPECT_FALSE(form.schedule.Timer1.enabled());
+  EXPECT_FALSE(widgets.widgetAs<QLabel>(form.schedule.Label4)->text().isEmpty());
   QTest::qWait(100);
   saveShot(host.window()->grab(), "schedule_curve.png");
 
   // Animated at the fastest rate: the run's controls show, the ticks draw the curve.
-  QTest::mouseClick(widgets.widget(form.CheckBox1), Qt::LeftButton);
-  ASSERT_TRUE(form.CheckBox1.checked());
-  auto* rate = widgets.widgetAs<QSlider>(form.TrackBar1);
+  QTest::mouseClick(widgets.widget(form.schedule.CheckBox1), Qt::LeftButton);
+  ASSERT_TRUE(form.schedule.CheckBox1.checked());
+  auto* rate = widgets.widgetAs<QSlider>(form.schedule.TrackBar1);
   ASSERT_NE(rate, nullptr);
   EXPECT_TRUE(rate->isVisible());
   rate->setFocus();
   QTest::keyClick(rate, Qt::Key_Home);
-  EXPECT_EQ(form.TrackBar1.position(), 1);
+  EXPECT_EQ(form.schedule.TrackBar1.position(), 1);
   QTest::mouseClick(construct, Qt::LeftButton);
-  EXPECT_TRUE(form.Timer1.enabled());
+  EXPECT_TRUE(form.schedule.Timer1.enabled());
   QElapsedTimer clock;
   clock.start();
-  while (form.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
-  EXPECT_FALSE(form.Timer1.enabled());
-  EXPECT_EQ(form.Series7.count(), 1200u);
-  auto* progress = widgets.widgetAs<QProgressBar>(form.ProgressBar1);
+  while (form.schedule.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  EXPECT_FALSE(form.schedule.Timer1.enabled());
+  EXPECT_EQ(form.schedule.Series7.count(), 1200u);
+  auto* progress = widgets.widgetAs<QProgressBar>(form.schedule.ProgressBar1);
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->value(), form.ProgressBar1.position());
+  EXPECT_EQ(progress->value(), form.schedule.ProgressBar1.position());
   QTest::qWait(100);
   saveShot(host.window()->grab(), "schedule_two_curves.png");
 }
@@ -171,18 +203,20 @@ TEST_F(ProgramTest, RunsFromSplashToExit) {
   // closed the message loop runs until "Exit".
   QtStartupHost host(*qApp, {}, '.');
   QString modalTitle;
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&, tries, poll] {
+  QTimer poll;  // looks for the management window until it comes up
+  int tries = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    poll.setInterval(10);
     if (auto* d = qobject_cast<FormDialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
       modalTitle = d->windowTitle();
       d->reject();
       QTimer::singleShot(50, [&] { host.form()->ExitAction.userExecute(); });
       return;
     }
-    if (++*tries < 500) QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+    if (++tries >= 500) poll.stop();
+  });
+  poll.start(0);
   EXPECT_EQ(runProgram(host), 0);
   EXPECT_EQ(modalTitle, "Management window");
   ASSERT_NE(host.window(), nullptr);

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 #include <qwt_plot_curve.h>
@@ -48,59 +47,59 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
   kaldren::testing::openMainWindow(host);
   TForm1& f = *host.form();
   WidgetTree& w = host.window()->widgets();
-  auto click = [&](const ui::Control& c) {
+  auto click = [&](const model::Control& c) {
     QWidget* widget = w.widget(c);
     ASSERT_NE(widget, nullptr) << c.name();
     ASSERT_TRUE(widget->isEnabled()) << c.name();
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
   };
   auto pick = [&](int column) {
-    auto* box = w.widgetAs<QComboBox>(f.ComboBox1);
+    auto* box = w.widgetAs<QComboBox>(f.schedule.ComboBox1);
     ASSERT_NE(box, nullptr);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);
     for (int i = 0; i < column; ++i) QTest::keyClick(box, Qt::Key_Down);
     QApplication::processEvents();
-    ASSERT_EQ(f.ComboBox1.itemIndex(), column);
+    ASSERT_EQ(f.schedule.ComboBox1.itemIndex(), column);
   };
 
   // Temperature, LSM of degree 7: drawn at once.
   pick(1);
-  click(f.RadioButton1);
-  click(f.consGraph);
-  EXPECT_EQ(f.Series1.count(), 1200u);
-  EXPECT_EQ(f.Series1.title(), "Temperature-L");
+  click(f.schedule.RadioButton1);
+  click(f.schedule.consGraph);
+  EXPECT_EQ(f.schedule.Series1.count(), 1200u);
+  EXPECT_EQ(f.schedule.Series1.title(), "Temperature-L");
 
   // Pressure, the derivative of its spline: 50 points a sample interval.
   pick(2);
-  click(f.RadioButton2);
-  click(f.CheckBox5);
-  ASSERT_TRUE(f.CheckBox5.checked());
-  click(f.consGraph);
-  EXPECT_EQ(f.Series7.count(), 50u * 1199);
-  EXPECT_EQ(f.Series7.title(), "d(Pressure-S)");
+  click(f.schedule.RadioButton2);
+  click(f.schedule.CheckBox5);
+  ASSERT_TRUE(f.schedule.CheckBox5.checked());
+  click(f.schedule.consGraph);
+  EXPECT_EQ(f.schedule.Series7.count(), 50u * 1199);
+  EXPECT_EQ(f.schedule.Series7.title(), "d(Pressure-S)");
 
   // Vibration raw, animated at the fastest rate to its end.
   pick(3);
-  click(f.RadioButton3);
-  EXPECT_FALSE(f.CheckBox5.checked());
-  click(f.CheckBox1);
-  f.TrackBar1.setPosition(1);
-  click(f.consGraph);
-  EXPECT_TRUE(f.Timer1.enabled());
-  EXPECT_FALSE(f.consGraph.enabled());
+  click(f.schedule.RadioButton3);
+  EXPECT_FALSE(f.schedule.CheckBox5.checked());
+  click(f.schedule.CheckBox1);
+  f.schedule.TrackBar1.setPosition(1);
+  click(f.schedule.consGraph);
+  EXPECT_TRUE(f.schedule.Timer1.enabled());
+  EXPECT_FALSE(f.schedule.consGraph.enabled());
   QElapsedTimer clock;
   clock.start();
-  while (f.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
-  ASSERT_FALSE(f.Timer1.enabled()) << "the run did not end";
-  EXPECT_EQ(f.Series2.count(), 1200u);
-  EXPECT_EQ(f.Series2.title(), "Vibration");
+  while (f.schedule.Timer1.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_FALSE(f.schedule.Timer1.enabled()) << "the run did not end";
+  EXPECT_EQ(f.schedule.Series2.count(), 1200u);
+  EXPECT_EQ(f.schedule.Series2.title(), "Vibration");
   EXPECT_EQ(f.state().SeriesOnSchedule, 3);
-  EXPECT_TRUE(f.consGraph.enabled());
+  EXPECT_TRUE(f.schedule.consGraph.enabled());
   EXPECT_TRUE(f.UndoAction.enabled());
 
   // The plot: three curves titled in the legend, in red, orange and green.
-  auto* plot = qobject_cast<ChartPlot*>(w.widget(f.Chart1));
+  auto* plot = qobject_cast<ChartPlot*>(w.widget(f.schedule.Chart1));
   ASSERT_NE(plot, nullptr);
   QTest::qWait(100);
   auto* legend = qobject_cast<QwtLegend*>(plot->legend());

@@ -1,7 +1,7 @@
 // The plot mirrors its model chart: series, axes, grid, legend, 3D view, bounds.
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_legend.h>
@@ -28,12 +28,12 @@ using qt::ChartPlot;
 class ChartBinderTest : public ::testing::Test {
  protected:
   ChartBinderTest() { form_ = &harness_.create(); }
-  ChartPlot* bind(ui::Chart& chart) {
+  ChartPlot* bind(model::Chart& chart) {
     auto* plot = qobject_cast<ChartPlot*>(qt::bindChart(chart, &host_));
     EXPECT_NE(plot, nullptr);
     return plot;
   }
-  static QColor qcolor(ui::Color c) { return QColor(c.r, c.g, c.b); }
+  static QColor qcolor(model::Color c) { return QColor(c.r, c.g, c.b); }
   static int legendEntries(ChartPlot* plot, QwtPlotItem* item) {
     auto* legend = qobject_cast<QwtLegend*>(plot->legend());
     return legend ? legend->legendWidgets(plot->itemToInfo(item)).size() : 0;
@@ -46,28 +46,30 @@ class ChartBinderTest : public ::testing::Test {
 };
 
 TEST_F(ChartBinderTest, ScheduleChartHasSixCurvesInItsColoursAndBlankTitles) {
-  ChartPlot* plot = bind(form_->Chart1);
+  ChartPlot* plot = bind(form_->schedule.Chart1);
   ASSERT_EQ(plot->curveCount(), 6u);
-  const ui::Color colours[] = {ui::colors::Red,   ui::colors::Orange, ui::colors::Green,
-                               ui::colors::Black, ui::colors::Blue,   ui::colors::Fuchsia};
+  const model::Color colours[] = {model::colors::Red,   model::colors::Orange,
+                                  model::colors::Green, model::colors::Black,
+                                  model::colors::Blue,  model::colors::Fuchsia};
   for (size_t i = 0; i < 6; ++i) {
     qt::ChartCurve* c = plot->curve(i);
     EXPECT_EQ(c->pen().color(), qcolor(colours[i])) << i;
     EXPECT_DOUBLE_EQ(c->pen().widthF(), qt::ChartCurve::strokeWidth(1)) << i;
     EXPECT_EQ(c->title().text(), " ") << i;
-    EXPECT_EQ(&c->series(), form_->Chart1.series()[i].get()) << i;
+    EXPECT_EQ(&c->series(), form_->schedule.Chart1.series()[i].get()) << i;
     // A series without a curve has no legend entry.
     EXPECT_FALSE(c->testItemAttribute(QwtPlotItem::Legend)) << i;
     EXPECT_EQ(legendEntries(plot, c), 0) << i;
   }
   EXPECT_EQ(plot->canvasBackground().color(), QColor(Qt::white));
   EXPECT_TRUE(plot->title().isEmpty());
-  EXPECT_EQ(plot->geometry(), QRect(form_->Chart1.left(), form_->Chart1.top(),
-                                    form_->Chart1.width(), form_->Chart1.height()));
+  EXPECT_EQ(plot->geometry(),
+            QRect(form_->schedule.Chart1.left(), form_->schedule.Chart1.top(),
+                  form_->schedule.Chart1.width(), form_->schedule.Chart1.height()));
 }
 
 TEST_F(ChartBinderTest, ScheduleAxesAreFixedWithADashedGridAndACentreLine) {
-  ChartPlot* plot = bind(form_->Chart1);
+  ChartPlot* plot = bind(form_->schedule.Chart1);
   plot->updateAxes();
   EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), -1.01);
   EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 1.01);
@@ -89,14 +91,14 @@ TEST_F(ChartBinderTest, ScheduleAxesAreFixedWithADashedGridAndACentreLine) {
 
   EXPECT_TRUE(plot->grid(QwtPlot::yLeft)->yEnabled());
   EXPECT_EQ(plot->grid(QwtPlot::yLeft)->majorPen().style(), Qt::DashLine);
-  EXPECT_EQ(plot->grid(QwtPlot::yLeft)->majorPen().color(), qcolor(ui::colors::Gray));
+  EXPECT_EQ(plot->grid(QwtPlot::yLeft)->majorPen().color(), qcolor(model::colors::Gray));
   EXPECT_FALSE(plot->grid(QwtPlot::xBottom)->xEnabled());
 }
 
 // Each chart of the window as its page configures it.
 struct ChartCase {
   const char* name;
-  std::function<ui::Chart&(TForm1&)> chart;
+  std::function<model::Chart&(TForm1&)> chart;
   double leftMin, leftMax, bottomMin, bottomMax;
   bool leftScale, bottomScale;  // axis drawn at the plot's edge, with its scale
   bool leftLine, bottomLine;    // axis drawn across the plot
@@ -105,26 +107,31 @@ struct ChartCase {
 };
 
 const ChartCase kCharts[] = {
-    {"Chart1", [](TForm1& f) -> ui::Chart& { return f.Chart1; }, -1.01, 1.01, 0, 1,  //
+    {"Chart1", [](TForm1& f) -> model::Chart& { return f.schedule.Chart1; }, -1.01, 1.01, 0, 1,  //
      true, false, false, true, true, true, true, true, true},
-    {"Chart2", [](TForm1& f) -> ui::Chart& { return f.Chart2; }, -1.01, 1.01, -1.01, 1.01,  //
+    {"Chart2", [](TForm1& f) -> model::Chart& { return f.phase.Chart2; }, -1.01, 1.01, -1.01,
+     1.01,  //
      false, false, true, true, false, true, false, true, true},
-    {"Chart3", [](TForm1& f) -> ui::Chart& { return f.Chart3; }, -1.01, 1.01, -1.01, 1.01,  //
+    {"Chart3", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart3; }, -1.01, 1.01, -1.01,
+     1.01,  //
      false, false, true, true, false, true, false, true, true},
-    {"Chart9", [](TForm1& f) -> ui::Chart& { return f.Chart9; }, -1.01, 1.01, 0, 1,  //
+    {"Chart9", [](TForm1& f) -> model::Chart& { return f.phase.Chart9; }, -1.01, 1.01, 0, 1,  //
      true, true, false, false, true, false, false, false, false},
-    {"Chart10", [](TForm1& f) -> ui::Chart& { return f.Chart10; }, -1.01, 1.01, 0, 1,  //
+    {"Chart10", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart10; }, -1.01, 1.01, 0,
+     1,  //
      true, true, false, false, true, false, false, false, false},
-    {"Chart4", [](TForm1& f) -> ui::Chart& { return f.Chart4; }, -1.02, 1.02, 0, 1,  //
+    {"Chart4", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart4; }, -1.02, 1.02, 0,
+     1,  //
      true, true, false, false, true, true, false, false, false},
-    {"Chart8", [](TForm1& f) -> ui::Chart& { return f.Chart8; }, -1.02, 1.02, 0, 1,  //
+    {"Chart8", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart8; }, -1.02, 1.02, 0,
+     1,  //
      true, true, false, false, true, true, false, false, false},
 };
 
 TEST_F(ChartBinderTest, EveryChartOfTheWindowAsConfigured) {
   for (const ChartCase& c : kCharts) {
     SCOPED_TRACE(c.name);
-    ui::Chart& chart = c.chart(*form_);
+    model::Chart& chart = c.chart(*form_);
     ChartPlot* plot = bind(chart);
     plot->updateAxes();
     EXPECT_EQ(plot->objectName(), c.name);
@@ -153,56 +160,56 @@ TEST_F(ChartBinderTest, EveryChartOfTheWindowAsConfigured) {
 }
 
 TEST_F(ChartBinderTest, SeriesChangesReachTheirCurve) {
-  ChartPlot* plot = bind(form_->Chart1);
+  ChartPlot* plot = bind(form_->schedule.Chart1);
   qt::ChartCurve* c = plot->curve(1);
 
-  form_->Series7.setTitle("Temp-L");
+  form_->schedule.Series7.setTitle("Temp-L");
   EXPECT_EQ(c->title().text(), "Temp-L");
   EXPECT_TRUE(c->testItemAttribute(QwtPlotItem::Legend));
   EXPECT_EQ(legendEntries(plot, c), 1);
 
-  form_->Series7.setPenWidth(2);
+  form_->schedule.Series7.setPenWidth(2);
   EXPECT_DOUBLE_EQ(c->pen().widthF(), qt::ChartCurve::strokeWidth(2));
-  EXPECT_EQ(c->pen().color(), qcolor(ui::colors::Orange));
-  form_->Series7.setColor(ui::colors::Blue);
-  EXPECT_EQ(c->pen().color(), qcolor(ui::colors::Blue));
-  form_->Series7.setVisible(false);
+  EXPECT_EQ(c->pen().color(), qcolor(model::colors::Orange));
+  form_->schedule.Series7.setColor(model::colors::Blue);
+  EXPECT_EQ(c->pen().color(), qcolor(model::colors::Blue));
+  form_->schedule.Series7.setVisible(false);
   EXPECT_FALSE(c->isVisible());
 
-  form_->Series7.setTitle(" ");
+  form_->schedule.Series7.setTitle(" ");
   EXPECT_EQ(legendEntries(plot, c), 0);
 }
 
 TEST_F(ChartBinderTest, CentreLineFollowsTheBottomAxisVisibility) {
-  ChartPlot* plot = bind(form_->Chart1);
-  form_->Chart1.setBottomAxisVisible(false);
+  ChartPlot* plot = bind(form_->schedule.Chart1);
+  form_->schedule.Chart1.setBottomAxisVisible(false);
   EXPECT_FALSE(plot->axisLine(QwtPlot::xBottom)->isVisible());
-  form_->Chart1.setBottomAxisVisible(true);
+  form_->schedule.Chart1.setBottomAxisVisible(true);
   EXPECT_TRUE(plot->axisLine(QwtPlot::xBottom)->isVisible());
 
   // The portrait hides both of its crossing axes while zoomed.
-  ChartPlot* portrait = bind(form_->Chart2);
-  ui::Axis left = form_->Chart2.leftAxis();
+  ChartPlot* portrait = bind(form_->phase.Chart2);
+  model::Axis left = form_->phase.Chart2.leftAxis();
   left.visible = false;
-  form_->Chart2.setLeftAxis(left);
+  form_->phase.Chart2.setLeftAxis(left);
   EXPECT_FALSE(portrait->axisLine(QwtPlot::yLeft)->isVisible());
   EXPECT_TRUE(portrait->axisLine(QwtPlot::xBottom)->isVisible());
 }
 
 TEST_F(ChartBinderTest, LegendFollowsTheModel) {
-  ChartPlot* plot = bind(form_->Chart1);
+  ChartPlot* plot = bind(form_->schedule.Chart1);
   ASSERT_NE(plot->legend(), nullptr);
   EXPECT_EQ(plot->plotLayout()->legendPosition(), QwtPlot::RightLegend);
-  form_->Chart1.setLegendVisible(false);
+  form_->schedule.Chart1.setLegendVisible(false);
   EXPECT_EQ(plot->legend(), nullptr);
-  form_->Chart1.setLegendVisible(true);
+  form_->schedule.Chart1.setLegendVisible(true);
   EXPECT_NE(plot->legend(), nullptr);
 
   // The portraits' legend: at the top, the title without a line symbol.
-  ChartPlot* portrait = bind(form_->Chart2);
-  form_->Chart2.seriesAt(0).setTitle("Temp-LSM");
+  ChartPlot* portrait = bind(form_->phase.Chart2);
+  form_->phase.Chart2.seriesAt(0).setTitle("Temp-LSM");
   EXPECT_EQ(portrait->legend(), nullptr);
-  form_->Chart2.setLegendVisible(true);
+  form_->phase.Chart2.setLegendVisible(true);
   ASSERT_NE(portrait->legend(), nullptr);
   EXPECT_EQ(portrait->plotLayout()->legendPosition(), QwtPlot::TopLegend);
   EXPECT_EQ(legendEntries(portrait, portrait->curve(0)), 1);
@@ -211,13 +218,13 @@ TEST_F(ChartBinderTest, LegendFollowsTheModel) {
 }
 
 TEST_F(ChartBinderTest, View3DGivesThePlotDepth) {
-  ChartPlot* plot = bind(form_->Chart1);
+  ChartPlot* plot = bind(form_->schedule.Chart1);
   plot->resize(786, 629);
   plot->updateLayout();
   const int flatRight = static_cast<int>(plot->canvasMap(QwtPlot::xBottom).p2());
   EXPECT_EQ(plot->depth(), 0);
 
-  form_->Chart1.setView3D(true);
+  form_->schedule.Chart1.setView3D(true);
   const int d = plot->depth();
   EXPECT_GT(d, 0);
   EXPECT_EQ(plot->depthFrame()->depth(), d);
@@ -225,15 +232,15 @@ TEST_F(ChartBinderTest, View3DGivesThePlotDepth) {
   // The front plane gives up a strip for the back wall on the right.
   EXPECT_EQ(static_cast<int>(plot->canvasMap(QwtPlot::xBottom).p2()), flatRight - d);
 
-  form_->Chart1.setView3D(false);
+  form_->schedule.Chart1.setView3D(false);
   EXPECT_EQ(plot->depth(), 0);
   EXPECT_EQ(plot->curve(0)->depth(), 0);
   EXPECT_EQ(static_cast<int>(plot->canvasMap(QwtPlot::xBottom).p2()), flatRight);
 }
 
 TEST_F(ChartBinderTest, NewAxisRangesBecomeTheZoomBase) {
-  ChartPlot* plot = bind(form_->Chart4);
-  form_->Chart4.setBottomRange(0, 9);
+  ChartPlot* plot = bind(form_->fiveSchedules.Chart4);
+  form_->fiveSchedules.Chart4.setBottomRange(0, 9);
   plot->updateAxes();
   EXPECT_DOUBLE_EQ(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 9.0);
   EXPECT_DOUBLE_EQ(plot->zoomer()->zoomBase().left(), 0.0);
@@ -241,18 +248,18 @@ TEST_F(ChartBinderTest, NewAxisRangesBecomeTheZoomBase) {
 }
 
 TEST_F(ChartBinderTest, BoundsAndVisibilityFollowTheModel) {
-  ChartPlot* plot = bind(form_->Chart9);
+  ChartPlot* plot = bind(form_->phase.Chart9);
   EXPECT_TRUE(plot->isHidden());
-  form_->Chart9.setVisible(true);
+  form_->phase.Chart9.setVisible(true);
   EXPECT_FALSE(plot->isHidden());
-  form_->Chart9.setBounds(139, 400, 500, 200);
+  form_->phase.Chart9.setBounds(139, 400, 500, 200);
   EXPECT_EQ(plot->geometry(), QRect(139, 400, 500, 200));
 }
 
 TEST_F(ChartBinderTest, CallersWidgetsStayAboveARecreatedLegend) {
-  ChartPlot* plot = bind(form_->Chart2);
+  ChartPlot* plot = bind(form_->phase.Chart2);
   auto* caption = new QLabel("d(Temp-LSM)", plot);  // as the window places Label1
-  form_->Chart2.setLegendVisible(true);
+  form_->phase.Chart2.setLegendVisible(true);
   ASSERT_NE(plot->legend(), nullptr);
   const QObjectList& kids = plot->children();
   EXPECT_GT(kids.indexOf(caption), kids.indexOf(plot->legend()));
@@ -262,13 +269,13 @@ TEST_F(ChartBinderTest, CallersWidgetsStayAboveARecreatedLegend) {
 TEST_F(ChartBinderTest, TheModelGoesOnAfterThePlotIsGone) {
   // The window's widgets go before its model: later changes reach no plot.
   auto host = std::make_unique<QWidget>();
-  qt::bindChart(form_->Chart1, host.get());
+  qt::bindChart(form_->schedule.Chart1, host.get());
   host.reset();
-  form_->Series1.setTitle("Temp");
-  for (int k = 0; k < 10; ++k) form_->Series1.addXY(k / 9.0, 0.5);
-  form_->Series1.clear();
-  form_->Chart1.setView3D(true);
-  form_->Chart1.undoZoom();
+  form_->schedule.Series1.setTitle("Temp");
+  for (int k = 0; k < 10; ++k) form_->schedule.Series1.addXY(k / 9.0, 0.5);
+  form_->schedule.Series1.clear();
+  form_->schedule.Chart1.setView3D(true);
+  form_->schedule.Chart1.undoZoom();
   QCoreApplication::processEvents();
   SUCCEED();
 }

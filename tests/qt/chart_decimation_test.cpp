@@ -1,5 +1,5 @@
 // Drawing a long curve column by column must give the picture of drawing every point.
-#include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_scale_map.h>
@@ -41,7 +41,7 @@ const Shape kShapes[] = {
 };
 
 // Fills `s` with `n` points at x = k / (n - 1), as the schedule page draws them.
-void fill(ui::LineSeries& s, const Shape& shape, int n) {
+void fill(model::LineSeries& s, const Shape& shape, int n) {
   std::mt19937 rng(12345);
   for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), shape.y(k, n, rng));
 }
@@ -94,7 +94,7 @@ const DrawCase kDrawCases[] = {
 TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
   testing::qtApp();
   for (const Shape& shape : kShapes) {
-    ui::LineSeries series(nullptr, "s", ui::colors::Red);
+    model::LineSeries series(nullptr, "s", model::colors::Red);
     for (const DrawCase& c : kDrawCases) {
       series.clear();
       fill(series, shape, c.points);
@@ -116,7 +116,7 @@ TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
 }
 
 TEST(ChartDecimation, KeepsAtMostFourPointsPerColumnInCurveOrder) {
-  ui::LineSeries series(nullptr, "s", ui::colors::Red);
+  model::LineSeries series(nullptr, "s", model::colors::Red);
   fill(series, kShapes[0], 65535);
   QwtScaleMap xMap, yMap;
   xMap.setScaleInterval(0, 1);
@@ -169,7 +169,7 @@ TEST(ChartDecimation, TrajectoriesAreDrawnPointByPoint) {
   // A portrait keeps its points in insertion order; its x goes back and forth, so the
   // column reduction does not apply and the full line is drawn.
   testing::qtApp();
-  ui::LineSeries series(nullptr, "s", ui::colors::Maroon);
+  model::LineSeries series(nullptr, "s", model::colors::Maroon);
   series.setInsertionOrder(true);
   for (int k = 0; k < 20000; ++k) series.addXY(0.9 * std::sin(k * 0.013), 0.9 * std::cos(k * 0.007));
   ChartCurve curve(series);

@@ -1,10 +1,6 @@
 // Appended points are painted directly, once per frame, without replotting the canvas;
 // clearing or restyling a curve replots it once; the picture built up piece by piece is
 // the picture of the whole curve.
-#include "qt/chart_binder.h"
-
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
-
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
 
@@ -16,8 +12,10 @@
 #include <functional>
 #include <random>
 
+#include "model/chart.h"
+#include "qt/chart_binder.h"
+#include "qt/chart_curve.h"
 #include "qt_app.h"
-#include "ui/chart.h"
 
 namespace kaldren {
 namespace {
@@ -37,19 +35,19 @@ struct CanvasPaints : QObject {
 class ChartDrawingTest : public ::testing::Test {
  protected:
   ChartDrawingTest() {
-    ui::Axis left;
+    model::Axis left;
     left.min = -1.01;
     left.max = 1.01;
     left.italicLabels = true;
     left.gridDashed = true;
-    ui::Axis bottom;
+    model::Axis bottom;
     bottom.labels = bottom.ticks = bottom.grid = false;
     bottom.positionPercent = 50;
     chart_.setLeftAxis(left);
     chart_.setBottomAxis(bottom);
     chart_.setLegendVisible(true);
-    chart_.addSeries("Series1", ui::colors::Red);
-    chart_.addSeries("Series7", ui::colors::Orange);
+    chart_.addSeries("Series1", model::colors::Red);
+    chart_.addSeries("Series7", model::colors::Orange);
     chart_.setBounds(0, 0, 640, 420);
     host_.resize(640, 420);
     plot_ = qobject_cast<ChartPlot*>(qt::bindChart(chart_, &host_));
@@ -58,7 +56,7 @@ class ChartDrawingTest : public ::testing::Test {
     settle();
   }
 
-  ui::LineSeries& series() { return chart_.seriesAt(0); }
+  model::LineSeries& series() { return chart_.seriesAt(0); }
 
   // Runs events until nothing is waiting to be drawn (a second at most).
   void settle() {
@@ -79,7 +77,7 @@ class ChartDrawingTest : public ::testing::Test {
   }
 
   QApplication& app_ = testing::qtApp();  // before any widget
-  ui::Chart chart_{nullptr, "Chart1"};
+  model::Chart chart_{nullptr, "Chart1"};
   QWidget host_;
   ChartPlot* plot_ = nullptr;
   CanvasPaints paints_;
@@ -119,16 +117,18 @@ TEST_F(ChartDrawingTest, ClearingOrRestylingACurveReplotsOnce) {
   settle();
   struct Case {
     const char* what;
-    std::function<void(ui::LineSeries&)> change;
+    std::function<void(model::LineSeries&)> change;
   };
   const Case cases[] = {
-      {"clear", [](ui::LineSeries& s) { s.clear(); }},
-      {"title", [](ui::LineSeries& s) { s.setTitle("Temp"); }},
-      {"colour and width", [](ui::LineSeries& s) {
-         s.setColor(ui::colors::Blue);
+      {"clear", [](model::LineSeries& s) { s.clear(); }},
+      {"title", [](model::LineSeries& s) { s.setTitle("Temp"); }},
+      {"colour and width",
+       [](model::LineSeries& s) {
+         s.setColor(model::colors::Blue);
          s.setPenWidth(2);
        }},
-      {"a whole Construct: clear, title and every point", [](ui::LineSeries& s) {
+      {"a whole Construct: clear, title and every point",
+       [](model::LineSeries& s) {
          s.clear();
          s.setTitle("Temp-L");
          for (int k = 0; k < 1000; ++k) s.addXY(k / 999.0, wave(k, 1000));

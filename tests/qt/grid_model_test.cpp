@@ -6,9 +6,10 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "model/form.h"
+#include "pages/table_cells.h"
 #include "qt/widget_tree.h"
 #include "qt_app.h"
-#include "ui/form.h"
 
 namespace kaldren::qt {
 namespace {
@@ -17,7 +18,8 @@ using kaldren::testing::qtApp;
 
 TEST(GridModel, ShowsTheGridsSizeAndTheTablesCells) {
   DataTable table;
-  ui::StringGrid grid(nullptr, "grid", &table);
+  TableCells cells(table);
+  model::StringGrid grid(nullptr, "grid", &cells);
   table.setCell(0, 0, "Time");
   table.setCell(1, 0, "U");
   table.setCell(1, 2, "5.5");
@@ -39,9 +41,23 @@ TEST(GridModel, ShowsTheGridsSizeAndTheTablesCells) {
   EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
 }
 
+TEST(GridModel, HugeCellIsShownCut) {
+  DataTable table;
+  TableCells cells(table);
+  model::StringGrid grid(nullptr, "grid", &cells);
+  table.setCell(0, 0, std::string(1u << 20, 'x'));
+  table.setCell(0, 1, std::string(1000, 'y'));
+  grid.setRowCount(2);
+  GridModel model(grid);
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(),
+            QString(1000, 'x') + QChar(0x2026));
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString(1000, 'y'));
+}
+
 TEST(GridModel, CountsChangeOnlyAtAReload) {
   DataTable table;
-  ui::StringGrid grid(nullptr, "grid", &table);
+  TableCells cells(table);
+  model::StringGrid grid(nullptr, "grid", &cells);
   GridModel model(grid);
   int resets = 0;
   QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
@@ -52,10 +68,11 @@ TEST(GridModel, CountsChangeOnlyAtAReload) {
   EXPECT_EQ(resets, 1);
 }
 
-struct GridForm : ui::Form {
-  GridForm() : ui::Form("GridForm", "", nullptr) { grid.setBounds(0, 0, 300, 200); }
+struct GridForm : model::Form {
+  GridForm() : model::Form("GridForm", "", nullptr) { grid.setBounds(0, 0, 300, 200); }
   DataTable table;
-  ui::StringGrid grid{this, "grid", &table};
+  TableCells cells{table};
+  model::StringGrid grid{this, "grid", &cells};
 };
 
 TEST(GridView, PlainGridOverALargeTable) {

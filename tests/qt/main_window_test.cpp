@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -103,7 +104,7 @@ TEST_F(MainWindowTest, OneActionBehindMenuToolBarAndPopup) {
 }
 
 struct ShortcutCase {
-  ui::Action TForm1::*action;
+  model::Action TForm1::*action;
   const char* keys;
 };
 
@@ -132,7 +133,7 @@ TEST_F(MainWindowTest, ShortcutRunsTheActionWhileTheToolBarIsHidden) {
 
 TEST_F(MainWindowTest, ToolBarToolTipsAreTheHintsExceptWhereHidden) {
   showAt({1000, 700});
-  auto tipOf = [&](ui::Action& a) {
+  auto tipOf = [&](model::Action& a) {
     QWidget* b = window->toolBar()->widgetForAction(window->actions().action(a));
     EXPECT_NE(b, nullptr);
     // A tip fades out on a timer; start each probe with none on the screen.
@@ -156,13 +157,13 @@ TEST_F(MainWindowTest, CaptionAndToolBarFollowTheModel) {
   EXPECT_EQ(window->windowTitle(), "\"KALDREN\" system - t.ksdb");
 
   EXPECT_TRUE(window->toolBar()->isVisible());
-  const int before = form().TabSheet2.height();
+  const int before = form().schedule.TabSheet2.height();
   form().setToolBarVisible(false);
   QApplication::processEvents();
   EXPECT_FALSE(window->toolBar()->isVisible());
   // The pages grew by the tool bar's height and the charts were laid out again.
-  EXPECT_GT(form().TabSheet2.height(), before);
-  EXPECT_EQ(form().Chart1.height(), form().TabSheet2.height());
+  EXPECT_GT(form().schedule.TabSheet2.height(), before);
+  EXPECT_EQ(form().schedule.Chart1.height(), form().schedule.TabSheet2.height());
 }
 
 TEST_F(MainWindowTest, PageSizeReachesTheLayout) {
@@ -171,14 +172,14 @@ TEST_F(MainWindowTest, PageSizeReachesTheLayout) {
   ASSERT_NE(page, nullptr);
   auto expectLayout = [&] {
     const QSize s = page->size();
-    for (ui::Page* p : form().PageControl1.pages()) {
+    for (model::Page* p : form().PageControl1.pages()) {
       EXPECT_EQ(p->width(), s.width()) << p->name();
       EXPECT_EQ(p->height(), s.height()) << p->name();
     }
-    EXPECT_EQ(form().Chart1.width(), s.width() - 140);
-    EXPECT_EQ(form().Chart1.height(), s.height());
+    EXPECT_EQ(form().schedule.Chart1.width(), s.width() - 140);
+    EXPECT_EQ(form().schedule.Chart1.height(), s.height());
     EXPECT_EQ(form().StringGrid1.width(), s.width());
-    QWidget* chart = window->widgets().widget(form().Chart1);
+    QWidget* chart = window->widgets().widget(form().schedule.Chart1);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->geometry(), QRect(138, 0, s.width() - 140, s.height()));
   };
@@ -198,15 +199,39 @@ TEST_F(MainWindowTest, GridAndPickersShowTheOpenedTable) {
   EXPECT_EQ(m->rowCount(), 4);
   EXPECT_EQ(m->data(m->index(0, 1)).toString(), "U");
   EXPECT_EQ(m->data(m->index(3, 2)).toString(), "10");
-  auto* picker = window->widgets().widgetAs<QComboBox>(form().ComboBox1);
+  auto* picker = window->widgets().widgetAs<QComboBox>(form().schedule.ComboBox1);
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->count(), 3);
   EXPECT_EQ(picker->itemText(2), "I");
   EXPECT_EQ(picker->currentText(), "Time");
-  auto* five = window->widgets().widgetAs<QComboBox>(form().ComboBox5);
+  auto* five = window->widgets().widgetAs<QComboBox>(form().fiveSchedules.ComboBox5);
   ASSERT_NE(five, nullptr);
   EXPECT_EQ(five->count(), 4);
   EXPECT_EQ(five->itemText(0), "");
+}
+
+// A click on a chart's title or maximum label on the "5 Schedules" page reaches the
+// page, which shows the chart's information message.
+TEST_F(MainWindowTest, FiveScheduleLabelsAnswerAClick) {
+  h.open("/data/t.ksdb", 2);
+  showAt({1000, 700});
+  FiveSchedulesPage& page = form().fiveSchedules;
+  page.RadioButton8.click();
+  page.ComboBox6.setItemIndex(2);  // U
+  page.Button9.click();
+  while (page.Timer4.enabled()) page.Timer4.fire();
+  window->pages()->setCurrentIndex(4);
+  QApplication::processEvents();
+  for (model::Label* l : {&page.Label24, &page.Label25}) {
+    auto* label = qobject_cast<QLabel*>(window->widgets().widget(*l));
+    ASSERT_NE(label, nullptr) << l->name();
+    h.messages.clear();
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(h.messages.infos, std::vector<std::string>{"U\n\rU max = 7"}) << l->name();
+  }
+  h.messages.clear();
+  QTest::mouseClick(window->widgets().widget(page.Label25), Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(h.messages.infos.empty());
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
@@ -219,7 +244,7 @@ TEST_F(MainWindowTest, RightClickOnTheScheduleChartOpensItsMenu) {
   showAt({1000, 700});
   window->pages()->setCurrentIndex(1);
   QApplication::processEvents();
-  QWidget* chart = window->widgets().widget(form().Chart1);
+  QWidget* chart = window->widgets().widget(form().schedule.Chart1);
   ASSERT_NE(chart, nullptr);
   const QPoint centre = chart->rect().center();
   QWidget* target = chart->childAt(centre) ? chart->childAt(centre) : chart;

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "base/error.h"
+#include "model/form.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
-#include "ui/form.h"
 
 namespace kaldren {
 namespace {
@@ -45,9 +45,9 @@ class TimerBinderTest : public ::testing::Test {
 
   QApplication& app_ = testing::qtApp();
   testing::ScriptedMessages messages_;
-  ui::Dispatcher dispatcher_{messages_};
-  ui::Form form_{"Form1", "Form1", &dispatcher_};
-  ui::Timer timer_{&form_, "Timer1"};
+  model::Dispatcher dispatcher_{messages_};
+  model::Form form_{"Form1", "Form1", &dispatcher_};
+  model::Timer timer_{&form_, "Timer1"};
   QObject owner_;
   qt::TimerBinder* binder_ = nullptr;
   int ticks_ = 0;
@@ -144,7 +144,7 @@ TEST_F(TimerBinderTest, AnIntervalOfZeroRunsNothing) {
 
 TEST_F(TimerBinderTest, TheModelTimerGoesOnAfterItsOwnerIsGone) {
   auto owner = std::make_unique<QObject>();
-  ui::Timer timer(&form_, "Timer2");
+  model::Timer timer(&form_, "Timer2");
   timer.onTimer = [this] { ++ticks_; };
   qt::bindTimer(timer, owner.get());
   owner.reset();

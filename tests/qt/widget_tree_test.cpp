@@ -19,10 +19,10 @@
 #include <QWheelEvent>
 
 #include "base/error.h"
+#include "model/form.h"
 #include "qt/up_down_widget.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
-#include "ui/form.h"
 
 namespace kaldren::qt {
 namespace {
@@ -30,8 +30,8 @@ namespace {
 using kaldren::testing::qtApp;
 using kaldren::testing::ScriptedMessages;
 
-struct TestForm : ui::Form {
-  explicit TestForm(ui::Dispatcher* d) : ui::Form("TestForm", "Test", d) {
+struct TestForm : model::Form {
+  explicit TestForm(model::Dispatcher* d) : model::Form("TestForm", "Test", d) {
     group.setBounds(10, 10, 120, 90);
     r1.setBounds(8, 16, 100, 17);
     r2.setBounds(8, 36, 100, 17);
@@ -47,21 +47,21 @@ struct TestForm : ui::Form {
     label.setBounds(100, 50, 60, 14);
     pages.setBounds(0, 120, 400, 200);
   }
-  ui::GroupBox group{this, "group", "Group"};
-  ui::RadioButton r1{&group, "r1", "One"};
-  ui::RadioButton r2{&group, "r2", "Two"};
-  ui::RadioButton r3{&group, "r3", "Three"};
-  ui::Button button{this, "button", "&Press"};
-  ui::CheckBox check{this, "check", "Check"};
-  ui::ComboBox combo{this, "combo"};
-  ui::UpDown upDown{this, "upDown", 1, 10, 7};
-  ui::TrackBar track{this, "track", 1, 100, 50};
-  ui::ProgressBar progress{this, "progress"};
-  ui::Label label{this, "label", "Label"};
-  ui::PageControl pages{this, "pages"};
-  ui::Page first{&pages, "first", "First"};
-  ui::Page second{&pages, "second", "Second"};
-  ui::Label onPage{&second, "onPage", "on the page"};
+  model::GroupBox group{this, "group", "Group"};
+  model::RadioButton r1{&group, "r1", "One"};
+  model::RadioButton r2{&group, "r2", "Two"};
+  model::RadioButton r3{&group, "r3", "Three"};
+  model::Button button{this, "button", "&Press"};
+  model::CheckBox check{this, "check", "Check"};
+  model::ComboBox combo{this, "combo"};
+  model::UpDown upDown{this, "upDown", 1, 10, 7};
+  model::TrackBar track{this, "track", 1, 100, 50};
+  model::ProgressBar progress{this, "progress"};
+  model::Label label{this, "label", "Label"};
+  model::PageControl pages{this, "pages"};
+  model::Page first{&pages, "first", "First"};
+  model::Page second{&pages, "second", "Second"};
+  model::Label onPage{&second, "onPage", "on the page"};
 };
 
 class WidgetTreeTest : public ::testing::Test {
@@ -79,14 +79,14 @@ class WidgetTreeTest : public ::testing::Test {
     host.reset();  // widgets go before the model they show
   }
   template <class W>
-  W* w(const ui::Control& c) {
+  W* w(const model::Control& c) {
     W* widget = tree->widgetAs<W>(c);
     EXPECT_NE(widget, nullptr) << c.name();
     return widget;
   }
 
   ScriptedMessages messages;
-  ui::Dispatcher dispatcher{messages};
+  model::Dispatcher dispatcher{messages};
   TestForm form{&dispatcher};
   std::unique_ptr<QWidget> host;
   std::unique_ptr<WidgetTree> tree;
@@ -275,13 +275,13 @@ TEST_F(WidgetTreeTest, GeometryVisibilityAndFont) {
   EXPECT_TRUE(b->isVisible());
 
   auto* l = w<QLabel>(form.label);
-  form.label.setFontColor(ui::colors::Red);
+  form.label.setFontColor(model::colors::Red);
   form.label.setFontPixels(19);
   form.label.setFontItalic(true);
   EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   EXPECT_EQ(l->font().pixelSize(), 19);
   EXPECT_TRUE(l->font().italic());
-  form.label.setFontColor(ui::colors::Black);
+  form.label.setFontColor(model::colors::Black);
   form.label.setFontPixels(0);
   form.label.setFontItalic(false);
   EXPECT_EQ(l->font(), host->font());

@@ -5,14 +5,14 @@
 namespace kaldren::testing {
 
 TForm1& Harness::create() {
-  form = std::make_unique<TForm1>(services, dispatcher);
+  form = std::make_unique<TForm1>(services, dispatcher, context);
   createMain(*form);
   return *form;
 }
 
 TForm1& Harness::createAndShow() {
   create();
-  for (ui::Page* p : form->PageControl1.pages()) p->setBounds(0, 0, 926, 629);
+  for (model::Page* p : form->PageControl1.pages()) p->setBounds(0, 0, 926, 629);
   showMain(*form);
   return *form;
 }

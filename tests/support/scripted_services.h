@@ -1,79 +1,14 @@
 #pragma once
-// Platform services for tests: messages are recorded, dialogs answer from a script,
-// files live in memory (or on disk, when a test asks for the real file system).
-#include <deque>
-#include <map>
-#include <optional>
+// A main window over scripted platform services, for the window's and the pages' tests.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/form1.h"
-#include "base/error.h"
 #include "data/text_lines.h"
-#include "ui/dialogs.h"
-#include "ui/services.h"
+#include "support/scripted_platform.h"
 
 namespace kaldren::testing {
-
-struct ScriptedMessages : ui::MessageService {
-  std::vector<std::string> errors, infos;
-  void showError(const std::string& text) override { errors.push_back(text); }
-  void showInfo(const std::string& text) override { infos.push_back(text); }
-  void clear() {
-    errors.clear();
-    infos.clear();
-  }
-};
-
-struct ScriptedWindows : ui::WindowService {
-  std::vector<std::string> modalShown;  // captions, in order
-  std::vector<int> sleeps;
-  bool terminated = false;
-  void showModal(ui::Form& f) override { modalShown.push_back(f.caption()); }
-  void closeModal(ui::Form&) override {}
-  void terminate() override { terminated = true; }
-  void sleepMs(int ms) override { sleeps.push_back(ms); }
-};
-
-// Each open dialog takes the next answer: a file name and the filter chosen, or
-// nothing (cancel).
-struct ScriptedDialogs : ui::FileDialogService {
-  struct Answer {
-    std::string fileName;
-    int filterIndex = 1;
-  };
-  std::deque<std::optional<Answer>> answers;
-  int openCount = 0;
-  bool execute(ui::OpenDialog& d) override {
-    ++openCount;
-    return answer(d);
-  }
-  bool execute(ui::SaveDialog& d) override { return answer(d); }
-
- private:
-  template <class Dialog>
-  bool answer(Dialog& d) {
-    if (answers.empty()) return false;
-    const std::optional<Answer> a = answers.front();
-    answers.pop_front();
-    if (!a) return false;
-    d.fileName = a->fileName;
-    d.filterIndex = a->filterIndex;
-    return true;
-  }
-};
-
-struct MemoryFiles : ui::FileSystem {
-  std::map<std::string, std::string> files;
-  bool fileExists(const std::string& p) override { return files.count(p) > 0; }
-  std::string readFile(const std::string& p) override {
-    auto it = files.find(p);
-    if (it == files.end())
-      throw Error("Cannot open file \"" + p + "\". No such file or directory");
-    return it->second;
-  }
-  void writeFile(const std::string& p, const std::string& bytes) override { files[p] = bytes; }
-};
 
 // A main window over scripted services, created (and optionally shown) as the program
 // does it.
@@ -82,8 +17,9 @@ struct Harness {
   ScriptedWindows windows;
   ScriptedDialogs dialogs;
   MemoryFiles files;
-  ui::Services services;
-  ui::Dispatcher dispatcher{messages};
+  model::Services services;
+  ProgramContext context;
+  model::Dispatcher dispatcher{messages};
   std::unique_ptr<TForm1> form;
 
   explicit Harness(std::vector<std::string> args = {}, char decSep = '.') {
@@ -91,8 +27,8 @@ struct Harness {
     services.windows = &windows;
     services.dialogs = &dialogs;
     services.files = &files;
-    services.decimalSeparator = decSep;
-    services.args = std::move(args);
+    context.decimalSeparator = decSep;
+    context.args = std::move(args);
   }
   // Lines joined with CR LF, as a file.
   static std::string lines(const std::vector<std::string>& ls) {

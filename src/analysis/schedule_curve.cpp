@@ -1,0 +1,64 @@
+#include "analysis/schedule_curve.h"
+
+namespace kaldren {
+
+const TArray& curveValues(const AnalysisState& st, ScheduleCurve c) {
+  switch (c.smoothing) {
+    case Smoothing::No: return st.Samples;
+    case Smoothing::Lsm: return c.derivative ? st.LsmDerivs : st.LsmValues;
+    case Smoothing::Spline: return c.derivative ? st.SplineDerivs : st.SplineValues;
+  }
+  return st.Samples;
+}
+
+double curveScale(const AnalysisState& st, ScheduleCurve c) {
+  switch (c.smoothing) {
+    case Smoothing::No: return st.SampleAbsMax;
+    case Smoothing::Lsm: return c.derivative ? st.LsmDerivAbsMax : st.LsmValueAbsMax;
+    case Smoothing::Spline: return c.derivative ? st.SplineDerivAbsMax : st.SplineValueAbsMax;
+  }
+  return st.SampleAbsMax;
+}
+
+std::string curveTitle(const std::string& column, ScheduleCurve c) {
+  std::string t = column;
+  if (c.smoothing == Smoothing::Lsm) t += "-L";
+  if (c.smoothing == Smoothing::Spline) t += "-S";
+  return c.derivative ? "d(" + t + ")" : t;
+}
+
+std::string durationText(int seconds) { return "T= " + std::to_string(seconds) + " s."; }
+
+uint8_t lastSmoothingCode(Smoothing s) {
+  switch (s) {
+    case Smoothing::Lsm: return 1;
+    case Smoothing::Spline: return 2;
+    case Smoothing::No: return 3;
+  }
+  return 1;
+}
+
+std::optional<Smoothing> smoothingFromLastCode(uint8_t code) {
+  switch (code) {
+    case 1: return Smoothing::Lsm;
+    case 2: return Smoothing::Spline;
+    case 3: return Smoothing::No;
+    default: return std::nullopt;
+  }
+}
+
+std::string historySmoothingCode(Smoothing s) {
+  switch (s) {
+    case Smoothing::No: return "1";
+    case Smoothing::Lsm: return "2";
+    case Smoothing::Spline: return "3";
+  }
+  return "2";
+}
+
+std::string tooFewForCurveMessage(const std::string& column, int count) {
+  return "Column " + column + " has " + std::to_string(count) +
+         (count == 1 ? " number" : " numbers") + ": a curve needs at least 2.";
+}
+
+}  // namespace kaldren

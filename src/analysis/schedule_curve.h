@@ -1,0 +1,51 @@
+#pragma once
+// What a curve of the "Schedule" chart is made of: the smoothing it was built with, the
+// array and scale it is drawn from, its title, its points' x, and the codes its
+// settings are recorded under. Plain functions over the shared state, so the page's
+// handlers and their tests agree on one definition.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "numeric/tarray.h"
+#include "analysis/analysis_state.h"
+
+namespace kaldren {
+
+// The chart holds six curves, one series each.
+inline constexpr int kScheduleSeries = 6;
+// A spline curve takes one sample interval of this many points per tick.
+inline constexpr int kSchedulePointsPerTick = 50;
+
+enum class Smoothing : uint8_t { No, Lsm, Spline };
+
+struct ScheduleCurve {
+  Smoothing smoothing = Smoothing::Lsm;
+  // Never set with Smoothing::No: raw samples have no derivative.
+  bool derivative = false;
+};
+
+// The array the curve's points come from and the absolute maximum that scales it.
+const TArray& curveValues(const AnalysisState& st, ScheduleCurve c);
+double curveScale(const AnalysisState& st, ScheduleCurve c);
+
+// "Temp", "Temp-L", "d(Temp-L)", "Temp-S", "d(Temp-S)".
+std::string curveTitle(const std::string& column, ScheduleCurve c);
+
+// x of point i of an n-point raw or least-squares curve: the curve spans 0 .. 1.
+inline double schedulePointX(int i, int n) { return static_cast<double>(i) / (n - 1); }
+
+// "T= <seconds> s."
+std::string durationText(int seconds);
+
+// The settings kept for Redo code the smoothing 1 LSM, 2 Spline, 3 No ...
+uint8_t lastSmoothingCode(Smoothing s);
+// ... and read back; nothing for a code that names none.
+std::optional<Smoothing> smoothingFromLastCode(uint8_t code);
+// ... while a project's schedule record codes it 1 No, 2 LSM, 3 Spline.
+std::string historySmoothingCode(Smoothing s);
+
+// Why a raw curve of one number cannot be drawn over time (its x would be 0 / 0).
+std::string tooFewForCurveMessage(const std::string& column, int count);
+
+}  // namespace kaldren

@@ -1,0 +1,164 @@
+#pragma once
+// Line charts of the model: axes with fixed or automatic ranges, line series that keep
+// their points and say which were appended (so a binding can draw just those), legend,
+// 3D view, and zoom events.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/color.h"
+#include "model/control.h"
+#include "model/signal.h"
+
+namespace kaldren::model {
+
+class Chart;
+
+struct Axis {
+  double min = 0, max = 1;
+  bool automatic = false;
+  bool visible = true;
+  bool labels = true;
+  bool ticks = true;
+  bool italicLabels = false;
+  bool grid = true;
+  bool gridDashed = false;
+  Color gridColor = colors::Gray;
+  // Where the axis line is drawn across the plot, in percent of the plot's extent from
+  // its low end; negative: at the plot's edge, as usual.
+  double positionPercent = -1;
+};
+
+class LineSeries {
+ public:
+  LineSeries(Chart* chart, std::string name, Color color);
+  LineSeries(const LineSeries&) = delete;
+  LineSeries& operator=(const LineSeries&) = delete;
+
+  const std::string& name() const { return name_; }
+  Chart* chart() const { return chart_; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(const std::string& t);
+  Color color() const { return color_; }
+  void setColor(Color c);
+  int penWidth() const { return penWidth_; }
+  void setPenWidth(int w);
+  bool visible() const { return visible_; }
+  void setVisible(bool on);
+  // When false (the default) points are kept in ascending x; when true in the order
+  // they are added, so a trajectory is joined in time order.
+  bool insertionOrder() const { return insertionOrder_; }
+  void setInsertionOrder(bool on) { insertionOrder_ = on; }
+
+  size_t count() const { return xs_.size(); }
+  const std::vector<double>& xs() const { return xs_; }
+  const std::vector<double>& ys() const { return ys_; }
+  void reserve(size_t n);
+  void addXY(double x, double y);
+  // Adds a point whose x is the series' current point count.
+  void add(double y);
+  void clear();
+
+  // Between beginBatch and endBatch the appends are announced once, at the end, so a
+  // curve of 65535 points drawn at once costs the binding one notification.
+  void beginBatch();
+  void endBatch();
+  class Batch {
+   public:
+    explicit Batch(LineSeries& s) : s_(s) { s_.beginBatch(); }
+    ~Batch() { s_.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    LineSeries& s_;
+  };
+
+  // Points from `first` on were appended.
+  Signal<size_t> appended;
+  // The points were replaced or removed (clear, or an insertion inside the curve).
+  Signal<> reset;
+  // Title, colour, pen width or visibility changed.
+  Signal<> changed;
+
+ private:
+  Chart* chart_;
+  std::string name_;
+  std::string title_ = " ";
+  Color color_;
+  int penWidth_ = 1;
+  bool visible_ = true;
+  bool insertionOrder_ = false;
+  std::vector<double> xs_, ys_;
+  int batch_ = 0;
+  size_t batchFirst_ = 0;
+  bool batchReset_ = false;
+};
+
+class Chart : public Control {
+ public:
+  Chart(Control* parent, std::string name);
+
+  Axis& leftAxis() { return left_; }
+  Axis& bottomAxis() { return bottom_; }
+  const Axis& leftAxis() const { return left_; }
+  const Axis& bottomAxis() const { return bottom_; }
+  // Call after changing an axis so the binding follows.
+  void axesChanged() { notify(); }
+  void setLeftAxis(const Axis& a);
+  void setBottomAxis(const Axis& a);
+  void setBottomAxisVisible(bool on);
+  void setBottomRange(double min, double max);
+
+  LineSeries& addSeries(std::string name, Color color);
+  const std::vector<std::unique_ptr<LineSeries>>& series() const { return series_; }
+  LineSeries& seriesAt(size_t i) { return *series_.at(i); }
+
+  bool legendVisible() const { return legendVisible_; }
+  void setLegendVisible(bool on);
+  // Legend above the plot, one line per series, titles only (the portraits' legends).
+  bool legendTopTitlesOnly() const { return legendTop_; }
+  void setLegendTopTitlesOnly(bool on);
+  bool view3D() const { return view3D_; }
+  void setView3D(bool on);
+  bool titleVisible() const { return titleVisible_; }
+  void setTitleVisible(bool on);
+  bool allowZoom() const { return allowZoom_; }
+  void setAllowZoom(bool on);
+  bool allowPan() const { return allowPan_; }
+  void setAllowPan(bool on);
+
+  // The number of steps a zoom or its undoing glides in (see zoom_animation.h); 0 or 1
+  // jumps at once.
+  int zoomSteps() const { return zoomSteps_; }
+  void setZoomSteps(int steps);
+
+  bool zoomed() const { return zoomed_; }
+  // Back to the unzoomed axes; raises the undo-zoom event.
+  void undoZoom();
+  std::function<void()> onZoom;
+  std::function<void()> onUndoZoom;
+  // The binding reports the user's zoom and undo-zoom gestures (it has already
+  // changed its view); the handlers run through the dispatcher.
+  void userZoomed();
+  void userUndoZoom();
+  // Asks the binding to restore the unzoomed view.
+  Signal<> undoZoomRequested;
+
+ private:
+  Axis left_, bottom_;
+  std::vector<std::unique_ptr<LineSeries>> series_;
+  bool legendVisible_ = false;
+  bool legendTop_ = false;
+  bool view3D_ = false;
+  bool titleVisible_ = false;
+  bool allowZoom_ = false;
+  bool allowPan_ = false;
+  bool zoomed_ = false;
+  int zoomSteps_ = 0;
+};
+
+}  // namespace kaldren::model

@@ -1,0 +1,61 @@
+#pragma once
+// What the program asks of its platform: message boxes, modal windows, file dialogs,
+// the file system and a blocking sleep. The Qt program supplies real ones; tests
+// supply scripted ones and read back what was shown.
+#include <string>
+
+namespace kaldren::model {
+
+class Form;
+struct OpenDialog;
+struct SaveDialog;
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  // An error box with one OK button (the program's default error handling).
+  virtual void showError(const std::string& text) = 0;
+  // A plain information box with one OK button.
+  virtual void showInfo(const std::string& text) = 0;
+};
+
+class WindowService {
+ public:
+  virtual ~WindowService() = default;
+  // Shows the form modally; returns when it is closed.
+  virtual void showModal(Form& form) = 0;
+  // Closes a modal form (ends its showModal).
+  virtual void closeModal(Form& form) = 0;
+  // Ends the message loop at once, without closing the main window first.
+  virtual void terminate() = 0;
+  // Blocks the thread; no events are processed meanwhile.
+  virtual void sleepMs(int ms) = 0;
+};
+
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  // Runs the dialog; on acceptance fills its FileName and FilterIndex and returns true.
+  virtual bool execute(OpenDialog& dialog) = 0;
+  virtual bool execute(SaveDialog& dialog) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual bool fileExists(const std::string& path) = 0;
+  // The file's bytes; throws kaldren::Error with a clear message when it cannot be read.
+  virtual std::string readFile(const std::string& path) = 0;
+  // Writes the bytes whole; throws kaldren::Error on failure.
+  virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
+};
+
+// Everything a window needs from outside, passed in once.
+struct Services {
+  MessageService* messages = nullptr;
+  WindowService* windows = nullptr;
+  FileDialogService* dialogs = nullptr;
+  FileSystem* files = nullptr;
+};
+
+}  // namespace kaldren::model

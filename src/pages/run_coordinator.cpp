@@ -1,0 +1,33 @@
+#include "pages/run_coordinator.h"
+
+#include "pages/chart_page.h"
+
+namespace kaldren {
+
+bool RunCoordinator::begin(ChartPage& page) {
+  if (runner_) return false;
+  runner_ = &page;
+  constructWas_.clear();
+  for (ChartPage* p : pages_) {
+    constructWas_.push_back(p->constructButton().enabled());
+    p->constructButton().setEnabled(false);
+  }
+  for (Held& h : data_) {
+    h.was = h.action->enabled();
+    h.action->setEnabled(false);
+  }
+  return true;
+}
+
+void RunCoordinator::end(ChartPage& page) {
+  if (runner_ != &page) return;
+  runner_ = nullptr;
+  for (size_t k = 0; k < pages_.size(); ++k) {
+    ChartPage& p = *pages_[k];
+    const bool was = k < constructWas_.size() && constructWas_[k];
+    p.constructButton().setEnabled(p.constructAllowed() && (&p == &page || was));
+  }
+  for (Held& h : data_) h.action->setEnabled(h.was);
+}
+
+}  // namespace kaldren

@@ -1,0 +1,41 @@
+#pragma once
+// One run at a time across the pages. While a page animates, nothing may start another
+// run or replace the data under it: every page's Construct and the data commands are
+// off. At the run's end the running page's Construct follows its own rule again, the
+// others' their rule where they offered Construct before, and the data commands come
+// back as they were.
+#include <vector>
+
+#include "model/action.h"
+
+namespace kaldren {
+
+class ChartPage;
+
+class RunCoordinator {
+ public:
+  // The pages in window order, and the data commands a run holds off.
+  void addPage(ChartPage& page) { pages_.push_back(&page); }
+  void addDataCommand(model::Action& action) { data_.push_back({&action, false}); }
+
+  bool running() const { return runner_ != nullptr; }
+  ChartPage* runner() const { return runner_; }
+  // Starts `page`'s run; false (and nothing changes) while another run goes.
+  bool begin(ChartPage& page);
+  // Ends `page`'s run; a page that is not running changes nothing.
+  void end(ChartPage& page);
+
+ private:
+  struct Held {
+    model::Action* action;
+    bool was;
+  };
+  std::vector<ChartPage*> pages_;
+  std::vector<Held> data_;
+  // Constructs a page rule allows but something else (a test, a later option) held
+  // off before the run stay off after it.
+  std::vector<bool> constructWas_;
+  ChartPage* runner_ = nullptr;
+};
+
+}  // namespace kaldren

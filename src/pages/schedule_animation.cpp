@@ -1,0 +1,146 @@
+// The "Schedule" page's run: the timer's tick, the end of a run, pause and resume,
+// Abort, Clear, the rate control and the degree label.
+#include <algorithm>
+#include <string>
+
+#include "base/error.h"
+#include "numeric/kld.h"
+#include "pages/run_captions.h"
+#include "pages/run_coordinator.h"
+#include "pages/schedule_page.h"
+
+namespace kaldren {
+
+using namespace model;
+
+// While the schedule animates, nothing may start another run or replace the data
+// under it (the coordinator holds every page's Construct and the data commands); nor may
+// Clear, Undo and Redo, which would take or fill the series being drawn.
+void SchedulePage::beginScheduleRun(ScheduleCurve curve) {
+  if (!work_.runs().begin(*this)) return;
+  run_.curve = curve;
+  run_.active = true;
+  for (Action* a : {&cmd().ClearAction, &cmd().UndoAction, &cmd().RedoAction}) a->setEnabled(false);
+}
+
+void SchedulePage::endScheduleRun() {
+  if (!run_.active) return;
+  run_.active = false;
+  work_.runs().end(*this);
+}
+
+void SchedulePage::Timer1Timer() {
+  // A tick that comes after its run ended has nothing to draw.
+  if (!run_.active) {
+    Timer1.setEnabled(false);
+    return;
+  }
+  try {
+    scheduleTick();
+  } catch (...) {
+    // A tick that cannot draw ends the run as Abort does; the dispatcher then shows
+    // why, once, and the timer is off.
+    AbortActionExecute();
+    throw;
+  }
+}
+
+void SchedulePage::scheduleTick() {
+  Timer1.setInterval(TrackBar1.position());
+  const ScheduleCurve curve = run_.curve;
+  const bool isSpline = curve.smoothing == Smoothing::Spline;
+  const int s0 = st().DrawIndex;
+  // Two samples, or a hundred spline points, make a second.
+  Label5.setCaption(durationText(isSpline ? s0 / 100 : s0 / 2));
+
+  const TArray& values = curveValues(st(), curve);
+  const double scale = curveScale(st(), curve);
+  const int s1 = isSpline ? s0 + kSchedulePointsPerTick - 1 : s0;
+  const int available = isSpline ? std::min<int>(static_cast<int>(values.size()), st().SplineCount)
+                                 : std::min<int>(static_cast<int>(values.size()), st().SampleCount);
+  if (s1 >= available)
+    throw Error("The curve being drawn has " + std::to_string(available) +
+                " points; the run cannot draw point " + std::to_string(s1 + 1) + " and stops.");
+
+  if (isSpline) {
+    LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
+    const LineSeries::Batch batch(series);
+    const double n = st().SplineCount;
+    for (int s = s0; s <= s1; ++s)
+      series.addXY(s / n, Normir(values, static_cast<uint16_t>(s), scale));
+  } else {
+    postroenie(values, scale, static_cast<uint16_t>(s0), st().SampleCount);
+  }
+  ProgressBar1.setPosition(ProgressBar1.position() + 1);
+
+  if (s1 >= st().SampleCount - 1) {
+    ++st().SeriesOnSchedule;
+    timerend();
+    if (st().SeriesOnSchedule >= kScheduleSeries) consGraph.setEnabled(false);
+    cmd().UndoAction.setEnabled(true);
+  }
+  st().DrawIndex = static_cast<uint16_t>(s1 + 1);
+}
+
+void SchedulePage::timerend() {
+  Timer1.setEnabled(false);
+  ProgressBar1.setPosition(0);
+  CheckBox1.setEnabled(true);
+  cmd().SSAction.setEnabled(false);
+  cmd().AbortAction.setEnabled(false);
+  consGraph.setEnabled(st().SeriesOnSchedule < kScheduleSeries);
+  cmd().ClearAction.setEnabled(true);
+  enableScheduleChoices();
+  cmd().RedoAction.setEnabled(st().SeriesOnSchedule < kScheduleSeries);
+  endScheduleRun();
+}
+
+void SchedulePage::SSActionExecute() {
+  if (!run_.active) return;  // nothing to pause
+  Timer1.setEnabled(!Timer1.enabled());
+  cmd().SSAction.setCaption(toggledPauseCaption(cmd().SSAction.caption()));
+}
+
+void SchedulePage::AbortActionExecute() {
+  if (!run_.active) return;
+  const int series = st().SeriesOnSchedule;
+  timerend();
+  Label4.setCaption("");
+  Label5.setCaption("");
+  clearCurve(Chart1.seriesAt(static_cast<size_t>(series)));
+  cmd().SSAction.setCaption(runningPauseCaption(cmd().SSAction.caption()));
+  if (series == 0) {
+    cmd().ClearAction.setEnabled(false);
+    cmd().UndoAction.setEnabled(false);
+  } else {
+    cmd().UndoAction.setEnabled(true);
+  }
+  dropScheduleRecord(series);
+}
+
+void SchedulePage::ClearActionExecute() {
+  if (run_.active) return;  // the run's series is not finished
+  for (int k = kScheduleSeries - 1; k >= 0; --k)
+    clearCurve(Chart1.seriesAt(static_cast<size_t>(k)));
+  st().SeriesOnSchedule = 0;
+  scheduleRecorded_.fill(false);
+  consGraph.setEnabled(true);
+  cmd().ClearAction.setEnabled(false);
+  st().ScheduleHistory.clear();
+  Label4.setCaption("");
+  Label5.setCaption("");
+  cmd().SaveProjectAction.setEnabled(false);
+  cmd().UndoAction.setEnabled(false);
+  cmd().RedoAction.setEnabled(false);
+}
+
+void SchedulePage::TrackBar1Change() {
+  Timer1.setInterval(TrackBar1.position());
+  Label12.setCaption(std::to_string(TrackBar1.position()) + " ms/p");
+}
+
+// Projects store the label while the fit uses the position, so the label follows
+// every change of it (wired to the position's change as well as the mouse).
+void SchedulePage::UpDown2MouseDown() { Label11.setCaption(std::to_string(UpDown2.position())); }
+
+}  // namespace kaldren

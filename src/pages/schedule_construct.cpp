@@ -1,0 +1,251 @@
+// The "Schedule" page's Construct: the column extracted and smoothed, the information
+// labels, the settings kept for Redo and for the project, and the curve drawn at once
+// or handed to the timer. Also the handlers of the smoothing and animation choices.
+#include <string>
+
+#include "base/error.h"
+#include "numeric/kld.h"
+#include "numeric/number_format.h"
+#include "pages/run_coordinator.h"
+#include "pages/schedule_page.h"
+
+namespace kaldren {
+
+using namespace model;
+
+// The choices as an idle page offers them: the degree only with "LSM", "Derivative"
+// not with "No"; and the language may change again.
+void SchedulePage::enableScheduleChoices() {
+  RadioButton1.setEnabled(true);
+  RadioButton2.setEnabled(true);
+  RadioButton3.setEnabled(true);
+  UpDown2.setEnabled(RadioButton1.checked());
+  CheckBox5.setEnabled(!RadioButton3.checked());
+  work_.setLanguageChoiceEnabled(true);
+}
+
+void SchedulePage::lockChoices() {
+  cmd().ClearAction.setEnabled(false);
+  UpDown2.setEnabled(false);
+  RadioButton1.setEnabled(false);
+  RadioButton2.setEnabled(false);
+  RadioButton3.setEnabled(false);
+  CheckBox5.setEnabled(false);
+}
+
+SchedulePage::Snapshot SchedulePage::snapshot() const {
+  Snapshot s;
+  s.series = st().SeriesOnSchedule;
+  s.lastColumn = st().LastColumn;
+  s.lastDegree = st().LastDegree;
+  s.lastSmoothing = st().LastSmoothing;
+  s.lastDerivative = st().LastDerivative;
+  s.historySize = st().ScheduleHistory.size();
+  s.label4 = Label4.caption();
+  s.label5 = Label5.caption();
+  s.progressMax = ProgressBar1.max();
+  s.undo = cmd().UndoAction.enabled();
+  s.redo = cmd().RedoAction.enabled();
+  s.save = cmd().SaveProjectAction.enabled();
+  s.construct = consGraph.enabled();
+  return s;
+}
+
+void SchedulePage::restore(const Snapshot& s) {
+  Timer1.setEnabled(false);
+  endScheduleRun();
+  cmd().SSAction.setEnabled(false);
+  cmd().AbortAction.setEnabled(false);
+  CheckBox1.setEnabled(true);
+  ProgressBar1.setPosition(0);
+  ProgressBar1.setMax(s.progressMax);
+  clearCurve(Chart1.seriesAt(static_cast<size_t>(s.series)));
+  st().SeriesOnSchedule = static_cast<uint8_t>(s.series);
+  st().LastColumn = s.lastColumn;
+  st().LastDegree = s.lastDegree;
+  st().LastSmoothing = s.lastSmoothing;
+  st().LastDerivative = s.lastDerivative;
+  if (st().ScheduleHistory.size() > s.historySize) st().ScheduleHistory.resize(s.historySize);
+  Label4.setCaption(s.label4);
+  Label5.setCaption(s.label5);
+  // Clear was switched off for the Construct; like the other controls it comes back,
+  // also on an empty chart, where it has nothing to remove.
+  cmd().ClearAction.setEnabled(true);
+  cmd().UndoAction.setEnabled(s.undo);
+  cmd().RedoAction.setEnabled(s.redo);
+  cmd().SaveProjectAction.setEnabled(s.save);
+  consGraph.setEnabled(s.construct);
+  enableScheduleChoices();
+}
+
+void SchedulePage::consGraphClick() {
+  // One run at a time, and no seventh series: a replay or Redo that comes here in
+  // those states draws nothing, as the disabled button would.
+  if (run_.active || work_.runs().running() || curveCount() >= kScheduleSeries) return;
+
+  st().ExtractFailed = false;
+  Chart1.undoZoom();
+  Timer1.setInterval(TrackBar1.position());
+
+  const Snapshot before = snapshot();
+  lockChoices();
+  try {
+    const int column = ComboBox1.itemIndex();
+    work_.CM(column);
+    if (st().ExtractFailed) {  // the user has been told
+      restore(before);
+      return;
+    }
+    // A raw curve of one number, which has no time span, is refused by graph().
+    const ScheduleCurve curve = chosenCurve();
+    if (curve.smoothing == Smoothing::Lsm) work_.mnk(static_cast<uint8_t>(UpDown2.position()));
+    if (curve.smoothing == Smoothing::Spline) work_.spline();
+
+    ProgressBar1.setMax(st().SampleCount);
+    Label5.setCaption(durationText((st().SampleCount - 1) / 2));
+    Label4.setCaption(
+        ComboBox1.text() + " max= " +
+        formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+
+    st().LastColumn = column;
+    st().LastDegree = static_cast<uint8_t>(UpDown2.position());
+    st().LastSmoothing = lastSmoothingCode(curve.smoothing);
+    st().LastDerivative = curve.derivative;
+
+    graph();
+    recordCurve(before.series, column, curve);
+    cmd().SaveProjectAction.setEnabled(true);
+    // Undo waits for the run's end: it would take the series the timer is drawing.
+    if (!run_.active) cmd().UndoAction.setEnabled(true);
+  } catch (...) {
+    restore(before);
+    throw;
+  }
+}
+
+// The curve's record for the project, kept only for a table that was loaded.
+void SchedulePage::recordCurve(int series, int column, ScheduleCurve curve) {
+  scheduleRecorded_[static_cast<size_t>(series)] = st().DataLoaded;
+  if (!st().DataLoaded) return;
+  auto& h = st().ScheduleHistory;
+  h.push_back(std::to_string(column));
+  h.push_back(historySmoothingCode(curve.smoothing));
+  h.push_back(curve.derivative ? "1" : "0");
+  h.push_back(Label11.caption());
+}
+
+void SchedulePage::graph() {
+  if (st().SeriesOnSchedule >= kScheduleSeries)
+    throw Error("The chart holds six curves: remove one with Undo or Clear first.");
+  const ScheduleCurve curve = chosenCurve();
+  const bool isSpline = curve.smoothing == Smoothing::Spline;
+  // Check the whole curve before anything is drawn or started, so neither the
+  // immediate drawing nor a tick ever reads past the array.
+  const int points = isSpline ? st().SplineCount : st().SampleCount;
+  if (!isSpline && points < 2) throw Error(tooFewForCurveMessage(ComboBox1.text(), points));
+  const TArray& values = curveValues(st(), curve);
+  if (points < 1 || values.size() < static_cast<size_t>(points))
+    throw Error("The curve of column " + ComboBox1.text() + " cannot be drawn: it should have " +
+                std::to_string(points) + " points, its values hold " +
+                std::to_string(values.size()) + ".");
+
+  Chart1.seriesAt(st().SeriesOnSchedule).setTitle(curveTitle(ComboBox1.text(), curve));
+
+  if (CheckBox1.checked()) {
+    st().DrawIndex = 0;
+    consGraph.setEnabled(false);
+    cmd().SSAction.setEnabled(true);
+    cmd().AbortAction.setEnabled(true);
+    CheckBox1.setEnabled(false);
+    // The run's end test compares with SampleCount.
+    if (isSpline) st().SampleCount = st().SplineCount;
+    beginScheduleRun(curve);
+    Timer1.setEnabled(true);
+    return;
+  }
+
+  drawWholeCurve(curve);
+  ++st().SeriesOnSchedule;
+  if (st().SeriesOnSchedule >= kScheduleSeries) {
+    consGraph.setEnabled(false);
+    cmd().RedoAction.setEnabled(false);
+  }
+  cmd().ClearAction.setEnabled(true);
+  enableScheduleChoices();
+}
+
+// Up to 65535 points in one go: room is made once, and each point is one division and
+// one append.
+void SchedulePage::drawWholeCurve(ScheduleCurve curve) {
+  const TArray& values = curveValues(st(), curve);
+  const double scale = curveScale(st(), curve);
+  LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
+  const LineSeries::Batch batch(series);
+  if (curve.smoothing == Smoothing::Spline) {
+    // Point s lies at 0.02 (s + 1) samples but is drawn at s / SplineCount, as the
+    // ticks draw it.
+    const int n = st().SplineCount;
+    series.reserve(series.count() + static_cast<size_t>(n));
+    for (int s = 0; s < n; ++s)
+      series.addXY(static_cast<double>(s) / n, Normir(values, static_cast<uint16_t>(s), scale));
+    st().DrawIndex = static_cast<uint16_t>(n);
+    return;
+  }
+  const int n = st().SampleCount;
+  series.reserve(series.count() + static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k)
+    series.addXY(schedulePointX(k, n), Normir(values, static_cast<uint16_t>(k), scale));
+  st().DrawIndex = static_cast<uint16_t>(n);
+}
+
+void SchedulePage::postroenie(const TArray& mass, double obmax, uint16_t i, int32_t n) {
+  if (n < 2)
+    throw Error("A curve of " + std::to_string(n) + (n == 1 ? " point" : " points") +
+                " cannot be drawn over time: it needs at least 2.");
+  if (i >= mass.size() || i >= n)
+    throw Error("Point " + std::to_string(i) + " lies beyond the curve's " +
+                std::to_string(std::min<size_t>(mass.size(), static_cast<size_t>(n))) + " points.");
+  Chart1.seriesAt(st().SeriesOnSchedule).addXY(schedulePointX(i, n), Normir(mass, i, obmax));
+}
+
+// A Construct's record for the project goes when its curve goes (Undo, Abort), so a
+// saved project rebuilds what the chart shows.
+void SchedulePage::dropScheduleRecord(int series) {
+  if (series < 0 || series >= kScheduleSeries || !scheduleRecorded_[series]) return;
+  scheduleRecorded_[series] = false;
+  auto& h = st().ScheduleHistory;
+  h.resize(h.size() >= 4 ? h.size() - 4 : 0);
+}
+
+void SchedulePage::RadioButton1Click() {
+  CheckBox5.setEnabled(true);
+  UpDown2.setEnabled(true);
+  Label11.setFontColor(colors::Black);
+}
+
+void SchedulePage::RadioButton2Click() {
+  CheckBox5.setEnabled(true);
+  UpDown2.setEnabled(false);
+  Label11.setFontColor(colors::Gray);
+}
+
+void SchedulePage::RadioButton3Click() {
+  CheckBox5.setEnabled(false);
+  CheckBox5.setChecked(false);
+  UpDown2.setEnabled(false);
+  Label11.setFontColor(colors::Gray);
+}
+
+// The rate and progress controls sit in the lower part of the group, shown only while
+// it is tall.
+void SchedulePage::CheckBox1Click() {
+  if (CheckBox1.checked()) {
+    GroupBox2.setHeight(149);
+    GroupBox3.setTop(GroupBox3.top() + 48);
+  } else {
+    GroupBox2.setHeight(102);
+    GroupBox3.setTop(GroupBox3.top() - 48);
+  }
+}
+
+}  // namespace kaldren

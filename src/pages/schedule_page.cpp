@@ -1,0 +1,164 @@
+// The "Schedule" page's controls: their look, their places, their handlers; what the
+// window asks of every page.
+#include "pages/schedule_page.h"
+
+#include <string>
+
+#include "pages/run_coordinator.h"
+
+namespace kaldren {
+
+using namespace model;
+
+SchedulePage::SchedulePage(Workspace& work, PageControl& pages, Form& window)
+    : ChartPage(work),
+      TabSheet2(&pages, "TabSheet2", "Schedule"),
+      Series1(Chart1.addSeries("Series1", colors::Red)),
+      Series7(Chart1.addSeries("Series7", colors::Orange)),
+      Series2(Chart1.addSeries("Series2", colors::Green)),
+      Series3(Chart1.addSeries("Series3", colors::Black)),
+      Series4(Chart1.addSeries("Series4", colors::Blue)),
+      Series5(Chart1.addSeries("Series5", colors::Fuchsia)),
+      Timer1(&window, "Timer1") {
+  configure();
+  layout();
+  wire();
+}
+
+void SchedulePage::configure() {
+  Axis left;
+  left.min = -1.01;
+  left.max = 1.01;
+  left.labels = true;
+  left.italicLabels = true;
+  left.grid = true;
+  left.gridDashed = true;
+  left.gridColor = colors::Gray;
+  Chart1.setLeftAxis(left);
+  // The time axis is a centre line without labels.
+  Axis bottom;
+  bottom.min = 0;
+  bottom.max = 1;
+  bottom.labels = false;
+  bottom.ticks = false;
+  bottom.grid = false;
+  bottom.positionPercent = 50;
+  Chart1.setBottomAxis(bottom);
+  Chart1.setLegendVisible(true);
+  Chart1.setAllowZoom(true);
+  Chart1.setAllowPan(true);
+  Chart1.setZoomSteps(100);
+}
+
+// A 137-pixel column of controls, the chart to its right.
+void SchedulePage::layout() {
+  ComboBox1.setBounds(2, 4, 133, 21);
+  GroupBox5.setBounds(2, 30, 133, 78);
+  RadioButton3.setBounds(10, 16, 110, 17);
+  RadioButton1.setBounds(10, 35, 110, 17);
+  RadioButton2.setBounds(10, 54, 110, 17);
+  RadioButton1.setChecked(true);
+  GroupBox2.setBounds(2, 112, 133, 102);
+  consGraph.setBounds(8, 14, 117, 25);
+  CheckBox5.setBounds(8, 44, 80, 17);
+  Label11.setBounds(96, 45, 12, 13);
+  UpDown2.setBounds(110, 41, 17, 21);
+  CheckBox1.setBounds(8, 62, 117, 17);
+  BClear.setBounds(6, 80, 38, 20);
+  BStartStop.setBounds(46, 80, 40, 20);
+  Button1.setBounds(88, 80, 39, 20);
+  TrackBar1.setBounds(2, 104, 86, 26);
+  Label12.setBounds(88, 110, 44, 13);
+  ProgressBar1.setBounds(8, 131, 117, 12);
+  GroupBox3.setBounds(2, 218, 133, 74);
+  Label4.setBounds(8, 18, 121, 28);
+  Label5.setBounds(8, 50, 121, 14);
+  Chart1.setBounds(138, 0, 786, 629);
+  BClear.setAction(&cmd().ClearAction);
+  BStartStop.setAction(&cmd().SSAction);
+  Button1.setAction(&cmd().AbortAction);
+  consGraph.setEnabled(false);
+}
+
+void SchedulePage::wire() {
+  consGraph.onClick = [this] { consGraphClick(); };
+  RadioButton1.onClick = [this] { RadioButton1Click(); };
+  RadioButton2.onClick = [this] { RadioButton2Click(); };
+  RadioButton3.onClick = [this] { RadioButton3Click(); };
+  CheckBox1.onClick = [this] { CheckBox1Click(); };
+  Timer1.onTimer = [this] { Timer1Timer(); };
+  TrackBar1.onChange = [this] { TrackBar1Change(); };
+  UpDown2.onMouseDown = [this] { UpDown2MouseDown(); };
+  // The degree label follows the position however it changes (keys, wheel, program).
+  UpDown2.onChangePosition = [this] { UpDown2MouseDown(); };
+  Chart1.onZoom = [this] { Chart1Zoom(); };
+  Chart1.onUndoZoom = [this] { Chart1UndoZoom(); };
+}
+
+void SchedulePage::resize() {
+  Chart1.setBounds(138, Chart1.top(), TabSheet2.width() - 140, TabSheet2.height());
+}
+
+ScheduleCurve SchedulePage::chosenCurve() const {
+  ScheduleCurve c;
+  if (RadioButton2.checked())
+    c.smoothing = Smoothing::Spline;
+  else if (RadioButton3.checked())
+    c.smoothing = Smoothing::No;
+  c.derivative = c.smoothing != Smoothing::No && CheckBox5.checked();
+  return c;
+}
+
+// The choice controls set to `curve`, as the user would click them.
+void SchedulePage::choose(ScheduleCurve curve) {
+  switch (curve.smoothing) {
+    case Smoothing::Lsm:
+      RadioButton1.setChecked(true);
+      break;
+    case Smoothing::Spline:
+      RadioButton2.setChecked(true);
+      break;
+    case Smoothing::No:
+      RadioButton3.setChecked(true);
+      break;
+  }
+  CheckBox5.setChecked(curve.derivative);
+}
+
+int SchedulePage::curveCount() const { return st().SeriesOnSchedule; }
+
+bool SchedulePage::constructAllowed() const { return curveCount() < kScheduleSeries; }
+
+std::vector<std::string> SchedulePage::record() const { return st().ScheduleHistory; }
+
+void SchedulePage::replay(const std::vector<std::string>& records) {
+  ClearActionExecute();
+  CheckBox1.setChecked(false);  // a project's curves are drawn at once
+  for (size_t k = 0; k + 4 <= records.size(); k += 4) {
+    const int column = std::stoi(records[k]);
+    const std::string& code = records[k + 1];
+    ScheduleCurve c;
+    c.smoothing = code == "1" ? Smoothing::No : code == "3" ? Smoothing::Spline : Smoothing::Lsm;
+    c.derivative = c.smoothing != Smoothing::No && records[k + 2] == "1";
+    choose(c);
+    ComboBox1.setItemIndex(column);
+    UpDown2.setPosition(std::stoi(records[k + 3]));
+    Label11.setCaption(std::to_string(UpDown2.position()));
+    consGraphClick();
+  }
+}
+
+// The lines of a language file that name this page's captions.
+void SchedulePage::setCaptions(const std::vector<std::string>& lines) {
+  captionFrom(lines, 0, GroupBox3);
+  captionFrom(lines, 3, CheckBox1);
+  captionFrom(lines, 4, consGraph);
+  captionFrom(lines, 5, GroupBox5);
+  captionFrom(lines, 13, RadioButton1);
+  captionFrom(lines, 15, RadioButton2);
+  captionFrom(lines, 16, RadioButton3);
+  captionFrom(lines, 23, TabSheet2);
+  captionFrom(lines, 26, CheckBox5);
+}
+
+}  // namespace kaldren

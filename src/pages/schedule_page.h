@@ -1,0 +1,136 @@
+#pragma once
+// The "Schedule" page: up to six curves of a column over time, raw or smoothed, drawn at
+// once or animated by Timer1. Controls and handlers keep their design names; the logic
+// around them reads through smoothing(), curveCount() and the like.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/schedule_curve.h"
+#include "model/chart.h"
+#include "model/control.h"
+#include "model/form.h"
+#include "model/timer.h"
+#include "pages/chart_page.h"
+#include "pages/workspace.h"
+
+namespace kaldren {
+
+class SchedulePage final : public ChartPage {
+ public:
+  SchedulePage(Workspace& work, model::PageControl& pages, model::Form& window);
+
+  model::Page TabSheet2;
+  model::ComboBox ComboBox1{&TabSheet2, "ComboBox1"};
+  model::GroupBox GroupBox5{&TabSheet2, "GroupBox5", "Smoothing"};
+  model::RadioButton RadioButton3{&GroupBox5, "RadioButton3", "No"};
+  model::RadioButton RadioButton1{&GroupBox5, "RadioButton1", "LSM"};
+  model::RadioButton RadioButton2{&GroupBox5, "RadioButton2", "Spline"};
+  model::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
+  model::Button consGraph{&GroupBox2, "consGraph", "Construct"};
+  model::CheckBox CheckBox5{&GroupBox2, "CheckBox5", "Derivative"};
+  model::Label Label11{&GroupBox2, "Label11", "7"};
+  model::UpDown UpDown2{&GroupBox2, "UpDown2", 1, 10, 7};
+  model::CheckBox CheckBox1{&GroupBox2, "CheckBox1", "Animate:"};
+  model::Button BClear{&GroupBox2, "BClear"};
+  model::Button BStartStop{&GroupBox2, "BStartStop"};
+  model::Button Button1{&GroupBox2, "Button1"};
+  model::TrackBar TrackBar1{&GroupBox2, "TrackBar1", 1, 100, 50};
+  model::Label Label12{&GroupBox2, "Label12", "50 ms/p"};
+  model::ProgressBar ProgressBar1{&GroupBox2, "ProgressBar1"};
+  model::GroupBox GroupBox3{&TabSheet2, "GroupBox3", "Schedule info"};
+  model::Label Label4{&GroupBox3, "Label4"};
+  model::Label Label5{&GroupBox3, "Label5"};
+  model::Chart Chart1{&TabSheet2, "Chart1"};
+  // Chart1's series in list order: the n-th curve goes into series n - 1.
+  model::LineSeries& Series1;
+  model::LineSeries& Series7;
+  model::LineSeries& Series2;
+  model::LineSeries& Series3;
+  model::LineSeries& Series4;
+  model::LineSeries& Series5;
+  model::Timer Timer1;
+
+  // Handlers. The window routes its Undo, Redo, Clear, Abort and Stop commands here.
+  void consGraphClick();
+  void graph();
+  void postroenie(const TArray& mass, double obmax, uint16_t i, int32_t n);
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void RadioButton3Click();
+  void CheckBox1Click();
+  void Timer1Timer();
+  void timerend();
+  void SSActionExecute();
+  void AbortActionExecute();
+  void ClearActionExecute();
+  void TrackBar1Change();
+  void UpDown2MouseDown();
+  void UndoActionExecute();
+  void RedoActionExecute();
+  void Chart1Zoom();
+  void Chart1UndoZoom();
+
+  // A schedule run (animated Construct) is going, paused or not.
+  bool scheduleRunning() const { return run_.active; }
+  // The curve the choices describe now; the curves on the chart.
+  ScheduleCurve chosenCurve() const;
+  Smoothing smoothing() const { return chosenCurve().smoothing; }
+  int curveCount() const;
+
+  model::Page& sheet() override { return TabSheet2; }
+  model::Control& constructButton() override { return consGraph; }
+  bool constructAllowed() const override;
+  void clearPage() override { ClearActionExecute(); }
+  model::Chart& mainChart() override { return Chart1; }
+  // Four records a curve: column, smoothing (1 No, 2 LSM, 3 Spline), derivative (0/1),
+  // degree.
+  std::vector<std::string> record() const override;
+  void replay(const std::vector<std::string>& records) override;
+  void setCaptions(const std::vector<std::string>& lines) override;
+  void resize() override;
+
+ private:
+  // What a Construct that cannot draw puts back, so that it leaves the page as the user
+  // had it: no part of a curve, no record, no timer, every control usable.
+  struct Snapshot {
+    int series = 0;
+    int lastColumn = 0;
+    uint8_t lastDegree = 0, lastSmoothing = 0;
+    bool lastDerivative = false;
+    size_t historySize = 0;
+    std::string label4, label5;
+    int progressMax = 0;
+    bool undo = false, redo = false, save = false, construct = false;
+  };
+  Snapshot snapshot() const;
+  void restore(const Snapshot& s);
+
+  AnalysisState& st() const { return work_.state(); }
+  Commands& cmd() const { return work_.commands(); }
+  void choose(ScheduleCurve curve);
+  void lockChoices();
+  void enableScheduleChoices();
+  void drawWholeCurve(ScheduleCurve curve);
+  void beginScheduleRun(ScheduleCurve curve);
+  void endScheduleRun();
+  void scheduleTick();
+  void recordCurve(int series, int column, ScheduleCurve curve);
+  void dropScheduleRecord(int series);
+  void configure();
+  void layout();
+  void wire();
+
+  struct Run {
+    bool active = false;
+    // The curve it started with: the choices are locked, but a run must not change its
+    // arrays half way.
+    ScheduleCurve curve;
+  };
+  Run run_;
+  // Whether the curve in series k appended its record to ScheduleHistory.
+  std::array<bool, kScheduleSeries> scheduleRecorded_{};
+};
+
+}  // namespace kaldren

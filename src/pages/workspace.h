@@ -1,0 +1,65 @@
+#pragma once
+// What a page of the main window reads and shares, and nothing more of the window.
+//
+//   ChartPage     one object per page: owns its tab sheet, controls and handlers.
+//   Workspace     the shared work a page reads: the table, the extracted column and the
+//                 smoothings (AnalysisState), the platform services and program context,
+//                 the window-wide commands, and the run coordinator.
+//   RunCoordinator one run at a time: begin() switches off every page's Construct and
+//                 the data commands; end() gives each page back its own rule
+//                 (ChartPage::constructAllowed) and the data commands their states.
+//
+// The window calls a page for what concerns all pages: clearPage() when new data or a
+// project is opened, mainChart() for pictures and printing, record()/replay() for
+// project files, setCaptions() with the lines of a language file, resize() when the
+// pages change size.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "base/program_context.h"
+#include "data/data_table.h"
+#include "model/action.h"
+#include "model/services.h"
+
+namespace kaldren {
+
+class RunCoordinator;
+
+// The main window's commands that pages use or switch: the data commands a run keeps
+// off, and the chart commands of the "Schedule" page's pop-up menu.
+struct Commands {
+  model::Action& OpenAction;
+  model::Action& OpenProjectAction;
+  model::Action& SaveProjectAction;
+  model::Action& UndoAction;
+  model::Action& RedoAction;
+  model::Action& ClearAction;
+  model::Action& AbortAction;
+  model::Action& SSAction;
+};
+
+class Workspace {
+ public:
+  virtual model::Services& services() = 0;
+  virtual const ProgramContext& context() const = 0;
+  virtual const DataTable& table() const = 0;
+  virtual AnalysisState& state() = 0;
+  virtual Commands& commands() = 0;
+  virtual RunCoordinator& runs() = 0;
+
+  // Column `column` of the table into state().Samples. When it holds no number the user
+  // has been told and state().ExtractFailed is set; a text cell throws.
+  virtual void CM(int column) = 0;
+  // The least-squares fit of degree m, and the spline, of the extracted column.
+  virtual void mnk(uint8_t m) = 0;
+  virtual void spline() = 0;
+  // The language may not change while a page builds its curves.
+  virtual void setLanguageChoiceEnabled(bool on) = 0;
+
+ protected:
+  ~Workspace() = default;
+};
+
+}  // namespace kaldren

@@ -1,0 +1,218 @@
+// Semantics the handlers rely on: state changes run handlers exactly once, radio
+// buttons clear their siblings, user events go through the dispatcher, series announce
+// what was appended.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/scripted_platform.h"
+#include "model/action.h"
+#include "model/chart.h"
+#include "model/timer.h"
+
+namespace kaldren::model {
+namespace {
+
+struct Window {
+  testing::ScriptedMessages messages;
+  Dispatcher dispatcher{messages};
+  Form form{"F", "F", &dispatcher};
+};
+
+TEST(Model, CheckBoxHandlerRunsOnEveryChangeOnly) {
+  Window w;
+  CheckBox box(&w.form, "b");
+  int runs = 0;
+  box.onClick = [&] { ++runs; };
+  box.setChecked(true);
+  box.setChecked(true);
+  box.click();
+  EXPECT_FALSE(box.checked());
+  EXPECT_EQ(runs, 2);
+  box.setEnabled(false);
+  box.click();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(Model, RadioButtonsClearSiblingsAndRunHandlerWhenSelected) {
+  Window w;
+  GroupBox g1(&w.form, "g1"), g2(&w.form, "g2");
+  RadioButton a(&g1, "a"), b(&g1, "b"), other(&g2, "c");
+  int aRuns = 0, bRuns = 0;
+  a.onClick = [&] { ++aRuns; };
+  b.onClick = [&] { ++bRuns; };
+  other.setChecked(true);
+  a.setChecked(true);
+  b.click();
+  EXPECT_FALSE(a.checked());
+  EXPECT_TRUE(b.checked());
+  EXPECT_TRUE(other.checked());
+  b.click();  // already selected: nothing runs
+  EXPECT_EQ(aRuns, 1);
+  EXPECT_EQ(bRuns, 1);
+  b.setChecked(false);  // clearing runs no handler; both may be clear
+  EXPECT_FALSE(a.checked() || b.checked());
+  EXPECT_EQ(bRuns, 1);
+}
+
+TEST(Model, UserEventErrorsReachTheMessageBox) {
+  Window w;
+  Button button(&w.form, "b");
+  button.onClick = [] { throw Error("'x' is not a valid integer value"); };
+  button.click();
+  EXPECT_EQ(w.messages.errors, (std::vector<std::string>{"'x' is not a valid integer value"}));
+}
+
+// Whatever a handler throws ends the command with a message, the program goes on: an
+// allocation that failed anywhere in a command is no abort.
+TEST(Model, EveryFailureOfAHandlerIsAMessage) {
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::string message;
+  } cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory: the command was stopped."},
+      {"an array too long", [] { throw std::bad_array_new_length(); },
+       "Out of memory: the command was stopped."},
+      {"a huge allocation",
+       [] {
+         volatile size_t n = static_cast<size_t>(-1) / 4;
+         std::vector<char> v(n);
+       },
+       "Out of memory: the command was stopped."},
+      {"a standard exception", [] { throw std::out_of_range("index 7"); }, "index 7"},
+      {"anything else", [] { throw 42; }, "Unknown error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window w;
+    Button button(&w.form, "b");
+    button.onClick = c.fail;
+    button.click();
+    ASSERT_EQ(w.messages.errors.size(), 1u);
+    if (!c.message.empty()) {
+      EXPECT_EQ(w.messages.errors[0], c.message);
+    }
+    int runs = 0;
+    button.onClick = [&] { ++runs; };
+    button.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w.messages.errors.size(), 1u);
+  }
+}
+
+TEST(Model, ActionRunsOnlyWhenEnabledAndButtonsFollowIt) {
+  Window w;
+  Action act(&w.form, "A", "Clear", "hint", "", false);
+  Button button(&w.form, "b");
+  int runs = 0;
+  act.onExecute = [&] { ++runs; };
+  button.setAction(&act);
+  EXPECT_FALSE(button.enabled());
+  EXPECT_FALSE(act.execute());
+  button.click();
+  act.setEnabled(true);
+  act.setCaption("Очистить");
+  EXPECT_TRUE(button.enabled());
+  EXPECT_EQ(button.caption(), "Очистить");
+  button.click();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Model, FailingTickStopsItsTimerAndIsReportedOnce) {
+  Window w;
+  Timer t(&w.form, "T");
+  int ticks = 0;
+  t.onTimer = [&] {
+    if (++ticks == 2) throw Error("broken tick");
+  };
+  t.setEnabled(true);
+  t.fire();
+  t.fire();
+  t.fire();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_FALSE(t.enabled());
+  EXPECT_EQ(w.messages.errors.size(), 1u);
+}
+
+TEST(Model, ReentrantTickIsDropped) {
+  Window w;
+  Timer t(&w.form, "T");
+  int ticks = 0;
+  t.onTimer = [&] {
+    ++ticks;
+    t.fire();  // a message box's event loop would deliver the next tick here
+  };
+  t.setEnabled(true);
+  t.fire();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(Model, UpDownAndTrackBarClampAndNotify) {
+  Window w;
+  UpDown u(&w.form, "u", 1, 10, 7);
+  TrackBar tb(&w.form, "t", 1, 100, 50);
+  int moves = 0, changes = 0;
+  u.onChangePosition = [&] { ++moves; };
+  tb.onChange = [&] { ++changes; };
+  u.setPosition(12);
+  EXPECT_EQ(u.position(), 10);
+  u.setPosition(10);
+  u.userSetPosition(0);
+  EXPECT_EQ(u.position(), 1);
+  EXPECT_EQ(moves, 2);
+  tb.setPosition(1);
+  tb.setPosition(1);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(Model, SeriesAnnouncesAppendsAndKeepsAscendingOrder) {
+  Window w;
+  Chart chart(&w.form, "c");
+  LineSeries& s = chart.addSeries("s", colors::Red);
+  std::vector<size_t> appended;
+  int resets = 0;
+  s.appended.connect([&](size_t first) { appended.push_back(first); });
+  s.reset.connect([&] { ++resets; });
+  s.addXY(0, 1);
+  s.addXY(2, 1);
+  s.addXY(1, 5);  // inside the curve: kept in x order
+  EXPECT_EQ(s.xs(), (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(s.ys(), (std::vector<double>{1, 5, 1}));
+  {
+    LineSeries::Batch batch(s);
+    for (int k = 3; k < 100; ++k) s.addXY(k, 0);
+  }
+  EXPECT_EQ(appended, (std::vector<size_t>{0, 1, 3}));
+  EXPECT_EQ(resets, 1);
+
+  LineSeries& portrait = chart.addSeries("p", colors::Maroon);
+  portrait.setInsertionOrder(true);
+  portrait.addXY(1, 0);
+  portrait.addXY(-1, 0);
+  EXPECT_EQ(portrait.xs(), (std::vector<double>{1, -1}));
+}
+
+TEST(Model, UndoZoomAsksTheViewAndRunsItsHandler) {
+  Window w;
+  Chart chart(&w.form, "c");
+  int requests = 0, handled = 0, zooms = 0;
+  chart.undoZoomRequested.connect([&] { ++requests; });
+  chart.onUndoZoom = [&] { ++handled; };
+  chart.onZoom = [&] { ++zooms; };
+  chart.userZoomed();
+  EXPECT_TRUE(chart.zoomed());
+  chart.undoZoom();
+  EXPECT_FALSE(chart.zoomed());
+  chart.userUndoZoom();
+  EXPECT_EQ(zooms, 1);
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(requests, 1);
+}
+
+}  // namespace
+}  // namespace kaldren::model

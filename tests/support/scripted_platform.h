@@ -1,0 +1,81 @@
+#pragma once
+// Platform services for tests: messages are recorded, dialogs answer from a script,
+// files live in memory. Model objects only, so the model's own tests use them too.
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "model/dialogs.h"
+#include "model/form.h"
+#include "model/services.h"
+
+namespace kaldren::testing {
+
+struct ScriptedMessages : model::MessageService {
+  std::vector<std::string> errors, infos;
+  void showError(const std::string& text) override { errors.push_back(text); }
+  void showInfo(const std::string& text) override { infos.push_back(text); }
+  void clear() {
+    errors.clear();
+    infos.clear();
+  }
+};
+
+struct ScriptedWindows : model::WindowService {
+  std::vector<std::string> modalShown;  // captions, in order
+  std::vector<int> sleeps;
+  bool terminated = false;
+  void showModal(model::Form& f) override { modalShown.push_back(f.caption()); }
+  void closeModal(model::Form&) override {}
+  void terminate() override { terminated = true; }
+  void sleepMs(int ms) override { sleeps.push_back(ms); }
+};
+
+// Each open dialog takes the next answer: a file name and the filter chosen, or
+// nothing (cancel).
+struct ScriptedDialogs : model::FileDialogService {
+  struct Answer {
+    std::string fileName;
+    int filterIndex = 1;
+  };
+  std::deque<std::optional<Answer>> answers;
+  int openCount = 0;
+  bool execute(model::OpenDialog& d) override {
+    ++openCount;
+    return answer(d);
+  }
+  bool execute(model::SaveDialog& d) override { return answer(d); }
+
+ private:
+  template <class Dialog>
+  bool answer(Dialog& d) {
+    if (answers.empty()) return false;
+    const std::optional<Answer> a = answers.front();
+    answers.pop_front();
+    if (!a) return false;
+    d.fileName = a->fileName;
+    d.filterIndex = a->filterIndex;
+    return true;
+  }
+};
+
+struct MemoryFiles : model::FileSystem {
+  std::map<std::string, std::string> files;
+  // Names that are there but are no files (a folder, a named pipe): reading one throws
+  // the message given.
+  std::map<std::string, std::string> notFiles;
+  bool fileExists(const std::string& p) override { return files.count(p) > 0; }
+  std::string readFile(const std::string& p) override {
+    if (auto no = notFiles.find(p); no != notFiles.end()) throw Error(no->second);
+    auto it = files.find(p);
+    if (it == files.end())
+      throw Error("Cannot open file \"" + p + "\". No such file or directory");
+    return it->second;
+  }
+  void writeFile(const std::string& p, const std::string& bytes) override { files[p] = bytes; }
+};
+
+}  // namespace kaldren::testing
