@@ -1,6 +1,6 @@
 // kaldren-cli phase and pseudo: the points a portrait page draws, exactly as its chart
 // receives them (each coordinate scaled by its own largest absolute value), one
-// "x<TAB>y" line per point with 17 significant digits.
+// "x<TAB>y" line per point, each number the shortest text that reads back to it.
 #include <string>
 
 #include "analysis/analysis_state.h"
@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_number_text.h"
 #include "data/number_text.h"
 #include "numeric/kld.h"
 #include "numeric/lsm.h"
@@ -67,18 +68,13 @@ PortraitAxis axisOf(const AnalysisState& st, Smoothing s) {
 int printPath(const PortraitPath& path, const std::string& what, std::ostream& out) {
   const std::string problem = portraitProblem(path, what);
   if (!problem.empty()) throw Error(problem);
-  std::string text;
-  text.reserve(static_cast<size_t>(path.count) * 48);
+  NumberText text(out);
   for (int i = 0; i < path.count; ++i) {
     const PortraitPoint p = portraitPoint(path, i);
-    text += formatRoundTrip(p.x);
-    text += '\t';
-    text += formatRoundTrip(p.y);
-    text += '\n';
+    text.number(p.x, '\t');
+    text.number(p.y, '\n');
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return out ? 0 : 1;
+  return text.finish() ? 0 : 1;
 }
 
 }  // namespace
