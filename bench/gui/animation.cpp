@@ -239,8 +239,11 @@ class Bench {
     settle(100);
     std::vector<double> zoom;
     for (int r = 0; r < runs; ++r) {
-      zoom.push_back(timed(*portraitPlot_, portraitPaints_,
-                           [&] { portraitPlot_->zoomer()->zoom(QRectF(-0.4, -0.5, 0.7, 0.8)); }));
+      // The zoom's glide ended at once: the replot of its final view is what is timed.
+      zoom.push_back(timed(*portraitPlot_, portraitPaints_, [&] {
+        portraitPlot_->zoomer()->zoom(QRectF(-0.4, -0.5, 0.7, 0.8));
+        portraitPlot_->zoomer()->finishAnimation();
+      }));
       zoom.push_back(timed(*portraitPlot_, portraitPaints_,
                            [&] { portraitPlot_->zoomer()->restoreBase(); }));
     }
