@@ -42,6 +42,9 @@ class PortraitPage : public ChartPage {
     model::GroupBox* props;
     model::CheckBox *fatPortrait, *fatRed, *fatBlue;
     model::Timer* timer;
+    // The phase page turns its degree back on at the end of every run, whatever the
+    // smoothing; the pseudo-phase page only with "LSM".
+    bool degreeOnAfterRun = false;
   };
 
   // A run of this page is going, paused or not.

@@ -71,6 +71,7 @@ void PortraitPage::endRun() {
   idleControls();
   if (!run_.active) return;
   run_.active = false;
+  if (c_.degreeOnAfterRun) c_.degree->setEnabled(true);
   Commands& cmd = work_.commands();
   cmd.ClearAction.setEnabled(run_.clear);
   cmd.UndoAction.setEnabled(run_.undo);
