@@ -11,3 +11,9 @@ set_target_properties(Qwt::Qwt PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${QWT_INCLUDE_DIR}"
   INTERFACE_COMPILE_DEFINITIONS QWT_DLL
   INTERFACE_LINK_LIBRARIES "Qt5::Widgets;Qt5::PrintSupport")
+
+# The curves write their pixels straight into the canvas' raster pixmap, which only Qt's
+# platform headers reach (Debian: qtbase5-private-dev).
+find_path(QT5_QPA_INCLUDE_DIR qpa/qplatformpixmap.h
+  PATHS ${Qt5Gui_PRIVATE_INCLUDE_DIRS} NO_DEFAULT_PATH
+  REQUIRED)

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "qt/chart_decimation.h"
+#include "qt/chart_stroke.h"
 
 namespace kaldren::qt {
 
@@ -81,14 +82,8 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
     const double margin = pen().widthF() + 2;
     if (polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, from, to,
                  line)) {
-      const double radius = pen().widthF() / 2;
-      if (depth_ > 0) {
-        painter->save();
-        painter->translate(depth_, -depth_);
-        fillRoundStroke(painter, line, radius, shadowColor(), rect.translated(-depth_, depth_));
-        painter->restore();
-      }
-      fillRoundStroke(painter, line, radius, pen().color(), rect);
+      fillRoundStroke(painter, line, pen().widthF() / 2, pen().color(), rect, depth_,
+                      shadowColor());
     }
     painter->restore();
     return;

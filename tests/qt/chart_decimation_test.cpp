@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qt/chart_decimation.h"
+#include "qt/chart_stroke.h"
 #include "qt_app.h"
 
 namespace kaldren {
