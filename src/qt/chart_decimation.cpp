@@ -24,18 +24,31 @@ QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, co
     return rising && t >= 0 && px >= 0 ? t + 0.5 < px + 1.0 : pixelRound(t) == px;
   };
 
+  // The mapped x never falls as x rises, so the points of a column are a run, found by
+  // galloping and halving instead of mapping each of them.
+  auto inColumn = [&](int k, double px) { return sameColumn(xMap.transform(xs[k]), px); };
   int i = from;
-  double px = pixelRound(xMap.transform(xs[i]));
   while (i <= to) {
+    const double px = pixelRound(xMap.transform(xs[i]));
     const int first = i;
-    int lo = i, hi = i;
-    for (++i; i <= to; ++i) {
-      const double t = xMap.transform(xs[i]);
-      if (!sameColumn(t, px)) break;
-      if (ys[i] < ys[lo]) lo = i;
-      if (ys[i] > ys[hi]) hi = i;
+    int in = first, out = first + 1;
+    for (int step = 1; out <= to && inColumn(out, px); step *= 2) {
+      in = out;
+      out = first + 2 * step;
     }
-    const int last = i - 1;
+    out = std::min(out, to + 1);
+    while (out - in > 1) {
+      const int mid = in + (out - in) / 2;
+      (inColumn(mid, px) ? in : out) = mid;
+    }
+    const int last = in;
+    int lo = first, hi = first;
+    double low = ys[first], high = low;
+    for (int k = first + 1; k <= last; ++k) {
+      const double y = ys[k];
+      if (y < low) low = y, lo = k;
+      if (y > high) high = y, hi = k;
+    }
     // First, the two extremes in the order the curve meets them, last; each once.
     const int picks[4] = {first, std::min(lo, hi), std::max(lo, hi), last};
     int prev = -1;
@@ -44,7 +57,7 @@ QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, co
       put(k, px);
       prev = k;
     }
-    if (i <= to) px = pixelRound(xMap.transform(xs[i]));
+    i = last + 1;
   }
   return out;
 }
