@@ -1,17 +1,29 @@
 #include "app/form1.h"
 
+#include "views/schedule_chart.h"
+
 namespace kaldren {
 
 using namespace ui;
 
+namespace {
+
+// Chart1 is configured as its first series is named, before the members naming them.
+LineSeries& scheduleSeries(Chart& chart, size_t index) {
+  if (chart.series().empty()) configureScheduleChart(chart);
+  return chart.seriesAt(index);
+}
+
+}  // namespace
+
 TForm1::TForm1(Services& services, Dispatcher& dispatcher)
     : Form("TForm1", kMainCaption, &dispatcher),
-      Series1(Chart1.addSeries("Series1", colors::Red)),
-      Series7(Chart1.addSeries("Series7", colors::Orange)),
-      Series2(Chart1.addSeries("Series2", colors::Green)),
-      Series3(Chart1.addSeries("Series3", colors::Black)),
-      Series4(Chart1.addSeries("Series4", colors::Blue)),
-      Series5(Chart1.addSeries("Series5", colors::Fuchsia)),
+      Series1(scheduleSeries(Chart1, 0)),
+      Series7(scheduleSeries(Chart1, 1)),
+      Series2(scheduleSeries(Chart1, 2)),
+      Series3(scheduleSeries(Chart1, 3)),
+      Series4(scheduleSeries(Chart1, 4)),
+      Series5(scheduleSeries(Chart1, 5)),
       services_(services) {
   setClientSize(934, 657);
   setMinSize(800, 500);
@@ -130,12 +142,7 @@ void configureCompanion(Chart& chart, const std::string& red, const std::string&
 }  // namespace
 
 void TForm1::configureCharts() {
-  Chart1.setLeftAxis(valueAxis(1.01, true, colors::Gray));
-  Chart1.setBottomAxis(centreLine(0, 1));
-  Chart1.setLegendVisible(true);
-  Chart1.setAllowZoom(true);
-  Chart1.setAllowPan(true);
-
+  // Chart1: configureScheduleChart, as its series were named.
   configurePortrait(Chart2, colors::Maroon, "Series6");
   configureCompanion(Chart9, "LineSeries32", "LineSeries36");
   configurePortrait(Chart3, colors::DarkRed, "LineSeries1");
