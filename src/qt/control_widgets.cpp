@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 
 #include "qt/chart_binder.h"
 #include "qt/grid_model.h"
@@ -44,7 +45,14 @@ BoundWidget label(ui::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto place = [&c, l] {
+  // The text's width, measured again only when the text or the font changes.
+  struct Measured {
+    QString text;
+    QFont font;
+    int advance = -1;
+  };
+  auto measured = std::make_shared<Measured>();
+  auto place = [&c, l, measured] {
     // A one-line label grows to its text, as the layout's labels size themselves; one
     // drawn for several lines wraps within its bounds instead.
     const QFontMetrics fm(l->font());
@@ -52,10 +60,18 @@ BoundWidget label(ui::Label& c, QWidget* parent) {
     l->setWordWrap(multiLine);
     int w = c.width(), h = c.height();
     if (!multiLine) {
-      w = std::max(w, fm.horizontalAdvance(l->text()) + 2);
+      if (measured->advance < 0 || measured->text != l->text() || measured->font != l->font()) {
+        measured->text = l->text();
+        measured->font = l->font();
+        measured->advance = fm.horizontalAdvance(l->text());
+      }
+      w = std::max(w, measured->advance + 2);
       h = std::max(h, fm.height());
     }
-    l->setGeometry(c.left(), c.top(), w, h);
+    // A fixed size: a new text (the running time, a number every tick) then repaints
+    // the label without asking its parent to lay itself out again.
+    l->move(c.left(), c.top());
+    l->setFixedSize(w, h);
   };
   BoundWidget b;
   b.widget = l;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -24,12 +25,15 @@ namespace {
 
 using qt::ChartPlot;
 
-// Counts paint events that reach the canvas itself: full paints from its backing store.
-// The direct painter intercepts its own paint events before they get here.
+// Counts paint events of the whole canvas. Directly painted points reach the screen by
+// paints of just the rectangle they cover.
 struct CanvasPaints : QObject {
   int count = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint &&
+        (QRegion(static_cast<QWidget*>(o)->rect()) - static_cast<QPaintEvent*>(e)->region())
+            .isEmpty())
+      ++count;
     return false;
   }
 };
@@ -66,8 +70,15 @@ class ChartDrawingTest : public ::testing::Test {
     t.start();
     do {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while ((plot_->replotPending() || plot_->pointsPending()) && t.elapsed() < 1000);
+    } while ((plot_->replotPending() || plot_->pointsPending() || !painted()) &&
+             t.elapsed() < 1000);
     QCoreApplication::processEvents();
+  }
+
+  // A shown canvas has painted its last replot into its backing store.
+  bool painted() const {
+    const auto* canvas = qobject_cast<const QwtPlotCanvas*>(plot_->canvas());
+    return !canvas->isVisible() || (canvas->backingStore() && !canvas->backingStore()->isNull());
   }
 
   QImage canvasImage() { return plot_->canvas()->grab().toImage(); }
