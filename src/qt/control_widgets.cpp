@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
-#include <memory>
 
 #include "qt/chart_binder.h"
 #include "qt/grid_model.h"
@@ -30,6 +29,16 @@ namespace kaldren::qt {
 namespace {
 
 using ui::Kind;
+
+// The width of `text`, exact where it matters: when the sum of its characters' own
+// advances (no shaping, quick) leaves a good margin below `room`, the text fits and that
+// sum is returned; otherwise the shaped width.
+int textWidth(const QFontMetrics& fm, const QString& text, int room) {
+  int rough = 0;
+  for (const QChar ch : text) rough += fm.horizontalAdvance(ch);
+  if (rough + rough / 8 + 4 < room) return rough;
+  return fm.horizontalAdvance(text);
+}
 
 // After a user event the widget shows the model's state again: the model may have
 // refused the change (a disabled control, a selected radio button clicked again).
@@ -45,14 +54,11 @@ BoundWidget label(ui::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // The text's width, measured again only when the text or the font changes.
-  struct Measured {
-    QString text;
-    QFont font;
-    int advance = -1;
-  };
-  auto measured = std::make_shared<Measured>();
-  auto place = [&c, l, measured] {
+  // Inside a group box the label paints its own background (the box's, the window's
+  // colour), so a new text (the running time, every frame of a run) repaints the label
+  // alone rather than the box's styled frame beneath it too.
+  if (qobject_cast<QGroupBox*>(parent)) l->setAutoFillBackground(true);
+  auto place = [&c, l] {
     // A one-line label grows to its text, as the layout's labels size themselves; one
     // drawn for several lines wraps within its bounds instead.
     const QFontMetrics fm(l->font());
@@ -60,16 +66,11 @@ BoundWidget label(ui::Label& c, QWidget* parent) {
     l->setWordWrap(multiLine);
     int w = c.width(), h = c.height();
     if (!multiLine) {
-      if (measured->advance < 0 || measured->text != l->text() || measured->font != l->font()) {
-        measured->text = l->text();
-        measured->font = l->font();
-        measured->advance = fm.horizontalAdvance(l->text());
-      }
-      w = std::max(w, measured->advance + 2);
+      w = std::max(w, textWidth(fm, l->text(), c.width() - 2) + 2);
       h = std::max(h, fm.height());
     }
-    // A fixed size: a new text (the running time, a number every tick) then repaints
-    // the label without asking its parent to lay itself out again.
+    // A fixed size: a new text then repaints the label without asking its parent to lay
+    // itself out again.
     l->move(c.left(), c.top());
     l->setFixedSize(w, h);
   };
