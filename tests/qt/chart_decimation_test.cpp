@@ -227,5 +227,43 @@ TEST(ChartDecimation, FillsWhatQtStrokes) {
   }
 }
 
+
+// Runs written straight into an image's pixels are the ones the painter fills: into a
+// 32-bit image the fill writes the pixels itself, within the clip; into a 24-bit one it
+// leaves them to QPainter. The same line and clip give the same picture either way.
+TEST(ChartDecimation, PixelsWrittenDirectlyMatchThePaintersFill) {
+  testing::qtApp();
+  std::mt19937 rng(11);
+  QPolygonF line;
+  for (int x = 0; x < 300; x += 1 + rng() % 4) line.append(QPointF(x, double(rng() % 200)));
+  const QRect clip(20, 15, 250, 160);
+  for (int width : {1, 2, 3})
+    for (int depth : {0, 9}) {
+      auto draw = [&](QImage::Format format) {
+        QImage img(300, 200, format);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setClipRect(clip);
+        const double offset = width % 2 ? 0.5 : 0.0;
+        p.translate(offset, offset);
+        qt::fillRoundStroke(&p, line, ChartCurve::strokeWidth(width) / 2, Qt::red,
+                            QRectF(-offset, -offset, 300, 200), depth, QColor(200, 160, 160));
+        p.end();
+        return img.convertToFormat(QImage::Format_RGB32);
+      };
+      const QImage direct = draw(QImage::Format_RGB32);
+      const QImage painted = draw(QImage::Format_RGB888);
+      EXPECT_EQ(differingPixels(direct, painted), 0) << "width " << width << ", depth " << depth;
+      int red = 0, outside = 0;
+      for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+          red += direct.pixel(x, y) == qRgb(255, 0, 0);
+          outside += direct.pixel(x, y) != qRgb(255, 255, 255) && !clip.contains(x, y);
+        }
+      EXPECT_GT(red, 500) << "width " << width;
+      EXPECT_EQ(outside, 0) << "width " << width << ", depth " << depth;
+    }
+}
+
 }  // namespace
 }  // namespace kaldren

@@ -4,6 +4,7 @@
 #include "qt/chart_binder.h"
 
 #include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/frame_batch.h"
 
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
@@ -19,6 +20,7 @@
 
 #include "qt_app.h"
 #include "ui/chart.h"
+#include "views/schedule_chart.h"
 
 namespace kaldren {
 namespace {
@@ -41,19 +43,7 @@ struct CanvasPaints : QObject {
 class ChartDrawingTest : public ::testing::Test {
  protected:
   ChartDrawingTest() {
-    ui::Axis left;
-    left.min = -1.01;
-    left.max = 1.01;
-    left.italicLabels = true;
-    left.gridDashed = true;
-    ui::Axis bottom;
-    bottom.labels = bottom.ticks = bottom.grid = false;
-    bottom.positionPercent = 50;
-    chart_.setLeftAxis(left);
-    chart_.setBottomAxis(bottom);
-    chart_.setLegendVisible(true);
-    chart_.addSeries("Series1", ui::colors::Red);
-    chart_.addSeries("Series7", ui::colors::Orange);
+    configureScheduleChart(chart_);
     chart_.setBounds(0, 0, 640, 420);
     host_.resize(640, 420);
     plot_ = qobject_cast<ChartPlot*>(qt::bindChart(chart_, &host_));
@@ -123,6 +113,27 @@ TEST_F(ChartDrawingTest, PointsAppendedWithinAFrameArePaintedOnce) {
   settle();
   EXPECT_EQ(plot_->directPaintCount(), direct + 2);
   EXPECT_EQ(plot_->curve(0)->dataSize(), 11u);
+}
+
+TEST_F(ChartDrawingTest, PointsAppendedByAWakeUpArePaintedAsItEnds) {
+  const int direct = plot_->directPaintCount();
+  {
+    const qt::FrameBatch wakeUp;  // a timer's wake-up, its ticks appending a point each
+    for (int k = 0; k < 16; ++k) series().addXY(k / 99.0, wave(k, 100));
+    EXPECT_EQ(plot_->directPaintCount(), direct);
+  }
+  // Painted as the wake-up ends: no timer of its own wakes the process for them.
+  EXPECT_EQ(plot_->directPaintCount(), direct + 1);
+  EXPECT_FALSE(plot_->pointsPending());
+  // A wake-up straight after is too soon for another frame: its points wait for one.
+  {
+    const qt::FrameBatch wakeUp;
+    for (int k = 16; k < 32; ++k) series().addXY(k / 99.0, wave(k, 100));
+  }
+  EXPECT_TRUE(plot_->pointsPending());
+  settle();
+  EXPECT_EQ(plot_->directPaintCount(), direct + 2);
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 32u);
 }
 
 TEST_F(ChartDrawingTest, ClearingOrRestylingACurveReplotsOnce) {
