@@ -54,10 +54,6 @@ BoundWidget label(ui::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // Inside a group box the label paints its own background (the box's, the window's
-  // colour), so a new text (the running time, every frame of a run) repaints the label
-  // alone rather than the box's styled frame beneath it too.
-  if (qobject_cast<QGroupBox*>(parent)) l->setAutoFillBackground(true);
   auto place = [&c, l] {
     // A one-line label grows to its text, as the layout's labels size themselves; one
     // drawn for several lines wraps within its bounds instead.
