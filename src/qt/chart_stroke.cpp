@@ -93,15 +93,9 @@ class SpanFiller {
     };
     const int c0 = std::max(0, r.left() - dx - s.left());
     const int c1 = std::min(s.columns() - 1, r.right() - dx - s.left());
-    // Band by band of rows: a column's run walks down a new page of memory with every
-    // row, and a band keeps the pages it touches few enough to stay mapped.
-    constexpr int kBand = 32;
-    for (int band = r.top(); band <= r.bottom(); band += kBand) {
-      const int last = std::min(r.bottom(), band + kBand - 1);
-      for (int c = c0; c <= c1; ++c) {
-        const int a = std::max(s.top(c) + dy, band), b = std::min(s.bottom(c) + dy, last);
-        if (a <= b) run(s.left() + c + dx, a, b);
-      }
+    for (int c = c0; c <= c1; ++c) {
+      const int a = s.top(c), b = s.bottom(c);
+      if (a <= b) run(s.left() + c + dx, a + dy, b + dy);
     }
     for (const QRect& q : s.apart()) run(q.left() + dx, q.top() + dy, q.bottom() + dy);
   }

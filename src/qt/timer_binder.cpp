@@ -14,6 +14,7 @@ void TickSchedule::start(TimePoint now, Duration interval) {
   interval_ = std::max(interval, Duration(1));
   next_ = now + interval_;
   running_ = true;
+  started_ = true;
 }
 
 void TickSchedule::stop() { running_ = false; }
@@ -38,18 +39,23 @@ int TickSchedule::take(TimePoint now) {
   if (due > 2 * most) {
     // A stall: run one frame's worth and carry on from here instead of catching up.
     next_ = now + interval_;
+    started_ = false;
     return most;
   }
   // A wake-up a little late runs a frame's worth; the rest are due at the next one,
   // which comes that much sooner, so the rate holds.
   const auto run = std::min<Duration::rep>(due, most);
   next_ += run * interval_;
+  started_ = false;
   return static_cast<int>(run);
 }
 
 TickSchedule::Duration TickSchedule::wait(TimePoint now) const {
   if (!running_) return Duration::max();
-  return std::max(next_ + (batch() - 1) * interval_ - now, Duration::zero());
+  // A run's first tick comes alone, one interval after the start, so the run shows at
+  // once; then a frame's worth at a time.
+  const int ticks = started_ ? 1 : batch();
+  return std::max(next_ + (ticks - 1) * interval_ - now, Duration::zero());
 }
 
 TimerBinder::TimerBinder(ui::Timer& timer, QObject* owner) : QObject(owner), timer_(timer) {

@@ -35,8 +35,8 @@ class TickSchedule {
   // due, up to another cap() of them stay due; beyond that (a stall) the rest are dropped
   // and the schedule goes on from `now`.
   int take(TimePoint now);
-  // Time from `now` until the next wake-up: until batch() ticks are due (zero when they
-  // are already).
+  // Time from `now` until the next wake-up: until batch() ticks are due, or the first
+  // tick after start() (zero when they are already).
   Duration wait(TimePoint now) const;
   // The most ticks one wake-up runs: a frame's worth, at least one (two while the
   // interval is shorter than a frame).
@@ -49,6 +49,7 @@ class TickSchedule {
   Duration interval_{};
   TimePoint next_{};
   bool running_ = false;
+  bool started_ = false;  // no tick run since start()
 };
 
 // The live binding of one model timer; a child of the owner given to bindTimer.

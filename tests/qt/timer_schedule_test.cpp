@@ -130,9 +130,13 @@ TEST(TickSchedule, WakesOnceAFramesWorthIsDue) {
     TickSchedule s;
     s.start(t0, milliseconds(c.intervalMs));
     EXPECT_EQ(s.batch(), c.batch) << c.intervalMs;
-    const auto due = milliseconds(c.intervalMs * c.batch);
-    EXPECT_EQ(s.wait(t0), due) << c.intervalMs;
-    EXPECT_EQ(s.take(t0 + due), c.batch) << c.intervalMs;
+    // The first tick alone, so the run shows at once.
+    const auto interval = milliseconds(c.intervalMs);
+    EXPECT_EQ(s.wait(t0), interval) << c.intervalMs;
+    EXPECT_EQ(s.take(t0 + interval), 1) << c.intervalMs;
+    const auto due = interval * c.batch;
+    EXPECT_EQ(s.wait(t0 + interval), due) << c.intervalMs;
+    EXPECT_EQ(s.take(t0 + interval + due), c.batch) << c.intervalMs;
   }
 }
 
@@ -156,8 +160,8 @@ TEST(TickSchedule, AThousandTicksASecondInAboutSixtyWakeUps) {
 TEST(TickSchedule, ALateWakeUpLeavesTheRestDueUntilItIsAStall) {
   TickSchedule s;
   s.start(t0, milliseconds(1));
-  // 5 ms late: a frame's worth runs, the other five are due at the next wake-up, which
-  // comes that much sooner.
+  // 20 ms late for the first tick: a frame's worth runs, the other five are due at the
+  // next wake-up, which comes that much sooner.
   EXPECT_EQ(s.take(t0 + milliseconds(21)), 16);
   EXPECT_EQ(s.wait(t0 + milliseconds(21)), milliseconds(11));
   EXPECT_EQ(s.take(t0 + milliseconds(32)), 16);
