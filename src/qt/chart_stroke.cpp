@@ -123,53 +123,71 @@ class SpanFiller {
 
 }  // namespace
 
-bool capsuleSlice(QPointF p, QPointF q, double radius, double x, double& top, double& bottom) {
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  top = inf;
-  bottom = -inf;
-  // The capsule is the union of the discs at both ends and the band between them; its
-  // slice is the hull of theirs, as the capsule is convex.
-  auto disc = [&](QPointF c) {
-    const double dx = x - c.x();
-    const double s2 = radius * radius - dx * dx;
-    if (s2 < 0) return;
-    const double s = std::sqrt(s2);
-    top = std::min(top, c.y() - s);
-    bottom = std::max(bottom, c.y() + s);
-  };
-  disc(p);
-  disc(q);
-  const double dx = q.x() - p.x(), dy = q.y() - p.y();
-  const double len2 = dx * dx + dy * dy;
-  if (len2 > 0) {
-    double lo = -inf, hi = inf;
-    // Beside the segment: 0 <= (c - p).d <= |d|^2 ...
-    const double along = (x - p.x()) * dx;
-    if (dy != 0) {
-      double a = p.y() - along / dy, b = p.y() + (len2 - along) / dy;
-      if (a > b) std::swap(a, b);
-      lo = std::max(lo, a);
-      hi = std::min(hi, b);
-    } else if (along < 0 || along > len2) {
-      lo = inf;
+namespace {
+
+// A segment's capsule, cut column by column: what depends on the segment alone is worked
+// out once.
+class Capsule {
+ public:
+  Capsule(QPointF p, QPointF q, double radius)
+      : p_(p), q_(q), radius_(radius), dx_(q.x() - p.x()), dy_(q.y() - p.y()),
+        len2_(dx_ * dx_ + dy_ * dy_), reach_(radius * std::sqrt(len2_)) {}
+
+  bool slice(double x, double& top, double& bottom) const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    top = inf;
+    bottom = -inf;
+    // The capsule is the union of the discs at both ends and the band between them; its
+    // slice is the hull of theirs, as the capsule is convex.
+    auto disc = [&](QPointF c) {
+      const double dx = x - c.x();
+      const double s2 = radius_ * radius_ - dx * dx;
+      if (s2 < 0) return;
+      const double s = std::sqrt(s2);
+      top = std::min(top, c.y() - s);
+      bottom = std::max(bottom, c.y() + s);
+    };
+    disc(p_);
+    disc(q_);
+    if (len2_ > 0) {
+      double lo = -inf, hi = inf;
+      // Beside the segment: 0 <= (c - p).d <= |d|^2 ...
+      const double along = (x - p_.x()) * dx_;
+      if (dy_ != 0) {
+        double a = p_.y() - along / dy_, b = p_.y() + (len2_ - along) / dy_;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+      } else if (along < 0 || along > len2_) {
+        lo = inf;
+      }
+      // ... and no further from its line than the radius.
+      const double across = (x - p_.x()) * dy_;
+      if (dx_ != 0) {
+        double a = p_.y() + (across - reach_) / dx_, b = p_.y() + (across + reach_) / dx_;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+      } else if (std::abs(across) > reach_) {
+        lo = inf;
+      }
+      if (lo <= hi) {
+        top = std::min(top, lo);
+        bottom = std::max(bottom, hi);
+      }
     }
-    // ... and no further from its line than the radius.
-    const double across = (x - p.x()) * dy;
-    const double reach = radius * std::sqrt(len2);
-    if (dx != 0) {
-      double a = p.y() + (across - reach) / dx, b = p.y() + (across + reach) / dx;
-      if (a > b) std::swap(a, b);
-      lo = std::max(lo, a);
-      hi = std::min(hi, b);
-    } else if (std::abs(across) > reach) {
-      lo = inf;
-    }
-    if (lo <= hi) {
-      top = std::min(top, lo);
-      bottom = std::max(bottom, hi);
-    }
+    return top <= bottom;
   }
-  return top <= bottom;
+
+ private:
+  QPointF p_, q_;
+  double radius_, dx_, dy_, len2_, reach_;
+};
+
+}  // namespace
+
+bool capsuleSlice(QPointF p, QPointF q, double radius, double x, double& top, double& bottom) {
+  return Capsule(p, q, radius).slice(x, top, bottom);
 }
 
 void StrokeSpans::addRun(int i, int a, int b) {
@@ -210,9 +228,10 @@ void StrokeSpans::addVertical(double x, double y0, double y1, double radius) {
 void StrokeSpans::addSegment(QPointF p, QPointF q, double radius) {
   const int a = std::max(left_, static_cast<int>(std::ceil(std::min(p.x(), q.x()) - radius - 0.5)));
   const int b = std::min(right_, static_cast<int>(std::floor(std::max(p.x(), q.x()) + radius - 0.5)));
+  const Capsule capsule(p, q, radius);
   for (int i = a; i <= b; ++i) {
     double y0, y1;
-    if (capsuleSlice(p, q, radius, i + 0.5, y0, y1)) addSlice(i, y0, y1);
+    if (capsule.slice(i + 0.5, y0, y1)) addSlice(i, y0, y1);
   }
 }
 
