@@ -31,17 +31,18 @@ QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, co
   while (i <= to) {
     const double px = pixelRound(xMap.transform(xs[i]));
     const int first = i;
-    int in = first, out = first + 1;
-    for (int step = 1; out <= to && inColumn(out, px); step *= 2) {
-      in = out;
-      out = first + 2 * step;
+    // The last point known inside the column, and the first known beyond it.
+    int inside = first, beyond = first + 1;
+    for (int step = 1; beyond <= to && inColumn(beyond, px); step *= 2) {
+      inside = beyond;
+      beyond = first + 2 * step;
     }
-    out = std::min(out, to + 1);
-    while (out - in > 1) {
-      const int mid = in + (out - in) / 2;
-      (inColumn(mid, px) ? in : out) = mid;
+    beyond = std::min(beyond, to + 1);
+    while (beyond - inside > 1) {
+      const int mid = inside + (beyond - inside) / 2;
+      (inColumn(mid, px) ? inside : beyond) = mid;
     }
-    const int last = in;
+    const int last = inside;
     int lo = first, hi = first;
     double low = ys[first], high = low;
     for (int k = first + 1; k <= last; ++k) {
