@@ -10,12 +10,16 @@
 #include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "qt/chart_append_painter.h"
 #include "qt/chart_items.h"
@@ -299,6 +303,27 @@ QwtScaleMap ChartPlot::canvasMap(int axisId) const {
   else
     map.setPaintInterval(r.left(), r.right() - depth_);
   return map;
+}
+
+void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
+                          const QwtScaleMap maps[axisCnt]) const {
+  std::vector<ChartCurve*> curves;
+  const QTransform device = painter->deviceTransform();
+  const QPaintEngine* engine = painter->paintEngine();
+  if (device.type() <= QTransform::TxTranslate && engine && engine->type() == QPaintEngine::Raster)
+    for (const Bound& b : curves_)
+      if (b.curve->isVisible() && b.curve->dataSize() > 1) curves.push_back(b.curve);
+  // The long arithmetic of a curve (its column reduction, its runs of pixels) reads only
+  // its own series; the painting that follows goes one curve after another, in order.
+  auto prepare = [&](ChartCurve* c) {
+    c->prepare(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < curves.size(); ++i) helpers.emplace_back(prepare, curves[i]);
+  if (!curves.empty()) prepare(curves[0]);
+  for (std::thread& t : helpers) t.join();
+  QwtPlot::drawItems(painter, canvasRect, maps);
+  for (ChartCurve* c : curves) c->dropPrepared();
 }
 
 void ChartPlot::requestReplot() {

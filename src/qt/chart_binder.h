@@ -68,6 +68,9 @@ class ChartPlot : public QwtPlot {
 
   void replot() override;
   QwtScaleMap canvasMap(int axisId) const override;
+  // Works out the curves' pixels side by side, one thread a curve, then draws the items.
+  void drawItems(QPainter* painter, const QRectF& canvasRect,
+                 const QwtScaleMap maps[axisCnt]) const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

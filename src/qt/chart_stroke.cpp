@@ -263,25 +263,45 @@ void StrokeSpans::build(const QPolygonF& line, double radius, const QRect& pixel
   }
 }
 
+void prepareRoundStroke(const QPolygonF& line, double radius, const QRectF& area, double tx,
+                        double ty, int shadowDepth, PreparedStroke& out) {
+  out.tx = tx;
+  out.ty = ty;
+  out.shadowDepth = shadowDepth;
+  // Work in device pixels: pixel (i, j) has its centre at (i + 0.5, j + 0.5).
+  out.limit = area.translated(tx, ty).toAlignedRect();
+  // The shadow's pixels within the area are those of the line down and left of it.
+  const QRect pixels = shadowDepth > 0
+                           ? out.limit.united(out.limit.translated(-shadowDepth, shadowDepth))
+                           : out.limit;
+  if (line.size() < 2 || out.limit.isEmpty()) {  // as QPainter: a line needs two points
+    out.spans.build(QPolygonF(), radius, QRect());
+    return;
+  }
+  out.spans.build(line.translated(tx, ty), radius, pixels);
+}
+
+bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const QColor& color,
+                        const QColor& shadow) {
+  const QTransform t = painter->deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != stroke.tx || t.dy() != stroke.ty)
+    return false;
+  if (stroke.spans.columns() == 0) return true;
+  SpanFiller filler(painter, stroke.limit, stroke.tx, stroke.ty);
+  if (stroke.shadowDepth > 0)
+    filler.fill(stroke.spans, stroke.shadowDepth, -stroke.shadowDepth, shadow);
+  filler.fill(stroke.spans, 0, 0, color);
+  return true;
+}
+
 bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius,
                      const QColor& color, const QRectF& area, int shadowDepth,
                      const QColor& shadow) {
   const QTransform t = painter->deviceTransform();
   if (t.type() > QTransform::TxTranslate) return false;
-  if (line.size() < 2) return true;  // as QPainter: a line needs two points
-  const double tx = t.dx(), ty = t.dy();
-  // Work in device pixels: pixel (i, j) has its centre at (i + 0.5, j + 0.5).
-  const QRect limit = area.translated(tx, ty).toAlignedRect();
-  if (limit.isEmpty()) return true;
-  // The shadow's pixels within the area are those of the line down and left of it.
-  const QRect pixels =
-      shadowDepth > 0 ? limit.united(limit.translated(-shadowDepth, shadowDepth)) : limit;
-  StrokeSpans spans;
-  spans.build(line.translated(tx, ty), radius, pixels);
-  SpanFiller filler(painter, limit, tx, ty);
-  if (shadowDepth > 0) filler.fill(spans, shadowDepth, -shadowDepth, shadow);
-  filler.fill(spans, 0, 0, color);
-  return true;
+  PreparedStroke stroke;
+  prepareRoundStroke(line, radius, area, t.dx(), t.dy(), shadowDepth, stroke);
+  return fillPreparedStroke(painter, stroke, color, shadow);
 }
 
 }  // namespace kaldren::qt

@@ -40,6 +40,22 @@ class StrokeSpans {
   std::vector<QRect> apart_;
 };
 
+// The pixels of a line worked out apart from its painting, for a painter whose device
+// transform is the translation (tx, ty): several curves' can be worked out side by side
+// and filled one after another.
+struct PreparedStroke {
+  StrokeSpans spans;
+  QRect limit;  // the area, in device pixels
+  double tx = 0, ty = 0;
+  int shadowDepth = 0;
+};
+void prepareRoundStroke(const QPolygonF& line, double radius, const QRectF& area, double tx,
+                        double ty, int shadowDepth, PreparedStroke& out);
+// Fills prepared pixels as fillRoundStroke does; false (drawing nothing) when the
+// painter's device transform is not the translation they were worked out for.
+bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const QColor& color,
+                        const QColor& shadow);
+
 // Fills the pixels of `line` (painter coordinates) inside `area` in `color`. With a
 // `shadowDepth`, the same pixels moved right and up by that much are first filled in
 // `shadow`, within the same area: the 3D view's copy of the curve on the back wall. On a

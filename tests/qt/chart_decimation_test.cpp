@@ -53,17 +53,31 @@ struct View {
   double y0 = -1.01, y1 = 1.01;
 };
 
-QImage render(const ChartCurve& curve, const View& v, bool decimation) {
-  const_cast<ChartCurve&>(curve).setDecimation(decimation);
-  QImage img(v.width, v.height, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  QwtScaleMap xMap, yMap;
+void viewMaps(const View& v, QwtScaleMap& xMap, QwtScaleMap& yMap) {
   xMap.setScaleInterval(v.x0, v.x1);
   xMap.setPaintInterval(0, v.width - 1);
   yMap.setScaleInterval(v.y0, v.y1);
   yMap.setPaintInterval(v.height - 1, 0);
+}
+
+// Draws the curve in the view; with `prepared`, its pixels worked out beforehand for that
+// view (as a replot does), or for another one (which drawing must then ignore).
+QImage render(const ChartCurve& curve, const View& v, bool decimation,
+              const View* prepared = nullptr) {
+  auto& c = const_cast<ChartCurve&>(curve);
+  c.setDecimation(decimation);
+  QImage img(v.width, v.height, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QwtScaleMap xMap, yMap;
+  viewMaps(v, xMap, yMap);
+  if (prepared) {
+    QwtScaleMap px, py;
+    viewMaps(*prepared, px, py);
+    c.prepare(px, py, QRectF(0, 0, prepared->width, prepared->height), QTransform());
+  }
   QPainter p(&img);
   curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
+  c.dropPrepared();
   return img;
 }
 
@@ -113,6 +127,26 @@ TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
       blank.fill(Qt::white);
       EXPECT_NE(plain, blank) << "something was drawn";
     }
+  }
+}
+
+TEST(ChartDecimation, PixelsWorkedOutBeforeTheReplotAreTheCurvesOwn) {
+  testing::qtApp();
+  ui::LineSeries series(nullptr, "s", ui::colors::Red);
+  fill(series, kShapes[3], 65535);
+  const View elsewhere{800, 500, 0.1, 0.2};
+  for (const DrawCase& c : kDrawCases) {
+    ChartCurve curve(series);
+    curve.points().publish(series.count());
+    curve.setLine(QColor(255, 0, 0), c.penWidth);
+    curve.setDepth(c.depth);
+    const QImage direct = render(curve, c.view, true);
+    EXPECT_EQ(differingPixels(direct, render(curve, c.view, true, &c.view)), 0)
+        << "pen " << c.penWidth << ", " << c.view.width << "x" << c.view.height << ", depth "
+        << c.depth;
+    // Worked out for another view: drawn afresh.
+    EXPECT_EQ(differingPixels(direct, render(curve, c.view, true, &elsewhere)), 0)
+        << "pen " << c.penWidth << ", " << c.view.width << "x" << c.view.height;
   }
 }
 
