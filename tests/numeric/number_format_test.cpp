@@ -135,11 +135,29 @@ TEST(FormatNumberEdges, LargestDoublesReadBack) {
   }
 }
 
-TEST(FormatRoundTrip, SeventeenDigitsWithAPoint) {
-  EXPECT_EQ(formatRoundTrip(0.1), "0.10000000000000001");
-  EXPECT_EQ(formatRoundTrip(1), "1");
-  EXPECT_EQ(formatRoundTrip(-1.5), "-1.5");
-  EXPECT_EQ(formatRoundTrip(1.0 / 3), "0.33333333333333331");
+TEST(FormatRoundTrip, ShortestTextWithAPoint) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {1, "1"},
+      {-1.5, "-1.5"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-3.5e-7, "-3.5e-07"},
+      {1e20, "1e+20"},
+      {123456.0, "123456"},
+      {-0.0, "-0"},
+      // The longest texts there are: 17 digits, a sign and a three-digit exponent.
+      {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+      {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatRoundTrip(c.v), c.text);
+    char buf[kRoundTripMaxChars];
+    EXPECT_EQ(std::string(buf, writeRoundTrip(buf, c.v)), c.text);
+  }
 }
 
 TEST(FormatRoundTrip, ReadsBackExactly) {
@@ -150,6 +168,7 @@ TEST(FormatRoundTrip, ReadsBackExactly) {
     std::memcpy(&v, &bits, sizeof v);
     if (!std::isfinite(v)) continue;
     const std::string text = formatRoundTrip(v);
+    ASSERT_LE(text.size(), kRoundTripMaxChars) << text;
     double back = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
     ASSERT_EQ(res.ec, std::errc()) << text;
