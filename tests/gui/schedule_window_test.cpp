@@ -132,9 +132,10 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
   EXPECT_TRUE(host.window()->grab().save(dir + "/schedule_three_curves.png"));
 }
 
-// What a user reads at the ends of the ranges: the top rate "100 ms/p" whole inside its
-// group, the degree "10" clear of "Derivative" and of its up-down; and the canvas keeps
-// its place while curves join the legend, also at the start of an animated run.
+// What a user reads at the ends of the ranges, on every page with a rate: the top rate
+// "100 ms/p" whole inside its group, the degree "10" clear of its neighbours and of its
+// up-down; and the Schedule chart's canvas keeps its place while curves join the legend,
+// also at the start of an animated run.
 TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
   guiApp();
   QTemporaryDir config, data;
@@ -166,7 +167,9 @@ TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
   };
   // The rate and degree controls of a page, as the user sets them to the top.
   struct Ends {
-    const char* page;
+    const char* name;
+    int page;
+    const model::Control* animate;  // shows the rate controls; none: always shown
     const model::Control& trackBar;
     const model::Control& rate;
     const model::Control& upDown;
@@ -174,20 +177,27 @@ TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
     const model::Control& leftOfDegree;
   };
   const Ends pages[] = {
-      {"Schedule", page.TrackBar1, page.Label12, page.UpDown2, page.Label11, page.CheckBox5},
-      {"5 Schedules", f.fiveSchedules.TrackBar4, f.fiveSchedules.Label21, f.fiveSchedules.UpDown4,
-       f.fiveSchedules.Label19, f.fiveSchedules.Label17},
+      {"Schedule", 1, &page.CheckBox1, page.TrackBar1, page.Label12, page.UpDown2, page.Label11,
+       page.CheckBox5},
+      {"Phase portrait", 2, &f.phase.CheckBox2, f.phase.TrackBar2, f.phase.Label14,
+       f.phase.UpDown3, f.phase.Label13, f.phase.Label3},
+      {"Pseudo-phase portait", 3, &f.pseudoPhase.CheckBox3, f.pseudoPhase.TrackBar3,
+       f.pseudoPhase.Label16, f.pseudoPhase.UpDown1, f.pseudoPhase.Label15, f.pseudoPhase.Label8},
+      {"5 Schedules", 4, nullptr, f.fiveSchedules.TrackBar4, f.fiveSchedules.Label21,
+       f.fiveSchedules.UpDown4, f.fiveSchedules.Label19, f.fiveSchedules.Label17},
   };
-  // "Animate:" shows the schedule's rate controls; the five schedules always show theirs.
-  click(page.CheckBox1);
   for (const Ends& e : pages) {
-    SCOPED_TRACE(e.page);
+    SCOPED_TRACE(e.name);
+    host.window()->pages()->setCurrentIndex(e.page);
+    QApplication::processEvents();
+    if (e.animate) click(*e.animate);
     auto* slider = w.widgetAs<QSlider>(e.trackBar);
     auto* upDown = w.widgetAs<UpDownWidget>(e.upDown);
     auto* rate = w.widgetAs<QLabel>(e.rate);
     auto* degree = w.widgetAs<QLabel>(e.degree);
     QWidget* left = w.widget(e.leftOfDegree);
     ASSERT_TRUE(slider && upDown && rate && degree && left);
+    ASSERT_TRUE(rate->isVisible());
     ASSERT_EQ(rate->parentWidget(), degree->parentWidget());
     // The slider's End key is the top rate; three clicks take the degree from 7 to 10.
     slider->setFocus();
@@ -215,6 +225,8 @@ TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
                   : left->geometry().right();
     EXPECT_GE(degree->geometry().left() - leftEnd, 3);
   }
+  host.window()->pages()->setCurrentIndex(1);
+  QApplication::processEvents();
   ASSERT_EQ(page.UpDown2.position(), 10);
   auto* slider = w.widgetAs<QSlider>(page.TrackBar1);
   auto* rate = w.widgetAs<QLabel>(page.Label12);
