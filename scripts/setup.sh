@@ -12,6 +12,7 @@ packages=(
   libgsf-1-dev libzip-dev libpugixml-dev  # the Excel readers
   python3 python3-numpy python3-scipy
   xvfb xauth fonts-dejavu-core
+  xdg-utils  # help pages open in the desktop's browser
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

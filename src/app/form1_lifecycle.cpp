@@ -9,8 +9,11 @@ namespace kaldren {
 using namespace model;
 
 void TForm1::FormCreate() {
-  Form4 = std::make_unique<TForm4>(dispatcher());
-  AboutBox = std::make_unique<TAboutBox>(dispatcher());
+  OptionTargets targets;
+  targets.Language = &st_.Language;
+  Form4 = std::make_unique<TForm4>(dispatcher(), services_, targets);
+  Form4->onLandvibor = [this](const std::string& lan) { applyLanguage(lan); };
+  AboutBox = std::make_unique<TAboutBox>(dispatcher(), services_.windows);
 
   if (context_.args.empty()) return;
   const std::string& path = context_.args.front();
@@ -53,10 +56,15 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-  Form5 = std::make_unique<TForm5>(dispatcher());
+  if (!Form5) createManagementWindow();
   Form4->razm();
+  if (st_.Language == "Rus") Form4->landvibor("Rus");
   const bool noParameter = context_.args.empty() || context_.args.front().empty();
-  if (noParameter && Form4->CheckBox10.checked()) services_.windows->showModal(*Form5);
+  if (noParameter && Form4->CheckBox10.checked()) {
+    startShowing_ = true;
+    services_.windows->showModal(*Form5);
+    startShowing_ = false;
+  }
 }
 
 void TForm1::FormResize() {
@@ -68,9 +76,39 @@ void TForm1::ExitActionExecute() {
 }
 
 void TForm1::mwactionExecute() {
-  if (!Form5) Form5 = std::make_unique<TForm5>(dispatcher());
+  if (!Form5) createManagementWindow();
+  exitAfterManagement_ = false;
   services_.windows->showModal(*Form5);
+  if (exitAfterManagement_) {
+    exitAfterManagement_ = false;
+    ExitActionExecute();
+  }
 }
+
+void TForm1::createManagementWindow() {
+  Form5 = std::make_unique<TForm5>(dispatcher(), services_.windows);
+  TForm5& mw = *Form5;
+  mw.selectPage = [this](int page) { PageControl1.setActivePageIndex(page); };
+  mw.openDataBase = [this] { OpenAction.execute(); };
+  mw.openHelp = [this](bool russian) { openHelp(russian); };
+  mw.exit = [this] { managementExit(); };
+  // Its "Open data base" is the window's command: off while a run holds the data.
+  mw.Button1.setEnabled(OpenAction.enabled());
+  OpenAction.changed.connect([this] {
+    if (Form5) Form5->Button1.setEnabled(OpenAction.enabled());
+  });
+}
+
+void TForm1::managementExit() {
+  if (startShowing_) {
+    services_.windows->terminate();
+    return;
+  }
+  exitAfterManagement_ = true;
+  services_.windows->closeModal(*Form5);
+}
+
+void TForm1::AboutActionExecute() { services_.windows->showModal(*AboutBox); }
 
 void TForm1::setCaptionForFile(const std::string& path) {
   setCaption(std::string(kMainCaption) + " - " + extractFileName(path));

@@ -38,5 +38,13 @@ void Form::setFixedSize(bool on) {
   fixedSize_ = on;
   notify();
 }
+void Form::setMinimizeBox(bool on) {
+  minimizeBox_ = on;
+  notify();
+}
+void Form::setCentredOnDesktop(bool on) {
+  centredOnDesktop_ = on;
+  notify();
+}
 
 }  // namespace kaldren::model

@@ -29,6 +29,13 @@ class Form : public Control {
   void setBorderless(bool on);
   bool fixedSize() const { return fixedSize_; }
   void setFixedSize(bool on);
+  // The title bar's buttons besides the close box.
+  bool minimizeBox() const { return minimizeBox_; }
+  void setMinimizeBox(bool on);
+  // Where the window first shows: over the window that opens it, or in the middle of
+  // the desktop.
+  bool centredOnDesktop() const { return centredOnDesktop_; }
+  void setCentredOnDesktop(bool on);
 
  private:
   Dispatcher* dispatcher_;
@@ -37,6 +44,8 @@ class Form : public Control {
   Color background_ = colors::White;
   bool borderless_ = false;
   bool fixedSize_ = false;
+  bool minimizeBox_ = true;
+  bool centredOnDesktop_ = false;
 };
 
 }  // namespace kaldren::model

@@ -40,6 +40,18 @@ class FileDialogService {
   virtual bool execute(SaveDialog& dialog) = 0;
 };
 
+// The desktop's shell: opens a document with its default program, starts a program.
+// Neither waits for what it started, and a failure to start is not reported.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // A page or file in the program the desktop chooses for it (the default browser for a
+  // help page).
+  virtual void openDocument(const std::string& path) = 0;
+  // A program, with no parameters.
+  virtual void startProgram(const std::string& path) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -56,6 +68,7 @@ struct Services {
   WindowService* windows = nullptr;
   FileDialogService* dialogs = nullptr;
   FileSystem* files = nullptr;
+  Shell* shell = nullptr;
 };
 
 }  // namespace kaldren::model

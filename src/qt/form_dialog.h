@@ -19,6 +19,10 @@ class FormDialog : public QDialog {
   model::Form& form() const { return form_; }
   WidgetTree& widgets() const { return *widgets_; }
 
+ protected:
+  // A window centred on the desktop is placed there each time it shows.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void sync();
 

@@ -69,6 +69,7 @@ QTabWidget* MainWindow::pages() const { return widgets_->widgetAs<QTabWidget>(fo
 
 void MainWindow::sync() {
   setWindowTitle(toQ(form_.caption()));
+  actions_->refreshMenus();
   toolBar_->setVisible(form_.toolBarVisible());
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/desktop_shell.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
@@ -17,10 +18,12 @@ struct PlatformServices {
   QtWindows windows;
   QtFileDialogs dialogs;
   DiskFiles files;
+  DesktopShell shell;
 
   // Services for the logic.
   model::Services services() {
     model::Services s;
+    s.shell = &shell;
     s.messages = &messages;
     s.windows = &windows;
     s.dialogs = &dialogs;

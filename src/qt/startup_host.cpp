@@ -5,12 +5,17 @@
 
 namespace kaldren::qt {
 
+std::string programDirectory() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  return dir.isEmpty() ? std::string() : fromQ(dir) + "/";
+}
+
 QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
                              char decimalSeparator)
     : app_(app),
       platform_(toQ(kMainCaption)),
       services_(platform_.services()),
-      context_{decimalSeparator, std::move(args)},
+      context_{decimalSeparator, std::move(args), programDirectory()},
       dispatcher_(platform_.messages) {}
 
 QtStartupHost::~QtStartupHost() {

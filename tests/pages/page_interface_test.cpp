@@ -212,8 +212,6 @@ TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
       {&f->SaveToBitmapAction, "Saving a picture is not available yet in this version."},
       {&f->PrintAction, "Printing is not available yet in this version."},
       {&f->OptionsAction, "The options dialog is not available yet in this version."},
-      {&f->HelpAction, "Help is not available yet in this version."},
-      {&f->AboutAction, "The about box is not available yet in this version."},
   };
   for (const auto& c : cases) {
     h.messages.clear();

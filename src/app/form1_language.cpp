@@ -1,0 +1,114 @@
+// The captions of every window from a language file. The lines go out in a fixed
+// order: the main window's (0 to 33, 45, 49 to 52), their copies, the about box, the
+// options dialog's own lines, then their copies. A short file stops at the first line
+// it lacks, so what stands before that point in the order is applied and the rest keeps
+// its text.
+
+#include "app/form1.h"
+#include "settings/language_file.h"
+
+namespace kaldren {
+
+using namespace model;
+
+void TForm1::applyLanguage(const std::string& lan) {
+  if (lan != "Eng" && lan != "Rus") return;
+  if (!Form5) createManagementWindow();
+  const LanguageLines L(
+      readLanguageFile(*services_.files, languageFilePath(context_.programDir, lan)));
+  // The button of the language; its handler does nothing, the language being this one.
+  (lan == "Rus" ? Form4->RadioButton4 : Form4->RadioButton3).setChecked(true);
+
+  // The main window. Each page sets its own controls from the lines there are; the
+  // window's own texts follow in order, and the first line the file lacks stops it.
+  for (ChartPage* p : chartPages()) p->setCaptions(L.all());
+  auto line = [&L](size_t i) -> const std::string& { return L[i]; };
+  for (size_t i = 0; i <= 33; ++i) {
+    const std::string& t = line(i);
+    switch (i) {
+      case 1: SaveProjectasAction.setHint(t); break;
+      case 2: SaveProjectAction.setHint(t); break;
+      case 8: setMenuCaption("File1", t); break;
+      case 9: setMenuCaption("Servise1", t); break;
+      case 10: setMenuCaption("Help2", t); break;
+      case 11: setMenuCaption("Open1", t); break;
+      case 12: setMenuCaption("Save1", t); break;
+      case 18: setMenuCaption("Print1", t); break;
+      case 19: setMenuCaption("Exit1", t); break;
+      case 20: setMenuCaption("Options1", t); break;
+      case 21: setMenuCaption("Help1", t); break;
+      case 22: TabSheet1.setCaption(t); break;
+      case 25: ClearAction.setCaption(t); break;
+      case 27: OpenDialog1.title = t; break;
+      case 28: SaveDialog1.title = t; break;
+      case 29: OpenDialog2.title = t; break;
+      case 31: setMenuCaption("Edit7", t); break;
+      case 32: UndoAction.setCaption(t); break;
+      case 33: RedoAction.setCaption(t); break;
+      default: break;  // a page's
+    }
+  }
+  setMenuCaption("ools1", line(45));
+  for (size_t i = 49; i <= 52; ++i) line(i);  // the pages'
+
+  // Their copies.
+  SaveProjectasAction.setCaption(L[1]);
+  SaveDialog2.title = L[1];
+  SaveProjectAction.setCaption(L[2]);
+  AbortAction.setCaption(L[6]);
+  SSAction.setCaption(L[7]);
+  HelpAction.setHint(L[10]);
+  Form5->Button1.setCaption(L[11]);
+  OpenAction.setHint(L[11]);
+  SaveToBitmapAction.setHint(L[12]);
+  Form5->Button8.setCaption(L[14]);
+  Form4->GroupBox13.setCaption(L[14]);
+  PrintAction.setHint(L[18]);
+  Form5->Button5.setCaption(L[19]);
+  ExitAction.setHint(L[19]);
+  Form4->setCaption(L[20]);
+  OptionsAction.setHint(L[20]);
+  AboutAction.setHint(L[21]);
+  Form5->Button6.setCaption(L[22]);
+  Form5->Button2.setCaption(L[23]);
+  Form4->GroupBox4.setCaption(L[23]);
+  Form5->Button4.setCaption(L[24]);
+  Form4->GroupBox5.setCaption(L[24]);
+  OpenProjectAction.setCaption(L[29]);
+  OpenProjectAction.setHint(L[29]);
+  Form5->Button3.setCaption(L[30]);
+  Form4->GroupBox10.setCaption(L[30]);
+
+  // The about box, then the options dialog's own lines.
+  AboutBox->setCaption(L[21]);
+  TForm4& o = *Form4;
+  o.GroupBox8.setCaption(L[34]);
+  o.GroupBox7.setCaption(L[35]);
+  o.CheckBox3.setCaption(L[36]);
+  o.GroupBox6.setCaption(L[37]);
+  o.RadioButton5.setCaption(L[38]);
+  o.RadioButton6.setCaption(L[39]);
+  o.GroupBox5.setCaption(L[24]);
+  o.GroupBox1.setCaption(L[40]);
+  o.CheckBox2.setCaption(L[41]);
+  o.GroupBox3.setCaption(L[42]);
+  o.RadioButton3.setCaption(L[43]);
+  o.RadioButton4.setCaption(L[44]);
+  o.GroupBox4.setCaption(L[23]);
+  o.GroupBox13.setCaption(L[14]);
+  o.CheckBox6.setCaption(L[46]);
+  o.CheckBox7.setCaption(L[47]);
+  o.CheckBox8.setCaption(L[48]);
+  o.CheckBox10.setCaption(L[53]);
+
+  // Their twins in the dialog, and the management window's title.
+  for (GroupBox* g : {&o.GroupBox14, &o.GroupBox2, &o.GroupBox11}) g->setCaption(L[37]);
+  for (RadioButton* r : {&o.RadioButton9, &o.RadioButton1, &o.RadioButton7}) r->setCaption(L[38]);
+  for (RadioButton* r : {&o.RadioButton10, &o.RadioButton2, &o.RadioButton8}) r->setCaption(L[39]);
+  for (GroupBox* g : {&o.GroupBox9, &o.GroupBox12}) g->setCaption(L[40]);
+  for (CheckBox* c : {&o.CheckBox4, &o.CheckBox5}) c->setCaption(L[41]);
+  o.CheckBox9.setCaption(L[48]);
+  Form5->setCaption(L[53]);
+}
+
+}  // namespace kaldren
