@@ -2,7 +2,8 @@
 // order: the main window's (0 to 33, 45, 49 to 52), their copies, the about box, the
 // options dialog's own lines, then their copies. A short file stops at the first line
 // it lacks, so what stands before that point in the order is applied and the rest keeps
-// its text.
+// its text. Where a line goes into a hint or a title, its '&' (the key of a menu item or
+// button) is dropped: the tips and title bars show "Exit", not "E&xit".
 
 #include "app/form1.h"
 #include "settings/language_file.h"
@@ -23,11 +24,13 @@ void TForm1::applyLanguage(const std::string& lan) {
   // window's own texts follow in order, and the first line the file lacks stops it.
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
   auto line = [&L](size_t i) -> const std::string& { return L[i]; };
+  // Hints and titles show a line without its key marker.
+  auto plain = [](const std::string& t) { return withoutKeyMarker(t); };
   for (size_t i = 0; i <= 33; ++i) {
     const std::string& t = line(i);
     switch (i) {
-      case 1: SaveProjectasAction.setHint(t); break;
-      case 2: SaveProjectAction.setHint(t); break;
+      case 1: SaveProjectasAction.setHint(plain(t)); break;
+      case 2: SaveProjectAction.setHint(plain(t)); break;
       case 8: setMenuCaption("File1", t); break;
       case 9: setMenuCaption("Servise1", t); break;
       case 10: setMenuCaption("Help2", t); break;
@@ -39,9 +42,9 @@ void TForm1::applyLanguage(const std::string& lan) {
       case 21: setMenuCaption("Help1", t); break;
       case 22: TabSheet1.setCaption(t); break;
       case 25: ClearAction.setCaption(t); break;
-      case 27: OpenDialog1.title = t; break;
-      case 28: SaveDialog1.title = t; break;
-      case 29: OpenDialog2.title = t; break;
+      case 27: OpenDialog1.title = plain(t); break;
+      case 28: SaveDialog1.title = plain(t); break;
+      case 29: OpenDialog2.title = plain(t); break;
       case 31: setMenuCaption("Edit7", t); break;
       case 32: UndoAction.setCaption(t); break;
       case 33: RedoAction.setCaption(t); break;
@@ -53,34 +56,34 @@ void TForm1::applyLanguage(const std::string& lan) {
 
   // Their copies.
   SaveProjectasAction.setCaption(L[1]);
-  SaveDialog2.title = L[1];
+  SaveDialog2.title = plain(L[1]);
   SaveProjectAction.setCaption(L[2]);
   AbortAction.setCaption(L[6]);
   SSAction.setCaption(L[7]);
-  HelpAction.setHint(L[10]);
+  HelpAction.setHint(plain(L[10]));
   Form5->Button1.setCaption(L[11]);
-  OpenAction.setHint(L[11]);
-  SaveToBitmapAction.setHint(L[12]);
+  OpenAction.setHint(plain(L[11]));
+  SaveToBitmapAction.setHint(plain(L[12]));
   Form5->Button8.setCaption(L[14]);
   Form4->GroupBox13.setCaption(L[14]);
-  PrintAction.setHint(L[18]);
+  PrintAction.setHint(plain(L[18]));
   Form5->Button5.setCaption(L[19]);
-  ExitAction.setHint(L[19]);
-  Form4->setCaption(L[20]);
-  OptionsAction.setHint(L[20]);
-  AboutAction.setHint(L[21]);
+  ExitAction.setHint(plain(L[19]));
+  Form4->setCaption(plain(L[20]));
+  OptionsAction.setHint(plain(L[20]));
+  AboutAction.setHint(plain(L[21]));
   Form5->Button6.setCaption(L[22]);
   Form5->Button2.setCaption(L[23]);
   Form4->GroupBox4.setCaption(L[23]);
   Form5->Button4.setCaption(L[24]);
   Form4->GroupBox5.setCaption(L[24]);
   OpenProjectAction.setCaption(L[29]);
-  OpenProjectAction.setHint(L[29]);
+  OpenProjectAction.setHint(plain(L[29]));
   Form5->Button3.setCaption(L[30]);
   Form4->GroupBox10.setCaption(L[30]);
 
   // The about box, then the options dialog's own lines.
-  AboutBox->setCaption(L[21]);
+  AboutBox->setCaption(plain(L[21]));
   TForm4& o = *Form4;
   o.GroupBox8.setCaption(L[34]);
   o.GroupBox7.setCaption(L[35]);
@@ -108,7 +111,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   for (GroupBox* g : {&o.GroupBox9, &o.GroupBox12}) g->setCaption(L[40]);
   for (CheckBox* c : {&o.CheckBox4, &o.CheckBox5}) c->setCaption(L[41]);
   o.CheckBox9.setCaption(L[48]);
-  Form5->setCaption(L[53]);
+  Form5->setCaption(plain(L[53]));
 }
 
 }  // namespace kaldren

@@ -18,6 +18,16 @@ std::vector<std::string> readLanguageFile(model::FileSystem& files, const std::s
   return lines;
 }
 
+std::string withoutKeyMarker(const std::string& caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
 const std::string& LanguageLines::operator[](size_t index) const {
   if (index >= lines_.size())
     throw Error("List index out of bounds (" + std::to_string(index) + ")");

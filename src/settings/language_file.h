@@ -20,6 +20,10 @@ std::string languageFilePath(const std::string& programDir, const std::string& c
 // "Cannot open file "<path>". <the system's reason>".
 std::vector<std::string> readLanguageFile(model::FileSystem& files, const std::string& path);
 
+// `caption` where '&' marks no key (a hint, a window's or a dialog's title): the marker
+// dropped, "&&" read as one '&'. "E&xit" is the menu item's text and "Exit" its hint.
+std::string withoutKeyMarker(const std::string& caption);
+
 // The lines as the captions ask for them: a line the file lacks fails with
 // "List index out of bounds (<index>)".
 class LanguageLines {

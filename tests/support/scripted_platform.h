@@ -2,6 +2,7 @@
 // Platform services for tests: messages are recorded, dialogs answer from a script,
 // files live in memory. Model objects only, so the model's own tests use them too.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,10 +27,16 @@ struct ScriptedMessages : model::MessageService {
 
 struct ScriptedWindows : model::WindowService {
   std::vector<std::string> modalShown;  // captions, in order
+  std::vector<std::string> modalClosed;
   std::vector<int> sleeps;
   bool terminated = false;
-  void showModal(model::Form& f) override { modalShown.push_back(f.caption()); }
-  void closeModal(model::Form&) override {}
+  // What the user does while a window is up (showModal returns when it has run).
+  std::function<void(model::Form&)> whileShown;
+  void showModal(model::Form& f) override {
+    modalShown.push_back(f.caption());
+    if (whileShown) whileShown(f);
+  }
+  void closeModal(model::Form& f) override { modalClosed.push_back(f.caption()); }
   void terminate() override { terminated = true; }
   void sleepMs(int ms) override { sleeps.push_back(ms); }
 };
@@ -60,6 +67,13 @@ struct ScriptedDialogs : model::FileDialogService {
     d.filterIndex = a->filterIndex;
     return true;
   }
+};
+
+// Records what the desktop was asked to open or start.
+struct ScriptedShell : model::Shell {
+  std::vector<std::string> documents, programs;
+  void openDocument(const std::string& path) override { documents.push_back(path); }
+  void startProgram(const std::string& path) override { programs.push_back(path); }
 };
 
 struct MemoryFiles : model::FileSystem {

@@ -12,11 +12,15 @@ namespace kaldren::testing {
 
 // A main window over scripted services, created (and optionally shown) as the program
 // does it.
+// Where the harness's program lies: its language files and help pages go below it.
+inline constexpr const char* kProgramDir = "/opt/kaldren/";
+
 struct Harness {
   ScriptedMessages messages;
   ScriptedWindows windows;
   ScriptedDialogs dialogs;
   MemoryFiles files;
+  ScriptedShell shell;
   model::Services services;
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
@@ -27,6 +31,8 @@ struct Harness {
     services.windows = &windows;
     services.dialogs = &dialogs;
     services.files = &files;
+    services.shell = &shell;
+    context.programDir = kProgramDir;
     context.decimalSeparator = decSep;
     context.args = std::move(args);
   }
