@@ -2,6 +2,7 @@
 #include "data/file_names.h"
 #include "app/form1.h"
 #include "base/error.h"
+#include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
 #include "data/shown_text.h"
 #include "data/txt_reader.h"
@@ -66,18 +67,22 @@ namespace {
 
 // Runs a reader and shows the table in the grid afterwards, also when the reader failed
 // half way (the grid then shows the emptied table).
+// `extraRows` empty rows are shown below the table (a workbook import shows two).
 template <class Read>
-void readShown(model::StringGrid& grid, const DataTable& t, Read read) {
+void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extraRows = 0) {
   struct Show {
     model::StringGrid& grid;
     const DataTable& t;
+    int extra;
+    bool done = false;
     ~Show() {
       grid.setColCount(t.colCount());
-      grid.setRowCount(t.rowCount());
+      grid.setRowCount(t.rowCount() + (done ? extra : 0));
       grid.refresh();
     }
-  } show{grid, t};
+  } show{grid, t, extraRows};
   read();
+  show.done = true;
 }
 
 }  // namespace
@@ -96,8 +101,13 @@ void TForm1::readTxt(const std::string& path) {
 }
 
 void TForm1::importExcel(const std::string& path) {
-  throw Error("Excel workbooks cannot be read yet: \"" + extractFileName(path) +
-              "\" was not opened.");
+  readShown(
+      StringGrid1, table_,
+      [&] {
+        kaldren::readWorkbook(services_.files->readFile(path), context_.decimalSeparator,
+                              table_, extractFileName(path));
+      },
+      2);
 }
 
 void TForm1::OpenProjPostr(const std::string& path) {

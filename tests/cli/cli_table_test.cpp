@@ -185,6 +185,55 @@ TEST_F(CliTable, HelpPrintsTheUsageAndSucceeds) {
   }
 }
 
+std::string excelFixture(const std::string& name) {
+  return std::string(KALDREN_SOURCE_DIR) + "/tests/data/fixtures/excel/" + name;
+}
+
+std::string slurpFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Workbooks by their exact extension forms, or any name with --reader excel.
+TEST_F(CliTable, ReadsWorkbooks) {
+  const std::string xlsx = slurpFile(excelFixture("xw_b3.xlsx"));
+  const std::string xls = slurpFile(excelFixture("lo_b3.xls"));
+  const std::string b3 = "3\t5\n\t\t\n\t\t\n\tX\tY\n\t1\t2\n\t3\t4\n";
+  const struct {
+    std::string file;
+    std::vector<std::string> extra;
+  } cases[] = {
+      {write("b.xlsx", xlsx), {}},
+      {write("b.XLSx", xlsx), {}},
+      {write("b.xls", xls), {}},
+      {write("b.XLS", xls), {}},
+      {write("b.XLSX", xlsx), {"--reader", "excel"}},
+      {write("b.dat", xls), {"--reader=excel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> args{c.file};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CliRun r = table(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, b3);
+  }
+  const CliRun caps = table({write("c.XLSX", xlsx)});
+  EXPECT_EQ(caps.status, 1);
+  EXPECT_NE(caps.err.find("no extension that selects a reader"), std::string::npos) << caps.err;
+}
+
+TEST_F(CliTable, BadWorkbookFails) {
+  const CliRun r = table({write("t.xlsx", "Time\n1\n")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot load \"" + (dir_ / "t.xlsx").string() +
+                       "\": it is not an Excel workbook (neither an .xlsx package nor an Excel "
+                       "97-2003 .xls file)\n");
+}
+
 TEST_F(CliTable, UnknownLocaleReadsWithAPoint) {
   const CliRun r = table({write("t.ksdb", "1\n3\nU\n1.5\n2\n")}, "xx_NOWHERE.bogus");
   EXPECT_EQ(r.status, 0) << r.err;

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "app/about_box.h"
@@ -26,7 +28,28 @@ namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::qtApp;
-using kaldren::testing::whenModal;
+
+// Runs `answer` on the modal window once it is up (or fails after a while).
+template <class W>
+void whenModal(std::function<void(W*)> answer) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, tries = 0]() mutable {
+    poll->setInterval(10);
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      answer(w);
+      return;
+    }
+    if (++tries > 200) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "no modal window came up";
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+  });
+  poll->start(0);
+}
 
 class SmallWindowsTest : public ::testing::Test {
  protected:
