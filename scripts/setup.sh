@@ -12,11 +12,8 @@ packages=(
   libgsf-1-dev libzip-dev libpugixml-dev libxlsxwriter-dev  # the Excel readers; the writer for the load benchmark
   python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
-<<<<<<< HEAD
-  xdg-utils  # help pages open in the desktop's browser
-=======
   clang-format
->>>>>>> main
+  xdg-utils  # help pages open in the desktop's browser
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -5,6 +5,9 @@
 // its text. Where a line goes into a hint or a title, its '&' (the key of a menu item or
 // button) is dropped: the tips and title bars show "Exit", not "E&xit".
 
+#include <functional>
+#include <map>
+
 #include "app/form1.h"
 #include "settings/language_file.h"
 
@@ -26,30 +29,35 @@ void TForm1::applyLanguage(const std::string& lan) {
   auto line = [&L](size_t i) -> const std::string& { return L[i]; };
   // Hints and titles show a line without its key marker.
   auto plain = [](const std::string& t) { return withoutKeyMarker(t); };
+  // The window's own texts among lines 0 to 33, by line; the rest are the pages'.
+  using Set = std::function<void(const std::string&)>;
+  auto menu = [this](const char* name) -> Set {
+    return [this, name](const std::string& t) { setMenuCaption(name, t); };
+  };
+  const std::map<size_t, Set> own = {
+      {1, [&](const std::string& t) { SaveProjectasAction.setHint(plain(t)); }},
+      {2, [&](const std::string& t) { SaveProjectAction.setHint(plain(t)); }},
+      {8, menu("File1")},
+      {9, menu("Servise1")},
+      {10, menu("Help2")},
+      {11, menu("Open1")},
+      {12, menu("Save1")},
+      {18, menu("Print1")},
+      {19, menu("Exit1")},
+      {20, menu("Options1")},
+      {21, menu("Help1")},
+      {22, [&](const std::string& t) { TabSheet1.setCaption(t); }},
+      {25, [&](const std::string& t) { ClearAction.setCaption(t); }},
+      {27, [&](const std::string& t) { OpenDialog1.title = plain(t); }},
+      {28, [&](const std::string& t) { SaveDialog1.title = plain(t); }},
+      {29, [&](const std::string& t) { OpenDialog2.title = plain(t); }},
+      {31, menu("Edit7")},
+      {32, [&](const std::string& t) { UndoAction.setCaption(t); }},
+      {33, [&](const std::string& t) { RedoAction.setCaption(t); }},
+  };
   for (size_t i = 0; i <= 33; ++i) {
     const std::string& t = line(i);
-    switch (i) {
-      case 1: SaveProjectasAction.setHint(plain(t)); break;
-      case 2: SaveProjectAction.setHint(plain(t)); break;
-      case 8: setMenuCaption("File1", t); break;
-      case 9: setMenuCaption("Servise1", t); break;
-      case 10: setMenuCaption("Help2", t); break;
-      case 11: setMenuCaption("Open1", t); break;
-      case 12: setMenuCaption("Save1", t); break;
-      case 18: setMenuCaption("Print1", t); break;
-      case 19: setMenuCaption("Exit1", t); break;
-      case 20: setMenuCaption("Options1", t); break;
-      case 21: setMenuCaption("Help1", t); break;
-      case 22: TabSheet1.setCaption(t); break;
-      case 25: ClearAction.setCaption(t); break;
-      case 27: OpenDialog1.title = plain(t); break;
-      case 28: SaveDialog1.title = plain(t); break;
-      case 29: OpenDialog2.title = plain(t); break;
-      case 31: setMenuCaption("Edit7", t); break;
-      case 32: UndoAction.setCaption(t); break;
-      case 33: RedoAction.setCaption(t); break;
-      default: break;  // a page's
-    }
+    if (const auto set = own.find(i); set != own.end()) set->second(t);
   }
   setMenuCaption("ools1", line(45));
   for (size_t i = 49; i <= 52; ++i) line(i);  // the pages'

@@ -8,10 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-<<<<<<< HEAD
 #include <QPixmap>
-=======
->>>>>>> main
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>

@@ -25,8 +25,7 @@ const std::string kEngPath = std::string(kProgramDir) + "Languages/Eng.ln";
 const std::string kBom = "\xEF\xBB\xBF";
 
 std::string shipped(const std::string& name) {
-  std::ifstream in(std::string(KALDREN_SOURCE_DIR) + "/dist/Languages/" + name,
-                   std::ios::binary);
+  std::ifstream in(std::string(KALDREN_SOURCE_DIR) + "/dist/Languages/" + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -131,11 +130,13 @@ TEST_F(LanguageTest, EnglishFileGivesBackEveryDesignText) {
   applyThroughDispatcher("Eng");
   ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
   const auto after = shownTexts(*f);
-  // The management window's buttons take lines made for the menu and the pages: they
-  // show the same words, with the menu's key and the page's capital.
+  // Copies take a line made for another control: the management window's buttons show
+  // the menu's words with its key and the page's capital, the five schedules' rate label
+  // the check boxes' colon.
   const std::map<std::string, std::string> copied = {{"TForm5.Button1", "&Open data base"},
                                                      {"TForm5.Button5", "E&xit"},
-                                                     {"TForm5.Button6", "Data Base"}};
+                                                     {"TForm5.Button6", "Data Base"},
+                                                     {"TForm1.Label18", "Animate:"}};
   for (const auto& [where, text] : design) {
     const auto c = copied.find(where);
     EXPECT_EQ(after.at(where), c == copied.end() ? text : c->second) << where;
@@ -254,12 +255,15 @@ TEST_F(LanguageTest, CyrillicReadsTheSameInEveryEncodingWithAMark) {
     return out;
   };
   std::u16string text;
-  for (int i = 0; i < 54; ++i) text += (i == 4 ? u"Построить" : u"Строка") + std::u16string(u"\r\n");
+  for (int i = 0; i < 54; ++i)
+    text += (i == 4 ? u"Построить" : u"Строка") + std::u16string(u"\r\n");
   std::string utf8 = kBom;
   for (int i = 0; i < 54; ++i) utf8 += std::string(i == 4 ? "Построить" : "Строка") + "\r\n";
   std::string cp1251;  // no mark: the code page our users' files were written in
   for (int i = 0; i < 54; ++i)
-    cp1251 += std::string(i == 4 ? "\xCF\xEE\xF1\xF2\xF0\xEE\xE8\xF2\xFC" : "\xD1\xF2\xF0\xEE\xEA\xE0") + "\r\n";
+    cp1251 +=
+        std::string(i == 4 ? "\xCF\xEE\xF1\xF2\xF0\xEE\xE8\xF2\xFC" : "\xD1\xF2\xF0\xEE\xEA\xE0") +
+        "\r\n";
   struct Case {
     const char* what;
     std::string bytes;
@@ -294,9 +298,8 @@ TEST_F(LanguageTest, ShortFileStopsAtTheFirstLineItLacks) {
     TForm1& g = fresh.createAndShow();
     const auto design = shownTexts(g);
     g.dispatch([&] { g.Form4->landvibor("Rus"); });
-    ASSERT_EQ(fresh.messages.errors,
-              std::vector<std::string>{"List index out of bounds (" +
-                                       std::to_string(c.failsAt) + ")"})
+    ASSERT_EQ(fresh.messages.errors, std::vector<std::string>{"List index out of bounds (" +
+                                                              std::to_string(c.failsAt) + ")"})
         << c.lines;
     const auto texts = shownTexts(g);
     auto line = [](size_t i) { return "L" + std::to_string(i); };
@@ -378,7 +381,8 @@ TEST_F(LanguageTest, SelectingTheLanguageShowingReadsNothing) {
     h.messages.clear();
     // The other button shows first, so the click is a change of selection.
     allowSwitching("");
-    auto& other = c.button == &TForm4::RadioButton4 ? f->Form4->RadioButton3 : f->Form4->RadioButton4;
+    auto& other =
+        c.button == &TForm4::RadioButton4 ? f->Form4->RadioButton3 : f->Form4->RadioButton4;
     other.setChecked(true);
     f->state().Language = c.language;
     ((*f->Form4).*c.button).click();
@@ -411,8 +415,8 @@ TEST(LanguageAtStart, OnlyRussianIsAppliedAtTheFirstShowing) {
     const char* stored;
     const char* construct;
   };
-  const Case cases[] = {{"Rus", "Построить"}, {"Eng", "Construct"}, {"", "Construct"},
-                        {"rus", "Construct"}};
+  const Case cases[] = {
+      {"Rus", "Построить"}, {"Eng", "Construct"}, {"", "Construct"}, {"rus", "Construct"}};
   for (const auto& c : cases) {
     Harness h;
     h.files.files[kRusPath] = shipped("Rus.ln");
@@ -423,9 +427,9 @@ TEST(LanguageAtStart, OnlyRussianIsAppliedAtTheFirstShowing) {
     showMain(f);
     EXPECT_TRUE(h.messages.errors.empty()) << c.stored;
     EXPECT_EQ(f.schedule.consGraph.caption(), c.construct) << c.stored;
-    EXPECT_EQ(h.windows.modalShown, std::vector<std::string>{c.stored == std::string("Rus")
-                                                                  ? "Окно управления"
-                                                                  : "Management window"})
+    EXPECT_EQ(h.windows.modalShown,
+              std::vector<std::string>{c.stored == std::string("Rus") ? "Окно управления"
+                                                                      : "Management window"})
         << c.stored;
   }
 }

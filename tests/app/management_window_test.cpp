@@ -35,10 +35,14 @@ TEST(ManagementWindow, ButtonsStandInTwoRowsInKeyboardOrder) {
     int left, top;
   };
   const Case cases[] = {
-      {&m.Button2, "Schedule", 15, 276},           {&m.Button4, "Phase portrait", 217, 276},
-      {&m.Button3, "Pseudo-phase portait", 419, 276}, {&m.Button8, "5 Schedules", 621, 276},
-      {&m.Button1, "Open data base", 15, 307},     {&m.Button6, "Data base", 217, 307},
-      {&m.Button7, "KALDREN system help", 419, 307}, {&m.Button5, "Exit", 621, 307},
+      {&m.Button2, "Schedule", 15, 276},
+      {&m.Button4, "Phase portrait", 217, 276},
+      {&m.Button3, "Pseudo-phase portait", 419, 276},
+      {&m.Button8, "5 Schedules", 621, 276},
+      {&m.Button1, "Open data base", 15, 307},
+      {&m.Button6, "Data base", 217, 307},
+      {&m.Button7, "KALDREN system help", 419, 307},
+      {&m.Button5, "Exit", 621, 307},
   };
   // The keyboard follows the order the buttons stand among the window's controls.
   std::vector<const model::Control*> order;
@@ -61,8 +65,11 @@ TEST(ManagementWindow, PageButtonsSelectTheirPageAndClose) {
     model::Button TForm5::*button;
     int page;
   };
-  const Case cases[] = {{&TForm5::Button2, 1}, {&TForm5::Button4, 2}, {&TForm5::Button3, 3},
-                        {&TForm5::Button8, 4}, {&TForm5::Button6, 0}};
+  const Case cases[] = {{&TForm5::Button2, 1},
+                        {&TForm5::Button4, 2},
+                        {&TForm5::Button3, 3},
+                        {&TForm5::Button8, 4},
+                        {&TForm5::Button6, 0}};
   for (const auto& c : cases) {
     Harness h;
     TForm1& f = h.createAndShow();
@@ -134,10 +141,8 @@ TEST(ManagementWindow, ShownAtStartOnlyWithoutAParameterAndWithItsOption) {
     bool option;
     bool shown;
   };
-  const Case cases[] = {{{}, true, true},
-                        {{}, false, false},
-                        {{"/d/missing.ksdb"}, true, false},
-                        {{""}, true, true}};
+  const Case cases[] = {
+      {{}, true, true}, {{}, false, false}, {{"/d/missing.ksdb"}, true, false}, {{""}, true, true}};
   for (const auto& c : cases) {
     Harness h(c.args);
     TForm1& f = h.create();

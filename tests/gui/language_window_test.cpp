@@ -99,9 +99,9 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
   });
   host.showMainWindow();
   EXPECT_EQ(title, "Окно управления");
-  EXPECT_EQ(atStart, (QStringList{"График", "Фазовый портрет", "Псевдофазовый портрет",
-                                  "5 графиков", "&Открыть базу данных", "База данных",
-                                  "KALDREN system help", "Выход"}));
+  EXPECT_EQ(atStart,
+            (QStringList{"График", "Фазовый портрет", "Псевдофазовый портрет", "5 графиков",
+                         "&Открыть базу данных", "База данных", "KALDREN system help", "Выход"}));
 
   MainWindow* w = host.window();
   QTabWidget* tabs = w->pages();
@@ -151,9 +151,8 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
   });
   form.mwaction.userExecute();
   EXPECT_EQ(title, "Management window");
-  EXPECT_EQ(again, (QStringList{"Schedule", "Phase portrait", "Pseudo-phase portait",
-                                "5 Schedules", "&Open data base", "Data Base",
-                                "KALDREN system help", "E&xit"}));
+  EXPECT_EQ(again, (QStringList{"Schedule", "Phase portrait", "Pseudo-phase portait", "5 Schedules",
+                                "&Open data base", "Data Base", "KALDREN system help", "E&xit"}));
 }
 
 }  // namespace

@@ -76,9 +76,8 @@ TEST_F(SmallWindowsTest, ManagementWindowHasACloseBoxOnlyAndItsButtonsInOrder) {
   EXPECT_EQ(picture->geometry(), QRect(0, 0, 840, 270));
 
   // Tab runs along the top row, then the bottom row.
-  const model::Button* order[] = {&management.Button2, &management.Button4,
-                                  &management.Button3, &management.Button8,
-                                  &management.Button1, &management.Button6,
+  const model::Button* order[] = {&management.Button2, &management.Button4, &management.Button3,
+                                  &management.Button8, &management.Button1, &management.Button6,
                                   &management.Button7, &management.Button5};
   std::vector<QWidget*> widgets;
   for (const model::Button* b : order) {
@@ -112,8 +111,8 @@ TEST_F(SmallWindowsTest, AboutBoxShowsOnlyItsPictureAndClosesOnAClick) {
     framed = !(d->windowFlags() & Qt::FramelessWindowHint);
     const QRegion mask = d->mask();
     // The picture's clear corners are cut away: the shape is less than its rectangle.
-    shaped = !mask.isEmpty() && mask != QRegion(d->rect()) &&
-             !mask.contains(QPoint(0, 0)) && mask.contains(QPoint(400, 150));
+    shaped = !mask.isEmpty() && mask != QRegion(d->rect()) && !mask.contains(QPoint(0, 0)) &&
+             mask.contains(QPoint(400, 150));
     bounds = d->geometry();
     QWidget* picture = d->widgets().widget(about.Image1);
     ASSERT_NE(picture, nullptr);
@@ -163,7 +162,7 @@ TEST(DesktopShell, ProgramsRunThemselvesOrGoToTheDesktop) {
   };
   struct Case {
     QString path;
-    bool runs;             // whether the program itself starts
+    bool runs;                   // whether the program itself starts
     std::vector<QString> tried;  // programs asked to start, in order
   };
   const QString native = make("KALDREN_converter", true);
@@ -185,7 +184,8 @@ TEST(DesktopShell, ProgramsRunThemselvesOrGoToTheDesktop) {
     ASSERT_EQ(started.size(), c.tried.size()) << c.path.toStdString();
     for (size_t i = 0; i < started.size(); ++i) {
       EXPECT_EQ(started[i].program, c.tried[i]) << c.path.toStdString();
-      const QStringList args = started[i].program == "xdg-open" ? QStringList{c.path} : QStringList{};
+      const QStringList args =
+          started[i].program == "xdg-open" ? QStringList{c.path} : QStringList{};
       EXPECT_EQ(started[i].arguments, args) << c.path.toStdString();
     }
   }
