@@ -8,6 +8,7 @@
 #include "qt/message_boxes.h"
 #include "qt/modal_windows.h"
 #include "model/services.h"
+#include "settings/reg_file_store.h"
 
 namespace kaldren::qt {
 
@@ -17,6 +18,8 @@ struct PlatformServices {
   QtWindows windows;
   QtFileDialogs dialogs;
   DiskFiles files;
+  // The user's settings file, where the environment says when the program starts.
+  RegFileStore settings{userSettingsPath()};
 
   // Services for the logic.
   model::Services services() {
@@ -25,6 +28,7 @@ struct PlatformServices {
     s.windows = &windows;
     s.dialogs = &dialogs;
     s.files = &files;
+    s.settings = &settings;
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.
