@@ -11,6 +11,9 @@ namespace kaldren::model {
 
 class Form : public Control {
  public:
+  // Where the window comes up when it is shown.
+  enum class Placement { Default, OwnerCentre, ScreenCentre };
+
   Form(std::string name, std::string caption, Dispatcher* dispatcher);
 
   Dispatcher* dispatcher() const { return dispatcher_; }
@@ -29,6 +32,8 @@ class Form : public Control {
   void setBorderless(bool on);
   bool fixedSize() const { return fixedSize_; }
   void setFixedSize(bool on);
+  Placement placement() const { return placement_; }
+  void setPlacement(Placement p) { placement_ = p; }
 
  private:
   Dispatcher* dispatcher_;
@@ -37,6 +42,7 @@ class Form : public Control {
   Color background_ = colors::White;
   bool borderless_ = false;
   bool fixedSize_ = false;
+  Placement placement_ = Placement::Default;
 };
 
 }  // namespace kaldren::model

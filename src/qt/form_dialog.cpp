@@ -1,6 +1,8 @@
 #include "qt/form_dialog.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
@@ -25,6 +27,18 @@ FormDialog::FormDialog(model::Form& form, QWidget* parent)
 }
 
 FormDialog::~FormDialog() = default;
+
+void FormDialog::place() {
+  using Placement = model::Form::Placement;
+  QRect over;
+  if (form_.placement() == Placement::OwnerCentre && parentWidget())
+    over = parentWidget()->window()->frameGeometry();
+  else if (form_.placement() != Placement::Default)
+    if (QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+      over = s->availableGeometry();
+  if (over.isNull()) return;
+  move(over.center() - QPoint(width() / 2, height() / 2));
+}
 
 void FormDialog::sync() {
   setWindowTitle(toQ(form_.caption()));

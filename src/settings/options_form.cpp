@@ -1,5 +1,6 @@
 #include "settings/options_form.h"
 
+#include <tuple>
 #include <utility>
 
 #include "base/error.h"
@@ -56,6 +57,7 @@ TForm4::TForm4(Dispatcher* dispatcher, Services services, OptionTargets targets)
   setClientSize(525, 319);
   setFixedSize(true);
   setBackground({227, 242, 251});
+  setPlacement(Placement::OwnerCentre);
   layout();
   // Design states, before the handlers: they agree with the main window's design.
   RadioButton3.setChecked(true);
@@ -73,44 +75,43 @@ TForm4::TForm4(Dispatcher* dispatcher, Services services, OptionTargets targets)
 
 void TForm4::layout() {
   // Three groups above, two below, "OK" in the corner.
-  GroupBox8.setBounds(8, 6, 163, 148);
-  GroupBox3.setBounds(8, 18, 147, 58);
-  RadioButton3.setBounds(10, 16, 130, 17);
-  RadioButton4.setBounds(10, 35, 130, 17);
-  GroupBox7.setBounds(8, 82, 147, 58);
-  CheckBox3.setBounds(10, 16, 132, 17);
-  CheckBox10.setBounds(10, 35, 132, 17);
+  GroupBox8.setBounds(8, 6, 181, 148);
+  GroupBox3.setBounds(8, 18, 165, 58);
+  RadioButton3.setBounds(10, 16, 148, 17);
+  RadioButton4.setBounds(10, 35, 148, 17);
+  GroupBox7.setBounds(8, 82, 165, 58);
+  CheckBox3.setBounds(10, 16, 150, 17);
+  CheckBox10.setBounds(10, 35, 150, 17);
 
-  GroupBox4.setBounds(179, 6, 163, 148);
-  GroupBox1.setBounds(8, 18, 147, 58);
-  CheckBox2.setBounds(10, 16, 130, 17);
-  CheckBox1.setBounds(10, 35, 130, 17);
-  GroupBox2.setBounds(8, 82, 147, 58);
-  RadioButton1.setBounds(10, 16, 130, 17);
-  RadioButton2.setBounds(10, 35, 130, 17);
+  GroupBox4.setBounds(197, 6, 140, 148);
+  GroupBox1.setBounds(8, 18, 124, 58);
+  CheckBox2.setBounds(10, 16, 108, 17);
+  CheckBox1.setBounds(10, 35, 108, 17);
+  GroupBox2.setBounds(8, 82, 124, 58);
+  RadioButton1.setBounds(10, 16, 108, 17);
+  RadioButton2.setBounds(10, 35, 108, 17);
 
-  GroupBox13.setBounds(350, 6, 167, 148);
-  GroupBox14.setBounds(8, 18, 151, 58);
-  RadioButton9.setBounds(10, 16, 134, 17);
-  RadioButton10.setBounds(10, 35, 134, 17);
-  CheckBox6.setBounds(18, 90, 145, 17);
-  CheckBox7.setBounds(18, 113, 145, 17);
+  GroupBox13.setBounds(345, 6, 172, 148);
+  GroupBox14.setBounds(8, 18, 156, 58);
+  RadioButton9.setBounds(10, 16, 140, 17);
+  RadioButton10.setBounds(10, 35, 140, 17);
+  CheckBox6.setBounds(12, 90, 156, 17);
+  CheckBox7.setBounds(12, 113, 156, 17);
 
+  // The two portraits alike.
   GroupBox5.setBounds(8, 162, 250, 114);
-  GroupBox9.setBounds(8, 18, 132, 86);
-  CheckBox4.setBounds(10, 22, 118, 17);
-  CheckBox8.setBounds(10, 50, 118, 17);
-  GroupBox6.setBounds(146, 18, 96, 86);
-  RadioButton5.setBounds(10, 22, 80, 17);
-  RadioButton6.setBounds(10, 50, 80, 17);
-
   GroupBox10.setBounds(267, 162, 250, 114);
-  GroupBox12.setBounds(8, 18, 132, 86);
-  CheckBox5.setBounds(10, 22, 118, 17);
-  CheckBox9.setBounds(10, 50, 118, 17);
-  GroupBox11.setBounds(146, 18, 96, 86);
-  RadioButton7.setBounds(10, 22, 80, 17);
-  RadioButton8.setBounds(10, 50, 80, 17);
+  for (auto [visual, legend, lower, lineType, thin, fat] :
+       {std::tuple{&GroupBox9, &CheckBox4, &CheckBox8, &GroupBox6, &RadioButton5, &RadioButton6},
+        std::tuple{&GroupBox12, &CheckBox5, &CheckBox9, &GroupBox11, &RadioButton7,
+                   &RadioButton8}}) {
+    visual->setBounds(8, 18, 150, 86);
+    legend->setBounds(10, 22, 136, 17);
+    lower->setBounds(10, 50, 136, 17);
+    lineType->setBounds(164, 18, 78, 86);
+    thin->setBounds(10, 22, 62, 17);
+    fat->setBounds(10, 50, 62, 17);
+  }
 
   Button1.setBounds(442, 286, 75, 25);
 }

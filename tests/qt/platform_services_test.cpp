@@ -24,31 +24,13 @@
 #include "qt_app.h"
 #include "settings/options_form.h"
 #include "support/scripted_services.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::qtApp;
-
-// Runs `answer` on the modal window once it is up (or fails after a while).
-template <class W>
-void whenModal(std::function<void(W*)> answer) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, tries, poll] {
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-      answer(w);
-      return;
-    }
-    if (++*tries > 200) {
-      ADD_FAILURE() << "no modal window came up";
-      if (QWidget* m = QApplication::activeModalWidget()) m->close();
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
+using kaldren::testing::whenModal;
 
 TEST(QtMessages, ErrorBoxHasTheCriticalIconOneOkAndTheTitle) {
   qtApp();

@@ -11,7 +11,6 @@
 #include "model/dialogs.h"
 #include "model/form.h"
 #include "model/services.h"
-#include "model/settings_store.h"
 
 namespace kaldren::testing {
 
@@ -74,51 +73,6 @@ struct MemoryFiles : model::FileSystem {
     return it->second;
   }
   void writeFile(const std::string& p, const std::string& bytes) override { files[p] = bytes; }
-};
-
-// A settings key in memory. Absent until a test says it exists; writes are recorded
-// (one entry per close of the key) and can be made to fail.
-struct MemorySettings : model::SettingsStore {
-  bool exists = false;
-  model::SettingsValues values;
-  std::vector<model::SettingsValues> writes;
-  int reads = 0;
-  bool failWrites = false;
-
-  bool keyExists() override { return exists; }
-  model::SettingsValues readKey() override {
-    ++reads;
-    return values;
-  }
-  void writeKey(const model::SettingsValues& vs) override {
-    if (failWrites) throw Error("Cannot write file \"settings\". Read-only file system");
-    writes.push_back(vs);
-    for (const auto& [name, v] : vs) {
-      auto* held = find(name);
-      if (held)
-        *held = v;
-      else
-        values.emplace_back(name, v);
-    }
-  }
-
-  // Helpers for tests: the key with these values; a value read back by any spelling.
-  void holds(model::SettingsValues vs) {
-    exists = true;
-    values = std::move(vs);
-  }
-  model::SettingsValue* find(const std::string& name) {
-    for (auto& [n, v] : values)
-      if (fold(n) == fold(name)) return &v;
-    return nullptr;
-  }
-
- private:
-  static std::string fold(std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  }
 };
 
 }  // namespace kaldren::testing

@@ -6,6 +6,7 @@
 
 #include "app/form1.h"
 #include "data/text_lines.h"
+#include "support/memory_settings.h"
 #include "support/scripted_platform.h"
 
 namespace kaldren::testing {
