@@ -5,7 +5,7 @@
 
 #include "base/error.h"
 #include "settings/settings_key.h"
-#include "support/scripted_platform.h"
+#include "support/memory_settings.h"
 
 namespace kaldren {
 namespace {
