@@ -178,14 +178,14 @@ void TForm4::save() {
   SettingsStore* store = services_.settings;
   if (!store || !store->keyExists()) return;
   const std::array<bool, kStored> now = states();
-  auto changed = [&](size_t i) { return now[i] != afterLoad_[i]; };
+  auto changedSinceLoad = [&](size_t i) { return now[i] != afterLoad_[i]; };
   std::array<bool, kStored> written{};
   SettingsKey key(*store);
   for (size_t i : kSaveOrder) {
     const StoredOption& o = stored_[i];
     // A pair the user chose in is written whole: both buttons are that choice.
-    const bool pairChanged = o.partner >= 0 && changed(static_cast<size_t>(o.partner));
-    written[i] = loaded_[i] || changed(i) || pairChanged;
+    const bool pairChanged = o.partner >= 0 && changedSinceLoad(static_cast<size_t>(o.partner));
+    written[i] = loaded_[i] || changedSinceLoad(i) || pairChanged;
     // Each button as it is: a pair with both cleared is kept so.
     if (written[i]) key.writeBool(o.writeName, now[i]);
   }
