@@ -8,8 +8,12 @@
 // Then the time from appending a whole curve to its picture on screen, and from a zoom or
 // resize to the replotted picture of six full curves.
 //
+// The "5 Schedules" cases do the same with five stacked charts, as that page lays them
+// out, each tick appending one point (or 50) to every chart.
+//
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
 //   replot6_65535 ms=<median>   (and the zoom, resize, plain replot and fat 3D cases apart)
 #include "qt/chart_binder.h"
@@ -27,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +260,112 @@ class Bench {
   PaintCounter paints_;
 };
 
+// Five charts stacked as on the "5 Schedules" page: fixed -1.02 .. 1.02, dashed grids, a
+// colour each, no zoom; the bottom axis runs to the last point's index.
+class FiveBench {
+ public:
+  FiveBench() : form_("Bench5", "Bench5", &dispatcher_), timer_(&form_, "Timer4") {
+    const model::Color colours[] = {model::colors::Red, model::colors::Orange,
+                                    model::colors::Green, model::colors::Black,
+                                    model::colors::Blue};
+    window_.resize(1000, 700);
+    for (int k = 0; k < 5; ++k) {
+      charts_.push_back(std::make_unique<model::Chart>(&form_, "Chart" + std::to_string(4 + k)));
+      model::Chart& c = *charts_.back();
+      model::Axis left;
+      left.min = -1.02;
+      left.max = 1.02;
+      left.labels = false;
+      left.gridDashed = true;
+      left.gridColor = model::colors::GridGray;
+      c.setLeftAxis(left);
+      model::Axis bottom;
+      bottom.labels = false;
+      bottom.gridDashed = true;
+      bottom.gridColor = model::colors::GridGray;
+      c.setBottomAxis(bottom);
+      c.addSeries("LineSeries", colours[k]);
+      c.setBounds(0, 140 * k, 1000, 139);
+      plots_.push_back(static_cast<qt::ChartPlot*>(qt::bindChart(c, &window_)));
+    }
+    qt::bindTimer(timer_, &window_);
+    window_.show();
+    settle(300);
+  }
+
+  void animation(const std::string& name, int samples, int pointsPerTick) {
+    const int ticks = pointsPerTick == 1 ? samples : samples - 1;
+    const int points = pointsPerTick == 1 ? samples : ticks * pointsPerTick;
+    std::vector<std::vector<double>> y;
+    for (int k = 0; k < 5; ++k) {
+      y.push_back(::samples(points, 10 + k));
+      model::Axis bottom = charts_[k]->bottomAxis();
+      bottom.min = 0;
+      bottom.max = pointsPerTick == 1 ? points - 1 : points;
+      charts_[k]->setBottomAxis(bottom);
+      charts_[k]->seriesAt(0).clear();
+    }
+    const int window = std::min(ticks, 3000);
+    int tick = ticks - window;
+    for (int k = 0; k < 5; ++k) {
+      model::LineSeries& s = charts_[k]->seriesAt(0);
+      const model::LineSeries::Batch batch(s);
+      for (int j = 0; j < tick * pointsPerTick; ++j) s.add(y[k][j]);
+    }
+    settle(100);
+
+    QEventLoop loop;
+    timer_.onTimer = [&] {
+      timer_.setInterval(1);
+      for (int k = 0; k < 5; ++k) {
+        model::LineSeries& s = charts_[k]->seriesAt(0);
+        const model::LineSeries::Batch batch(s);
+        for (int j = 0; j < pointsPerTick; ++j) s.add(y[k][tick * pointsPerTick + j]);
+      }
+      if (++tick >= ticks) {
+        timer_.setEnabled(false);
+        loop.quit();
+      }
+    };
+    int direct = 0, replots = 0;
+    for (auto* p : plots_) {
+      direct -= p->directPaintCount();
+      replots -= p->replotCount();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = window / seconds;
+    for (auto* p : plots_) {
+      direct += p->directPaintCount();
+      replots += p->replotCount();
+    }
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d chart frames painted directly, %d replots\n",
+                 name.c_str(), window, seconds, direct, replots);
+    std::fflush(stdout);
+    timer_.onTimer = nullptr;
+  }
+
+ private:
+  static void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
+  PrintedMessages messages_;
+  model::Dispatcher dispatcher_{messages_};
+  model::Form form_;
+  std::vector<std::unique_ptr<model::Chart>> charts_;
+  model::Timer timer_;
+  QWidget window_;
+  std::vector<qt::ChartPlot*> plots_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,5 +375,8 @@ int main(int argc, char** argv) {
   bench.animation("spline_1311", 1311, 50);
   bench.construct(65535, 9);
   bench.replots(65535, 9);
+  FiveBench five;
+  five.animation("five_raw_5x65535", 65535, 1);
+  five.animation("five_spline_5x1311", 1311, 50);
   return 0;
 }

@@ -2,7 +2,9 @@
 #include "data/file_names.h"
 #include "app/form1.h"
 #include "base/error.h"
+#include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
+#include "data/shown_text.h"
 #include "data/txt_reader.h"
 #include "data/text_lines.h"
 
@@ -11,6 +13,9 @@ namespace kaldren {
 void TForm1::OpenActionExecute() {
   if (!services_.dialogs->execute(OpenDialog1)) return;
   const std::string path = OpenDialog1.fileName;
+  // What cannot be a table file (gone, a folder, a named pipe that would block the read
+  // forever) is refused by the read's own error before the loaded table is emptied.
+  if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
@@ -50,8 +55,11 @@ std::array<model::ComboBox*, 9> TForm1::pickers() {
 void TForm1::ZapolnenieComboboxov() {
   const auto all = pickers();
   for (size_t k = 4; k < all.size(); ++k) all[k]->addItem("");
-  for (int c = 0; c < table_.colCount(); ++c)
-    for (model::ComboBox* box : all) box->addItem(std::string(table_.cell(c, 0)));
+  for (int c = 0; c < table_.colCount(); ++c) {
+    // The pickers list what a screen can show of a title; the table keeps it whole.
+    const std::string title = shownCell(table_.cell(c, 0));
+    for (model::ComboBox* box : all) box->addItem(title);
+  }
   for (model::ComboBox* box : all) box->setItemIndex(0);
 }
 
@@ -59,18 +67,22 @@ namespace {
 
 // Runs a reader and shows the table in the grid afterwards, also when the reader failed
 // half way (the grid then shows the emptied table).
+// `extraRows` empty rows are shown below the table (a workbook import shows two).
 template <class Read>
-void readShown(model::StringGrid& grid, const DataTable& t, Read read) {
+void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extraRows = 0) {
   struct Show {
     model::StringGrid& grid;
     const DataTable& t;
+    int extra;
+    bool done = false;
     ~Show() {
       grid.setColCount(t.colCount());
-      grid.setRowCount(t.rowCount());
+      grid.setRowCount(t.rowCount() + (done ? extra : 0));
       grid.refresh();
     }
-  } show{grid, t};
+  } show{grid, t, extraRows};
   read();
+  show.done = true;
 }
 
 }  // namespace
@@ -89,8 +101,13 @@ void TForm1::readTxt(const std::string& path) {
 }
 
 void TForm1::importExcel(const std::string& path) {
-  throw Error("Excel workbooks cannot be read yet: \"" + extractFileName(path) +
-              "\" was not opened.");
+  readShown(
+      StringGrid1, table_,
+      [&] {
+        kaldren::readWorkbook(services_.files->readFile(path), context_.decimalSeparator,
+                              table_, extractFileName(path));
+      },
+      2);
 }
 
 void TForm1::OpenProjPostr(const std::string& path) {

@@ -1,13 +1,15 @@
 // Column extraction and the two smoothings, applied to the shared analysis state.
 #include "app/form1.h"
 #include "data/column_extraction.h"
+#include "data/shown_text.h"
 #include "numeric/kld.h"
 #include "numeric/lsm.h"
 #include "numeric/spline.h"
 
 namespace kaldren {
 
-std::string TForm1::columnTitle(int col) const { return std::string(table_.cell(col, 0)); }
+// As the pickers show it: the title names the column in messages.
+std::string TForm1::columnTitle(int col) const { return shownCell(table_.cell(col, 0)); }
 
 void TForm1::CM(int Combo) {
   Form4->GroupBox3.setEnabled(false);

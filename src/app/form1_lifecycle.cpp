@@ -70,9 +70,9 @@ OptionTargets TForm1::optionTargets() {
   t.Chart10 = &pseudoPhase.Chart10;
   t.GroupBox11 = &pseudoPhase.GroupBox11;
   t.pseudoFatPortrait = &pseudoPhase.CheckBox8;
-  t.fiveCharts = fiveSchedules.charts();
-  t.Label20 = &fiveSchedules.Label20;
-  t.FiveChartsLeft = &st_.FiveChartsLeft;
+  t.setFiveChartsLeft = [this](int left) { fiveSchedules.setChartsLeft(left); };
+  t.setFiveTimeVisible = [this](bool on) { fiveSchedules.setTimeLabelVisible(on); };
+  t.setFiveLineWidth = [this](int width) { fiveSchedules.setLineWidth(width); };
   t.Language = &st_.Language;
   t.setToolBarVisible = [this](bool on) { setToolBarVisible(on); };
   t.FormResize = [this] { FormResize(); };

@@ -14,5 +14,6 @@ int runTable(const Args& args, std::ostream& out);
 int runColumn(const Args& args, std::ostream& out);
 int runLsm(const Args& args, std::ostream& out);
 int runSpline(const Args& args, std::ostream& out);
+int runFive(const Args& args, std::ostream& out);
 
 }  // namespace kaldren::cli

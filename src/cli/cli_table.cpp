@@ -1,12 +1,17 @@
-// kaldren-cli table: a text table file read as the program reads it, printed as
+// kaldren-cli table: a table file (text database, plain text or Excel workbook) read as
+// the program reads it, printed as
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
+#include "data/file_names.h"
 #include "data/data_table.h"
+#include "data/excel_reader.h"
+#include "data/file_kind.h"
 #include "data/number_text.h"
 #include "data/text_reader.h"
 
@@ -14,54 +19,78 @@ namespace kaldren::cli {
 
 namespace {
 
-const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt]";
+const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|excel]";
 
-TextReader readerNamed(const std::string& name) {
-  if (name == "ksdb") return TextReader::Ksdb;
-  if (name == "txt") return TextReader::Txt;
-  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb or txt)");
+// The text readers, or a workbook import (Excel).
+struct Reader {
+  TextReader text = TextReader::None;
+  bool excel = false;
+};
+
+Reader readerNamed(const std::string& name) {
+  if (name == "ksdb") return {TextReader::Ksdb, false};
+  if (name == "txt") return {TextReader::Txt, false};
+  if (name == "excel") return {TextReader::None, true};
+  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb, txt or excel)");
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
-// empty cell still prints its tab) never needs its whole text in memory.
-void printTable(const DataTable& table, std::ostream& out) {
-  constexpr size_t kSlice = 1 << 20;
-  std::string buf;
-  buf.reserve(kSlice + 4096);
-  buf += std::to_string(table.colCount());
-  buf += '\t';
-  buf += std::to_string(table.rowCount());
-  buf += '\n';
-  // The columns, looked up once rather than per cell.
-  std::vector<const std::vector<std::string_view>*> columns;
-  for (int c = 0; c < table.colCount(); ++c) columns.push_back(&table.columnStorage(c));
-  size_t storedRows = 0;
-  for (const auto* col : columns) storedRows = std::max(storedRows, col->size());
-  const auto rows = static_cast<size_t>(table.rowCount());
-  for (size_t row = 0; row < std::min(rows, storedRows); ++row) {
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (c > 0) buf += '\t';
-      if (row < columns[c]->size()) buf += (*columns[c])[row];
-      if (buf.size() >= kSlice) {
-        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-        buf.clear();
+// empty cell still prints its tab) never needs its whole text in memory; a small slice
+// keeps the memory of printing well below that of the table.
+class Slices {
+ public:
+  explicit Slices(std::ostream& out) : out_(out) {}
+  void put(std::string_view text) {
+    if (text.size() > sizeof buf_ - used_) {
+      send();
+      if (text.size() > sizeof buf_) {
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
       }
     }
-    buf += '\n';
+    std::memcpy(buf_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void put(char c) {
+    if (used_ == sizeof buf_) send();
+    buf_[used_++] = c;
+  }
+  void finish() {
+    send();
+    out_.flush();
+  }
+
+ private:
+  void send() {
+    out_.write(buf_, static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+  std::ostream& out_;
+  char buf_[64 * 1024];
+  size_t used_ = 0;
+};
+
+void printTable(const DataTable& table, std::ostream& out) {
+  Slices slices(out);
+  slices.put(std::to_string(table.colCount()) + '\t' + std::to_string(table.rowCount()) + '\n');
+  const int cols = table.colCount();
+  int storedRows = 0;
+  for (int c = 0; c < cols; ++c) storedRows = std::max(storedRows, table.storedRows(c));
+  const int rows = table.rowCount();
+  for (int row = 0; row < std::min(rows, storedRows); ++row) {
+    for (int c = 0; c < cols; ++c) {
+      if (c > 0) slices.put('\t');
+      slices.put(table.cell(c, row));
+    }
+    slices.put('\n');
   }
   // Below the last stored cell every row is the same run of tabs.
   if (rows > storedRows) {
-    const std::string emptyRow = std::string(columns.size() - 1, '\t') + '\n';
-    for (size_t row = storedRows; row < rows; ++row) {
-      buf += emptyRow;
-      if (buf.size() >= kSlice) {
-        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-        buf.clear();
-      }
-    }
+    const std::string emptyRow = std::string(static_cast<size_t>(cols - 1), '\t') + '\n';
+    for (int row = storedRows; row < rows; ++row) slices.put(emptyRow);
   }
-  out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-  out.flush();
+  slices.finish();
 }
 
 }  // namespace
@@ -70,7 +99,7 @@ int runTable(const Args& args, std::ostream& out) {
   std::string path;
   bool havePath = false;
   bool forced = false;
-  TextReader reader = TextReader::None;
+  Reader reader;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--reader") {
@@ -89,15 +118,18 @@ int runTable(const Args& args, std::ostream& out) {
   }
   if (!havePath) throw Error(std::string(kTableUsage));
   if (!forced) {
-    reader = readerForExtension(path);
-    if (reader == TextReader::None) {
+    reader = {readerForExtension(path), fileKindOf(path) == FileKind::Excel};
+    if (reader.text == TextReader::None && !reader.excel) {
       throw Error("kaldren-cli table: \"" + path +
-                  "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT); "
-                  "choose one with --reader ksdb|txt");
+                  "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, "
+                  ".xls, .XLS, .xlsx, .XLSx); choose one with --reader ksdb|txt|excel");
     }
   }
   DataTable table;
-  readTextTableFile(path, reader, systemDecimalSeparator(), table);
+  if (reader.excel)
+    readWorkbookFile(path, systemDecimalSeparator(), table);
+  else
+    readTextTableFile(path, reader.text, systemDecimalSeparator(), table);
   printTable(table, out);
   return out ? 0 : 1;
 }

@@ -9,10 +9,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kaldren-cli table FILE [--reader ksdb|txt]\n"
+    "usage: kaldren-cli table FILE [--reader ksdb|txt|excel]\n"
     "       kaldren-cli column FILE C\n"
     "       kaldren-cli lsm FILE C M\n"
-    "       kaldren-cli spline FILE C\n";
+    "       kaldren-cli spline FILE C\n"
+    "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left empty)\n"
+    "       kaldren-cli --help\n";
 
 }  // namespace
 
@@ -24,12 +26,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h") {
+    std::cout << kUsage;
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+  }
   const Args args(argv + 2, argv + argc);
   try {
     if (cmd == "table") return runTable(args, std::cout);
     if (cmd == "column") return runColumn(args, std::cout);
     if (cmd == "lsm") return runLsm(args, std::cout);
     if (cmd == "spline") return runSpline(args, std::cout);
+    if (cmd == "five") return runFive(args, std::cout);
     std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << kUsage;
     return 1;
   } catch (const std::exception& e) {

@@ -12,17 +12,19 @@
 namespace kaldren {
 
 // Fills `table`, expected empty, from the decoded text of a .ksdb file, which the table
-// keeps (its cells are views into it); numbers are
-// told from titles with the decimal separator `decSep`. Cells beyond the stated size
-// are kept. `source` names the file in messages.
+// keeps (its cells are its lines); numbers are told from titles by the number test,
+// which takes a decimal point or comma whatever the locale's separator `decSep` is.
+// Cells beyond the stated size are kept. `source` names the file in messages.
 //
 // Throws Error when the text has fewer than two lines, when a count line is not an
 // integer ("'<text>' is not a valid integer value"), when a count exceeds
-// DataTable::kMaxCount, or when the cells would need a column or row index past 65535.
+// DataTable::kMaxCount, when the cells would need a column or row index past 65535, or
+// when the text is longer than DataTable::kMaxTextBytes.
 // Nothing is written to the table then: it is never half loaded.
+void readKsdb(TextBuffer text, char decSep, DataTable& table, std::string_view source = {});
 void readKsdb(std::string text, char decSep, DataTable& table, std::string_view source = {});
 
-// readFileBytes, decodeText and readKsdb on the file at `path`.
+// readFileText, decodeText and readKsdb on the file at `path`.
 void readKsdbFile(const std::string& path, char decSep, DataTable& table);
 
 // "\"<source>\"", or a generic name when the source is unnamed; for reader messages.

@@ -14,6 +14,9 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// A decimal point or a decimal comma, whatever the locale, so that a file reads as the
+// same table on every machine; the locale's own mark is taken too.
+bool isMark(char c, char decSep) { return c == '.' || c == ',' || c == decSep; }
 
 // Decimal exponent of the first significant digit of the mantissa [begin, end) plus
 // the written exponent, saturated: only its sign matters, to tell an overflow from an
@@ -24,7 +27,7 @@ long magnitudeOf(std::string_view mantissa, char decSep, std::string_view expone
   long first = -1;
   bool afterSep = false;
   for (char c : mantissa) {
-    if (c == decSep) {
+    if (isMark(c, decSep)) {
       afterSep = true;
       continue;
     }
@@ -64,7 +67,7 @@ std::optional<double> parseNumber(std::string_view s, char decSep) {
     const char c = s[i];
     if (isDigit(c)) {
       ++digits;
-    } else if (c == decSep && !sepSeen) {
+    } else if (isMark(c, decSep) && !sepSeen) {
       sepSeen = true;
       sepPos = i;
     } else {
@@ -82,10 +85,10 @@ std::optional<double> parseNumber(std::string_view s, char decSep) {
   }
   if (i != end) return std::nullopt;
 
-  // from_chars wants '.', so a text with another separator is converted from a copy.
+  // from_chars wants '.', so a text with another mark is converted from a copy.
   std::string_view number = s.substr(mantStart, end - mantStart);
   std::string copy;
-  if (sepSeen && decSep != '.') {
+  if (sepSeen && s[sepPos] != '.') {
     copy.assign(number);
     copy[sepPos - mantStart] = '.';
     number = copy;
@@ -162,11 +165,25 @@ std::string messageQuote(std::string_view text) {
   }
   std::string out;
   out.reserve(text.size() + 8);
+  // Control characters are shown as escapes: a tab or line end in a message would
+  // look like blanks or break the line, a NUL would end the text.
+  static const char kHex[] = "0123456789ABCDEF";
   for (char c : text) {
-    if (c == '\0')
-      out += "\\0";
-    else
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
       out += c;
+      continue;
+    }
+    switch (c) {
+      case '\0': out += "\\0"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 0xF];
+    }
   }
   if (cut) out += "...";
   return out;

@@ -10,11 +10,13 @@ namespace kaldren {
 
 // The number grammar shared by the text database reader and column extraction:
 // optional blanks (spaces, tabs), an optional sign + or -, digits with at most one
-// decimal separator and at least one digit, an optional exponent (E or e, optional
-// sign, digits), optional blanks, nothing else. No inf, nan, hexadecimal or group
-// separators. A value beyond the double range is refused; one too small for it
-// (1e-400) reads as zero, as IEEE rounding gives. `decSep` must not be a digit, a
-// sign or E.
+// decimal mark and at least one digit, an optional exponent (E or e, optional sign,
+// digits), optional blanks, nothing else. The mark is a point or a comma whatever
+// `decSep` says (a file reads the same on every machine), or `decSep` itself; a
+// second mark makes the text no number, so there are no group separators ("1,000.5").
+// No inf, nan or hexadecimal. A value beyond the double range is refused; one too
+// small for it (1e-400) reads as zero, as IEEE rounding gives. `decSep` must not be a
+// digit, a sign or E.
 std::optional<double> parseNumber(std::string_view text, char decSep);
 
 // True when `text` follows the grammar above; the value is not kept.
@@ -33,7 +35,8 @@ int strToInt(std::string_view text);
 char systemDecimalSeparator();
 
 // `text` as it may stand in a message: a very long text is cut (at a character
-// boundary) and a NUL byte is shown as \0, since a message is a C string in the end.
+// boundary) and control characters are shown visibly: \0, \t, \n, \r, others as \xHH
+// (a message is a C string in the end, and one line).
 std::string messageQuote(std::string_view text);
 
 }  // namespace kaldren

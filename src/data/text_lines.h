@@ -3,8 +3,9 @@
 // buffer, found on demand, so a large file costs its bytes and no per-line storage.
 //
 // Decoding: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one, text
-// that is valid UTF-8 is taken as it is and anything else as Windows-1251, the code
-// page our users' files were written in.
+// whose every second byte is NUL is UTF-16 (LE when the NULs stand second, BE when
+// first), text that is valid UTF-8 is taken as it is and anything else as
+// Windows-1251, the code page our users' files were written in.
 //
 // NUL bytes are kept as ordinary characters: lines carry their length, so a NUL
 // truncates nothing, and a line holding one is simply not a number.
@@ -13,16 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text_buffer.h"
+
 namespace kaldren {
 
 // The bytes of the file at `path`. Throws Error naming the file and the system's
 // reason when it cannot be opened or read, e.g.
-// "Cannot open file \"/x/y.ksdb\". No such file or directory".
+// "Cannot open file \"/x/y.ksdb\". No such file or directory", and for anything but
+// a regular file: a folder, a named pipe (never waited on), a device or a socket.
 std::string readFileBytes(const std::string& path);
+// The same into a buffer that is not zero-filled first, for the readers.
+TextBuffer readFileText(const std::string& path);
 
 // `bytes` decoded as described above, in UTF-8. Valid UTF-8 without a mark is returned
 // without a copy. Unpaired UTF-16 surrogates and a dangling odd byte become U+FFFD.
 std::string decodeText(std::string bytes);
+// The same on a buffer: valid UTF-8 keeps its block (a mark is dropped in place).
+TextBuffer decodeText(TextBuffer bytes);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or code points
 // above U+10FFFF).

@@ -5,6 +5,12 @@
 
 namespace kaldren::model {
 
+namespace {
+
+const char kOutOfMemory[] = "Out of memory: the command was stopped.";
+
+}  // namespace
+
 bool Dispatcher::run(const std::function<void()>& fn) noexcept {
   const char* text = nullptr;
   std::string message;
@@ -12,14 +18,18 @@ bool Dispatcher::run(const std::function<void()>& fn) noexcept {
     fn();
     return true;
   } catch (const std::bad_alloc&) {
-    text = "Out of memory";
+    text = kOutOfMemory;
   } catch (const std::exception& e) {
-    message = e.what();
+    try {
+      message = e.what();
+    } catch (const std::bad_alloc&) {
+      text = kOutOfMemory;  // even the copy of the message did not fit
+    }
   } catch (...) {
     text = "Unknown error";
   }
-  if (text) message = text;
   try {
+    if (text) message = text;
     messages_.showError(message);
   } catch (...) {
     // Nothing sensible is left to do if even the message box fails.

@@ -1,7 +1,8 @@
 #pragma once
 // Every user event, tick and start-up step enters the logic here. An exception thrown
 // by the handler ends the command at that point and its message is shown in an error
-// box: the program's default error handling.
+// box: the program's default error handling. Running out of memory is one such end of a
+// command ("Out of memory: the command was stopped."), never an abort.
 #include <functional>
 
 #include "model/services.h"

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "numeric/kld.h"
+#include "numeric/magnitude.h"
 
 namespace kaldren {
 
@@ -16,7 +17,8 @@ std::string lsmDegreeMessage(int m) {
 
 std::string lsmTooFewMessage(const std::string& columnName, int n, int m) {
   return "Column " + columnName + " has " + std::to_string(n) + (n == 1 ? " number" : " numbers") +
-         ": too few for an LSM of degree " + std::to_string(m) + ".";
+         ": too few for an LSM of degree " + std::to_string(m) + ", which needs at least " +
+         std::to_string(m + 1) + ".";
 }
 
 namespace {
@@ -171,6 +173,11 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
   const size_t count = std::min<size_t>(n, samples.size());
   if (count <= m) throw Error(lsmTooFewMessage(columnName, static_cast<int>(count), m));
 
+  // A column near the top of the double range is fitted scaled by a power of two: its
+  // mean and sums would overflow.
+  const ScaledColumn column(samples, count);
+  const TArray& y = column.values();
+
   // count >= m + 1 >= 2, so the span below is at least 1.
   const double span = static_cast<double>(count - 1);
   const auto mom = moments(count, m, span);
@@ -182,9 +189,9 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
   // The fit is made to the deviations from the column's mean, and the mean added back:
   // the same polynomial, but a column far from zero no longer drowns its own
   // variation (and its slope) in the rounding of its offset.
-  const double level = mean(samples, count);
+  const double level = mean(y, count);
   TArray a = solve(A, rightHandSide(count, m, span, [&](size_t k, double) {
-    return std::pair(samples[k] - level, samples[count - 1 - k] - level);
+    return std::pair(y[k] - level, y[count - 1 - k] - level);
   }));
   a[0] += level;
 
@@ -195,7 +202,7 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
     const MirroredPolynomial p(a);
     const TArray residual = rightHandSide(count, m, span, [&](size_t k, double t) {
       const auto [at, mirror] = p.at(t);
-      return std::pair(samples[k] - at, samples[count - 1 - k] - mirror);
+      return std::pair(y[k] - at, y[count - 1 - k] - mirror);
     });
     const TArray correction = solve(A, residual);
     for (size_t l = 0; l <= m; ++l) a[l] += correction[l];
@@ -220,8 +227,20 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
     fit.derivs[count - 1 - k] = dMirror;
   }
   fit.coeffs = toIndexBasis(a, alpha);
+  column.scaleBack(fit.values);
+  column.scaleBack(fit.derivs);
+  column.scaleBack(fit.coeffs);
   fit.valueAbsMax = Maxa(fit.values, static_cast<uint16_t>(count));
   fit.derivAbsMax = Maxa(fit.derivs, static_cast<uint16_t>(count));
+  // A curve that leaves the double range even so (a fit overshooting 1.7e308, a slope
+  // of 1e308 per sample) would be drawn flat at 0; it is refused instead. The
+  // coefficients are not drawn: one past the range is kept as an infinity.
+  std::string refusal = rangeRefusal(columnName, "LSM of degree " + std::to_string(m),
+                                     fit.valueAbsMax, fit.derivAbsMax);
+  if (!refusal.empty()) {
+    fit = LsmFit{};
+    throw Error(refusal);
+  }
 }
 
 }  // namespace kaldren

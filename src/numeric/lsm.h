@@ -29,9 +29,13 @@ struct LsmFit {
 // Fits the first n samples (n is cut to the array's size) by a polynomial of degree
 // m. Throws kaldren::Error before any arithmetic when m lies outside 1 .. 10 or when
 // n <= m (too few numbers to fix the polynomial); the message names `columnName`,
-// the count and the degree.
+// the count, the degree and the count it needs. A column near the top of the double
+// range is fitted on its values scaled by a power of two and the results scaled back
+// (exact); a fit whose values or derivatives still leave the double range throws
+// Error naming the column (outOfRangeMessage), never a curve of infinities or NaNs.
 LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName);
-// The same into `fit`, reusing its storage. On refusal `fit` is left as it was.
+// The same into `fit`, reusing its storage. On a refusal before the arithmetic `fit` is
+// left as it was; on one after it, `fit` is emptied.
 void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName, LsmFit& fit);
 
 // The refusal texts, shared with the command line.

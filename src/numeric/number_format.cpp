@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace kaldren {
 
@@ -26,7 +27,14 @@ std::string formatNumber(double v, char decSep) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
                                  kGeneralDigits - 1);
-  const std::string text(buf, res.ptr);
+  std::string text(buf, res.ptr);
+  // Near the largest double the nearest 15 digits (1.79769313486232e308) lie past it and
+  // would not read back. Every value that rounds there lies above 1.79769313486231e308,
+  // which is what rounding toward zero gives for each of them.
+  double back = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), back).ec ==
+      std::errc::result_out_of_range)
+    text = v < 0 ? "-1.79769313486231e+308" : "1.79769313486231e+308";
   const bool negative = text[0] == '-';
   const size_t ePos = text.find('e');
   std::string digits;
@@ -65,10 +73,13 @@ std::string formatNumber(double v, char decSep) {
   return out;
 }
 
+char* writeRoundTrip(char* out, double v) {
+  return std::to_chars(out, out + kRoundTripMaxChars, v).ptr;
+}
+
 std::string formatRoundTrip(double v) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-  return std::string(buf, res.ptr);
+  char buf[kRoundTripMaxChars];
+  return std::string(buf, writeRoundTrip(buf, v));
 }
 
 }  // namespace kaldren

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "numeric/kld.h"
+#include "numeric/magnitude.h"
 
 namespace kaldren {
 
@@ -105,7 +106,10 @@ void spline(const TArray& samples, uint16_t n, const std::string& columnName, Sp
   if (N < kMinSplineSamples) throw Error(splineTooFewMessage(columnName, static_cast<int>(N)));
   if (N > kMaxSplineSamples) throw Error(splineTooManyMessage(columnName, static_cast<int>(N)));
 
-  SetSystem3D(samples, static_cast<uint16_t>(N), fit);
+  // A column near the top of the double range is splined scaled by a power of two: the
+  // differences of neighbours of opposite sign would overflow.
+  const ScaledColumn column(samples, N);
+  SetSystem3D(column.values(), static_cast<uint16_t>(N), fit);
   const size_t points = kSplinePointsPerInterval * (N - 1);
   fit.values.resize(points);
   fit.derivs.resize(points);
@@ -121,8 +125,18 @@ void spline(const TArray& samples, uint16_t n, const std::string& columnName, Sp
     }
   }
   fit.count = static_cast<uint16_t>(points);
+  for (TArray* a : {&fit.a, &fit.b, &fit.c, &fit.d, &fit.values, &fit.derivs})
+    column.scaleBack(*a);
   fit.valueAbsMax = Maxa(fit.values, fit.count);
   fit.derivAbsMax = Maxa(fit.derivs, fit.count);
+  // The spline overshoots between samples, and neighbours of opposite sign near the
+  // top of the range have a slope past it; such a curve is refused rather than drawn
+  // flat at 0. The coefficients are not drawn: one past the range stays an infinity.
+  std::string refusal = rangeRefusal(columnName, "spline", fit.valueAbsMax, fit.derivAbsMax);
+  if (!refusal.empty()) {
+    fit = SplineFit{};
+    throw Error(refusal);
+  }
 }
 
 }  // namespace kaldren

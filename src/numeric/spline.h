@@ -49,9 +49,14 @@ double F3p(const SplineFit& fit, uint16_t i, double u);
 
 // The spline of the first n samples (cut to the array's size), resampled. Throws
 // kaldren::Error naming `columnName`, the count and the limit for n < 3 or n > 1311.
+// A column near the top of the double range is splined on its values scaled by a
+// power of two and the results scaled back (exact); a spline that still leaves the
+// double range in its values or derivatives (it overshoots between samples) throws
+// Error naming the column (outOfRangeMessage).
 SplineFit spline(const TArray& samples, uint16_t n, const std::string& columnName);
 // The same into `fit`, reusing its storage (a new 65500-point curve costs more in
-// fresh memory than in arithmetic). On refusal `fit` is left as it was.
+// fresh memory than in arithmetic). On a refusal of the count `fit` is left as it
+// was; on one of the range, `fit` is emptied.
 void spline(const TArray& samples, uint16_t n, const std::string& columnName, SplineFit& fit);
 
 // The refusal texts, shared with the command line.

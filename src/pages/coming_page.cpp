@@ -30,6 +30,7 @@ void configurePortrait(Chart& portrait, Color color, const std::string& seriesNa
   portrait.setLegendVisible(false);
   portrait.setLegendTopTitlesOnly(true);
   portrait.setAllowZoom(true);
+  portrait.setZoomSteps(10);
   portrait.setAllowPan(true);
   // A portrait joins its points in time order, not sorted by x.
   portrait.addSeries(seriesName, color).setInsertionOrder(true);

@@ -47,6 +47,7 @@ void SchedulePage::configure() {
   Chart1.setLegendVisible(true);
   Chart1.setAllowZoom(true);
   Chart1.setAllowPan(true);
+  Chart1.setZoomSteps(100);
 }
 
 // A 137-pixel column of controls, the chart to its right.

@@ -1,6 +1,6 @@
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt headers
+#include "qt/chart_curve.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -189,6 +189,7 @@ void ChartPlot::followChart() {
   setEnabled(chart_.enabled());
   const size_t known = curves_.size();
   while (curves_.size() < chart_.series().size()) bindSeries(*chart_.series()[curves_.size()]);
+  zoomer_->setAnimationSteps(chart_.zoomSteps());
 
   const Look now = lookOf(chart_);
   if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;
@@ -238,6 +239,8 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
 }
 
 void ChartPlot::applyScales() {
+  // A glide in progress would carry on over the new ranges.
+  zoomer_->stopAnimation();
   const std::pair<int, const model::Axis*> axes[] = {{QwtPlot::yLeft, &look_.left},
                                                   {QwtPlot::xBottom, &look_.bottom}};
   for (const auto& [id, axis] : axes) {

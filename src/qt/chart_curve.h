@@ -2,7 +2,6 @@
 // A model line series as a Qwt curve. The adapter shows the curve the points the chart
 // has published so far (the rest are waiting for the next frame), and the curve draws
 // long monotone series column by column (see chart_decimation.h).
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 
 #include <qwt_plot_curve.h>
 #include <qwt_series_data.h>

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,8 +41,24 @@ std::function<void()> resyncing(W* w, std::function<void()> sync, std::function<
   };
 }
 
+// Forwards a left click on a label to the model label.
+class LabelClicks : public QObject {
+ public:
+  LabelClicks(model::Label& label, QObject* parent) : QObject(parent), label_(label) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && label_.onClick)
+      label_.click();
+    return false;
+  }
+
+ private:
+  model::Label& label_;
+};
+
 BoundWidget label(model::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
+  l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto place = [&c, l] {

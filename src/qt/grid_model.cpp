@@ -1,5 +1,6 @@
 #include "qt/grid_model.h"
 
+#include "data/shown_text.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
@@ -15,7 +16,10 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || !grid_.cells()) return {};
-  return toQ(grid_.cells()->cell(index.column(), index.row()));
+  // A cell is shown cut to what a screen holds; the table keeps it whole.
+  const std::string_view cell = grid_.cells()->cell(index.column(), index.row());
+  if (cell.size() <= kMaxShownChars) return toQ(cell);
+  return toQ(shownCell(cell));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation, int role) const {

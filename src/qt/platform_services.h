@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "model/services.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
 #include "qt/modal_windows.h"
-#include "model/services.h"
 #include "settings/reg_file_store.h"
 
 namespace kaldren::qt {

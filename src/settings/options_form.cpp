@@ -230,14 +230,12 @@ void TForm4::CheckBox5Click() {
 
 void TForm4::CheckBox6Click() {
   const int left = fiveChartsLeftFor(CheckBox6.checked());
-  for (Chart* c : targets_.fiveCharts)
-    if (c) c->setLeft(left);
-  (targets_.FiveChartsLeft ? *targets_.FiveChartsLeft : ownFiveChartsLeft_) = left;
+  if (targets_.setFiveChartsLeft) targets_.setFiveChartsLeft(left);
   relayout();
 }
 
 void TForm4::CheckBox7Click() {
-  if (targets_.Label20) targets_.Label20->setVisible(CheckBox7.checked());
+  if (targets_.setFiveTimeVisible) targets_.setFiveTimeVisible(CheckBox7.checked());
 }
 
 void TForm4::CheckBox8Click() {
@@ -277,15 +275,12 @@ void TForm4::RadioButton8Click() {
   if (targets_.pseudoFatPortrait) targets_.pseudoFatPortrait->setChecked(true);
 }
 
-// Chart k of the five draws into its series k.
 void TForm4::RadioButton9Click() {
-  for (size_t k = 0; k < 5; ++k)
-    if (Chart* c = targets_.fiveCharts[k]) c->seriesAt(k).setPenWidth(1);
+  if (targets_.setFiveLineWidth) targets_.setFiveLineWidth(1);
 }
 
 void TForm4::RadioButton10Click() {
-  for (size_t k = 0; k < 5; ++k)
-    if (Chart* c = targets_.fiveCharts[k]) c->seriesAt(k).setPenWidth(2);
+  if (targets_.setFiveLineWidth) targets_.setFiveLineWidth(2);
 }
 
 void TForm4::RadioButton3Click() { switchLanguage("Eng", "Rus", RadioButton4); }

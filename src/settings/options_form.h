@@ -18,19 +18,21 @@ namespace kaldren {
 // without a window (a test of the dialog alone) leaves entries empty and they are
 // skipped.
 struct OptionTargets {
-  model::Chart* Chart1 = nullptr;                // "Schedule"
-  model::Chart* Chart2 = nullptr;                // "Phase portrait" and its lower chart,
-  model::Chart* Chart9 = nullptr;                // shown with the "Properties" group
+  model::Chart* Chart1 = nullptr;  // "Schedule"
+  model::Chart* Chart2 = nullptr;  // "Phase portrait" and its lower chart,
+  model::Chart* Chart9 = nullptr;  // shown with the "Properties" group
   model::Control* GroupBox10 = nullptr;
-  model::CheckBox* phaseFatPortrait = nullptr;   // that page's "Fat portait"
-  model::Chart* Chart3 = nullptr;                // "Pseudo-phase portait", the same
+  model::CheckBox* phaseFatPortrait = nullptr;  // that page's "Fat portait"
+  model::Chart* Chart3 = nullptr;               // "Pseudo-phase portait", the same
   model::Chart* Chart10 = nullptr;
   model::Control* GroupBox11 = nullptr;
   model::CheckBox* pseudoFatPortrait = nullptr;
-  std::array<model::Chart*, 5> fiveCharts{};     // "5 Schedules", top to bottom
-  model::Control* Label20 = nullptr;             // its time display
-  int* FiveChartsLeft = nullptr;                 // AnalysisState's, shared with the resize
-  std::string* Language = nullptr;               // AnalysisState's: "Eng", "Rus" or empty
+  // "5 Schedules": the charts' left edge (kept as FiveChartsLeft for the resize), the
+  // time display, the pen of the five drawn curves.
+  std::function<void(int left)> setFiveChartsLeft;
+  std::function<void(bool on)> setFiveTimeVisible;
+  std::function<void(int width)> setFiveLineWidth;
+  std::string* Language = nullptr;  // AnalysisState's: "Eng", "Rus" or empty
   std::function<void(bool)> setToolBarVisible;
   std::function<void()> FormResize;
 };
@@ -147,7 +149,6 @@ class TForm4 : public model::Form {
   model::Services services_;
   OptionTargets targets_;
   std::string ownLanguage_;
-  int ownFiveChartsLeft_ = 204;
   std::array<StoredOption, kStored> stored_;
   std::array<bool, kStored> loaded_{};
   // The states as the last load left them; a value whose state differs now was changed.

@@ -142,18 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"XLSXcaps", {"/d/c.XLSX"}, true, false, false, true, true, K + " - c.XLSX"},
         StartCase{"unknown", {"/d/e.dat"}, true, false, false, true, true, K + " - e.dat"},
         StartCase{"noext", {"/d.x/e"}, true, false, false, true, true, K + " - e"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
-// The readers that are not built yet fail like a reader error: a message, the window
-// opens, the later creation steps are skipped, DataLoaded is already set.
+// A reader that fails (a broken workbook, a project reader not built yet) fails like a
+// reader error: a message, the window opens, the later creation steps are skipped,
+// DataLoaded is already set.
 TEST(StartUp, ReaderFailureSkipsLaterStepsButWindowOpens) {
-  for (const char* path : {"/d/w.xls", "/d/w.XLSx", "/d/p.ksp"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/w.xls", "not an Excel workbook"},
+      {"/d/w.XLSx", "not an Excel workbook"},
+      {"/d/p.ksp", "cannot be read yet"}};
+  for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
     Harness h({path});
     h.files.files[path] = "x";
     TForm1& f = h.createAndShow();
     ASSERT_EQ(h.messages.errors.size(), 1u);
-    EXPECT_NE(h.messages.errors[0].find("cannot be read yet"), std::string::npos);
+    EXPECT_NE(h.messages.errors[0].find(message), std::string::npos) << h.messages.errors[0];
     EXPECT_TRUE(f.state().DataLoaded);
     EXPECT_EQ(f.caption(), K);
     EXPECT_FALSE(f.fiveSchedules.Button9.enabled());
@@ -220,8 +225,10 @@ TEST(Layout, ResizeArithmetic) {
                              &f.fiveSchedules.Label27, &f.fiveSchedules.Label29,
                              &f.fiveSchedules.Label31};
   const int tops[] = {0, 115, 231, 347, 463};
+  // The last chart ends at the page's bottom edge, not a pixel below it.
+  const int heights[] = {115, 115, 115, 115, 114};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(five[k]->height(), 115);
+    EXPECT_EQ(five[k]->height(), heights[k]);
     EXPECT_EQ(five[k]->top(), tops[k]);
     EXPECT_EQ(five[k]->width(), 696);
     EXPECT_EQ(seconds[k]->top(), tops[k] + 25);

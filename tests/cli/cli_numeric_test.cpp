@@ -110,11 +110,11 @@ TArray wavySamples(size_t n) {
   return y;
 }
 
-TEST_F(CliNumeric, ColumnPrintsTheSamplesWithSeventeenDigits) {
+TEST_F(CliNumeric, ColumnPrintsTheShortestTextOfEachSample) {
   const std::string f = write("u.txt", "U\n0.1\n2\n-3.5e-7\n1E20\n\n9\n");
   const CliRun r = run({"column", f, "0"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "0.10000000000000001\n2\n-3.4999999999999998e-07\n1e+20\n");
+  EXPECT_EQ(r.out, "0.1\n2\n-3.5e-07\n1e+20\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -208,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, CliNumericBad,
     testing::Values(
         BadCase{"OneNumberLsm", "U\n3\n", {"lsm", "@", "0", "1"},
-                "Column U has 1 number: too few for an LSM of degree 1."},
+                "Column U has 1 number: too few for an LSM of degree 1, which needs at least 2."},
         BadCase{"TwoNumbersDegreeSeven", "U\n3\n4\n", {"lsm", "@", "0", "7"},
-                "Column U has 2 numbers: too few for an LSM of degree 7."},
+                "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
         BadCase{"TwoNumbersSpline", "U\n3\n4\n", {"spline", "@", "0"},
                 "Column U has 2 numbers: a spline needs at least 3."},
         BadCase{"OneNumberSpline", "U\n3\n", {"spline", "@", "0"},
@@ -229,6 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "There is no number in column!"},
         BadCase{"TextCell", "U\n1\nabc\n", {"lsm", "@", "0", "1"},
                 "'abc' is not a valid floating point value"},
+        BadCase{"CellQuotedAsWritten", "U\n1\n1,000.5\n", {"column", "@", "0"},
+                "'1,000.5' is not a valid floating point value"},
+        BadCase{"SplineSlopeBeyondTheRange", "Huge-L\n-1.7e308\n1.7e308\n-1.7e308\n1.7e308\n",
+                {"spline", "@", "0"},
+                "Column Huge-L: the spline gives derivatives beyond the range of floating point "
+                "values (about 1.8E308); no curve is drawn."},
         BadCase{"DegreeZero", "U\n1\n2\n3\n", {"lsm", "@", "0", "0"},
                 "An LSM degree must lie between 1 and 10, not 0."},
         BadCase{"DegreeEleven", "U\n1\n2\n3\n", {"lsm", "@", "0", "11"},
@@ -243,13 +249,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "usage: kaldren-cli spline FILE C"},
         BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"},
                 "usage: kaldren-cli column FILE C"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 TEST_F(CliNumeric, MessagesNameTheColumnTitle) {
   const std::string f = write("t.ksdb", "2\n3\nTime\n0\n1\nCurrent I\n8\n9\n");
   const CliRun r = run({"lsm", f, "1", "4"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Column Current I has 2 numbers: too few for an LSM of degree 4.\n");
+  EXPECT_EQ(r.err, "Column Current I has 2 numbers: too few for an LSM of degree 4, which needs at least 5.\n");
+}
+
+// The line through numbers near the top of the double range, not -nan.
+TEST_F(CliNumeric, LsmNearTheTopOfTheRange) {
+  const std::string f = write("huge.txt", "Huge-L\n1e308\n1.5e308\n1.7e308\n");
+  const CliRun r = run({"lsm", f, "0", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  TArray values, derivs;
+  parsePairs(r.out, values, derivs);
+  ASSERT_EQ(values.size(), 3u);
+  const double expected[] = {1.05e308, 1.4e308, 1.75e308};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(values[k], expected[k]) << k;
+    EXPECT_DOUBLE_EQ(derivs[k], 0.35e308) << k;
+  }
 }
 
 TEST_F(CliNumeric, MissingFileIsReported) {

@@ -1,6 +1,7 @@
 // kaldren-cli table, run as a program: what it prints, how it picks a reader, and how
 // it fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,80 @@ TEST_F(CliTable, BadArgumentsFail) {
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.empty());
   }
+}
+
+// A named pipe would block the read forever: refused at once. (Without the refusal
+// this test hangs, which ctest's timeout reports.)
+TEST_F(CliTable, NamedPipeIsRefused) {
+  const std::string fifo = (dir_ / "pipe.ksdb").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const CliRun r = table({fifo});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot read file \"" + fifo + "\": it is a named pipe, not a file\n");
+}
+
+TEST_F(CliTable, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* flag : {"--help", "-h"}) {
+    const std::string cmd = quote(KALDREN_BINARY_DIR "/kaldren-cli") + " " + flag + " >" +
+                            quote((dir_ / "out").string()) + " 2>" + quote((dir_ / "err").string());
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << flag;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << flag;
+    const std::string out = slurp(dir_ / "out");
+    EXPECT_EQ(out.rfind("usage: kaldren-cli table FILE", 0), 0u) << flag << ": " << out;
+    EXPECT_NE(out.find("kaldren-cli lsm FILE C M"), std::string::npos) << flag;
+    EXPECT_EQ(slurp(dir_ / "err"), "") << flag;
+  }
+}
+
+std::string excelFixture(const std::string& name) {
+  return std::string(KALDREN_SOURCE_DIR) + "/tests/data/fixtures/excel/" + name;
+}
+
+std::string slurpFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Workbooks by their exact extension forms, or any name with --reader excel.
+TEST_F(CliTable, ReadsWorkbooks) {
+  const std::string xlsx = slurpFile(excelFixture("xw_b3.xlsx"));
+  const std::string xls = slurpFile(excelFixture("lo_b3.xls"));
+  const std::string b3 = "3\t5\n\t\t\n\t\t\n\tX\tY\n\t1\t2\n\t3\t4\n";
+  const struct {
+    std::string file;
+    std::vector<std::string> extra;
+  } cases[] = {
+      {write("b.xlsx", xlsx), {}},
+      {write("b.XLSx", xlsx), {}},
+      {write("b.xls", xls), {}},
+      {write("b.XLS", xls), {}},
+      {write("b.XLSX", xlsx), {"--reader", "excel"}},
+      {write("b.dat", xls), {"--reader=excel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> args{c.file};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CliRun r = table(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, b3);
+  }
+  const CliRun caps = table({write("c.XLSX", xlsx)});
+  EXPECT_EQ(caps.status, 1);
+  EXPECT_NE(caps.err.find("no extension that selects a reader"), std::string::npos) << caps.err;
+}
+
+TEST_F(CliTable, BadWorkbookFails) {
+  const CliRun r = table({write("t.xlsx", "Time\n1\n")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot load \"" + (dir_ / "t.xlsx").string() +
+                       "\": it is not an Excel workbook (neither an .xlsx package nor an Excel "
+                       "97-2003 .xls file)\n");
 }
 
 TEST_F(CliTable, UnknownLocaleReadsWithAPoint) {

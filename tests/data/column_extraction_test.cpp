@@ -60,9 +60,11 @@ TEST(ColumnExtraction, ColumnsOutsideTheTableAreEmpty) {
 }
 
 TEST(ColumnExtraction, CleansBlanksAndEitherDecimalMark) {
-  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2"});
-  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300}));
-  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300}));
+  // Marks without blanks too: a cell that needs no blank removed may still need its
+  // mark rewritten.
+  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2", "0.25", "7"});
+  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300, 0.25, 7}));
+  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300, 0.25, 7}));
 }
 
 TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
@@ -76,13 +78,28 @@ TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
   EXPECT_EQ(samples, (TArray{1, 2, 0}));
 }
 
-TEST(ColumnExtraction, MessageQuotesTheCleanedText) {
-  TArray samples;
-  try {
-    extractColumn(column({"U", " 1.2 .3"}), 0, ',', samples);
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'1,2,3' is not a valid floating point value");
+// The message shows the cell as the file wrote it, not the text after clean-up.
+TEST(ColumnExtraction, MessageQuotesTheCellAsWritten) {
+  const struct {
+    const char* cell;
+    char sep;
+    const char* quoted;
+  } cases[] = {
+      {"1,000.5", '.', "1,000.5"},
+      {"1,000.5", ',', "1,000.5"},
+      {" 1.2 .3", ',', " 1.2 .3"},
+      {"1\x01", '.', "1\\x01"},
+      {"\t12a\t", '.', "\\t12a\\t"},
+  };
+  for (const auto& c : cases) {
+    TArray samples;
+    try {
+      extractColumn(column({"U", "1", c.cell}), 0, c.sep, samples);
+      ADD_FAILURE() << "no exception for " << c.quoted;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), std::string("'") + c.quoted + "' is not a valid floating point value");
+    }
+    EXPECT_EQ(samples, (TArray{1, 0})) << c.quoted;
   }
 }
 
@@ -94,8 +111,8 @@ TEST(ColumnExtraction, ReadsValuesKeptBelowTheStatedRowCount) {
 
 TEST(ColumnExtraction, StopsAfterRow65535) {
   DataTable t;
-  t.columnStorage(0).assign(65538, "1");
   t.setCell(0, 0, "U");
+  for (int r = 1; r < 65538; ++r) t.setCell(0, r, "1");
   EXPECT_EQ(extract(t).size(), 65535u);
 }
 

@@ -56,12 +56,31 @@ TEST(KsdbReader, FirstCellLineLandsInTheTitleRowEvenIfNumeric) {
   EXPECT_EQ(t.cell(1, 1), "5");
 }
 
-TEST(KsdbReader, ValueWithTheOtherSeparatorStartsAColumn) {
-  const DataTable t = read(linesText({"1", "3", "U", "2,5", "1.5", "7"}), ',');
-  EXPECT_EQ(t.cell(0, 0), "U");
-  EXPECT_EQ(t.cell(0, 1), "2,5");
-  EXPECT_EQ(t.cell(1, 0), "1.5");
-  EXPECT_EQ(t.cell(1, 1), "7");
+// A file reads as the same table whichever separator the reading machine's locale
+// has: a value with either mark stays a value, and so does a title written as a number
+// with either mark, as a year does.
+TEST(KsdbReader, EitherDecimalMarkIsAValueInEveryLocale) {
+  const std::string text =
+      linesText({"2", "4", "U", "2,5", "1.5", "7", "0,5", "0.25", "I", "1"});
+  for (char sep : {'.', ','}) {
+    SCOPED_TRACE(std::string("separator ") + sep);
+    const DataTable t = read(text, sep);
+    EXPECT_EQ(t.storedColumns(), 2);
+    EXPECT_EQ(t.storedRows(0), 6);
+    const char* first[] = {"U", "2,5", "1.5", "7", "0,5", "0.25"};
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(t.cell(0, r), first[r]) << r;
+    EXPECT_EQ(t.cell(1, 0), "I");
+    EXPECT_EQ(t.cell(1, 1), "1");
+  }
+}
+
+TEST(KsdbReader, TwoMarksMakeATitle) {
+  for (char sep : {'.', ','}) {
+    const DataTable t = read(linesText({"3", "1", "U", "1", "1,000.5", "2", "1.000,5"}), sep);
+    EXPECT_EQ(t.cell(1, 0), "1,000.5") << sep;
+    EXPECT_EQ(t.cell(1, 1), "2") << sep;
+    EXPECT_EQ(t.cell(2, 0), "1.000,5") << sep;
+  }
 }
 
 TEST(KsdbReader, CellsBeyondTheStatedRowCountAreKept) {
@@ -154,10 +173,9 @@ TEST(KsdbReader, CountsBelowOneGiveOne) {
 TEST(KsdbReader, NumberTestMatchesTheGrammar) {
   for (const auto& c : testing::numberCases()) {
     for (char sep : {'.', ','}) {
-      const bool numeric = sep == '.' ? c.numericWithPoint : c.numericWithComma;
       DataTable t;
       readKsdb("1\n1\nT\n" + c.text + "\n", sep, t);
-      if (numeric)
+      if (c.numeric)
         EXPECT_EQ(t.cell(0, 1), c.text) << "should be a value with '" << sep << "'";
       else
         EXPECT_EQ(t.cell(1, 0), c.text) << "should be a title with '" << sep << "'";

@@ -22,16 +22,15 @@ std::string printable(const std::string& s) {
 
 TEST(NumberGrammar, AcceptsExactlyTheGrammarWithEitherSeparator) {
   for (const auto& c : testing::numberCases()) {
-    EXPECT_EQ(isNumericLine(c.text, '.'), c.numericWithPoint) << "'" << printable(c.text) << "'";
-    EXPECT_EQ(isNumericLine(c.text, ','), c.numericWithComma) << "'" << printable(c.text) << "'";
+    for (char sep : {'.', ','})
+      EXPECT_EQ(isNumericLine(c.text, sep), c.numeric) << "'" << printable(c.text) << "' " << sep;
   }
 }
 
 TEST(NumberGrammar, StrToFloatFollowsTheSameGrammar) {
   for (const auto& c : testing::numberCases()) {
     for (char sep : {'.', ','}) {
-      const bool numeric = sep == '.' ? c.numericWithPoint : c.numericWithComma;
-      if (numeric)
+      if (c.numeric)
         EXPECT_NO_THROW(strToFloat(c.text, sep)) << printable(c.text);
       else
         EXPECT_THROW(strToFloat(c.text, sep), Error) << printable(c.text);
@@ -48,6 +47,12 @@ TEST(StrToFloat, Values) {
   const Case cases[] = {
       {"1.5", '.', 1.5},
       {"1,5", ',', 1.5},
+      // Either mark in either locale.
+      {"1,5", '.', 1.5},
+      {"1.5", ',', 1.5},
+      {"-,25e2", '.', -25},
+      {"1,000", '.', 1},
+      {"1,7976931348623157e308", '.', std::numeric_limits<double>::max()},
       {"-2.5e3", '.', -2500},
       {"+.5", '.', 0.5},
       {"5.", '.', 5},
@@ -65,10 +70,10 @@ TEST(StrToFloat, Values) {
 
 TEST(StrToFloat, MessageQuotesTheText) {
   try {
-    strToFloat("1.5", ',');
+    strToFloat("1.5.", ',');
     FAIL() << "no exception";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'1.5' is not a valid floating point value");
+    EXPECT_STREQ(e.what(), "'1.5.' is not a valid floating point value");
   }
 }
 
@@ -106,8 +111,17 @@ TEST(StrToInt, RefusesWithTheIntegerMessage) {
 
 TEST(MessageQuote, KeepsShortTextAndCutsLongOrNulText) {
   using namespace std::string_literals;
-  EXPECT_EQ(messageQuote("Time"), "Time");
-  EXPECT_EQ(messageQuote("2\0x"s), "2\\0x");
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"Time", "Time"},
+      {"\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F", "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F"},  // Cyrillic kept
+      {"2\0x"s, "2\\0x"},
+      {"a\tb", "a\\tb"},
+      {"1\r\n2\n", "1\\r\\n2\\n"},
+      {"\x01\x1B[31m\x7F", "\\x01\\x1B[31m\\x7F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(messageQuote(c.text), c.shown) << c.shown;
   const std::string longText(5000, 'x');
   const std::string quoted = messageQuote(longText);
   EXPECT_LT(quoted.size(), 120u);

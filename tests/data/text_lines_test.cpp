@@ -1,6 +1,7 @@
 #include "data/text_lines.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -99,6 +100,14 @@ TEST(Decoding, ByteOrderMarksAndFallbacks) {
        "2\n"s,
        "1\0"
        "2\n"s},
+      // Without a mark, every second byte NUL: UTF-16, by where the NULs stand.
+      {"UTF-16 LE without mark", "T\0i\0m\0e\0\r\0\n\0" "1\0.\0" "5\0"s, "Time\r\n1.5"},
+      {"UTF-16 BE without mark", "\0T\0i\0\n\0" "2"s, "Ti\n2"},
+      {"UTF-16 LE without mark, one unit", "7\0"s, "7"},
+      {"UTF-16 LE without mark, Latin-1", "\xE9\0"s, "\xC3\xA9"},
+      {"NULs in odd places stay", "A\0B\0C\x01"s, "A\0B\0C\x01"s},
+      {"odd length stays", "A\0B\0C"s, "A\0B\0C"s},
+      {"only NULs stay", "\0\0\0\0"s, "\0\0\0\0"s},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeText(c.bytes), c.text) << c.what;
 }
@@ -165,6 +174,20 @@ TEST(FileReading, ErrorsNameTheFile) {
     FAIL() << "no exception";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Cannot read file \"/dev/zero\": it is a device, not a file");
+  }
+}
+
+// A named pipe without a writer would block the open, with one the read: it is refused
+// at once, never waited on.
+TEST(FileReading, NamedPipeIsRefusedWithoutWaiting) {
+  testing::TempDir dir;
+  const std::string fifo = dir.file("data.ksdb");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    readFileBytes(fifo);
+    FAIL() << "no exception";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.what(), "Cannot read file \"" + fifo + "\": it is a named pipe, not a file");
   }
 }
 

@@ -120,6 +120,38 @@ TEST_F(ProgramTest, OpensTheSampleNamedOnTheCommandLine) {
   }
 }
 
+// A workbook named on the command line: the "Data Base" page shows its first sheet as
+// the user sees it in Excel, with two empty rows below.
+TEST_F(ProgramTest, ImportsTheWorkbookNamedOnTheCommandLine) {
+  const QString book = data.path() + "/values.xlsx";
+  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/tests/data/fixtures/excel/lo_values.xlsx", book));
+  QtStartupHost host(*qApp, {book.toStdString()}, ',');
+  host.initApplication();
+  host.createMainWindow();
+  host.showMainWindow();
+  MainWindow* w = host.window();
+  ASSERT_NE(w, nullptr);
+  TForm1& form = *host.form();
+  EXPECT_EQ(w->windowTitle(), "\"KALDREN\" system - values.xlsx");
+  auto* grid = w->widgets().widgetAs<QTableView>(form.StringGrid1);
+  ASSERT_NE(grid, nullptr);
+  const QAbstractItemModel* m = grid->model();
+  EXPECT_EQ(m->columnCount(), 7);
+  EXPECT_EQ(m->rowCount(), 11);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), QString::fromUtf8("Время"));
+  EXPECT_EQ(m->data(m->index(1, 1)).toString(), "1,5");  // the locale's separator
+  EXPECT_EQ(m->data(m->index(2, 5)).toString(), "2024-03-01 13:45:30");
+  EXPECT_EQ(m->data(m->index(10, 0)).toString(), "");
+  auto* picker = w->widgets().widgetAs<QComboBox>(form.schedule.ComboBox1);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->count(), 7);
+  EXPECT_EQ(picker->currentText(), QString::fromUtf8("Время"));
+  QTabWidget* tabs = w->pages();
+  tabs->setCurrentIndex(0);
+  QTest::qWait(50);
+  saveShot(w->grab(), "data_base_workbook.png");
+}
+
 TEST_F(ProgramTest, ConstructDrawsAtOnceAndAnimated) {
   QtStartupHost host(*qApp, {sample.toStdString()}, '.');
   kaldren::testing::openMainWindow(host);
@@ -171,18 +203,20 @@ TEST_F(ProgramTest, RunsFromSplashToExit) {
   // closed the message loop runs until "Exit".
   QtStartupHost host(*qApp, {}, '.');
   QString modalTitle;
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&, tries, poll] {
+  QTimer poll;  // looks for the management window until it comes up
+  int tries = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    poll.setInterval(10);
     if (auto* d = qobject_cast<FormDialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
       modalTitle = d->windowTitle();
       d->reject();
       QTimer::singleShot(50, [&] { host.form()->ExitAction.userExecute(); });
       return;
     }
-    if (++*tries < 500) QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+    if (++tries >= 500) poll.stop();
+  });
+  poll.start(0);
   EXPECT_EQ(runProgram(host), 0);
   EXPECT_EQ(modalTitle, "Management window");
   ASSERT_NE(host.window(), nullptr);

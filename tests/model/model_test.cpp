@@ -3,6 +3,12 @@
 // what was appended.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "support/scripted_platform.h"
 #include "model/action.h"
 #include "model/chart.h"
@@ -59,6 +65,46 @@ TEST(Model, UserEventErrorsReachTheMessageBox) {
   button.onClick = [] { throw Error("'x' is not a valid integer value"); };
   button.click();
   EXPECT_EQ(w.messages.errors, (std::vector<std::string>{"'x' is not a valid integer value"}));
+}
+
+// Whatever a handler throws ends the command with a message, the program goes on: an
+// allocation that failed anywhere in a command is no abort.
+TEST(Model, EveryFailureOfAHandlerIsAMessage) {
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::string message;
+  } cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory: the command was stopped."},
+      {"an array too long", [] { throw std::bad_array_new_length(); },
+       "Out of memory: the command was stopped."},
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer's allocator aborts where new would throw
+      {"a huge allocation",
+       [] {
+         volatile size_t n = static_cast<size_t>(-1) / 4;
+         std::vector<char> v(n);
+       },
+       "Out of memory: the command was stopped."},
+#endif
+      {"a standard exception", [] { throw std::out_of_range("index 7"); }, "index 7"},
+      {"anything else", [] { throw 42; }, "Unknown error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window w;
+    Button button(&w.form, "b");
+    button.onClick = c.fail;
+    button.click();
+    ASSERT_EQ(w.messages.errors.size(), 1u);
+    if (!c.message.empty()) {
+      EXPECT_EQ(w.messages.errors[0], c.message);
+    }
+    int runs = 0;
+    button.onClick = [&] { ++runs; };
+    button.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w.messages.errors.size(), 1u);
+  }
 }
 
 TEST(Model, ActionRunsOnlyWhenEnabledAndButtonsFollowIt) {

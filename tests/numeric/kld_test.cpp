@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace kaldren {
 namespace {
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremaCase{"EmptyArray", {}, 10, 0, 0, 0},
         // A count beyond the array is cut to it: nothing outside is read.
         ExtremaCase{"CountBeyondArray", {1, -6, 2}, 65535, 6, 2, -6}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 // Wherever the largest magnitude sits, and whatever the count, it is found.
 TEST(Maxa, FindsTheLargestMagnitudeAtEveryPosition) {
@@ -110,6 +111,43 @@ TEST(Scaling, OwnBoundsKeepEveryElementWithinOne) {
       ASSERT_LE(mm, 1.0) << "trial " << trial << " i " << i;
     }
   }
+}
+
+}  // namespace
+}  // namespace kaldren
+
+namespace kaldren {
+namespace {
+
+// A NaN anywhere in the scanned range makes every bound NaN, so a broken curve can
+// never be scaled into a flat line of zeros; past the range it is not seen.
+TEST(Bounds, NanAnywhereInTheRangeIsNeverSkipped) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (size_t at = 0; at < 9; ++at) {
+    TArray a = {1, -7, 3, 2, 5, -4, 6, 0.5, 9};
+    a[at] = nan;
+    SCOPED_TRACE("NaN at " + std::to_string(at));
+    EXPECT_TRUE(std::isnan(Maxa(a, 9)));
+    EXPECT_TRUE(std::isnan(Maxm(a, 9)));
+    EXPECT_TRUE(std::isnan(Mina(a, 9)));
+    EXPECT_FALSE(std::isnan(Maxa(a, static_cast<uint16_t>(at))));
+  }
+}
+
+TEST(Bounds, ScalingKeepsANan) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TArray a = {nan, 1};
+  const struct {
+    const char* what;
+    double v;
+  } cases[] = {
+      {"Normir by a zero bound", Normir(a, 0, 0)},
+      {"Normir by a NaN bound", Normir(TArray{1, 2}, 1, nan)},
+      {"Normir by its own bound", Normir(a, 0, Maxa(a, 2))},
+      {"NormirMM with equal bounds", NormirMM(a, 0, 1, 1)},
+      {"NormirMM with NaN bounds", NormirMM(TArray{1, 2}, 0, nan, 1)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(std::isnan(c.v)) << c.what;
 }
 
 }  // namespace

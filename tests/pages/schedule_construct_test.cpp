@@ -67,6 +67,37 @@ TEST_F(ScheduleConstruct, ElevenRawSamplesSpanZeroToOne) {
   EXPECT_EQ(st().DrawIndex, 11);
 }
 
+// Numbers near the top of the double range draw their curve, not a flat line at 0.
+TEST_F(ScheduleConstruct, HugeNumbersDrawTheirCurve) {
+  load({{"Huge-L", {"1e308", "1.5e308", "1.7e308"}}});
+  const struct {
+    bool spline;
+    std::vector<double> firstLastMid;  // y of the first, last and middle point
+  } cases[] = {
+      {false, {0.6, 1, 0.8}},
+      {true, {0, 1, 1.5 / 1.7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spline ? "spline" : "LSM 1");
+    f->ClearAction.execute();
+    if (c.spline)
+      splineSmoothing();
+    else
+      lsm(1);
+    construct();
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    const model::LineSeries& s = series(0);
+    ASSERT_GE(s.count(), 3u);
+    const size_t n = s.count();
+    if (!c.spline) {
+      EXPECT_DOUBLE_EQ(s.ys()[0], c.firstLastMid[0]);
+    }
+    EXPECT_DOUBLE_EQ(s.ys()[n - 1], c.firstLastMid[1]);
+    EXPECT_DOUBLE_EQ(s.ys()[c.spline ? n / 2 - 1 : 1], c.firstLastMid[2]);
+    for (double y : s.ys()) ASSERT_TRUE(std::isfinite(y) && std::fabs(y) <= 1) << y;
+  }
+}
+
 TEST_F(ScheduleConstruct, TenSplineSamplesGive450PointsOneStepLeft) {
   load({{"U", {"2", "7", "1", "8", "2", "8", "1", "8", "2", "8"}}});
   splineSmoothing();
@@ -129,12 +160,12 @@ TEST_F(ScheduleConstruct, TitlesArraysAndRecordCodesFollowTheChoice) {
     EXPECT_EQ(st().LastColumn, 1);
     EXPECT_EQ(st().LastSmoothing, c.lastSmoothing);
     EXPECT_EQ(st().LastDerivative, c.derivative);
-    const auto& h = st().ScheduleHistory;
-    ASSERT_EQ(h.size(), 4u * (k + 1));
-    EXPECT_EQ(h[4 * k + 0], "1");
-    EXPECT_EQ(h[4 * k + 1], c.historyCode);
-    EXPECT_EQ(h[4 * k + 2], c.derivative ? "1" : "0");
-    EXPECT_EQ(h[4 * k + 3], "3");
+    const auto& history = st().ScheduleHistory;
+    ASSERT_EQ(history.size(), 4u * (k + 1));
+    EXPECT_EQ(history[4 * k + 0], "1");
+    EXPECT_EQ(history[4 * k + 1], c.historyCode);
+    EXPECT_EQ(history[4 * k + 2], c.derivative ? "1" : "0");
+    EXPECT_EQ(history[4 * k + 3], "3");
     // The information label shows the raw column whatever is drawn.
     EXPECT_EQ(f->schedule.Label4.caption(), "Temp max= 22");
     ++k;
@@ -283,13 +314,13 @@ std::vector<BadInput> badInputs() {
        0,
        Choice::Lsm,
        1,
-       "Column U has 1 number: too few for an LSM of degree 1."},
+       "Column U has 1 number: too few for an LSM of degree 1, which needs at least 2."},
       {"TwoNumbersLsm7",
        {"5", "6"},
        0,
        Choice::Lsm,
        7,
-       "Column U has 2 numbers: too few for an LSM of degree 7."},
+       "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
       {"TwoNumbersSpline",
        {"5", "6"},
        0,
@@ -299,6 +330,13 @@ std::vector<BadInput> badInputs() {
       {"TooManyForSpline", counting(1312), 0, Choice::Spline, 7,
        "Column U has 1312 numbers: a spline takes at most 1311."},
       {"TextCell", counting(9), 3, Choice::No, 7, "'abc' is not a valid floating point value"},
+      {"SplineSlopeBeyondTheRange",
+       {"-1.7e308", "1.7e308", "-1.7e308", "1.7e308"},
+       0,
+       Choice::Spline,
+       7,
+       "Column U: the spline gives derivatives beyond the range of floating point values "
+       "(about 1.8E308); no curve is drawn."},
   };
 }
 

@@ -1,5 +1,5 @@
 // Drawing a long curve column by column must give the picture of drawing every point.
-#include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_scale_map.h>

@@ -14,7 +14,7 @@
 
 #include "model/chart.h"
 #include "qt/chart_binder.h"
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/chart_curve.h"
 #include "qt_app.h"
 
 namespace kaldren {

@@ -41,6 +41,19 @@ TEST(GridModel, ShowsTheGridsSizeAndTheTablesCells) {
   EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
 }
 
+TEST(GridModel, HugeCellIsShownCut) {
+  DataTable table;
+  TableCells cells(table);
+  model::StringGrid grid(nullptr, "grid", &cells);
+  table.setCell(0, 0, std::string(1u << 20, 'x'));
+  table.setCell(0, 1, std::string(1000, 'y'));
+  grid.setRowCount(2);
+  GridModel model(grid);
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(),
+            QString(1000, 'x') + QChar(0x2026));
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString(1000, 'y'));
+}
+
 TEST(GridModel, CountsChangeOnlyAtAReload) {
   DataTable table;
   TableCells cells(table);

@@ -43,7 +43,7 @@ TEST_F(OptionsDialog, IsAFixedLightBlueWindowShownByItsCommand) {
   f->OptionsAction.userExecute();
   EXPECT_EQ(h.windows.modalShown, std::vector<std::string>{"Options"});
   o->Button1.click();
-  EXPECT_EQ(h.windows.modalClosed, std::vector<std::string>{"Options"});
+  EXPECT_EQ(h.windows.modalClosed, std::vector<const model::Form*>{o});
   EXPECT_TRUE(h.messages.infos.empty());
 }
 
@@ -132,8 +132,7 @@ TEST_F(OptionsDialog, EachControlActsOnTheMainWindowAtOnce) {
     std::function<void()> click;
     std::function<void()> check;
   } cases[] = {
-      {"3D", [&] { o->CheckBox1.click(); },
-       [&] { EXPECT_TRUE(f->schedule.Chart1.view3D()); }},
+      {"3D", [&] { o->CheckBox1.click(); }, [&] { EXPECT_TRUE(f->schedule.Chart1.view3D()); }},
       {"Schedule legend", [&] { o->CheckBox2.click(); },
        [&] { EXPECT_FALSE(f->schedule.Chart1.legendVisible()); }},
       {"Hide Toolbar", [&] { o->CheckBox3.click(); }, [&] { EXPECT_FALSE(f->toolBarVisible()); }},
@@ -259,7 +258,8 @@ class LanguageButtons : public OptionsDialog {
   LanguageButtons() {
     o->onLandvibor = [this](const std::string& lan) {
       events.push_back("apply " + lan + (h.settings.writes.empty() ? "" : " (after a write)"));
-      if (failing) throw Error("Cannot open file \"/p/Languages/Rus.ln\". No such file or directory");
+      if (failing)
+        throw Error("Cannot open file \"/p/Languages/Rus.ln\". No such file or directory");
     };
     showMain(*f);
   }
@@ -319,11 +319,8 @@ TEST(LanguageAtStart, OnlyRussianIsApplied) {
     std::vector<std::string> applied;
     size_t managementShown;
   } cases[] = {
-      {"Rus", false, {"Rus"}, 1},
-      {"Eng", false, {}, 1},
-      {"", false, {}, 1},
-      {"rus", false, {}, 1},
-      {"Rus", true, {"Rus"}, 0},
+      {"Rus", false, {"Rus"}, 1}, {"Eng", false, {}, 1},     {"", false, {}, 1},
+      {"rus", false, {}, 1},      {"Rus", true, {"Rus"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + (c.fails ? " failing" : ""));
@@ -333,7 +330,8 @@ TEST(LanguageAtStart, OnlyRussianIsApplied) {
     std::vector<std::string> applied;
     h.form->Form4->onLandvibor = [&](const std::string& lan) {
       applied.push_back(lan);
-      if (c.fails) throw Error("Cannot open file \"/p/Languages/Rus.ln\". No such file or directory");
+      if (c.fails)
+        throw Error("Cannot open file \"/p/Languages/Rus.ln\". No such file or directory");
     };
     for (model::Page* p : h.form->PageControl1.pages()) p->setBounds(0, 0, 926, 629);
     showMain(*h.form);

@@ -34,7 +34,9 @@ struct Started {
     if (withKey) h.settings.holds(std::move(key));
     f = &h.createAndShow();
   }
-  void close() { f->dispatch([this] { f->FormClose(); }); }
+  void close() {
+    f->dispatch([this] { f->FormClose(); });
+  }
 };
 
 TEST(OptionsStore, WithoutTheKeyEverythingKeepsItsDesignState) {
@@ -69,13 +71,24 @@ TEST(OptionsStore, AnInstalledKeyIsWrittenBackWholeInTheSaversOrder) {
   ASSERT_EQ(s.h.settings.writes.size(), 1u);
   // "Languages" is not written here: it is stored when the language is switched.
   EXPECT_EQ(written(s.h.settings.writes[0]),
-            (std::vector<std::pair<std::string, int>>{
-                {"HT", 0}, {"GraphLegend", 1}, {"Graph3D", 0}, {"PPLegend", 0},
-                {"PPPLegend", 0}, {"5GRGraphsProperties", 1}, {"5GRTimeShow", 1}, {"PP2GS", 0},
-                {"PPP2GS", 0}, {"ScreenForm", 1}, {"GraphLineTypeThin", 1},
-                {"GraphLineTypeFat", 0}, {"PPLineTypeThin", 1}, {"PPLineTypeFat", 0},
-                {"PPPLineTypeThin", 1}, {"PPPLineTypeFat", 0}, {"5GraphsLineTypeThin", 1},
-                {"5GraphsLineTypeFat", 0}}));
+            (std::vector<std::pair<std::string, int>>{{"HT", 0},
+                                                      {"GraphLegend", 1},
+                                                      {"Graph3D", 0},
+                                                      {"PPLegend", 0},
+                                                      {"PPPLegend", 0},
+                                                      {"5GRGraphsProperties", 1},
+                                                      {"5GRTimeShow", 1},
+                                                      {"PP2GS", 0},
+                                                      {"PPP2GS", 0},
+                                                      {"ScreenForm", 1},
+                                                      {"GraphLineTypeThin", 1},
+                                                      {"GraphLineTypeFat", 0},
+                                                      {"PPLineTypeThin", 1},
+                                                      {"PPLineTypeFat", 0},
+                                                      {"PPPLineTypeThin", 1},
+                                                      {"PPPLineTypeFat", 0},
+                                                      {"5GraphsLineTypeThin", 1},
+                                                      {"5GraphsLineTypeFat", 0}}));
 }
 
 TEST(OptionsStore, EachStoredBooleanAppliesItsEffectAndIsStoredBack) {
@@ -164,8 +177,8 @@ TEST(OptionsStore, ThinAndFatPairs) {
        [](TForm1& f) { return f.phase.Chart2.seriesAt(0).penWidth(); }},
       {"PPPLineTypeThin", "PPPLineTypeFat", &TForm4::RadioButton7, &TForm4::RadioButton8,
        [](TForm1& f) { return f.pseudoPhase.Chart3.seriesAt(0).penWidth(); }},
-      {"5GraphsLineTypeThin", "5GraphsLineTypeFat", &TForm4::RadioButton9,
-       &TForm4::RadioButton10, [](TForm1& f) { return f.fiveSchedules.Chart8.seriesAt(4).penWidth(); }},
+      {"5GraphsLineTypeThin", "5GraphsLineTypeFat", &TForm4::RadioButton9, &TForm4::RadioButton10,
+       [](TForm1& f) { return f.fiveSchedules.Chart8.seriesAt(4).penWidth(); }},
   };
   struct Stored {
     int thin, fat;
@@ -221,8 +234,8 @@ TEST(OptionsStore, ThePortraitsFatBoxesFollowTheirStoredPairs) {
 
 TEST(OptionsStore, AMissingBooleanStopsTheLoadAndTheFirstShowing) {
   Harness h;
-  h.settings.holds(installedKey({{"Graph3D", 1}, {"PP2GS", 1}, {"ScreenForm", 1}}, {"5GRTimeShow"},
-                                "Rus"));
+  h.settings.holds(
+      installedKey({{"Graph3D", 1}, {"PP2GS", 1}, {"ScreenForm", 1}}, {"5GRTimeShow"}, "Rus"));
   h.create();
   std::vector<std::string> applied;
   h.form->Form4->onLandvibor = [&](const std::string& lan) { applied.push_back(lan); };
@@ -230,10 +243,10 @@ TEST(OptionsStore, AMissingBooleanStopsTheLoadAndTheFirstShowing) {
   showMain(*h.form);
   TForm1& f = *h.form;
   EXPECT_EQ(h.messages.errors, std::vector<std::string>{"Failed to get data for '5GRTimeShow'"});
-  EXPECT_TRUE(f.schedule.Chart1.view3D());  // read before it
-  EXPECT_FALSE(f.phase.Chart9.visible());   // after it: design state
-  EXPECT_TRUE(applied.empty());             // no language file
-  EXPECT_TRUE(h.windows.modalShown.empty());  // no management window
+  EXPECT_TRUE(f.schedule.Chart1.view3D());     // read before it
+  EXPECT_FALSE(f.phase.Chart9.visible());      // after it: design state
+  EXPECT_TRUE(applied.empty());                // no language file
+  EXPECT_TRUE(h.windows.modalShown.empty());   // no management window
   EXPECT_EQ(f.schedule.Chart1.height(), 629);  // the resize still ran
 }
 
@@ -241,17 +254,25 @@ TEST(OptionsStore, AfterAStoppedLoadOnlyWhatWasReadOrChangedIsWritten) {
   // Stops at "PPLineTypeFat": the values before it were read, the rest were not.
   Started s(installedKey({{"PPLineTypeThin", 0}, {"PP2GS", 1}}, {"PPLineTypeFat"}));
   TForm1& f = *s.f;
-  ASSERT_EQ(s.h.messages.errors, std::vector<std::string>{"Failed to get data for 'PPLineTypeFat'"});
+  ASSERT_EQ(s.h.messages.errors,
+            std::vector<std::string>{"Failed to get data for 'PPLineTypeFat'"});
   // The user changes one unread value, leaves another.
   f.Form4->CheckBox9.click();  // "PPP2GS" on
   s.close();
   ASSERT_EQ(s.h.settings.writes.size(), 1u);
   EXPECT_EQ(written(s.h.settings.writes[0]),
-            (std::vector<std::pair<std::string, int>>{
-                {"HT", 0}, {"GraphLegend", 1}, {"Graph3D", 0}, {"PPLegend", 0},
-                {"PPPLegend", 0}, {"5GRGraphsProperties", 1}, {"5GRTimeShow", 1},
-                {"PPP2GS", 1}, {"ScreenForm", 1}, {"GraphLineTypeThin", 1},
-                {"GraphLineTypeFat", 0}, {"PPLineTypeThin", 0}}));
+            (std::vector<std::pair<std::string, int>>{{"HT", 0},
+                                                      {"GraphLegend", 1},
+                                                      {"Graph3D", 0},
+                                                      {"PPLegend", 0},
+                                                      {"PPPLegend", 0},
+                                                      {"5GRGraphsProperties", 1},
+                                                      {"5GRTimeShow", 1},
+                                                      {"PPP2GS", 1},
+                                                      {"ScreenForm", 1},
+                                                      {"GraphLineTypeThin", 1},
+                                                      {"GraphLineTypeFat", 0},
+                                                      {"PPLineTypeThin", 0}}));
   // "PP2GS" 1 was never read: the design state did not overwrite it.
   EXPECT_EQ(s.h.settings.find("PP2GS")->number, 1u);
 }

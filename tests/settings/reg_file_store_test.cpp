@@ -1,5 +1,7 @@
 // The settings file on disk: where it is, that it is never created, and that a write
 // replaces it whole or not at all.
+#include "settings/reg_file_store.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@
 #include <string>
 
 #include "base/error.h"
-#include "settings/reg_file_store.h"
 
 namespace kaldren {
 namespace {

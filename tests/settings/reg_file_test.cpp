@@ -1,11 +1,12 @@
 // The settings file's format: what is read from a registry export, and how values are
 // set in it without losing anything else it holds.
+#include "settings/reg_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/error.h"
-#include "settings/reg_file.h"
 
 namespace kaldren {
 namespace {
@@ -16,8 +17,8 @@ using Type = SettingsValue::Type;
 
 const std::string kKey = "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]";
 
-std::string file(const std::string& body, const std::string& header =
-                                              "Windows Registry Editor Version 5.00") {
+std::string file(const std::string& body,
+                 const std::string& header = "Windows Registry Editor Version 5.00") {
   return header + "\r\n\r\n" + body;
 }
 
@@ -33,21 +34,21 @@ std::string utf16(const std::string& ascii, bool bigEndian) {
 }
 
 TEST(RegFileRead, ValuesOfEachType) {
-  const RegFile f = RegFile::parse(file(kKey +
-                                        "\r\n"
-                                        "\"Languages\"=\"Rus\"\r\n"
-                                        "\"HT\"=dword:00000001\r\n"
-                                        "\"Big\"=DWORD:FFFFFFFF\r\n"
-                                        "\"Path\"=\"C:\\\\a \\\"b\\\"\"\r\n"
-                                        "\"Blob\"=hex:01,02,\\\r\n"
-                                        "  03,04\r\n"
-                                        "\"Gone\"=-\r\n"
-                                        "\"Exp\"=hex(2):41,00\r\n"
-                                        "\"Short\"=dword:1a\r\n"
-                                        "\"Bad\"=dword:123456789\r\n"));
+  const RegFile f = RegFile::parse(file(kKey + "\r\n"
+                                               "\"Languages\"=\"Rus\"\r\n"
+                                               "\"HT\"=dword:00000001\r\n"
+                                               "\"Big\"=DWORD:FFFFFFFF\r\n"
+                                               "\"Path\"=\"C:\\\\a \\\"b\\\"\"\r\n"
+                                               "\"Blob\"=hex:01,02,\\\r\n"
+                                               "  03,04\r\n"
+                                               "\"Gone\"=-\r\n"
+                                               "\"Exp\"=hex(2):41,00\r\n"
+                                               "\"Short\"=dword:1a\r\n"
+                                               "\"Bad\"=dword:123456789\r\n"));
   const SettingsValues v = f.values();
   ASSERT_EQ(v.size(), 8u);
-  EXPECT_EQ(v[0], (std::pair<std::string, SettingsValue>{"Languages", SettingsValue::ofText("Rus")}));
+  EXPECT_EQ(v[0],
+            (std::pair<std::string, SettingsValue>{"Languages", SettingsValue::ofText("Rus")}));
   EXPECT_EQ(v[1].second, SettingsValue::ofNumber(1));
   EXPECT_EQ(v[2].second, SettingsValue::ofNumber(0xFFFFFFFFu));
   EXPECT_EQ(v[3].second, SettingsValue::ofText("C:\\a \"b\""));
@@ -84,10 +85,10 @@ TEST(RegFileRead, HeadersEncodingsAndLineEnds) {
 }
 
 TEST(RegFileRead, OnlyTheKeysOwnValues) {
-  const RegFile f = RegFile::parse(file(
-      "[HKEY_CURRENT_USER\\SoftWare\\Other]\r\n\"HT\"=dword:5\r\n\r\n" + kKey +
-      "\r\n; a comment\r\n\"A\"=dword:1\r\n\r\n"
-      "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System\\Sub]\r\n\"B\"=dword:2\r\n"));
+  const RegFile f = RegFile::parse(
+      file("[HKEY_CURRENT_USER\\SoftWare\\Other]\r\n\"HT\"=dword:5\r\n\r\n" + kKey +
+           "\r\n; a comment\r\n\"A\"=dword:1\r\n\r\n"
+           "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System\\Sub]\r\n\"B\"=dword:2\r\n"));
   const SettingsValues v = f.values();
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].first, "A");
@@ -95,10 +96,9 @@ TEST(RegFileRead, OnlyTheKeysOwnValues) {
 }
 
 TEST(RegFileRead, NoRegistryFileIsRefused) {
-  for (const std::string& bytes : {std::string(), std::string("\r\n  \r\n"),
-                                  std::string("[HKEY_CURRENT_USER\\x]\r\n"),
-                                  std::string("HT=1\nGraph3D=0\n"),
-                                  std::string("\xFF\xFE", 2)}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("\r\n  \r\n"), std::string("[HKEY_CURRENT_USER\\x]\r\n"),
+        std::string("HT=1\nGraph3D=0\n"), std::string("\xFF\xFE", 2)}) {
     SCOPED_TRACE(bytes);
     EXPECT_THROW(RegFile::parse(bytes), Error);
   }

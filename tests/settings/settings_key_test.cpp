@@ -1,10 +1,11 @@
 // Typed reads and writes of an open settings key, with the store's messages.
+#include "settings/settings_key.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/error.h"
-#include "settings/settings_key.h"
 #include "support/memory_settings.h"
 
 namespace kaldren {
@@ -63,8 +64,8 @@ TEST(SettingsKey, WritesAreStoredTogetherAtClose) {
   key.close();
   ASSERT_EQ(store.writes.size(), 1u);
   EXPECT_EQ(store.writes[0], (model::SettingsValues{{"HT", SettingsValue::ofNumber(1)},
-                                                   {"pplegend", SettingsValue::ofNumber(1)},
-                                                   {"Languages", SettingsValue::ofText("Eng")}}));
+                                                    {"pplegend", SettingsValue::ofNumber(1)},
+                                                    {"Languages", SettingsValue::ofText("Eng")}}));
   EXPECT_EQ(store.reads, 0);  // a key opened to write is not read
   EXPECT_TRUE(key.readBool("PPLegend"));
   key.close();  // nothing more to write

@@ -15,15 +15,24 @@ inline model::SettingsValues installedKey(const std::map<std::string, int>& chan
                                           const std::vector<std::string>& leftOut = {},
                                           const std::string& language = "Eng") {
   const std::pair<const char*, int> design[] = {
-      {"ScreenForm", 1},          {"HT", 0},
-      {"GraphLegend", 1},         {"Graph3D", 0},
-      {"PPLegend", 0},            {"PPPLegend", 0},
-      {"5GRGraphsProperties", 1}, {"5GRTimeShow", 1},
-      {"GraphLineTypeThin", 1},   {"GraphLineTypeFat", 0},
-      {"PPLineTypeThin", 1},      {"PPLineTypeFat", 0},
-      {"PPPLineTypeThin", 1},     {"PPPLineTypeFat", 0},
-      {"5GraphsLineTypeThin", 1}, {"5GraphsLineTypeFat", 0},
-      {"PP2GS", 0},               {"PPP2GS", 0},
+      {"ScreenForm", 1},
+      {"HT", 0},
+      {"GraphLegend", 1},
+      {"Graph3D", 0},
+      {"PPLegend", 0},
+      {"PPPLegend", 0},
+      {"5GRGraphsProperties", 1},
+      {"5GRTimeShow", 1},
+      {"GraphLineTypeThin", 1},
+      {"GraphLineTypeFat", 0},
+      {"PPLineTypeThin", 1},
+      {"PPLineTypeFat", 0},
+      {"PPPLineTypeThin", 1},
+      {"PPPLineTypeFat", 0},
+      {"5GraphsLineTypeThin", 1},
+      {"5GraphsLineTypeFat", 0},
+      {"PP2GS", 0},
+      {"PPP2GS", 0},
   };
   model::SettingsValues key{{"Languages", model::SettingsValue::ofText(language)}};
   for (const auto& [name, on] : design) {

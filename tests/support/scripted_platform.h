@@ -26,11 +26,11 @@ struct ScriptedMessages : model::MessageService {
 
 struct ScriptedWindows : model::WindowService {
   std::vector<std::string> modalShown;  // captions, in order
-  std::vector<std::string> modalClosed;
+  std::vector<const model::Form*> modalClosed;  // the windows closeModal was asked to close
   std::vector<int> sleeps;
   bool terminated = false;
   void showModal(model::Form& f) override { modalShown.push_back(f.caption()); }
-  void closeModal(model::Form& f) override { modalClosed.push_back(f.caption()); }
+  void closeModal(model::Form& f) override { modalClosed.push_back(&f); }
   void terminate() override { terminated = true; }
   void sleepMs(int ms) override { sleeps.push_back(ms); }
 };
@@ -65,8 +65,12 @@ struct ScriptedDialogs : model::FileDialogService {
 
 struct MemoryFiles : model::FileSystem {
   std::map<std::string, std::string> files;
+  // Names that are there but are no files (a folder, a named pipe): reading one throws
+  // the message given.
+  std::map<std::string, std::string> notFiles;
   bool fileExists(const std::string& p) override { return files.count(p) > 0; }
   std::string readFile(const std::string& p) override {
+    if (auto no = notFiles.find(p); no != notFiles.end()) throw Error(no->second);
     auto it = files.find(p);
     if (it == files.end())
       throw Error("Cannot open file \"" + p + "\". No such file or directory");

@@ -1,0 +1,176 @@
+#include "data/excel_cell_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "numeric/number_format.h"
+
+namespace kaldren {
+
+namespace {
+
+// Days from 1970-01-01 to a civil date and back (proleptic Gregorian calendar).
+void civilFromDays(long long z, int& y, int& m, int& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+// Day 1 of each system, counted from 1970-01-01. The 1900 system's day 1 is
+// 1900-01-01, but from day 61 on the count includes the 29th of February 1900 Excel
+// believes in, so from there day n is 1899-12-30 + n.
+constexpr long long k1900Day0 = -25568;        // 1899-12-31
+constexpr long long k1900AfterLeapDay0 = -25569;  // 1899-12-30
+constexpr long long k1904Day0 = -24107;        // 1904-01-01
+// 9999-12-31 in each system, the last day Excel shows.
+constexpr double kLast1900Serial = 2958465;
+constexpr double kLast1904Serial = 2957003;
+
+void appendDate(std::string& out, int y, int m, int d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+  out += buf;
+}
+
+void appendClock(std::string& out, long long hours, int minutes, int seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02d:%02d", hours, minutes, seconds);
+  out += buf;
+}
+
+// True when `text` begins with `lowerPrefix`, ignoring ASCII case.
+bool startsLower(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t k = 0; k < lowerPrefix.size(); ++k) {
+    char c = text[k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerPrefix[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ExcelNumberKind builtinNumberKind(int id) {
+  if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 58))
+    return ExcelNumberKind::Date;
+  if ((id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35))
+    return ExcelNumberKind::Time;
+  if (id == 22) return ExcelNumberKind::DateTime;
+  if (id == 46) return ExcelNumberKind::Duration;
+  return ExcelNumberKind::Number;
+}
+
+ExcelNumberKind formatCodeKind(std::string_view code) {
+  bool year = false, day = false, month = false, hour = false, second = false, elapsed = false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char c = lower(code[i]);
+    if (c == ';') break;
+    if (c == '"') {
+      const size_t close = code.find('"', i + 1);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;  // the next character is shown or padded, not a code
+    } else if (c == '[') {
+      const size_t close = code.find(']', i + 1);
+      if (close == std::string_view::npos) break;
+      const std::string_view inner = code.substr(i + 1, close - i - 1);
+      // [h], [mm], [ss]: elapsed time; anything else is a colour, locale or condition.
+      if (!inner.empty() && inner.find_first_not_of(inner[0]) == std::string_view::npos) {
+        const char e = lower(inner[0]);
+        if (e == 'h' || e == 'm' || e == 's') {
+          elapsed = true;
+          hour = hour || e == 'h';
+          second = second || e == 's';
+        }
+      }
+      i = close;
+    } else if (c == 'a' && (startsLower(code.substr(i), "am/pm") || startsLower(code.substr(i), "a/p"))) {
+      // AM/PM or A/P: a clock marker whose letters are no codes.
+      i += startsLower(code.substr(i), "am/pm") ? 4 : 2;
+      hour = true;
+    } else if (c == 'y') {
+      year = true;
+    } else if (c == 'd') {
+      day = true;
+    } else if (c == 'm') {
+      month = true;
+    } else if (c == 'h') {
+      hour = true;
+    } else if (c == 's') {
+      second = true;
+    }
+  }
+  const bool time = hour || second;
+  const bool date = year || day || (month && !time);
+  if (elapsed && !date) return ExcelNumberKind::Duration;
+  if (date && time) return ExcelNumberKind::DateTime;
+  if (date) return ExcelNumberKind::Date;
+  if (time) return ExcelNumberKind::Time;
+  return ExcelNumberKind::Number;
+}
+
+std::string excelNumberText(double value, char decSep) { return formatNumber(value, decSep); }
+
+const char* excelErrorText(uint8_t code) {
+  switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    case 0x2B: return "#GETTING_DATA";
+    default: return "#N/A";
+  }
+}
+
+std::string excelDateText(double serial, ExcelNumberKind kind, bool date1904, char decSep) {
+  const double last = date1904 ? kLast1904Serial : kLast1900Serial;
+  if (!std::isfinite(serial) || serial < 0 || serial >= last + 1)
+    return excelNumberText(serial, decSep);
+  const long long total = std::llround(serial * 86400.0);
+  long long days = total / 86400;
+  const long long secs = total % 86400;
+  const int hh = static_cast<int>(secs / 3600), mi = static_cast<int>(secs / 60 % 60),
+            ss = static_cast<int>(secs % 60);
+  std::string out;
+  if (kind == ExcelNumberKind::Time) {
+    appendClock(out, hh, mi, ss);
+    return out;
+  }
+  if (kind == ExcelNumberKind::Duration) {
+    appendClock(out, total / 3600, mi, ss);
+    return out;
+  }
+  if (days > static_cast<long long>(last)) return excelNumberText(serial, decSep);
+  if (date1904) {
+    int y, m, d;
+    civilFromDays(k1904Day0 + days, y, m, d);
+    appendDate(out, y, m, d);
+  } else if (days == 0) {
+    out += "1900-01-00";
+  } else if (days == 60) {
+    out += "1900-02-29";
+  } else {
+    int y, m, d;
+    civilFromDays((days < 60 ? k1900Day0 : k1900AfterLeapDay0) + days, y, m, d);
+    appendDate(out, y, m, d);
+  }
+  if (kind == ExcelNumberKind::DateTime || secs != 0) {
+    out += ' ';
+    appendClock(out, hh, mi, ss);
+  }
+  return out;
+}
+
+}  // namespace kaldren

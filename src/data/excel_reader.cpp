@@ -1,0 +1,92 @@
+#include "data/excel_reader.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "data/excel_sheet.h"
+#include "data/ksdb_reader.h"
+#include "data/text_lines.h"
+
+namespace kaldren {
+
+namespace excel {
+
+void SheetCells::add(uint32_t col, uint32_t row, std::string_view text) {
+  if (row >= static_cast<uint32_t>(DataTable::kMaxCount)) {
+    fail(source_, "its first sheet has a value in row " + std::to_string(uint64_t{row} + 1) +
+                      ", more than the " + std::to_string(DataTable::kMaxCount) +
+                      " rows a table can hold");
+  }
+  if (col >= static_cast<uint32_t>(DataTable::kMaxCount)) {
+    fail(source_, "its first sheet has a value in column " + std::to_string(uint64_t{col} + 1) +
+                      ", more than the " + std::to_string(DataTable::kMaxCount) +
+                      " columns a table can hold");
+  }
+  if (static_cast<int64_t>(col) > lastCol_) lastCol_ = col;
+  if (static_cast<int64_t>(row) > lastRow_) lastRow_ = row;
+  if (!text.empty()) table_.setCell(static_cast<int>(col), static_cast<int>(row), text);
+}
+
+DataTable SheetCells::take() {
+  table_.setRowCount(static_cast<int>(lastRow_ + 1));
+  table_.setColCount(static_cast<int>(lastCol_ + 1));
+  return std::move(table_);
+}
+
+void fail(std::string_view source, const std::string& what) {
+  throw Error("Cannot load " + sourceForMessage(source) + ": " + what);
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace excel
+
+namespace {
+
+constexpr unsigned char kCompoundFileMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+bool startsWith(std::string_view bytes, const void* magic, size_t n) {
+  return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+}  // namespace
+
+void readWorkbook(std::string_view bytes, char decSep, DataTable& table, std::string_view source,
+                  const ExcelLimits& limits) {
+  DataTable read;
+  if (startsWith(bytes, "PK\x03\x04", 4) || startsWith(bytes, "PK\x05\x06", 4)) {
+    read = excel::readXlsx(bytes, decSep, source, limits);
+  } else if (startsWith(bytes, kCompoundFileMagic, sizeof kCompoundFileMagic)) {
+    read = excel::readXls(bytes, decSep, source);
+  } else if (bytes.empty()) {
+    excel::fail(source, "the file is empty, not an Excel workbook");
+  } else {
+    excel::fail(source,
+                "it is not an Excel workbook (neither an .xlsx package nor an Excel 97-2003 "
+                ".xls file)");
+  }
+  table = std::move(read);
+}
+
+void readWorkbookFile(const std::string& path, char decSep, DataTable& table) {
+  readWorkbook(readFileBytes(path), decSep, table, path);
+}
+
+}  // namespace kaldren

@@ -1,0 +1,36 @@
+#pragma once
+// Excel workbook import without Excel: the first worksheet of an .xls (Excel 97-2003)
+// or .xlsx (Office Open XML) workbook, from A1 to the last cell that holds a value,
+// copied into the table as text. Cells that only carry formatting do not count, so a
+// styled but empty area below or beside the data adds no empty rows or columns;
+// leading empty rows and columns are kept as empty ones.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "data/data_table.h"
+
+namespace kaldren {
+
+struct ExcelLimits {
+  // The most bytes the parts of an .xlsx package may inflate to, together; a package
+  // that states or yields more is refused before it can fill the memory.
+  size_t maxInflatedBytes = size_t{256} << 20;
+};
+
+// Fills `table`, expected empty, from the bytes of a workbook. The kind is taken from
+// the bytes, not the file name, so an .xls saved under an .xlsx name still reads.
+// Numbers are written with the decimal separator `decSep`. `source` names the file in
+// messages.
+//
+// Throws Error with a clear message for a file that is no workbook, a damaged or
+// truncated one, a password-protected one, one that inflates past the limit, and a
+// first sheet with a value beyond row or column 65535. The table is left as it was
+// then: it is never half loaded.
+void readWorkbook(std::string_view bytes, char decSep, DataTable& table,
+                  std::string_view source = {}, const ExcelLimits& limits = {});
+
+// readFileBytes and readWorkbook on the file at `path`.
+void readWorkbookFile(const std::string& path, char decSep, DataTable& table);
+
+}  // namespace kaldren

@@ -1,0 +1,496 @@
+// The Excel 97-2003 (BIFF8) reader: libgsf opens the compound file, and the cell
+// records of the first worksheet are read here.
+#include <gsf/gsf.h>
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "data/excel_cell_text.h"
+#include "data/excel_sheet.h"
+
+namespace kaldren::excel {
+
+namespace {
+
+// Record identifiers.
+enum : uint16_t {
+  kFormula = 0x0006,
+  kEof = 0x000A,
+  kDateMode = 0x0022,
+  kFilePass = 0x002F,
+  kContinue = 0x003C,
+  kBoundSheet = 0x0085,
+  kMulRk = 0x00BD,
+  kRString = 0x00D6,
+  kXf = 0x00E0,
+  kSst = 0x00FC,
+  kLabelSst = 0x00FD,
+  kNumber = 0x0203,
+  kLabel = 0x0204,
+  kBoolErr = 0x0205,
+  kString = 0x0207,
+  kRk = 0x027E,
+  kFormat = 0x041E,
+  kBof = 0x0809,
+};
+
+uint16_t u16(const char* p) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(p[0]) |
+                               (static_cast<unsigned char>(p[1]) << 8));
+}
+uint32_t u32(const char* p) { return u16(p) | (static_cast<uint32_t>(u16(p + 2)) << 16); }
+double f64(const char* p) {
+  double v;
+  std::memcpy(&v, p, 8);  // BIFF is little-endian, like every machine we build for
+  return v;
+}
+
+double rkValue(uint32_t rk) {
+  double v;
+  if (rk & 2) {
+    v = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+  } else {
+    const uint64_t bits = static_cast<uint64_t>(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&v, &bits, 8);
+  }
+  return (rk & 1) ? v / 100 : v;
+}
+
+struct Record {
+  uint16_t id;
+  std::string_view data;
+};
+
+// The records of a BIFF stream from a given offset.
+class Records {
+ public:
+  Records(std::string_view stream, size_t pos, std::string_view source)
+      : s_(stream), pos_(pos), source_(source) {}
+
+  bool next(Record& r) {
+    if (pos_ >= s_.size()) return false;
+    if (s_.size() - pos_ < 4) fail(source_, "the workbook is truncated (a cut record)");
+    const uint16_t id = u16(s_.data() + pos_);
+    const uint16_t len = u16(s_.data() + pos_ + 2);
+    if (s_.size() - pos_ - 4 < len) fail(source_, "the workbook is truncated (a cut record)");
+    r = {id, s_.substr(pos_ + 4, len)};
+    pos_ += 4 + size_t{len};
+    return true;
+  }
+  // The record that next() would return, without taking it.
+  bool peekId(uint16_t& id) const {
+    if (s_.size() - pos_ < 4 || pos_ >= s_.size()) return false;
+    id = u16(s_.data() + pos_);
+    return true;
+  }
+
+ private:
+  std::string_view s_;
+  size_t pos_;
+  std::string_view source_;
+};
+
+[[noreturn]] void damaged(std::string_view source, const char* what) {
+  fail(source, std::string("the workbook is damaged (") + what + ")");
+}
+
+// A record's data followed by that of its CONTINUE records, read as one stream; a
+// character array cut by a record boundary resumes with a new option byte.
+class Segments {
+ public:
+  explicit Segments(std::string_view source) : source_(source) {}
+  void add(std::string_view data) { segs_.push_back(data); }
+
+  uint8_t byte() {
+    while (seg_ < segs_.size() && pos_ >= segs_[seg_].size()) ++seg_, pos_ = 0;
+    if (seg_ >= segs_.size()) damaged(source_, "a string runs past its record");
+    return static_cast<uint8_t>(segs_[seg_][pos_++]);
+  }
+  uint16_t u16v() {
+    const uint16_t lo = byte();
+    return static_cast<uint16_t>(lo | (byte() << 8));
+  }
+  uint32_t u32v() {
+    const uint32_t lo = u16v();
+    return lo | (static_cast<uint32_t>(u16v()) << 16);
+  }
+  void skip(uint64_t n) {
+    while (n > 0) {
+      while (seg_ < segs_.size() && pos_ >= segs_[seg_].size()) ++seg_, pos_ = 0;
+      if (seg_ >= segs_.size()) damaged(source_, "a string runs past its record");
+      const size_t take = static_cast<size_t>(std::min<uint64_t>(n, segs_[seg_].size() - pos_));
+      pos_ += take;
+      n -= take;
+    }
+  }
+  bool atEnd() {
+    while (seg_ < segs_.size() && pos_ >= segs_[seg_].size()) ++seg_, pos_ = 0;
+    return seg_ >= segs_.size();
+  }
+
+  // An XLUnicodeString body after its character count: option byte, optional run
+  // and extension counts, the characters, then the skipped runs and extension.
+  void string(uint32_t cch, std::string& out) {
+    out.clear();
+    const uint8_t flags = byte();
+    bool wide = flags & 0x01;
+    const uint16_t runs = (flags & 0x08) ? u16v() : 0;
+    const uint32_t ext = (flags & 0x04) ? u32v() : 0;
+    uint32_t pendingHigh = 0;  // a high surrogate waiting for its partner
+    while (cch > 0) {
+      if (pos_ >= segs_[seg_].size()) {
+        // The characters go on in the next record, after a new option byte.
+        ++seg_;
+        pos_ = 0;
+        if (seg_ >= segs_.size()) damaged(source_, "a string runs past its record");
+        if (segs_[seg_].empty()) continue;
+        wide = static_cast<uint8_t>(segs_[seg_][pos_++]) & 0x01;
+        continue;
+      }
+      const std::string_view s = segs_[seg_];
+      if (!wide) {
+        const size_t n = std::min<size_t>(cch, s.size() - pos_);
+        for (size_t k = 0; k < n; ++k)
+          appendUtf8(out, static_cast<unsigned char>(s[pos_ + k]));
+        pos_ += n;
+        cch -= static_cast<uint32_t>(n);
+      } else {
+        const size_t n = std::min<size_t>(cch, (s.size() - pos_) / 2);
+        if (n == 0) damaged(source_, "a character cut in half");
+        for (size_t k = 0; k < n; ++k) {
+          const uint32_t unit = u16(s.data() + pos_ + 2 * k);
+          if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (pendingHigh) appendUtf8(out, 0xFFFD);
+            pendingHigh = unit;
+            continue;
+          }
+          if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh) {
+            appendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+            pendingHigh = 0;
+            continue;
+          }
+          if (pendingHigh) appendUtf8(out, 0xFFFD), pendingHigh = 0;
+          appendUtf8(out, unit);
+        }
+        pos_ += 2 * n;
+        cch -= static_cast<uint32_t>(n);
+      }
+    }
+    if (pendingHigh) appendUtf8(out, 0xFFFD);
+    skip(uint64_t{runs} * 4 + ext);
+  }
+
+ private:
+  std::string_view source_;
+  std::vector<std::string_view> segs_;
+  size_t seg_ = 0, pos_ = 0;
+};
+
+// A string within one record: 16-bit count (or 8-bit when `shortCount`), then the body.
+std::string recordString(std::string_view data, size_t at, bool shortCount,
+                         std::string_view source) {
+  Segments seg(source);
+  if (at > data.size()) damaged(source, "a string runs past its record");
+  seg.add(data.substr(at));
+  const uint32_t cch = shortCount ? seg.byte() : seg.u16v();
+  std::string out;
+  seg.string(cch, out);
+  return out;
+}
+
+// The text result of a formula: a STRING record and its CONTINUE records. Excel starts
+// each continuation with an option byte; Gnumeric continues the bytes as they are, even
+// within a character. The sizes tell which: the plain form holds exactly the bytes the
+// string needs.
+std::string formulaText(const std::vector<std::string_view>& parts, std::string_view source) {
+  std::string text;
+  if (parts.size() > 1 && parts[0].size() >= 3) {
+    std::string joined(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k) joined += parts[k];
+    const uint16_t cch = u16(parts[0].data());
+    const uint8_t flags = static_cast<uint8_t>(parts[0][2]);
+    size_t header = 3, extra = 0;
+    if ((flags & 0x08) && joined.size() >= header + 2) {
+      extra += size_t{u16(joined.data() + header)} * 4;
+      header += 2;
+    }
+    if ((flags & 0x04) && joined.size() >= header + 4) {
+      extra += u32(joined.data() + header);
+      header += 4;
+    }
+    if (joined.size() == header + size_t{cch} * ((flags & 0x01) ? 2 : 1) + extra) {
+      Segments seg(source);
+      seg.add(joined);
+      seg.string(seg.u16v(), text);
+      return text;
+    }
+  }
+  Segments seg(source);
+  for (std::string_view p : parts) seg.add(p);
+  seg.string(seg.u16v(), text);
+  return text;
+}
+
+struct Globals {
+  bool date1904 = false;
+  std::vector<std::string> sst;
+  std::unordered_map<uint16_t, ExcelNumberKind> customFormats;
+  std::vector<uint16_t> xfFormats;
+  int64_t firstSheetPos = -1;
+  std::vector<ExcelNumberKind> xfKinds;
+};
+
+void readSst(Records& recs, std::string_view first, Globals& g, std::string_view source) {
+  Segments seg(source);
+  seg.add(first);
+  uint16_t id;
+  Record r;
+  while (recs.peekId(id) && id == kContinue) {
+    recs.next(r);
+    seg.add(r.data);
+  }
+  seg.u32v();  // total references, not needed
+  const uint32_t unique = seg.u32v();
+  // A hostile count reserves no more than the data could hold (3 bytes a string).
+  g.sst.reserve(std::min<size_t>(unique, first.size() / 3 + 1));
+  std::string text;
+  for (uint32_t k = 0; k < unique; ++k) {
+    if (seg.atEnd()) break;  // some writers state more than they write
+    const uint16_t cch = seg.u16v();
+    seg.string(cch, text);
+    g.sst.push_back(text);
+  }
+}
+
+Globals readGlobals(std::string_view stream, std::string_view source) {
+  Records recs(stream, 0, source);
+  Record r;
+  if (!recs.next(r) || r.id != kBof || r.data.size() < 4) damaged(source, "no workbook header");
+  const uint16_t version = u16(r.data.data());
+  if (version != 0x0600) {
+    fail(source, "it is an Excel 5.0/95 or older workbook, which is not read; save it as an "
+                 "Excel 97-2003 (.xls) or Excel (.xlsx) workbook");
+  }
+  Globals g;
+  while (recs.next(r)) {
+    const std::string_view d = r.data;
+    switch (r.id) {
+      case kEof:
+        goto done;
+      case kFilePass:
+        fail(source, "the workbook is password-protected; remove the password in Excel and "
+                     "open it again");
+      case kDateMode:
+        if (d.size() >= 2) g.date1904 = u16(d.data()) != 0;
+        break;
+      case kFormat:
+        if (d.size() >= 5) {
+          const std::string code = recordString(d, 2, false, source);
+          g.customFormats[u16(d.data())] = formatCodeKind(code);
+        }
+        break;
+      case kXf:
+        if (d.size() >= 4) g.xfFormats.push_back(u16(d.data() + 2));
+        break;
+      case kBoundSheet:
+        // The first worksheet in tab order (charts and macro sheets are no worksheets).
+        if (d.size() >= 6 && g.firstSheetPos < 0 && static_cast<uint8_t>(d[5]) == 0)
+          g.firstSheetPos = u32(d.data());
+        break;
+      case kSst:
+        if (d.size() < 8) damaged(source, "a short string table");
+        readSst(recs, d, g, source);
+        break;
+      default:
+        break;
+    }
+  }
+done:
+  g.xfKinds.reserve(g.xfFormats.size());
+  for (uint16_t f : g.xfFormats) {
+    const auto it = g.customFormats.find(f);
+    g.xfKinds.push_back(it != g.customFormats.end() ? it->second : builtinNumberKind(f));
+  }
+  return g;
+}
+
+void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCells& cells,
+               std::string_view source) {
+  if (g.firstSheetPos < 0) return;  // a workbook of chart sheets only
+  if (static_cast<uint64_t>(g.firstSheetPos) >= stream.size())
+    damaged(source, "the first sheet lies past the end of the file");
+  Records recs(stream, static_cast<size_t>(g.firstSheetPos), source);
+  Record r;
+  if (!recs.next(r) || r.id != kBof) damaged(source, "no sheet header");
+  auto kindOf = [&](const char* p) {
+    const uint16_t xf = u16(p);
+    return xf < g.xfKinds.size() ? g.xfKinds[xf] : ExcelNumberKind::Number;
+  };
+  auto number = [&](uint32_t col, uint16_t row, const char* xf, double v) {
+    cells.add(col, row, excelValueText(v, kindOf(xf), g.date1904, decSep));
+  };
+  while (recs.next(r)) {
+    const std::string_view d = r.data;
+    const char* p = d.data();
+    switch (r.id) {
+      case kEof:
+        return;
+      case kNumber:
+        if (d.size() < 14) damaged(source, "a short number cell");
+        number(u16(p + 2), u16(p), p + 4, f64(p + 6));
+        break;
+      case kRk:
+        if (d.size() < 10) damaged(source, "a short number cell");
+        number(u16(p + 2), u16(p), p + 4, rkValue(u32(p + 6)));
+        break;
+      case kMulRk: {
+        if (d.size() < 6 || (d.size() - 6) % 6 != 0) damaged(source, "a bad run of numbers");
+        const uint16_t row = u16(p), first = u16(p + 2);
+        const size_t n = (d.size() - 6) / 6;
+        for (size_t k = 0; k < n; ++k)
+          // Counted wide: a hostile run past the last column is refused, not wrapped.
+          number(static_cast<uint32_t>(first + k), row, p + 4 + 6 * k,
+                 rkValue(u32(p + 6 + 6 * k)));
+        break;
+      }
+      case kLabelSst: {
+        if (d.size() < 10) damaged(source, "a short text cell");
+        const uint32_t k = u32(p + 6);
+        if (k >= g.sst.size()) damaged(source, "a text cell names a string that is not there");
+        cells.add(u16(p + 2), u16(p), g.sst[k]);
+        break;
+      }
+      case kLabel:
+      case kRString:
+        if (d.size() < 9) damaged(source, "a short text cell");
+        cells.add(u16(p + 2), u16(p), recordString(d, 6, false, source));
+        break;
+      case kBoolErr:
+        if (d.size() < 8) damaged(source, "a short boolean cell");
+        cells.add(u16(p + 2), u16(p),
+                  p[7] ? excelErrorText(static_cast<uint8_t>(p[6]))
+                       : excelBoolText(p[6] != 0));
+        break;
+      case kFormula: {
+        if (d.size() < 20) damaged(source, "a short formula cell");
+        const uint16_t row = u16(p), col = u16(p + 2);
+        if (u16(p + 12) != 0xFFFF) {
+          number(col, row, p + 4, f64(p + 6));
+          break;
+        }
+        switch (static_cast<uint8_t>(p[6])) {
+          case 0: {  // text: the next STRING record holds it
+            Record s;
+            uint16_t id;
+            while (recs.peekId(id) && id != kString && id != kEof && recs.next(s)) {
+            }
+            if (!recs.next(s) || s.id != kString) damaged(source, "a formula lost its text");
+            std::vector<std::string_view> parts{s.data};
+            while (recs.peekId(id) && id == kContinue) {
+              recs.next(s);
+              parts.push_back(s.data);
+            }
+            cells.add(col, row, formulaText(parts, source));
+            break;
+          }
+          case 1:
+            cells.add(col, row, excelBoolText(p[8] != 0));
+            break;
+          case 2:
+            cells.add(col, row, excelErrorText(static_cast<uint8_t>(p[8])));
+            break;
+          case 3:
+            cells.add(col, row, "");
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  damaged(source, "the first sheet has no end");
+}
+
+void ensureGsf() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gsf_init();
+    // A damaged file makes the compound-file code log its failed checks; the failure
+    // itself comes back as an error, which we report.
+    g_log_set_handler("libgsf:msole",
+                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  });
+}
+
+template <class T>
+struct GUnref {
+  T* p;
+  ~GUnref() {
+    if (p) g_object_unref(p);
+  }
+};
+
+bool sameName(const char* a, const char* b) { return a && g_ascii_strcasecmp(a, b) == 0; }
+
+}  // namespace
+
+DataTable readXls(std::string_view bytes, char decSep, std::string_view source) {
+  ensureGsf();
+  GUnref<GsfInput> input{gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
+                                              static_cast<gsf_off_t>(bytes.size()), FALSE)};
+  if (!input.p) damaged(source, "it cannot be opened");
+  GError* err = nullptr;
+  GUnref<GsfInfile> ole{gsf_infile_msole_new(input.p, &err)};
+  if (!ole.p) {
+    const std::string why = err && err->message ? err->message : "no compound file";
+    if (err) g_error_free(err);
+    fail(source, "the workbook is damaged or truncated (" + why + ")");
+  }
+  GsfInput* book = nullptr;
+  const int n = gsf_infile_num_children(ole.p);
+  bool encrypted = false, oldBook = false;
+  for (int k = 0; k < n; ++k) {
+    const char* name = gsf_infile_name_by_index(ole.p, k);
+    if (sameName(name, "Workbook")) {
+      if (book) g_object_unref(book);
+      book = gsf_infile_child_by_index(ole.p, k);
+    } else if (sameName(name, "EncryptedPackage") || sameName(name, "EncryptionInfo")) {
+      encrypted = true;
+    } else if (sameName(name, "Book")) {
+      oldBook = true;
+    }
+  }
+  GUnref<GsfInput> bookRef{book};
+  if (encrypted) {
+    fail(source, "the workbook is password-protected (an encrypted package, not a plain .xlsx); "
+                 "remove the password in Excel and open it again");
+  }
+  if (!book) {
+    if (oldBook) {
+      fail(source, "it is an Excel 5.0/95 workbook, which is not read; save it as an Excel "
+                   "97-2003 (.xls) or Excel (.xlsx) workbook");
+    }
+    fail(source, "it is not an Excel workbook (the compound file holds no workbook stream)");
+  }
+  const gsf_off_t size = gsf_input_size(book);
+  // A stream cannot be larger than the file that holds it; a directory that says so lies.
+  if (size < 0 || static_cast<uint64_t>(size) > bytes.size())
+    damaged(source, "its workbook stream is larger than the file");
+  std::string stream(static_cast<size_t>(size), '\0');
+  if (size > 0 && !gsf_input_read(book, static_cast<size_t>(size),
+                                  reinterpret_cast<guint8*>(stream.data())))
+    damaged(source, "its workbook stream cannot be read");
+
+  const Globals g = readGlobals(stream, source);
+  SheetCells cells(source);
+  readSheet(stream, g, decSep, cells, source);
+  return cells.take();
+}
+
+}  // namespace kaldren::excel

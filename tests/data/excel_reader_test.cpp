@@ -1,0 +1,296 @@
+// The workbook readers on books written by other programs (xlsxwriter, xlwt,
+// LibreOffice, Gnumeric; tools/make_excel_fixtures.py): the rectangle from A1 to the last value,
+// the first worksheet only, the values as a user sees them, and bad input refused with
+// the table left as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "data/excel_reader.h"
+#include "data/file_kind.h"
+#include "data/text_lines.h"
+
+namespace kaldren {
+namespace {
+
+std::string fixture(const std::string& name) {
+  return std::string(KALDREN_SOURCE_DIR) + "/tests/data/fixtures/excel/" + name;
+}
+
+DataTable load(const std::string& name, char decSep = '.') {
+  DataTable t;
+  readWorkbookFile(fixture(name), decSep, t);
+  return t;
+}
+
+std::vector<std::string> row(const DataTable& t, int r) {
+  std::vector<std::string> out;
+  for (int c = 0; c < t.colCount(); ++c) out.emplace_back(t.cell(c, r));
+  return out;
+}
+
+using Row = std::vector<std::string>;
+
+struct ShapeCase {
+  const char* file;
+  int cols, rows;
+  int titleRow;  // the row shown below
+  Row titles;
+};
+
+class WorkbookShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(WorkbookShape, RectangleFromA1ToTheLastValue) {
+  const ShapeCase& c = GetParam();
+  const DataTable t = load(c.file);
+  EXPECT_EQ(t.colCount(), c.cols);
+  EXPECT_EQ(t.rowCount(), c.rows);
+  EXPECT_EQ(row(t, c.titleRow), c.titles);
+}
+
+// D20 with filled but empty cells beside and below; B3; several sheets (also stored in
+// the opposite order in the archive, and after a chart sheet); empty and one-cell sheets.
+INSTANTIATE_TEST_SUITE_P(
+    Books, WorkbookShape,
+    ::testing::Values(
+        ShapeCase{"xw_d20.xlsx", 4, 20, 0, {"Time", "U", "I", "P"}},
+        ShapeCase{"lo_d20.xlsx", 4, 20, 0, {"Time", "U", "I", "P"}},
+        ShapeCase{"lo_d20.xls", 4, 20, 0, {"Time", "U", "I", "P"}},
+        ShapeCase{"xw_d20.xlsx", 4, 20, 19, {"18", "9.5", "-23.75", "361"}},
+        ShapeCase{"lo_d20.xls", 4, 20, 19, {"18", "9.5", "-23.75", "361"}},
+        ShapeCase{"xw_b3.xlsx", 3, 5, 2, {"", "X", "Y"}},
+        ShapeCase{"lo_b3.xlsx", 3, 5, 0, {"", "", ""}},
+        ShapeCase{"lo_b3.xls", 3, 5, 4, {"", "3", "4"}},
+        ShapeCase{"xw_sheets.xlsx", 2, 2, 1, {"1", "First1"}},
+        ShapeCase{"xw_sheets_reversed.xlsx", 2, 2, 0, {"First", ""}},
+        ShapeCase{"lo_sheets.xlsx", 2, 2, 1, {"1", "First1"}},
+        ShapeCase{"lo_sheets.xls", 2, 2, 1, {"1", "First1"}},
+        ShapeCase{"xlwt_strings.xls", 5, 201, 0, {"Index", "Text", "Number", "Flag", ""}},
+        ShapeCase{"xw_chart_first.xlsx", 1, 4, 3, {"30"}},
+        ShapeCase{"xw_empty.xlsx", 1, 1, 0, {""}},
+        ShapeCase{"xw_one.xlsx", 1, 1, 0, {"Alone"}},
+        ShapeCase{"xw_row65535.xlsx", 1, 65535, 65534, {"7"}}),
+    [](const auto& i) {
+      std::string n = i.param.file;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n + "_row" + std::to_string(i.param.titleRow);
+    });
+
+TEST(WorkbookShape, B3LeavesEmptyLeadingRowsAndColumn) {
+  for (const char* file : {"xw_b3.xlsx", "lo_b3.xlsx", "lo_b3.xls"}) {
+    SCOPED_TRACE(file);
+    const DataTable t = load(file);
+    for (int r = 0; r < t.rowCount(); ++r) EXPECT_EQ(t.cell(0, r), "");
+    EXPECT_EQ(row(t, 0), (Row{"", "", ""}));
+    EXPECT_EQ(row(t, 1), (Row{"", "", ""}));
+    EXPECT_EQ(row(t, 3), (Row{"", "1", "2"}));
+  }
+}
+
+// What a user sees in the sheet: Cyrillic titles, numbers in general format, cached
+// formula results, booleans, errors, dates, a time of day, a duration, merged cells
+// (the value in the top-left cell only).
+TEST(WorkbookValues, TheSheetAsShown) {
+  const std::vector<Row> expected = {
+      {"Время", "Напряжение", "Формула", "Логика", "Ошибка", "Дата", "Объединено"},
+      {"1", "1.5", "2", "True", "#DIV/0!", "2024-03-01", "Слитно"},
+      {"2", "-0.001", "4", "False", "#N/A", "2024-03-01 13:45:30", ""},
+      {"3", "1E300", "6", "False", "", "2024-03-01 06:07:08", ""},
+      {"4", "1E-300", "8", "", "", "1900-02-28", ""},
+      {"5", "1.23456789012346E17", "10", "", "", "1900-02-29", ""},
+      {"6", "0.3", "12", "", "", "1900-03-01", ""},
+      {"7", "0.666666666666667", "14", "", "", "18:00:00", ""},
+      {"", "", "ab", "", "", "36:00:00", ""},
+  };
+  for (const char* file : {"xw_values.xlsx", "lo_values.xlsx", "lo_values.xls", "gn_values.xls"}) {
+    SCOPED_TRACE(file);
+    const DataTable t = load(file);
+    ASSERT_EQ(t.colCount(), 7);
+    ASSERT_EQ(t.rowCount(), 9);
+    for (int r = 0; r < 9; ++r) {
+      Row want = expected[r];
+      // LibreOffice stores no text result for a text formula in .xls, only 0.
+      if (r == 8 && std::string(file) == "lo_values.xls") want[2] = "0";
+      EXPECT_EQ(row(t, r), want) << "row " << r;
+    }
+  }
+}
+
+TEST(WorkbookValues, CommaLocaleWritesCommas) {
+  for (const char* file : {"xw_values.xlsx", "lo_values.xls"}) {
+    SCOPED_TRACE(file);
+    const DataTable t = load(file, ',');
+    EXPECT_EQ(t.cell(1, 1), "1,5");
+    EXPECT_EQ(t.cell(1, 2), "-0,001");
+    EXPECT_EQ(t.cell(1, 5), "1,23456789012346E17");
+    EXPECT_EQ(t.cell(1, 7), "0,666666666666667");
+    EXPECT_EQ(t.cell(5, 2), "2024-03-01 13:45:30");  // dates never take the separator
+  }
+}
+
+TEST(WorkbookValues, Dates1904) {
+  for (const char* file : {"xw_1904.xlsx", "lo_1904.xlsx", "lo_1904.xls", "xlwt_1904.xls"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(load(file).cell(0, 1), "2024-03-01");
+  }
+  EXPECT_EQ(load("xw_1904.xlsx").cell(0, 2), "1904-01-01");
+}
+
+// A shared string table over several CONTINUE records, strings cut at record
+// boundaries, Cyrillic (two-byte) and Latin (one-byte) characters mixed.
+TEST(WorkbookValues, SharedStringsAcrossContinueRecords) {
+  const DataTable t = load("xlwt_strings.xls");
+  for (int r = 1; r <= 200; ++r) {
+    std::string text;
+    for (int k = 0; k < r % 7 + 1; ++k) text += "Строка " + std::to_string(r) + " ";
+    for (int k = 0; k < r % 5 + 1; ++k) text += "latin " + std::to_string(r) + " ";
+    ASSERT_EQ(t.cell(1, r), text) << "row " << r;
+    EXPECT_EQ(t.cell(0, r), std::to_string(r));
+    EXPECT_EQ(t.cell(3, r), r % 2 == 0 ? "True" : "False");
+  }
+  EXPECT_EQ(t.cell(2, 1), "0.125");
+  EXPECT_EQ(t.cell(4, 1), "2024-03-01");
+}
+
+// Formula text results longer than a record: Gnumeric continues the STRING record
+// without option bytes, even within a two-byte character.
+TEST(WorkbookValues, LongFormulaText) {
+  std::string cyrillic;
+  for (int k = 0; k < 6000; ++k) cyrillic += "ж";
+  std::string latin;
+  for (int k = 0; k < 3000; ++k) latin += "ab";
+  latin += "ю";
+  for (const char* file : {"xw_long_text.xlsx", "gn_long_text.xls"}) {
+    SCOPED_TRACE(file);
+    const DataTable t = load(file);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.cell(0, 1), cyrillic);
+    EXPECT_EQ(t.cell(0, 2), latin);
+  }
+}
+
+// The kind comes from the bytes: a workbook under the other extension still reads.
+TEST(WorkbookKind, TakenFromTheContent) {
+  DataTable t;
+  readWorkbook(readFileBytes(fixture("lo_d20.xls")), '.', t, "saved as.xlsx");
+  EXPECT_EQ(t.colCount(), 4);
+  EXPECT_EQ(t.cell(3, 19), "361");
+}
+
+TEST(WorkbookKind, ExtensionsRecognisedExactly) {
+  for (const char* name : {"a.xls", "a.XLS", "a.xlsx", "a.XLSx"})
+    EXPECT_EQ(fileKindOf(name), FileKind::Excel) << name;
+  for (const char* name : {"a.XLSX", "a.Xls", "a.xlsm", "a.txt", "a", "xls"})
+    EXPECT_NE(fileKindOf(name), FileKind::Excel) << name;
+}
+
+struct BadCase {
+  const char* file;
+  const char* message;
+};
+
+class BadWorkbook : public ::testing::TestWithParam<BadCase> {};
+
+// Each refused with its reason; the table keeps what it held.
+TEST_P(BadWorkbook, RefusedAndTableUntouched) {
+  const BadCase& c = GetParam();
+  DataTable t;
+  t.setColCount(2);
+  t.setCell(1, 0, "kept");
+  try {
+    readWorkbookFile(fixture(c.file), '.', t);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(t.colCount(), 2);
+  EXPECT_EQ(t.rowCount(), 1);
+  EXPECT_EQ(t.cell(1, 0), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadWorkbook,
+    ::testing::Values(
+        BadCase{"cut_d20.xlsx", "damaged or truncated"},
+        BadCase{"cut_d20.xls", "damaged or truncated"},
+        BadCase{"lo_password.xls", "password-protected"},
+        BadCase{"text_renamed.xlsx", "not an Excel workbook"},
+        BadCase{"bomb_strings.xlsx", "xl/sharedStrings.xml would inflate to 314572914 bytes"},
+        BadCase{"xw_row65536.xlsx", "a value in row 65536, more than the 65535 rows"},
+        BadCase{"xw_row70000.xlsx", "a value in row 70000, more than the 65535 rows"},
+        BadCase{"xlwt_row65536.xls", "a value in row 65536, more than the 65535 rows"}),
+    [](const auto& i) {
+      std::string n = i.param.file;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+struct BytesCase {
+  const char* name;
+  std::string bytes;
+  const char* message;
+};
+
+// Hand-cut inputs no writer makes: empty, a bare compound-file signature, a zip
+// signature alone, a truncated copy at many lengths.
+TEST(BadWorkbook, BrokenBytes) {
+  const std::string xls = readFileBytes(fixture("lo_d20.xls"));
+  const std::string xlsx = readFileBytes(fixture("xw_d20.xlsx"));
+  const BytesCase cases[] = {
+      {"empty", "", "the file is empty"},
+      {"cfb magic", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), "damaged or truncated"},
+      {"zip magic", "PK\x03\x04", "damaged or truncated"},
+      {"pdf", "%PDF-1.4\n", "not an Excel workbook"},
+  };
+  for (const BytesCase& c : cases) {
+    DataTable t;
+    try {
+      readWorkbook(c.bytes, '.', t, "x");
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": "
+                                                                           << e.what();
+    }
+  }
+  // Every cut of either book fails with a message (or, for an .xls whose cut spares the
+  // streams it needs, reads the whole sheet); none crashes or half loads.
+  for (const std::string* book : {&xls, &xlsx}) {
+    for (size_t n = 0; n < book->size(); n += 97) {
+      DataTable t;
+      try {
+        readWorkbook(std::string_view(*book).substr(0, n), '.', t, "cut");
+        EXPECT_EQ(t.colCount(), 4) << n;
+        EXPECT_EQ(t.rowCount(), 20) << n;
+      } catch (const Error& e) {
+        EXPECT_EQ(t.colCount(), 1) << n;
+        EXPECT_EQ(t.storedColumns(), 0) << n;
+      }
+    }
+  }
+}
+
+// The inflation budget covers all parts together, checked before each is inflated.
+TEST(BadWorkbook, InflationBudgetCoversAllParts) {
+  const std::string xlsx = readFileBytes(fixture("xw_d20.xlsx"));
+  DataTable t;
+  readWorkbook(xlsx, '.', t, "d20", ExcelLimits{1 << 20});
+  EXPECT_EQ(t.rowCount(), 20);
+  DataTable small;
+  try {
+    // The sheet (9434 bytes) fits alone, but not after the other parts (3113 bytes).
+    readWorkbook(xlsx, '.', small, "d20", ExcelLimits{10000});
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("limit a workbook may take"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(small.storedColumns(), 0);
+}
+
+}  // namespace
+}  // namespace kaldren
