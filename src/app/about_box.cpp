@@ -7,7 +7,7 @@ TAboutBox::TAboutBox(model::Dispatcher* dispatcher, model::WindowService* window
   setClientSize(800, 270);
   setFixedSize(true);
   setBorderless(true);
-  setCentredOnDesktop(true);
+  setPlacement(Placement::ScreenCentre);
   Image1.setBounds(0, 0, 800, 270);
   Image1.onClick = [this] { Image1Click(); };
 }

@@ -109,6 +109,7 @@ void TForm1::layoutControls() {
 void TForm1::wireHandlers() {
   ExitAction.onExecute = [this] { ExitActionExecute(); };
   mwaction.onExecute = [this] { mwactionExecute(); };
+  OptionsAction.onExecute = [this] { OptionsActionExecute(); };
   OpenAction.onExecute = [this] { OpenActionExecute(); };
 
   // The chart commands are the "Schedule" page's: its chart's pop-up menu, its buttons.
@@ -128,7 +129,6 @@ void TForm1::wireHandlers() {
   SaveProjectasAction.onExecute = notYet("Saving a project");
   SaveToBitmapAction.onExecute = notYet("Saving a picture");
   PrintAction.onExecute = notYet("Printing");
-  OptionsAction.onExecute = notYet("The options dialog");
   HelpAction.onExecute = [this] { HelpActionExecute(); };
   AboutAction.onExecute = [this] { AboutActionExecute(); };
 }

@@ -103,8 +103,12 @@ class TForm1 : public model::Form, public Workspace {
   void FormShow();
   void FormResize();
   void ExitActionExecute();
+  // The window closes: the options are stored (a failure is shown, the window still
+  // closes).
+  void FormClose();
   void mwactionExecute();
   void AboutActionExecute();
+  void OptionsActionExecute();
   // Set by the binding: ends the run (the window closes).
   std::function<void()> onClose;
 
@@ -167,6 +171,8 @@ class TForm1 : public model::Form, public Workspace {
   void setLanguageChoiceEnabled(bool on) override;
 
  private:
+  // What the options dialog acts on.
+  OptionTargets optionTargets();
   void buildMenus();
   void layoutControls();
   void wireHandlers();

@@ -9,9 +9,14 @@ namespace kaldren {
 using namespace model;
 
 void TForm1::FormCreate() {
-  OptionTargets targets;
-  targets.Language = &st_.Language;
-  Form4 = std::make_unique<TForm4>(dispatcher(), services_, targets);
+  Form4 = std::make_unique<TForm4>(dispatcher(), services_, optionTargets());
+  // Each portrait's "Fat portait" and the dialog's line type of it follow each other.
+  phase.onFatPortraitChanged = [this](bool fat) {
+    (fat ? Form4->RadioButton6 : Form4->RadioButton5).setChecked(true);
+  };
+  pseudoPhase.onFatPortraitChanged = [this](bool fat) {
+    (fat ? Form4->RadioButton8 : Form4->RadioButton7).setChecked(true);
+  };
   Form4->onLandvibor = [this](const std::string& lan) { applyLanguage(lan); };
   AboutBox = std::make_unique<TAboutBox>(dispatcher(), services_.windows);
 
@@ -55,6 +60,26 @@ void TForm1::FormCreate() {
   SaveProjectAction.setEnabled(false);
 }
 
+OptionTargets TForm1::optionTargets() {
+  OptionTargets t;
+  t.Chart1 = &schedule.Chart1;
+  t.Chart2 = &phase.Chart2;
+  t.Chart9 = &phase.Chart9;
+  t.GroupBox10 = &phase.GroupBox10;
+  t.phaseFatPortrait = &phase.CheckBox4;
+  t.Chart3 = &pseudoPhase.Chart3;
+  t.Chart10 = &pseudoPhase.Chart10;
+  t.GroupBox11 = &pseudoPhase.GroupBox11;
+  t.pseudoFatPortrait = &pseudoPhase.CheckBox8;
+  t.setFiveChartsLeft = [this](int left) { fiveSchedules.setChartsLeft(left); };
+  t.setFiveTimeVisible = [this](bool on) { fiveSchedules.setTimeLabelVisible(on); };
+  t.setFiveLineWidth = [this](int width) { fiveSchedules.setLineWidth(width); };
+  t.Language = &st_.Language;
+  t.setToolBarVisible = [this](bool on) { setToolBarVisible(on); };
+  t.FormResize = [this] { FormResize(); };
+  return t;
+}
+
 void TForm1::FormShow() {
   if (!Form5) createManagementWindow();
   Form4->razm();
@@ -74,6 +99,10 @@ void TForm1::FormResize() {
 void TForm1::ExitActionExecute() {
   if (onClose) onClose();
 }
+
+void TForm1::FormClose() { Form4->save(); }
+
+void TForm1::OptionsActionExecute() { services_.windows->showModal(*Form4); }
 
 void TForm1::mwactionExecute() {
   if (!Form5) createManagementWindow();

@@ -9,7 +9,7 @@ TForm5::TForm5(Dispatcher* dispatcher, WindowService* windows)
   setClientSize(840, 339);
   setFixedSize(true);
   setMinimizeBox(false);
-  setCentredOnDesktop(true);
+  setPlacement(Placement::ScreenCentre);
   Image1.setBounds(0, 0, 840, 270);
   Button* top[] = {&Button2, &Button4, &Button3, &Button8};
   Button* bottom[] = {&Button1, &Button6, &Button7, &Button5};

@@ -42,9 +42,5 @@ void Form::setMinimizeBox(bool on) {
   minimizeBox_ = on;
   notify();
 }
-void Form::setCentredOnDesktop(bool on) {
-  centredOnDesktop_ = on;
-  notify();
-}
 
 }  // namespace kaldren::model

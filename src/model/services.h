@@ -1,12 +1,13 @@
 #pragma once
 // What the program asks of its platform: message boxes, modal windows, file dialogs,
-// the file system and a blocking sleep. The Qt program supplies real ones; tests
-// supply scripted ones and read back what was shown.
+// the file system, a blocking sleep and the settings store. The Qt program supplies
+// real ones; tests supply scripted ones and read back what was shown.
 #include <string>
 
 namespace kaldren::model {
 
 class Form;
+class SettingsStore;
 struct OpenDialog;
 struct SaveDialog;
 
@@ -68,6 +69,8 @@ struct Services {
   WindowService* windows = nullptr;
   FileDialogService* dialogs = nullptr;
   FileSystem* files = nullptr;
+  // None: no key, as on a machine where it was never installed.
+  SettingsStore* settings = nullptr;
   Shell* shell = nullptr;
 };
 

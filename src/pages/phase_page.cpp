@@ -19,10 +19,16 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
   Button5.setBounds(8, 14, 117, 25);
   Button5.setEnabled(false);
   layoutPortrait(Chart2, Label1, Label2, Chart9, Label32, Label33, GroupBox10);
+  CheckBox4.setBounds(8, 18, 144, 17);
   Button5.onClick = [this] { Button5Click(); };
+  CheckBox4.onClick = [this] { CheckBox4Click(); };
 }
 
 void PhasePage::Button5Click() { notBuiltYet("The phase portrait"); }
+
+void PhasePage::CheckBox4Click() {
+  if (onFatPortraitChanged) onFatPortraitChanged(CheckBox4.checked());
+}
 
 // The portrait and its axis captions go with the data they were drawn from.
 void PhasePage::clearPage() {
@@ -37,6 +43,7 @@ void PhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 13, RadioButton4);
   captionFrom(lines, 15, RadioButton5);
   captionFrom(lines, 24, TabSheet3);
+  captionFrom(lines, 50, CheckBox4);
 }
 
 void PhasePage::resize() {

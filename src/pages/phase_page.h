@@ -1,6 +1,8 @@
 #pragma once
 // The "Phase portrait" page: a column against its derivative, smoothed by least squares
 // or a spline, with the two coordinates over time in the companion chart Chart9.
+#include <functional>
+
 #include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
@@ -27,9 +29,15 @@ class PhasePage final : public ComingPage {
   model::Label Label32{&TabSheet3, "Label32"};
   model::Label Label33{&TabSheet3, "Label33"};
   model::GroupBox GroupBox10{&TabSheet3, "GroupBox10", "Properties"};
+  model::CheckBox CheckBox4{&GroupBox10, "CheckBox4", "Fat portait"};
   model::Timer Timer2;
 
   void Button5Click();
+
+  // "Fat portait": the options dialog's line type of this portrait follows it (and
+  // sets it back), through the window.
+  void CheckBox4Click();
+  std::function<void(bool fat)> onFatPortraitChanged;
 
   model::Page& sheet() override { return TabSheet3; }
   model::Control& constructButton() override { return Button5; }

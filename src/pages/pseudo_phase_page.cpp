@@ -22,10 +22,16 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
   Button6.setBounds(8, 14, 117, 25);
   Button6.setEnabled(false);
   layoutPortrait(Chart3, Label22, Label23, Chart10, Label34, Label35, GroupBox11);
+  CheckBox8.setBounds(8, 18, 144, 17);
   Button6.onClick = [this] { Button6Click(); };
+  CheckBox8.onClick = [this] { CheckBox8Click(); };
 }
 
 void PseudoPhasePage::Button6Click() { notBuiltYet("The pseudo-phase portrait"); }
+
+void PseudoPhasePage::CheckBox8Click() {
+  if (onFatPortraitChanged) onFatPortraitChanged(CheckBox8.checked());
+}
 
 // The portrait goes with the data it was drawn from; its axis captions are the pickers'.
 void PseudoPhasePage::clearPage() { Chart3.seriesAt(0).clear(); }
@@ -36,6 +42,7 @@ void PseudoPhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 13, RadioButton6);
   captionFrom(lines, 15, RadioButton7);
   captionFrom(lines, 30, TabSheet4);
+  captionFrom(lines, 50, CheckBox8);
 }
 
 void PseudoPhasePage::resize() {

@@ -1,6 +1,8 @@
 #pragma once
 // The "Pseudo-phase portait" page: one column (ComboBox3) against another (ComboBox4),
 // both smoothed, with the two coordinates over time in the companion chart Chart10.
+#include <functional>
+
 #include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
@@ -30,9 +32,15 @@ class PseudoPhasePage final : public ComingPage {
   model::Label Label34{&TabSheet4, "Label34"};
   model::Label Label35{&TabSheet4, "Label35"};
   model::GroupBox GroupBox11{&TabSheet4, "GroupBox11", "Properties"};
+  model::CheckBox CheckBox8{&GroupBox11, "CheckBox8", "Fat portait"};
   model::Timer Timer3;
 
   void Button6Click();
+
+  // "Fat portait": the options dialog's line type of this portrait follows it (and
+  // sets it back), through the window.
+  void CheckBox8Click();
+  std::function<void(bool fat)> onFatPortraitChanged;
 
   model::Page& sheet() override { return TabSheet4; }
   model::Control& constructButton() override { return Button6; }

@@ -1,11 +1,10 @@
 #include "qt/form_dialog.h"
 
-#include <QApplication>
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
-#include <QShowEvent>
 
 #include "qt/control_widgets.h"
 #include "qt/model_link.h"
@@ -67,14 +66,16 @@ FormDialog::FormDialog(model::Form& form, QWidget* parent)
 
 FormDialog::~FormDialog() = default;
 
-void FormDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!form_.centredOnDesktop() || event->spontaneous()) return;
-  if (QScreen* screen = QApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+void FormDialog::place() {
+  using Placement = model::Form::Placement;
+  QRect over;
+  if (form_.placement() == Placement::OwnerCentre && parentWidget())
+    over = parentWidget()->window()->frameGeometry();
+  else if (form_.placement() != Placement::Default)
+    if (QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+      over = s->availableGeometry();
+  if (over.isNull()) return;
+  move(over.center() - QPoint(width() / 2, height() / 2));
 }
 
 void FormDialog::sync() {

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "model/services.h"
 #include "qt/desktop_shell.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
 #include "qt/modal_windows.h"
-#include "model/services.h"
+#include "settings/reg_file_store.h"
 
 namespace kaldren::qt {
 
@@ -19,6 +20,8 @@ struct PlatformServices {
   QtFileDialogs dialogs;
   DiskFiles files;
   DesktopShell shell;
+  // The user's settings file, where the environment says when the program starts.
+  RegFileStore settings{userSettingsPath()};
 
   // Services for the logic.
   model::Services services() {
@@ -28,6 +31,7 @@ struct PlatformServices {
     s.windows = &windows;
     s.dialogs = &dialogs;
     s.files = &files;
+    s.settings = &settings;
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.

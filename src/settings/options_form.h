@@ -1,19 +1,40 @@
 #pragma once
-// The options dialog. It holds the groups other windows read (the "Language" group that
-// runs disable, the "Management window" box read at the first showing) and every
-// control the language files caption; the language switch is here.
+// The options dialog: the look of the chart pages, the tool bar, the management window
+// at start and the language. Every box and button applies its effect to the main
+// window the moment its state changes (there is no Cancel); the settings store is read
+// once at the first showing (razm) and written when the main window closes (save).
+#include <array>
 #include <functional>
 #include <string>
 
+#include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
 #include "model/services.h"
 
 namespace kaldren {
 
-// What the options act on in the main window.
+// What the options act on in the main window. The window fills it; a dialog made
+// without a window (a test of the dialog alone) leaves entries empty and they are
+// skipped.
 struct OptionTargets {
+  model::Chart* Chart1 = nullptr;  // "Schedule"
+  model::Chart* Chart2 = nullptr;  // "Phase portrait" and its lower chart,
+  model::Chart* Chart9 = nullptr;  // shown with the "Properties" group
+  model::Control* GroupBox10 = nullptr;
+  model::CheckBox* phaseFatPortrait = nullptr;  // that page's "Fat portait"
+  model::Chart* Chart3 = nullptr;               // "Pseudo-phase portait", the same
+  model::Chart* Chart10 = nullptr;
+  model::Control* GroupBox11 = nullptr;
+  model::CheckBox* pseudoFatPortrait = nullptr;
+  // "5 Schedules": the charts' left edge (kept as FiveChartsLeft for the resize), the
+  // time display, the pen of the five drawn curves.
+  std::function<void(int left)> setFiveChartsLeft;
+  std::function<void(bool on)> setFiveTimeVisible;
+  std::function<void(int width)> setFiveLineWidth;
   std::string* Language = nullptr;  // AnalysisState's: "Eng", "Rus" or empty
+  std::function<void(bool)> setToolBarVisible;
+  std::function<void()> FormResize;
 };
 
 class TForm4 : public model::Form {
@@ -62,16 +83,41 @@ class TForm4 : public model::Form {
 
   model::Button Button1{this, "Button1", "OK"};
 
-  // Loads the settings store into the dialog. No store is kept yet, which is what a
-  // missing key means: the language choice is disabled and every control keeps its
-  // design state.
+  // ---- The store --------------------------------------------------------------
+  // Loads the store into the dialog; its controls apply what they are set to. Without
+  // the key the language choice is disabled and every control keeps its design state.
+  // A value missing or of the wrong type stops the load with the store's message; what
+  // was read before it stays applied.
   void razm();
+  // Writes the options into the store, when its key exists. After a load that stopped
+  // part way, only the values that were read or have changed since are written, so the
+  // design states never overwrite values that were not read.
+  void save();
 
+  // ---- Handlers ---------------------------------------------------------------
+  void CheckBox1Click();
+  void CheckBox2Click();
+  void CheckBox3Click();
+  void CheckBox4Click();
+  void CheckBox5Click();
+  void CheckBox6Click();
+  void CheckBox7Click();
+  void CheckBox8Click();
+  void CheckBox9Click();
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void RadioButton5Click();
+  void RadioButton6Click();
+  void RadioButton7Click();
+  void RadioButton8Click();
+  void RadioButton9Click();
+  void RadioButton10Click();
   // The language switches: "English" acts only while the language is "Rus", "Russian"
-  // only while it is "Eng". The new language is kept only once its file has been
-  // applied; a switch that fails selects the previous button again.
+  // only while it is "Eng". The new language is kept, and stored, only once its file
+  // has been applied; a switch that fails selects the previous button again.
   void RadioButton3Click();
   void RadioButton4Click();
+  void Button1Click();
 
   // Applies the language file of `lan` ("Eng" or "Rus"; empty does nothing) through
   // onLandvibor; throws when no applier is set.
@@ -79,14 +125,34 @@ class TForm4 : public model::Form {
   // Set by the window: reads the language file of a code and applies its lines.
   std::function<void(const std::string& lan)> onLandvibor;
 
+  // The five charts' left edge for the "Schedules properties" state.
+  static int fiveChartsLeftFor(bool properties) { return properties ? 204 : 139; }
+
  private:
+  // The eighteen booleans of the store, in the order they are read.
+  struct StoredOption {
+    const char* readName;   // as the loader asks for it
+    const char* writeName;  // as the saver writes it (the same value: names ignore case)
+    model::Control* control;
+    int partner;  // the other button of a Thin/Fat pair, or -1
+  };
+  static constexpr size_t kStored = 18;
+  std::array<bool, kStored> states() const;
+  void wire();
+  void layout();
   void switchLanguage(const std::string& code, const std::string& from,
                       model::RadioButton& previous);
+  void setSeriesWidth(model::Chart* chart, int width);
+  void relayout();
   std::string& language() { return targets_.Language ? *targets_.Language : ownLanguage_; }
 
   model::Services services_;
   OptionTargets targets_;
   std::string ownLanguage_;
+  std::array<StoredOption, kStored> stored_;
+  std::array<bool, kStored> loaded_{};
+  // The states as the last load left them; a value whose state differs now was changed.
+  std::array<bool, kStored> afterLoad_{};
   bool switching_ = false;
 };
 

@@ -25,7 +25,7 @@ TEST(ManagementWindow, ButtonsStandInTwoRowsInKeyboardOrder) {
   EXPECT_EQ(m.clientHeight(), 339);
   EXPECT_TRUE(m.fixedSize());
   EXPECT_FALSE(m.minimizeBox());  // a close box only
-  EXPECT_TRUE(m.centredOnDesktop());
+  EXPECT_EQ(m.placement(), model::Form::Placement::ScreenCentre);
   EXPECT_EQ(m.Image1.width(), 840);
   EXPECT_EQ(m.Image1.height(), 270);
 
@@ -77,7 +77,7 @@ TEST(ManagementWindow, PageButtonsSelectTheirPageAndClose) {
     h.windows.whileShown = [&](model::Form&) { ((*f.Form5).*c.button).click(); };
     f.mwaction.userExecute();
     EXPECT_EQ(f.PageControl1.activePageIndex(), c.page);
-    EXPECT_EQ(h.windows.modalClosed, std::vector<std::string>{"Management window"}) << c.page;
+    EXPECT_EQ(h.windows.modalClosed, std::vector<const model::Form*>{f.Form5.get()}) << c.page;
     EXPECT_FALSE(h.windows.terminated);
   }
 }
@@ -126,7 +126,7 @@ TEST(ManagementWindow, ExitFromTheMenuClosesTheMainWindowAsItsExitDoes) {
     EXPECT_EQ(closes, 0) << "the main window closes once the management window is gone";
   };
   f.mwaction.userExecute();
-  EXPECT_EQ(h.windows.modalClosed, std::vector<std::string>{"Management window"});
+  EXPECT_EQ(h.windows.modalClosed, std::vector<const model::Form*>{f.Form5.get()});
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(h.windows.terminated);
   // Closed by its close box next time: the main window stays.
@@ -240,7 +240,7 @@ TEST(AboutBox, ShownModallyAndClosedByAClickOnItsPicture) {
   EXPECT_EQ(a.clientWidth(), 800);
   EXPECT_EQ(a.clientHeight(), 270);
   EXPECT_TRUE(a.borderless());
-  EXPECT_TRUE(a.centredOnDesktop());
+  EXPECT_EQ(a.placement(), model::Form::Placement::ScreenCentre);
   EXPECT_TRUE(a.Image1.transparent());
   h.windows.modalShown.clear();
   h.windows.whileShown = [&](model::Form& w) {
@@ -248,7 +248,7 @@ TEST(AboutBox, ShownModallyAndClosedByAClickOnItsPicture) {
   };
   f.AboutAction.userExecute();
   EXPECT_EQ(h.windows.modalShown, std::vector<std::string>{"About"});
-  EXPECT_EQ(h.windows.modalClosed, std::vector<std::string>{"About"});
+  EXPECT_EQ(h.windows.modalClosed, std::vector<const model::Form*>{&a});
 }
 
 TEST(StartStates, HelpAboutAndManagementWindowAreOnAtStart) {

@@ -213,7 +213,6 @@ TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
       {&f->OpenProjectAction, "Opening a project is not available yet in this version."},
       {&f->SaveToBitmapAction, "Saving a picture is not available yet in this version."},
       {&f->PrintAction, "Printing is not available yet in this version."},
-      {&f->OptionsAction, "The options dialog is not available yet in this version."},
   };
   for (const auto& c : cases) {
     h.messages.clear();

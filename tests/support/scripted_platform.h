@@ -27,7 +27,7 @@ struct ScriptedMessages : model::MessageService {
 
 struct ScriptedWindows : model::WindowService {
   std::vector<std::string> modalShown;  // captions, in order
-  std::vector<std::string> modalClosed;
+  std::vector<const model::Form*> modalClosed;  // the windows closeModal was asked to close
   std::vector<int> sleeps;
   bool terminated = false;
   // What the user does while a window is up (showModal returns when it has run).
@@ -36,7 +36,7 @@ struct ScriptedWindows : model::WindowService {
     modalShown.push_back(f.caption());
     if (whileShown) whileShown(f);
   }
-  void closeModal(model::Form& f) override { modalClosed.push_back(f.caption()); }
+  void closeModal(model::Form& f) override { modalClosed.push_back(&f); }
   void terminate() override { terminated = true; }
   void sleepMs(int ms) override { sleeps.push_back(ms); }
 };

@@ -6,6 +6,7 @@
 
 #include "app/form1.h"
 #include "data/text_lines.h"
+#include "support/memory_settings.h"
 #include "support/scripted_platform.h"
 
 namespace kaldren::testing {
@@ -21,6 +22,7 @@ struct Harness {
   ScriptedDialogs dialogs;
   MemoryFiles files;
   ScriptedShell shell;
+  MemorySettings settings;  // no key unless a test gives it one
   model::Services services;
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
@@ -33,6 +35,7 @@ struct Harness {
     services.files = &files;
     services.shell = &shell;
     context.programDir = kProgramDir;
+    services.settings = &settings;
     context.decimalSeparator = decSep;
     context.args = std::move(args);
   }
