@@ -105,12 +105,13 @@ void TForm4::layout() {
        {std::tuple{&GroupBox9, &CheckBox4, &CheckBox8, &GroupBox6, &RadioButton5, &RadioButton6},
         std::tuple{&GroupBox12, &CheckBox5, &CheckBox9, &GroupBox11, &RadioButton7,
                    &RadioButton8}}) {
-    visual->setBounds(8, 18, 150, 86);
-    legend->setBounds(10, 22, 136, 17);
-    lower->setBounds(10, 50, 136, 17);
-    lineType->setBounds(164, 18, 78, 86);
-    thin->setBounds(10, 22, 62, 17);
-    fat->setBounds(10, 50, 62, 17);
+    // The line type's buttons wide enough for the Russian "Толстая".
+    visual->setBounds(8, 18, 136, 86);
+    legend->setBounds(10, 22, 122, 17);
+    lower->setBounds(10, 50, 122, 17);
+    lineType->setBounds(150, 18, 92, 86);
+    thin->setBounds(10, 22, 76, 17);
+    fat->setBounds(10, 50, 76, 17);
   }
 
   Button1.setBounds(442, 286, 75, 25);

@@ -194,7 +194,7 @@ TEST_F(LanguageTest, RussianFileCaptionsEveryWindow) {
       {o.GroupBox11.caption(), "Тип линии"},
       {o.RadioButton8.caption(), "Толстая"},
       {o.CheckBox5.caption(), "Легенда"},
-      {o.CheckBox9.caption(), "Показать 2 графика"},
+      {o.CheckBox9.caption(), "Два графика"},
       {o.CheckBox10.caption(), "Окно управления"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,18 +75,46 @@ class LanguageWindowTest : public ::testing::Test {
   ~LanguageWindowTest() override {
     if (QWidget* m = QApplication::activeModalWidget()) m->close();
   }
+  // The settings key as the installer leaves it, with `language` stored.
+  void installKey(const char* language) {
+    QDir().mkpath(config.path() + "/config/SoftWare");
+    QFile key(keyPath());
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    QByteArray text = "Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n";
+    text += QByteArray("\"Languages\"=\"") + language + "\"\r\n";
+    const char* values[] = {"ScreenForm=1",          "HT=0",
+                            "GraphLegend=1",         "Graph3D=0",
+                            "PPLegend=0",            "PPPLegend=0",
+                            "5GRGraphsProperties=1", "5GRTimeShow=1",
+                            "GraphLineTypeThin=1",   "GraphLineTypeFat=0",
+                            "PPLineTypeThin=1",      "PPLineTypeFat=0",
+                            "PPPLineTypeThin=1",     "PPPLineTypeFat=0",
+                            "5GraphsLineTypeThin=1", "5GraphsLineTypeFat=0",
+                            "PP2GS=0",               "PPP2GS=0"};
+    for (const char* v : values) {
+      const QByteArray nv(v);
+      const int eq = nv.indexOf('=');
+      text += "\"" + nv.left(eq) + "\"=dword:0000000" + nv.mid(eq + 1) + "\r\n";
+    }
+    key.write(text);
+  }
+  QString keyPath() const { return config.path() + "/config/SoftWare/Kaldren System.reg"; }
+  QByteArray storedKey() const {
+    QFile key(keyPath());
+    return key.open(QIODevice::ReadOnly) ? key.readAll() : QByteArray();
+  }
   QTemporaryDir config;
 };
 
 TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
+  installKey("Rus");
   QtStartupHost host(*qApp, {}, '.');
   host.showSplash();
   host.initApplication();
   host.destroySplash();
   host.createMainWindow();
   TForm1& form = *host.form();
-  // As a store saying "Rus" leaves it when the first showing begins.
-  form.state().Language = "Rus";
 
   // The first showing applies Russian, then brings up the management window.
   QStringList atStart;
@@ -122,20 +151,24 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
   }
   tabs->setCurrentIndex(1);
 
-  // Back to English with the dialog's "English" (the store allows the choice).
-  form.Form4->RadioButton3.setEnabled(true);
-  form.Form4->RadioButton4.setEnabled(true);
+  // Back to English with the options dialog's "English".
   whenDialog([&](FormDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Настройки");
+    saveShot(d->grab(), "options_russian.png");
     auto* english = d->widgets().widgetAs<QRadioButton>(form.Form4->RadioButton3);
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(english->text(), "Английский");
     QTest::mouseClick(english, Qt::LeftButton, {}, QPoint(8, english->height() / 2));
     EXPECT_EQ(english->text(), "English");
     EXPECT_EQ(d->windowTitle(), "Options");
+    QTest::qWait(100);
+    saveShot(d->grab(), "options_english_again.png");
     QTest::mouseClick(d->widgets().widget(form.Form4->Button1), Qt::LeftButton);
   });
-  host.platform().windows.showModal(*form.Form4);
+  form.OptionsAction.userExecute();
   EXPECT_EQ(form.state().Language, "Eng");
+  // The switch is stored at once.
+  EXPECT_TRUE(storedKey().contains("\"Languages\"=\"Eng\"")) << storedKey().toStdString();
   EXPECT_EQ(tabs->tabText(0), "Data Base");
   EXPECT_EQ(menuTitles(w), (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
   EXPECT_EQ(w->widgets().widgetAs<QPushButton>(form.schedule.consGraph)->text(), "Construct");
