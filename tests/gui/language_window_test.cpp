@@ -19,6 +19,7 @@
 #include "gui_app.h"
 #include "qt/form_dialog.h"
 #include "qt/startup_host.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
@@ -33,22 +34,10 @@ void saveShot(const QPixmap& shot, const QString& name) {
 
 // Runs `answer` on the modal window once it is up and painted.
 void whenDialog(std::function<void(FormDialog*)> answer) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, tries, poll] {
-    if (auto* d = qobject_cast<FormDialog*>(QApplication::activeModalWidget());
-        d && d->isVisible()) {
-      QTest::qWait(150);
-      answer(d);
-      return;
-    }
-    if (++*tries > 300) {
-      ADD_FAILURE() << "no modal window came up";
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  kaldren::testing::whenModal<FormDialog>([answer](FormDialog* d) {
+    QTest::qWait(150);
+    answer(d);
+  });
 }
 
 QStringList buttonTexts(FormDialog* d, TForm5& m) {
@@ -80,18 +69,28 @@ class LanguageWindowTest : public ::testing::Test {
     QDir().mkpath(config.path() + "/config/SoftWare");
     QFile key(keyPath());
     ASSERT_TRUE(key.open(QIODevice::WriteOnly));
-    QByteArray text = "Windows Registry Editor Version 5.00\r\n\r\n"
-                      "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n";
+    QByteArray text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n";
     text += QByteArray("\"Languages\"=\"") + language + "\"\r\n";
-    const char* values[] = {"ScreenForm=1",          "HT=0",
-                            "GraphLegend=1",         "Graph3D=0",
-                            "PPLegend=0",            "PPPLegend=0",
-                            "5GRGraphsProperties=1", "5GRTimeShow=1",
-                            "GraphLineTypeThin=1",   "GraphLineTypeFat=0",
-                            "PPLineTypeThin=1",      "PPLineTypeFat=0",
-                            "PPPLineTypeThin=1",     "PPPLineTypeFat=0",
-                            "5GraphsLineTypeThin=1", "5GraphsLineTypeFat=0",
-                            "PP2GS=0",               "PPP2GS=0"};
+    const char* values[] = {"ScreenForm=1",
+                            "HT=0",
+                            "GraphLegend=1",
+                            "Graph3D=0",
+                            "PPLegend=0",
+                            "PPPLegend=0",
+                            "5GRGraphsProperties=1",
+                            "5GRTimeShow=1",
+                            "GraphLineTypeThin=1",
+                            "GraphLineTypeFat=0",
+                            "PPLineTypeThin=1",
+                            "PPLineTypeFat=0",
+                            "PPPLineTypeThin=1",
+                            "PPPLineTypeFat=0",
+                            "5GraphsLineTypeThin=1",
+                            "5GraphsLineTypeFat=0",
+                            "PP2GS=0",
+                            "PPP2GS=0"};
     for (const char* v : values) {
       const QByteArray nv(v);
       const int eq = nv.indexOf('=');

@@ -23,33 +23,13 @@
 #include "qt/modal_windows.h"
 #include "qt_app.h"
 #include "support/scripted_platform.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::qtApp;
-
-// Runs `answer` on the modal window once it is up (or fails after a while).
-template <class W>
-void whenModal(std::function<void(W*)> answer) {
-  auto* poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, tries = 0]() mutable {
-    poll->setInterval(10);
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      answer(w);
-      return;
-    }
-    if (++tries > 200) {
-      poll->stop();
-      poll->deleteLater();
-      ADD_FAILURE() << "no modal window came up";
-      if (QWidget* m = QApplication::activeModalWidget()) m->close();
-    }
-  });
-  poll->start(0);
-}
+using kaldren::testing::whenModal;
 
 class SmallWindowsTest : public ::testing::Test {
  protected:
