@@ -83,9 +83,8 @@ void TForm1::buildMenus() {
 
   MainMenu1 = {
       submenu("File1", "File",
-              {item(&OpenAction, {}, "Open1"), item(&OpenProjectAction),
-               item(&SaveProjectAction), item(&SaveProjectasAction),
-               item(&SaveToBitmapAction, "&Save as a picture", "Save1"),
+              {item(&OpenAction, {}, "Open1"), item(&OpenProjectAction), item(&SaveProjectAction),
+               item(&SaveProjectasAction), item(&SaveToBitmapAction, "&Save as a picture", "Save1"),
                item(&PrintAction, {}, "Print1"), separator(), item(&ExitAction, {}, "Exit1")}),
       submenu("Edit7", "Edit", {item(&UndoAction), item(&RedoAction)}),
       submenu("ools1", "Tools", {converter, graphMaking, item(&mwaction)}),

@@ -88,10 +88,10 @@ class TForm1 : public model::Form, public Workspace {
   // The page shown, when it is a chart page.
   ChartPage* shownChartPage();
 
-  model::OpenDialog OpenDialog1;     // data
-  model::SaveDialog SaveDialog1;     // picture
-  model::OpenDialog OpenDialog2;     // project
-  model::SaveDialog SaveDialog2;     // project, under a new name
+  model::OpenDialog OpenDialog1;  // data
+  model::SaveDialog SaveDialog1;  // picture
+  model::OpenDialog OpenDialog2;  // project
+  model::SaveDialog SaveDialog2;  // project, under a new name
 
   // Windows that live as long as this one.
   std::unique_ptr<TForm4> Form4;

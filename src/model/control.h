@@ -21,8 +21,22 @@ namespace kaldren::model {
 class Form;
 
 enum class Kind {
-  Form, Page, PageControl, GroupBox, Label, Button, CheckBox, RadioButton, ComboBox,
-  UpDown, TrackBar, ProgressBar, StringGrid, Chart, Panel, Image
+  Form,
+  Page,
+  PageControl,
+  GroupBox,
+  Label,
+  Button,
+  CheckBox,
+  RadioButton,
+  ComboBox,
+  UpDown,
+  TrackBar,
+  ProgressBar,
+  StringGrid,
+  Chart,
+  Panel,
+  Image
 };
 
 class Control {

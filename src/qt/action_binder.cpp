@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "model/form.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
 #include "qt/resources_init.h"
-#include "model/form.h"
 
 namespace kaldren::qt {
 

@@ -19,13 +19,13 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "model/chart.h"
+#include "model/string_grid.h"
 #include "qt/chart_binder.h"
 #include "qt/grid_model.h"
 #include "qt/qt_text.h"
 #include "qt/resources_init.h"
 #include "qt/up_down_widget.h"
-#include "model/chart.h"
-#include "model/string_grid.h"
 
 namespace kaldren::qt {
 
@@ -323,7 +323,8 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
     case Kind::PageControl: return pageControl(static_cast<model::PageControl&>(c), parent);
     case Kind::StringGrid: return stringGrid(static_cast<model::StringGrid&>(c), parent);
     case Kind::Chart: return chart(static_cast<model::Chart&>(c), parent);
-    case Kind::Image: return image(static_cast<model::Image&>(c), parent);
+    case Kind::Image:
+      return image(static_cast<model::Image&>(c), parent);
     case Kind::Form: break;
   }
   BoundWidget b;

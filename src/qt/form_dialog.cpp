@@ -16,8 +16,8 @@ namespace {
 
 Qt::WindowFlags flagsOf(const model::Form& form) {
   if (form.borderless()) return Qt::Dialog | Qt::FramelessWindowHint;
-  Qt::WindowFlags f = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowCloseButtonHint;
+  Qt::WindowFlags f =
+      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (form.minimizeBox()) f |= Qt::WindowMinimizeButtonHint;
   return f;
 }

@@ -200,7 +200,8 @@ TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
     EXPECT_EQ(h.messages.infos, std::vector<std::string>{c.message});
     EXPECT_TRUE(errors().empty());
   }
-  for (ChartPage* p : {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase)})
+  for (ChartPage* p :
+       {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase)})
     EXPECT_TRUE(p->record().empty());
 }
 

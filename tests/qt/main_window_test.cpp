@@ -114,18 +114,18 @@ TEST_F(MainWindowTest, MenusFollowTheCaptionsALanguageFileSets) {
   EXPECT_EQ(bar.front(), "Файл");
   QAction* open = window->actions().action(form().OpenAction);
   EXPECT_EQ(open->text(), "&Открыть базу данных");
-  EXPECT_EQ(menu("File1")->actions().at(4)->text(),
-            "&Сохранить как рисунок\t" +
-                QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText));
+  EXPECT_EQ(
+      menu("File1")->actions().at(4)->text(),
+      "&Сохранить как рисунок\t" + QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText));
   EXPECT_EQ(menu("ools1")->actions().at(0)->text(), "Конвертер");
   // The action's own changes keep the item's caption.
   form().OpenAction.setEnabled(false);
   EXPECT_EQ(open->text(), "&Открыть базу данных");
   EXPECT_FALSE(open->isEnabled());
   form().SaveToBitmapAction.setHint("Рисунок");
-  EXPECT_EQ(menu("File1")->actions().at(4)->text(),
-            "&Сохранить как рисунок\t" +
-                QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText));
+  EXPECT_EQ(
+      menu("File1")->actions().at(4)->text(),
+      "&Сохранить как рисунок\t" + QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText));
 }
 
 struct ShortcutCase {
