@@ -11,10 +11,10 @@ using namespace model;
 void TForm1::FormCreate() {
   Form4 = std::make_unique<TForm4>(dispatcher(), services_, optionTargets());
   // Each portrait's "Fat portait" and the dialog's line type of it follow each other.
-  phase.onFatPortraitChanged = [this](bool fat) {
+  phase.onFatPortrait = [this](bool fat) {
     (fat ? Form4->RadioButton6 : Form4->RadioButton5).setChecked(true);
   };
-  pseudoPhase.onFatPortraitChanged = [this](bool fat) {
+  pseudoPhase.onFatPortrait = [this](bool fat) {
     (fat ? Form4->RadioButton8 : Form4->RadioButton7).setChecked(true);
   };
   Form4->onLandvibor = [this](const std::string& lan) { applyLanguage(lan); };
@@ -64,13 +64,12 @@ OptionTargets TForm1::optionTargets() {
   OptionTargets t;
   t.Chart1 = &schedule.Chart1;
   t.Chart2 = &phase.Chart2;
-  t.Chart9 = &phase.Chart9;
-  t.GroupBox10 = &phase.GroupBox10;
-  t.phaseFatPortrait = &phase.CheckBox4;
   t.Chart3 = &pseudoPhase.Chart3;
-  t.Chart10 = &pseudoPhase.Chart10;
-  t.GroupBox11 = &pseudoPhase.GroupBox11;
-  t.pseudoFatPortrait = &pseudoPhase.CheckBox8;
+  t.showPhaseLower = [this](bool on) { phase.showLowerChart(on); };
+  t.showPseudoLower = [this](bool on) { pseudoPhase.showLowerChart(on); };
+  t.setPhaseFat = [this](bool fat) { phase.setPortraitFat(fat); };
+  t.setPseudoFat = [this](bool fat) { pseudoPhase.setPortraitFat(fat); };
+  t.phaseFatPortrait = &phase.CheckBox4;
   t.setFiveChartsLeft = [this](int left) { fiveSchedules.setChartsLeft(left); };
   t.setFiveTimeVisible = [this](bool on) { fiveSchedules.setTimeLabelVisible(on); };
   t.setFiveLineWidth = [this](int width) { fiveSchedules.setLineWidth(width); };

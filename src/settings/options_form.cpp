@@ -240,14 +240,12 @@ void TForm4::CheckBox7Click() {
 }
 
 void TForm4::CheckBox8Click() {
-  if (targets_.Chart9) targets_.Chart9->setVisible(CheckBox8.checked());
-  if (targets_.GroupBox10) targets_.GroupBox10->setVisible(CheckBox8.checked());
+  if (targets_.showPhaseLower) targets_.showPhaseLower(CheckBox8.checked());
   relayout();
 }
 
 void TForm4::CheckBox9Click() {
-  if (targets_.Chart10) targets_.Chart10->setVisible(CheckBox9.checked());
-  if (targets_.GroupBox11) targets_.GroupBox11->setVisible(CheckBox9.checked());
+  if (targets_.showPseudoLower) targets_.showPseudoLower(CheckBox9.checked());
   relayout();
 }
 
@@ -257,23 +255,19 @@ void TForm4::RadioButton2Click() { setSeriesWidth(targets_.Chart1, 2); }
 // The portrait's box "Fat portait" follows the pair; its own handler selects the pair's
 // button, which is already selected then, so neither side runs twice.
 void TForm4::RadioButton5Click() {
-  if (targets_.Chart2) targets_.Chart2->seriesAt(0).setPenWidth(1);
-  if (targets_.phaseFatPortrait) targets_.phaseFatPortrait->setChecked(false);
+  if (targets_.setPhaseFat) targets_.setPhaseFat(false);
 }
 
 void TForm4::RadioButton6Click() {
-  if (targets_.Chart2) targets_.Chart2->seriesAt(0).setPenWidth(2);
-  if (targets_.phaseFatPortrait) targets_.phaseFatPortrait->setChecked(true);
+  if (targets_.setPhaseFat) targets_.setPhaseFat(true);
 }
 
 void TForm4::RadioButton7Click() {
-  if (targets_.Chart3) targets_.Chart3->seriesAt(0).setPenWidth(1);
-  if (targets_.pseudoFatPortrait) targets_.pseudoFatPortrait->setChecked(false);
+  if (targets_.setPseudoFat) targets_.setPseudoFat(false);
 }
 
 void TForm4::RadioButton8Click() {
-  if (targets_.Chart3) targets_.Chart3->seriesAt(0).setPenWidth(2);
-  if (targets_.pseudoFatPortrait) targets_.pseudoFatPortrait->setChecked(true);
+  if (targets_.setPseudoFat) targets_.setPseudoFat(true);
 }
 
 void TForm4::RadioButton9Click() {

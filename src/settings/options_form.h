@@ -18,15 +18,15 @@ namespace kaldren {
 // without a window (a test of the dialog alone) leaves entries empty and they are
 // skipped.
 struct OptionTargets {
-  model::Chart* Chart1 = nullptr;  // "Schedule"
-  model::Chart* Chart2 = nullptr;  // "Phase portrait" and its lower chart,
-  model::Chart* Chart9 = nullptr;  // shown with the "Properties" group
-  model::Control* GroupBox10 = nullptr;
-  model::CheckBox* phaseFatPortrait = nullptr;  // that page's "Fat portait"
-  model::Chart* Chart3 = nullptr;               // "Pseudo-phase portait", the same
-  model::Chart* Chart10 = nullptr;
-  model::Control* GroupBox11 = nullptr;
-  model::CheckBox* pseudoFatPortrait = nullptr;
+  model::Chart* Chart1 = nullptr;  // "Schedule": legend, 3D view, line widths
+  model::Chart* Chart2 = nullptr;  // the portraits' legends
+  model::Chart* Chart3 = nullptr;
+  // The portraits' "Show 2 schedules" (the lower chart and its group, laid out again)
+  // and Thin/Fat (the portrait's width, the page's "Fat portait" set to match).
+  std::function<void(bool on)> showPhaseLower, showPseudoLower;
+  std::function<void(bool fat)> setPhaseFat, setPseudoFat;
+  // The phase page's "Fat portait" box, set after a load.
+  model::CheckBox* phaseFatPortrait = nullptr;
   // "5 Schedules": the charts' left edge (kept as FiveChartsLeft for the resize), the
   // time display, the pen of the five drawn curves.
   std::function<void(int left)> setFiveChartsLeft;

@@ -131,12 +131,13 @@ TEST_F(LanguageTest, EnglishFileGivesBackEveryDesignText) {
   ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
   const auto after = shownTexts(*f);
   // Copies take a line made for another control: the management window's buttons show
-  // the menu's words with its key and the page's capital, the five schedules' rate label
-  // the check boxes' colon.
+  // the menu's words with its key and the page's capital; the five schedules' rate label
+  // and the pseudo-phase page's box take the other pages' colon.
   const std::map<std::string, std::string> copied = {{"TForm5.Button1", "&Open data base"},
                                                      {"TForm5.Button5", "E&xit"},
                                                      {"TForm5.Button6", "Data Base"},
-                                                     {"TForm1.Label18", "Animate:"}};
+                                                     {"TForm1.Label18", "Animate:"},
+                                                     {"TForm1.CheckBox3", "Animate:"}};
   for (const auto& [where, text] : design) {
     const auto c = copied.find(where);
     EXPECT_EQ(after.at(where), c == copied.end() ? text : c->second) << where;
@@ -407,6 +408,53 @@ TEST_F(LanguageTest, RussianPauseCaptionsToggleOnTheirPair) {
   ASSERT_EQ(f->SSAction.caption(), "Пауза");
   EXPECT_EQ(toggledPauseCaption(f->SSAction.caption()), "Возобн.");
   EXPECT_EQ(runningPauseCaption("Возобн."), "Пауза");
+}
+
+TEST_F(LanguageTest, HelpPageFollowsLineFourOfTheFileApplied) {
+  const std::string help = std::string(kProgramDir) + "Help/";
+  h.files.files[help + "Eng/KALDREN system help eng.htm"] = "<html></html>";
+  h.files.files[help + "Rus/KALDREN system help rus.htm"] = "<html></html>";
+  std::string otherLineFour = shipped("Rus.ln");
+  const std::string construct = "Построить";
+  otherLineFour.replace(otherLineFour.find(construct), construct.size(), "Строить");
+  struct Case {
+    std::string file;
+    std::string page;
+  };
+  const Case cases[] = {{shipped("Rus.ln"), help + "Rus/KALDREN system help rus.htm"},
+                        {otherLineFour, help + "Eng/KALDREN system help eng.htm"}};
+  for (const auto& c : cases) {
+    h.shell.documents.clear();
+    h.files.files[kRusPath] = c.file;
+    allowSwitching("Eng");
+    f->Form4->RadioButton4.click();
+    ASSERT_EQ(f->state().Language, "Rus");
+    f->HelpAction.userExecute();
+    EXPECT_EQ(h.shell.documents, std::vector<std::string>{c.page});
+    f->Form4->RadioButton3.click();  // back, for the next file
+  }
+}
+
+TEST_F(LanguageTest, FiveSchedulesPauseInRussianDuringARun) {
+  h.files.files["/d/t.txt"] =
+      Harness::lines({"U", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+  h.open("/d/t.txt", 3);
+  applyThroughDispatcher("Rus");
+  FiveSchedulesPage& five = f->fiveSchedules;
+  ASSERT_EQ(five.Button10.caption(), "Пауза");
+  five.ComboBox5.userSelect(1);
+  five.Button9.click();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  ASSERT_TRUE(five.Timer4.enabled());
+  five.Button10.click();
+  EXPECT_EQ(five.Button10.caption(), "Возобн.");
+  EXPECT_FALSE(five.Timer4.enabled());
+  five.Button10.click();
+  EXPECT_EQ(five.Button10.caption(), "Пауза");
+  five.Button10.click();
+  five.Button11.click();  // Abort while paused
+  EXPECT_EQ(five.Button10.caption(), "Пауза");
+  EXPECT_FALSE(five.Timer4.enabled());
 }
 
 // The first showing applies the stored language "Rus" and nothing else.

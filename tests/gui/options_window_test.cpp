@@ -94,9 +94,11 @@ TEST_F(OptionsWindowTest, TheDialogChangesTheWindowAndClosingStoresIt) {
   QSize size;
   QColor background;
   QPoint offCentre;
-  bool thinShown = true, fatShown = true;
+  bool thinShown = true, fatShown = true, fixed = false, minimisable = false;
   whenModal<FormDialog>([&](FormDialog* d) {
     size = d->size();
+    fixed = d->minimumSize() == d->maximumSize();
+    minimisable = d->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     background = d->palette().color(QPalette::Window);
     offCentre = d->frameGeometry().center() - w.frameGeometry().center();
     thinShown = d->widgets().widgetAs<QRadioButton>(form.Form4->RadioButton5)->isChecked();
@@ -107,6 +109,8 @@ TEST_F(OptionsWindowTest, TheDialogChangesTheWindowAndClosingStoresIt) {
   });
   form.OptionsAction.userExecute();
   EXPECT_EQ(size, QSize(525, 319));
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(minimisable);
   EXPECT_EQ(background, QColor(227, 242, 251));
   EXPECT_LE(offCentre.manhattanLength(), 2);
   EXPECT_FALSE(thinShown);
@@ -128,12 +132,24 @@ TEST_F(OptionsWindowTest, TheDialogChangesTheWindowAndClosingStoresIt) {
   form.OptionsAction.userExecute();
   EXPECT_TRUE(form.schedule.Chart1.view3D());
 
+  // And "OK": the schedule's legend off.
+  bool closedByOk = false;
+  whenModal<FormDialog>([&](FormDialog* d) {
+    clickBox(d->widgets().widget(form.Form4->CheckBox2));
+    QTest::mouseClick(d->widgets().widget(form.Form4->Button1), Qt::LeftButton);
+    closedByOk = !d->isVisible();
+  });
+  form.OptionsAction.userExecute();
+  EXPECT_TRUE(closedByOk);
+  EXPECT_FALSE(form.schedule.Chart1.legendVisible());
+
   form.ExitAction.userExecute();
   QApplication::processEvents();
   EXPECT_FALSE(w.isVisible());
   const model::SettingsValues stored = storedKey();
   EXPECT_EQ(valueOf(stored, "HT"), 0u);
   EXPECT_EQ(valueOf(stored, "Graph3D"), 1u);
+  EXPECT_EQ(valueOf(stored, "GraphLegend"), 0u);
   EXPECT_EQ(valueOf(stored, "PPLineTypeThin"), 0u);
   EXPECT_EQ(valueOf(stored, "PPLineTypeFat"), 0u);
   EXPECT_EQ(stored.front().second.text, "Eng");  // the language is not written on close

@@ -181,30 +181,6 @@ TEST_F(PageCaptions, AShortFileLeavesTheCaptionsItLacks) {
 
 using ComingPages = SchedulePage;
 
-// The pages still to come offer Construct with the data, and say they cannot draw yet.
-TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
-  load({{"U", counting(5)}});
-  struct Case {
-    model::Button* button;
-    const char* message;
-  };
-  const Case cases[] = {
-      {&f->phase.Button5, "The phase portrait cannot be constructed yet in this version."},
-      {&f->pseudoPhase.Button6,
-       "The pseudo-phase portrait cannot be constructed yet in this version."},
-  };
-  for (const auto& c : cases) {
-    h.messages.clear();
-    ASSERT_TRUE(c.button->enabled());
-    c.button->click();
-    EXPECT_EQ(h.messages.infos, std::vector<std::string>{c.message});
-    EXPECT_TRUE(errors().empty());
-  }
-  for (ChartPage* p :
-       {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase)})
-    EXPECT_TRUE(p->record().empty());
-}
-
 TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
   struct Case {
     model::Action* action;
