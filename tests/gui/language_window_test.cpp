@@ -142,6 +142,9 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
   saveShot(w->grab(), "main_window_russian.png");
   const char* pages[] = {"data_base_russian.png", nullptr, "phase_portrait_russian.png",
                          "pseudo_phase_portrait_russian.png", "five_schedules_russian.png"};
+  // The portraits with their lower charts, so their "Properties" show too.
+  form.Form4->CheckBox8.setChecked(true);
+  form.Form4->CheckBox9.setChecked(true);
   for (int i = 0; i < tabs->count(); ++i) {
     if (!pages[i]) continue;
     tabs->setCurrentIndex(i);
@@ -149,6 +152,8 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
     saveShot(w->grab(), pages[i]);
   }
   tabs->setCurrentIndex(1);
+  form.Form4->CheckBox8.setChecked(false);
+  form.Form4->CheckBox9.setChecked(false);
 
   // Back to English with the options dialog's "English".
   whenDialog([&](FormDialog* d) {
