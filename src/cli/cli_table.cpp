@@ -48,6 +48,9 @@ class Slices {
         return;
       }
     }
+    // An empty cell may have no storage at all: memcpy wants a real pointer even for
+    // no bytes.
+    if (text.empty()) return;
     std::memcpy(buf_ + used_, text.data(), text.size());
     used_ += text.size();
   }
