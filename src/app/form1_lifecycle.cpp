@@ -26,7 +26,7 @@ void TForm1::FormCreate() {
       schedule.consGraph.setEnabled(true);
       break;
     case FileKind::Project:
-      OpenProjPostr(path);
+      OpenProjPostr(loadProject(path));
       st_.ProjectFileName = path;
       schedule.consGraph.setEnabled(schedule.constructAllowed());
       break;

@@ -1,5 +1,7 @@
 #include "pages/phase_page.h"
 
+#include "data/number_text.h"
+
 namespace kaldren {
 
 using namespace model;
@@ -23,6 +25,19 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
 }
 
 void PhasePage::Button5Click() { notBuiltYet("The phase portrait"); }
+
+void PhasePage::replay(const std::vector<std::string>& records) {
+  const int column = records.size() >= 3 ? strToInt(records[0]) : -1;
+  if (column < 0) {
+    ComboBox2.setItemIndex(1);
+    return;
+  }
+  ComboBox2.setItemIndex(column);
+  const int smoothing = strToInt(records[1]);
+  if (smoothing == 1) RadioButton4.setChecked(true);
+  if (smoothing == 2) RadioButton5.setChecked(true);
+  Button5Click();
+}
 
 // The portrait and its axis captions go with the data they were drawn from.
 void PhasePage::clearPage() {

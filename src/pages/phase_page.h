@@ -34,6 +34,9 @@ class PhasePage final : public ComingPage {
   model::Page& sheet() override { return TabSheet3; }
   model::Control& constructButton() override { return Button5; }
   void clearPage() override;
+  // The project's lines of this portrait: column, smoothing (1 LSM, 2 Spline),
+  // degree. A negative column (or no record) selects item 1 and builds nothing.
+  void replay(const std::vector<std::string>& records) override;
   model::Chart& mainChart() override { return Chart2; }
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;

@@ -1,5 +1,7 @@
 #include "pages/pseudo_phase_page.h"
 
+#include "data/number_text.h"
+
 namespace kaldren {
 
 using namespace model;
@@ -26,6 +28,23 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
 }
 
 void PseudoPhasePage::Button6Click() { notBuiltYet("The pseudo-phase portrait"); }
+
+void PseudoPhasePage::replay(const std::vector<std::string>& records) {
+  const bool complete = records.size() >= 4;
+  const int x = complete ? strToInt(records[0]) : -1;
+  const int y = complete ? strToInt(records[1]) : -1;
+  if (x < 0 || y < 0) {
+    ComboBox3.setItemIndex(1);
+    ComboBox4.setItemIndex(1);
+    return;
+  }
+  ComboBox3.setItemIndex(x);
+  ComboBox4.setItemIndex(y);
+  const int smoothing = strToInt(records[2]);
+  if (smoothing == 1) RadioButton6.setChecked(true);
+  if (smoothing == 2) RadioButton7.setChecked(true);
+  Button6Click();
+}
 
 // The portrait goes with the data it was drawn from; its axis captions are the pickers'.
 void PseudoPhasePage::clearPage() { Chart3.seriesAt(0).clear(); }

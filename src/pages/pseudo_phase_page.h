@@ -37,6 +37,9 @@ class PseudoPhasePage final : public ComingPage {
   model::Page& sheet() override { return TabSheet4; }
   model::Control& constructButton() override { return Button6; }
   void clearPage() override;
+  // The project's lines of this portrait: column X, column Y, smoothing (1 LSM, 2 Spline),
+  // degree. A negative column (or no record) selects item 1 and builds nothing.
+  void replay(const std::vector<std::string>& records) override;
   model::Chart& mainChart() override { return Chart3; }
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;
