@@ -12,6 +12,7 @@ packages=(
   libgsf-1-dev libzip-dev libpugixml-dev libxlsxwriter-dev  # the Excel readers; the writer for the load benchmark
   python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
+  poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -82,7 +82,9 @@ void QtChartOutput::saveBitmap(model::Chart& chart, const std::string& path) {
 
 void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::string& jobTitle) {
   QwtPlot& plot = plotOf(chart);
-  if (pdfTarget_.isEmpty() && QPrinterInfo::defaultPrinter().isNull()) {
+  const bool available =
+      !pdfTarget_.isEmpty() || (hasPrinter_ ? hasPrinter_() : !QPrinterInfo::defaultPrinter().isNull());
+  if (!available) {
     throw Error("There is no printer to print \"" + jobTitle +
                 "\" on. Install a printer and make it the default one.");
   }

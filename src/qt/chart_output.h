@@ -33,6 +33,8 @@ class QtChartOutput : public model::ChartOutput {
   void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
   // Prints go into this PDF file rather than to the default printer.
   void setPdfTarget(const QString& path);
+  // Whether there is a default printer (the system's answer unless set; tests set it).
+  void setPrinterCheck(std::function<bool()> check) { hasPrinter_ = std::move(check); }
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
@@ -45,6 +47,7 @@ class QtChartOutput : public model::ChartOutput {
   Lookup lookup_;
   std::unique_ptr<QPrinter> printer_;
   QString pdfTarget_;
+  std::function<bool()> hasPrinter_;
 };
 
 }  // namespace kaldren::qt
