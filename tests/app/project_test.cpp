@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/text_lines.h"
 #include "pages/schedule_fixture.h"
 
 namespace kaldren {
@@ -480,6 +481,22 @@ TEST_F(Project, AReplayThatFailsLeavesNoFileToSaveOver) {
   EXPECT_EQ(g.state().ProjectFileName, "");
   EXPECT_EQ(g.caption(), "\"KALDREN\" system");
   EXPECT_FALSE(g.SaveProjectAction.enabled());
+}
+
+// The shipped example opens with its charts drawn, and is exactly what the program
+// writes for them (tools/make_example_project.cpp made it with the program's commands).
+TEST(ExampleProject, OpensWithItsChartsAndIsWhatTheProgramWrites) {
+  const std::string path = KALDREN_SOURCE_DIR "/examples/engine_test.ksp";
+  Harness h({path});
+  h.files.files[path] = readFileBytes(path);
+  TForm1& f = h.createAndShow();
+  EXPECT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  ASSERT_GE(f.state().SeriesOnSchedule, 2);
+  EXPECT_EQ(f.schedule.Chart1.seriesAt(0).title(), "Temperature-L");
+  EXPECT_EQ(f.schedule.Chart1.seriesAt(1).title(), "Pressure-S");
+  EXPECT_GT(f.schedule.Chart1.seriesAt(1).count(), 1000u);
+  EXPECT_EQ(f.caption(), "\"KALDREN\" system - engine_test.ksp");
+  EXPECT_EQ(f.composeProjectFile(), h.files.files[path]);
 }
 
 }  // namespace
