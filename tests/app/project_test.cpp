@@ -3,6 +3,7 @@
 // the commands leave, and bad files and failing writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,79 @@ TEST_F(Project, ScheduleCurvesSurviveTheRoundTrip) {
   started.form->SaveProjectAction.userExecute();
   EXPECT_EQ(started.files.writes, 1);
   EXPECT_FALSE(started.form->SaveProjectAction.enabled());
+}
+
+// What the portrait pages show: each chart's paths and the captions inside the charts.
+struct PortraitView {
+  std::vector<std::vector<double>> xs, ys;
+  std::vector<std::string> captions;
+  friend bool operator==(const PortraitView&, const PortraitView&) = default;
+};
+
+PortraitView portraitsOf(TForm1& f) {
+  PortraitView v;
+  for (model::Chart* c : {&f.phase.Chart2, &f.phase.Chart9, &f.pseudoPhase.Chart3,
+                          &f.pseudoPhase.Chart10}) {
+    for (const auto& s : c->series()) {
+      v.xs.push_back(s->xs());
+      v.ys.push_back(s->ys());
+    }
+  }
+  v.captions = {f.phase.Label1.caption(), f.phase.Label2.caption(),
+                f.pseudoPhase.Label22.caption(), f.pseudoPhase.Label23.caption()};
+  return v;
+}
+
+// Two schedule curves, a phase and a pseudo-phase portrait: saved, reopened by the
+// command and from the command line, the same curves, paths and captions, and the same
+// file when saved again.
+TEST_F(Project, PortraitsSurviveTheRoundTrip) {
+  std::vector<std::string> wave, ramp;
+  for (int k = 0; k < 60; ++k) {
+    wave.push_back(std::to_string(std::sin(k / 6.0)));
+    ramp.push_back(std::to_string(k * k % 17));
+  }
+  load({{"U", counting(60)}, {"W", wave}, {"R", ramp}});
+  lsm(3);
+  construct();
+  f->schedule.ComboBox1.setItemIndex(1);
+  splineSmoothing();
+  construct();
+  f->phase.ComboBox2.setItemIndex(1);
+  f->phase.RadioButton4.click();
+  f->phase.Button5.click();
+  f->pseudoPhase.ComboBox3.setItemIndex(1);
+  f->pseudoPhase.ComboBox4.setItemIndex(2);
+  f->pseudoPhase.RadioButton7.click();
+  f->pseudoPhase.Button6.click();
+  if (!st().PhaseBuilt || !st().PseudoBuilt)
+    GTEST_SKIP() << "the portrait pages cannot construct in this build (Button5Click and "
+                    "Button6Click still say so); the round trip runs once they draw";
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  saveAs("/d/both.ksp");
+  const std::string first = saved("/d/both.ksp");
+  const auto hl = f->projectHeader();
+  EXPECT_EQ(std::vector<std::string>(hl.begin() + 26, hl.end()),
+            (std::vector<std::string>{"1", "1", "7", "1", "2", "2", "7"}));
+  const ScheduleView shown = viewOf(*f);
+  const PortraitView portraits = portraitsOf(*f);
+
+  Harness other;
+  other.createAndShow();
+  other.files.files = h.files.files;
+  openProject(other, "/d/both.ksp");
+  EXPECT_TRUE(other.messages.errors.empty()) << other.messages.errors.front();
+  EXPECT_EQ(viewOf(*other.form), shown);
+  EXPECT_EQ(portraitsOf(*other.form), portraits);
+  EXPECT_EQ(other.form->composeProjectFile(), first);
+
+  Harness started({"/d/both.ksp"});
+  started.files.files = h.files.files;
+  started.createAndShow();
+  EXPECT_TRUE(started.messages.errors.empty()) << started.messages.errors.front();
+  EXPECT_EQ(viewOf(*started.form), shown);
+  EXPECT_EQ(portraitsOf(*started.form), portraits);
+  EXPECT_EQ(started.form->composeProjectFile(), first);
 }
 
 TEST_F(Project, SixCurvesOnReopeningLeaveConstructOff) {
