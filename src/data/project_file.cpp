@@ -62,7 +62,8 @@ std::string composeProject(const DataTable& table, const std::vector<std::string
   size_t bytes = 3;
   for (const auto& l : header) bytes += l.size() + 2;
   for (int c = 0; c < table.colCount(); ++c) {
-    for (std::string_view cell : table.columnStorage(c)) bytes += cell.size() + 2;
+    const int rows = table.storedRows(c);
+    for (int r = 0; r < rows; ++r) bytes += table.cell(c, r).size() + 2;
     bytes += 2;
   }
   std::string out;
@@ -73,15 +74,16 @@ std::string composeProject(const DataTable& table, const std::vector<std::string
     out += "\r\n";
   }
   for (int c = 0; c < table.colCount(); ++c) {
-    const auto& cells = table.columnStorage(c);
     // The title line always: an untitled column written without one would join the
     // column before it on reopening.
-    if (!cells.empty()) out += cells[0];
+    out += table.cell(c, 0);
     out += "\r\n";
     // Every kept value, also below RowCount: extraction reads those cells.
-    for (size_t r = 1; r < cells.size(); ++r) {
-      if (cells[r].empty()) continue;
-      out += cells[r];
+    const int rows = table.storedRows(c);
+    for (int r = 1; r < rows; ++r) {
+      const std::string_view v = table.cell(c, r);
+      if (v.empty()) continue;
+      out += v;
       out += "\r\n";
     }
   }
@@ -90,8 +92,7 @@ std::string composeProject(const DataTable& table, const std::vector<std::string
 
 std::optional<std::string> projectRoundTripProblem(const DataTable& table, char decSep) {
   for (int c = 0; c < table.colCount(); ++c) {
-    const auto& cells = table.columnStorage(c);
-    const std::string_view title = cells.empty() ? std::string_view() : cells[0];
+    const std::string_view title = table.cell(c, 0);
     if (hasLineBreak(title))
       return "the title of " + place(table, c, 0) + " holds a line break and will come back " +
              "as more than one cell";
@@ -100,9 +101,9 @@ std::optional<std::string> projectRoundTripProblem(const DataTable& table, char 
       return "the title of " + place(table, c, 0) +
              " is a number and will come back as a value of column " + std::to_string(c);
     bool gap = false;
-    for (size_t r = 1; r < cells.size(); ++r) {
-      const std::string_view v = cells[r];
-      const int row = static_cast<int>(r);
+    const int rows = table.storedRows(c);
+    for (int row = 1; row < rows; ++row) {
+      const std::string_view v = table.cell(c, row);
       if (v.empty()) {
         gap = true;
         continue;

@@ -311,13 +311,13 @@ TEST_F(Project, PortraitPickersAfterAReplay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> ls{std::to_string(c.columns), "3"};
+    std::vector<std::string> ls{std::to_string(c.columns), "6"};
     ls.insert(ls.end(), 24, "-1");
     ls.insert(ls.end(), c.tail.begin(), c.tail.end());
     for (int k = 0; k < c.columns; ++k) {
       std::string title = "C";
       title += std::to_string(k);
-      ls.insert(ls.end(), {title, "1", "2"});
+      ls.insert(ls.end(), {title, "1", "2", "4", "3", "5"});
     }
     Harness one({"/d/p.ksp"});
     one.files.files["/d/p.ksp"] = file(ls);
