@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <functional>
 
 #include "gui_app.h"
@@ -26,28 +29,64 @@ namespace {
 using kaldren::testing::guiApp;
 using kaldren::testing::openMainWindow;
 
-// Runs `act` on the next modal window (a dialog or a message box) once it shows.
-void onNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (QWidget* m = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      act(m);
-    }
-  });
-  timer->start(20);
-}
+// Answers the modal windows to come, in order: each step takes the first modal window
+// it knows (a file dialog, a message box) and says so by returning true. A modal
+// window that no step takes is closed after ten seconds and fails the test, so a test
+// never waits for a hand that does not come.
+class ModalScript {
+ public:
+  using Step = std::function<bool(QWidget*)>;
+  ModalScript() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start(20);
+    since_.start();
+  }
+  void then(Step step) { steps_.push_back(std::move(step)); }
+  bool done() const { return steps_.empty(); }
 
-// Types `name` into the file dialog and accepts it.
-void answerFileDialog(const QString& name) {
-  onNextModal([name](QWidget* w) {
+ private:
+  void tick() {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m == handled_) return;
+    if (!steps_.empty() && steps_.front()(m)) {
+      handled_ = m;
+      steps_.pop_front();
+      since_.restart();
+      return;
+    }
+    if (since_.elapsed() > 10000) {
+      ADD_FAILURE() << "a modal window nobody answers: " << m->windowTitle().toStdString();
+      m->close();
+      since_.restart();
+    }
+  }
+  std::deque<Step> steps_;
+  QPointer<QWidget> handled_;
+  QTimer timer_;
+  QElapsedTimer since_;
+};
+
+// Types `name` into the picture dialog and accepts it.
+ModalScript::Step saveAs(const QString& name) {
+  return [name](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
+    if (!dialog) return false;
     EXPECT_EQ(dialog->windowTitle(), "Save");
     dialog->selectFile(name);
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-  });
+    return true;
+  };
+}
+
+// Reads a message box's text into `said` and closes it.
+ModalScript::Step message(QString& said) {
+  return [&said](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box) return false;
+    said = box->text();
+    QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
+    return true;
+  };
 }
 
 class ProjectWindowTest : public ::testing::Test {
@@ -77,7 +116,8 @@ TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
 
   // The schedule chart, then the phase portrait, under one chosen name.
   const QString name = data.path() + "/run1";
-  answerFileDialog(name);
+  ModalScript script;
+  script.then(saveAs(name));
   form.SaveToBitmapAction.userExecute();
   const QImage schedule(name + ".bmp", "BMP");
   ASSERT_FALSE(schedule.isNull());
@@ -85,7 +125,7 @@ TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
 
   w->pages()->setCurrentIndex(2);
   QTest::qWait(50);
-  answerFileDialog(name);
+  script.then(saveAs(name));
   form.SaveToBitmapAction.userExecute();
   const QImage phase(name + "-Phase portait.bmp", "BMP");
   ASSERT_FALSE(phase.isNull());
@@ -105,17 +145,12 @@ TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
   w->pages()->setCurrentIndex(4);
   QTest::qWait(50);
   QString said;
-  answerFileDialog(data.path() + "/five");
-  // The message box follows the dialog.
-  QTimer::singleShot(300, [&said] {
-    onNextModal([&said](QWidget* m) {
-      if (auto* box = qobject_cast<QMessageBox*>(m)) said = box->text();
-      m->close();
-    });
-  });
+  script.then(saveAs(data.path() + "/five"));
+  script.then(message(said));
   form.SaveToBitmapAction.userExecute();
   EXPECT_TRUE(said.contains("nothing was written")) << said.toStdString();
   EXPECT_FALSE(QFile::exists(data.path() + "/five.bmp"));
+  EXPECT_TRUE(script.done());
 }
 
 }  // namespace
