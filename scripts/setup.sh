@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config
-  qtbase5-dev libqwt-qt5-dev
+  qtbase5-dev qtbase5-private-dev libqwt-qt5-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsf-1-dev libzip-dev libpugixml-dev libxlsxwriter-dev  # the Excel readers; the writer for the load benchmark
   python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
+  clang-format
   poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
 )
 sudo=()
@@ -27,7 +28,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
+# KALDREN_JOBS caps the parallel build jobs (default: every core).
+cmake --build build -j "${KALDREN_JOBS:-$(nproc)}"
 
 # The settings key, with every option at its design state and English as the language.
 key_dir="${XDG_CONFIG_HOME:-$HOME/.config}/SoftWare"

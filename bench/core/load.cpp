@@ -3,26 +3,48 @@
 // through kaldren-cli table; and a 20-column x 65535-row .xlsx workbook (made here by
 // libxlsxwriter) imported, against python3-openpyxl reading the same file in read-only
 // mode, printed as "xlsx_vs_openpyxl ratio=<ours/openpyxl>".
+//
+// Two side-by-side figures, each from fresh processes, as a user's first open is:
+//   load_vs_split  the load inside a fresh process (the call kaldren-cli table makes,
+//                  printing aside) over a plain program that only reads the file and
+//                  splits it into cell views;
+//   peak_vs_file   the peak resident memory of kaldren-cli table above its own floor
+//                  (the same command on a tiny file), over the file's size; the largest
+//                  of the 1-, 20-, 100- and 255-column tables.
+// The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <xlsxwriter.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/column_extraction.h"
 #include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
+#include "data/number_text.h"
 #include "data/text_lines.h"
+#include "data/text_reader.h"
+
+extern char** environ;
 
 namespace {
 
@@ -51,15 +73,17 @@ BenchDir& benchDir() {
   return dir;
 }
 
-// Noisy sines as a data logger writes them, CR LF line ends; `digits` significant
-// digits per value.
-std::string makeKsdb(const std::string& name, int digits) {
+// Noisy sines as a data logger writes them, CR LF line ends; `digits` decimals per
+// value. Written in slices, so that the 255-column file (about 350 MB) never sits in
+// this program's memory.
+std::string makeKsdb(const std::string& name, int columns, int digits) {
   const std::string path = (benchDir().path_ / name).string();
+  std::ofstream file(path, std::ios::binary);
   std::mt19937 random(42);
   std::normal_distribution<double> noise(0.0, 0.02);
-  std::string text = std::to_string(kColumns) + "\r\n" + std::to_string(kValues) + "\r\n";
+  std::string text = std::to_string(columns) + "\r\n" + std::to_string(kValues) + "\r\n";
   char buf[64];
-  for (int c = 0; c < kColumns; ++c) {
+  for (int c = 0; c < columns; ++c) {
     text += "Channel " + std::to_string(c + 1) + "\r\n";
     const double amplitude = 10.0 * (c + 1);
     for (int i = 0; i < kValues; ++i) {
@@ -69,21 +93,26 @@ std::string makeKsdb(const std::string& name, int digits) {
       text.append(buf, end);
       text += "\r\n";
     }
+    if (text.size() > (1 << 20)) {
+      file.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
   }
-  std::ofstream(path, std::ios::binary) << text;
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!file.flush()) std::abort();
   return path;
 }
 
 // About 26 MB: values with 14 decimals ("-123.45678901234567"), the longest a logger
 // writes; each cell is too long for the string's inline buffer.
 const std::string& longValuesFile() {
-  static const std::string path = makeKsdb("long.ksdb", 14);
+  static const std::string path = makeKsdb("long.ksdb", kColumns, 14);
   return path;
 }
 
 // About 13 MB: values with 4 decimals ("12.3456").
 const std::string& shortValuesFile() {
-  static const std::string path = makeKsdb("short.ksdb", 4);
+  static const std::string path = makeKsdb("short.ksdb", kColumns, 4);
   return path;
 }
 
@@ -125,15 +154,204 @@ void BM_ExtractColumn(benchmark::State& state) {
   }
 }
 
+const std::string kCli = KALDREN_BINARY_DIR "/kaldren-cli";
+
 void BM_CliTable(benchmark::State& state) {
-  const std::string cmd = std::string("LC_ALL=C '") + KALDREN_BINARY_DIR "/kaldren-cli' table '" +
-                          longValuesFile() + "' >/dev/null";
+  const std::string cmd = "LC_ALL=C '" + kCli + "' table '" + longValuesFile() + "' >/dev/null";
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("kaldren-cli table failed");
       break;
     }
   }
+}
+
+// ---- Fresh processes -------------------------------------------------------------
+
+// Runs `args` with stdout into a pipe and returns what it printed; empty on failure.
+std::string runChild(const std::vector<std::string>& args) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  if (err == 0) {
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  if (err != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return {};
+  return out;
+}
+
+std::string selfExe() { return fs::read_symlink("/proc/self/exe").string(); }
+
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Child mode "--fresh-load FILE": the load of kaldren-cli table, in nanoseconds.
+int freshLoad(const char* path) {
+  const auto t0 = std::chrono::steady_clock::now();
+  kaldren::DataTable table;
+  kaldren::readTextTableFile(path, kaldren::readerForExtension(path),
+                             kaldren::systemDecimalSeparator(), table);
+  const auto t1 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(table.cell(0, 1));
+  std::printf("%lld\n", static_cast<long long>((t1 - t0).count()));
+  std::fflush(stdout);
+  std::_Exit(0);  // freeing the table is not part of the load
+}
+
+// Child mode "--fresh-split FILE": a plain program that reads the file whole into a
+// buffer and splits it into a view per line (CR LF, LF or CR line ends), in nanoseconds.
+int freshSplit(const char* path) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return 1;
+  const auto size = static_cast<size_t>(st.st_size);
+  char* data = static_cast<char*>(std::malloc(size + 1));
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n <= 0) return 1;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  // Room for the most lines the file can have: pages that no line reaches are never
+  // touched, so the reader pays neither for growing the vector nor for its copies.
+  std::vector<std::string_view> cells;
+  cells.reserve(size + 1);
+  const char* p = data;
+  const char* end = data + size;
+  while (p < end) {
+    const char* e = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (e == nullptr) e = end;
+    // A CR alone also ends a line; the files here use CR LF.
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(e - p)));
+    cells.emplace_back(p, static_cast<size_t>((cr ? cr : e) - p));
+    p = cr && cr + 1 < e ? cr + 1 : e + 1;
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(cells.data());
+  std::printf("%lld\n", static_cast<long long>((t1 - t0).count()));
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// Child mode "--peak PROGRAM ARGS...": runs the program with stdout to /dev/null and
+// prints its peak resident memory in KiB. This child is a fresh process with a small
+// heap, so the peak reported is the program's own, not a copy of the benchmark's.
+int peakOf(char** argv) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::execv(argv[0], argv);
+    std::_Exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return 1;
+  std::printf("%ld\n", usage.ru_maxrss);
+  return 0;
+}
+
+void BM_FreshLoadVsSplit(benchmark::State& state) {
+  const std::string& path = longValuesFile();
+  const std::string self = selfExe();
+  constexpr int kRounds = 21;
+  std::vector<double> load, split, ratio;
+  for (auto _ : state) {
+    for (int r = 0; r < kRounds; ++r) {
+      // Alternating the order, so neither reader always follows the other's page cache
+      // work or the machine's quiet moments.
+      double l = 0, s = 0;
+      for (int k = 0; k < 2; ++k) {
+        const bool loadNow = (r + k) % 2 == 0;
+        const std::string out = runChild({self, loadNow ? "--fresh-load" : "--fresh-split", path});
+        if (out.empty()) {
+          state.SkipWithError("a fresh load failed");
+          return;
+        }
+        (loadNow ? l : s) = std::stod(out) / 1e6;
+      }
+      load.push_back(l);
+      split.push_back(s);
+      ratio.push_back(l / s);
+    }
+  }
+  const double median = medianOf(ratio);
+  state.counters["load_ms"] = medianOf(load);
+  state.counters["split_ms"] = medianOf(split);
+  state.counters["ratio"] = median;
+  std::printf("load_vs_split ratio=%.3f (median of %d rounds; load %.1f ms, split %.1f ms; "
+              "lowest ratio %.3f)\n",
+              median, kRounds, medianOf(load), medianOf(split),
+              *std::min_element(ratio.begin(), ratio.end()));
+}
+
+long peakKiB(const std::string& file) {
+  const std::string out = runChild({selfExe(), "--peak", kCli, "table", file});
+  return out.empty() ? -1 : std::stol(out);
+}
+
+void BM_PeakVsFile(benchmark::State& state) {
+  const std::string tiny = (benchDir().path_ / "tiny.ksdb").string();
+  std::ofstream(tiny, std::ios::binary) << "2\r\n2\r\nA\r\n1\r\nB\r\n2\r\n";
+  ::setenv("LC_ALL", "C", 1);
+  double worst = 0;
+  for (auto _ : state) {
+    // The least of three runs: the peak barely moves, but another process may briefly
+    // hold the machine's memory.
+    auto peak = [&](const std::string& file) {
+      long best = -1;
+      for (int k = 0; k < 3; ++k) {
+        const long p = peakKiB(file);
+        if (p > 0 && (best < 0 || p < best)) best = p;
+      }
+      return best;
+    };
+    const long floor = peak(tiny);
+    for (int columns : {1, 20, 100, 255}) {
+      const std::string file =
+          makeKsdb("peak" + std::to_string(columns) + ".ksdb", columns, 14);
+      const double size = static_cast<double>(fs::file_size(file));
+      const long top = peak(file);
+      fs::remove(file);
+      if (floor < 0 || top < 0) {
+        state.SkipWithError("kaldren-cli table failed");
+        return;
+      }
+      const double ratio = static_cast<double>(top - floor) * 1024 / size;
+      worst = std::max(worst, ratio);
+      std::printf("peak_vs_file columns=%d file=%.1f MiB peak=%.1f MiB floor=%.1f MiB "
+                  "ratio=%.3f\n",
+                  columns, size / 1048576, top / 1024.0, floor / 1024.0, ratio);
+      state.counters["ratio_" + std::to_string(columns)] = ratio;
+    }
+  }
+  state.counters["ratio"] = worst;
+  std::printf("peak_vs_file ratio=%.3f (the largest)\n", worst);
 }
 
 // A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
@@ -236,8 +454,13 @@ BENCHMARK_CAPTURE(BM_LoadKsdb, ShortValuesFreshMemory, shortValuesFile, Memory::
 BENCHMARK(BM_ReadDecodeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreshLoadVsSplit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakVsFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--fresh-load") == 0) return freshLoad(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--fresh-split") == 0) return freshSplit(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--peak") == 0) return peakOf(argv + 2);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

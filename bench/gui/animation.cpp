@@ -1,39 +1,71 @@
 // Animation and redraw speed of a real chart window (run under Xvfb: xvfb-run -a).
 //
-// A model chart configured as the schedule chart is bound to a QwtPlot in a shown window,
-// and a model timer at 1 ms is bound to the clock. Its tick appends one point (raw) or 50
-// (spline), as the schedule page's tick does, and sets the interval again each tick.
-// Each animation case ends at the curve length it names and is measured over its last few
-// seconds of ticks: achieved ticks per second, and that as a ratio to the 1000 asked for.
-// Then the time from appending a whole curve to its picture on screen, and from a zoom or
-// resize to the replotted picture of six full curves.
+// The schedule chart, configured as the program configures it, is bound to a QwtPlot in a
+// shown window, and a model timer at 1 ms is bound to the clock. Its tick appends one point
+// (raw) or 50 (spline), as the schedule page's tick does, and sets the interval again each
+// tick. Each animation case ends at the curve length it names and is measured over its last
+// few seconds of ticks: achieved ticks per second, and that as a ratio to the 1000 asked for.
+// Then the time from appending a whole curve to its picture on screen, and from a replot, a
+// zoom or a resize to the picture of six full curves, in each line style.
+//
+// Last, the cost of an animation in the program's own main window: a raw column of 65535
+// numbers animated at 1 ms/p for ten seconds, as the process' CPU seconds per wall second
+// (the X server's share is not counted), the ticks run, and how often a thread of the
+// process slept and was woken again (its voluntary context switches).
+//
+// The portraits the same way: a chart configured as the phase portrait, whose tick
+// appends one point (LSM) or 50 (spline) of a smoothed column against its derivative, or
+// of one smoothed column against another; and the time from a zoom of a whole portrait
+// to its replotted picture.
+//
+// The "5 Schedules" cases do the same with five stacked charts, as that page lays them
+// out, each tick appending one point (or 50) to every chart.
 //
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
-//   replot6_65535 ms=<median>   (and the zoom, resize, plain replot and fat 3D cases apart)
+//   replot6_65535_plain ms=<median>   (and _fat, _3d, _fat_3d; the zoom and resize cases)
+//   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
+//       wakeups_per_s=<measured>
+//   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   replot_phase_65535 ms=<median>
 #include "qt/chart_binder.h"
 #include "qt/chart_zoomer.h"
 #include "qt/timer_binder.h"
 
 #include <qwt_plot_canvas.h>
 
+#include <sys/resource.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/portrait.h"
 #include "model/chart.h"
 #include "model/dispatcher.h"
 #include "model/form.h"
 #include "model/timer.h"
+#include "numeric/kld.h"
+#include "numeric/lsm.h"
+#include "numeric/spline.h"
+#include "pages/portrait_page.h"
+#include "pages/schedule_chart.h"
+#include "qt/startup_host.h"
 
 using namespace kaldren;
 
@@ -56,6 +88,62 @@ std::vector<double> samples(int n, unsigned seed) {
   return v;
 }
 
+// A portrait's points as the page computes them: the LSM (degree 7) or spline of a
+// measured series against its derivative, or of one series against another.
+struct Path {
+  std::vector<double> x, y;
+};
+
+Path phasePortrait(int n, bool spline) {
+  const std::vector<double> v = samples(n, 1);
+  AnalysisState st;
+  st.SampleCount = static_cast<uint16_t>(n);
+  if (spline) {
+    SplineFit fit = kaldren::spline(v, static_cast<uint16_t>(n), "T");
+    st.SplineValues = fit.values;
+    st.SplineDerivs = fit.derivs;
+    st.SplineCount = fit.count;
+    st.SplineValueAbsMax = fit.valueAbsMax;
+    st.SplineDerivAbsMax = fit.derivAbsMax;
+  } else {
+    LsmFit fit = mnk(v, static_cast<uint16_t>(n), 7, "T");
+    st.LsmValues = fit.values;
+    st.LsmDerivs = fit.derivs;
+    st.LsmValueAbsMax = fit.valueAbsMax;
+    st.LsmDerivAbsMax = fit.derivAbsMax;
+  }
+  const PortraitPath path =
+      phasePath(st, spline ? PortraitSmoothing::Spline : PortraitSmoothing::Lsm);
+  Path out;
+  for (int i = 0; i < path.count; ++i) {
+    const PortraitPoint p = portraitPoint(path, i);
+    out.x.push_back(p.x);
+    out.y.push_back(p.y);
+  }
+  return out;
+}
+
+Path pseudoPortrait(int n) {
+  AnalysisState st;
+  const std::vector<double> a = samples(n, 1), b = samples(n, 4);
+  const LsmFit fx = mnk(a, static_cast<uint16_t>(n), 7, "X");
+  const LsmFit fy = mnk(b, static_cast<uint16_t>(n), 7, "Y");
+  PortraitAxis ax = portraitAxis(fx.values, static_cast<uint16_t>(n));
+  PortraitAxis ay = portraitAxis(fy.values, static_cast<uint16_t>(n));
+  st.PseudoX = ax.values;
+  st.PseudoXAbsMax = ax.absMax;
+  st.PseudoY = ay.values;
+  st.PseudoYAbsMax = ay.absMax;
+  const PortraitPath path = pseudoPath(st);
+  Path out;
+  for (int i = 0; i < path.count; ++i) {
+    const PortraitPoint p = portraitPoint(path, i);
+    out.x.push_back(p.x);
+    out.y.push_back(p.y);
+  }
+  return out;
+}
+
 // Counts the canvas' own paints (direct paints of new points are not among them).
 struct PaintCounter : QObject {
   int paints = 0;
@@ -67,34 +155,96 @@ struct PaintCounter : QObject {
 
 class Bench {
  public:
-  Bench() : form_("Bench", "Bench", &dispatcher_), chart_(&form_, "Chart1"), timer_(&form_, "Timer1") {
-    model::Axis left;
-    left.min = -1.01;
-    left.max = 1.01;
-    left.italicLabels = true;
-    left.gridDashed = true;
-    model::Axis bottom;
-    bottom.min = 0;
-    bottom.max = 1;
-    bottom.labels = bottom.ticks = bottom.grid = false;
-    bottom.positionPercent = 50;
-    chart_.setLeftAxis(left);
-    chart_.setBottomAxis(bottom);
-    chart_.setLegendVisible(true);
-    chart_.setAllowZoom(true);
-    chart_.setAllowPan(true);
-    const model::Color six[] = {model::colors::Red,   model::colors::Orange, model::colors::Green,
-                             model::colors::Black, model::colors::Blue,   model::colors::Fuchsia};
-    const char* names[] = {"Series1", "Series7", "Series2", "Series3", "Series4", "Series5"};
-    for (int i = 0; i < 6; ++i) chart_.addSeries(names[i], six[i]);
-    chart_.setBounds(0, 0, 1000, 700);
-
-    window_.resize(1000, 700);
+  Bench()
+      : form_("Bench", "Bench", &dispatcher_),
+        chart_(&form_, "Chart1"),
+        portrait_(&form_, "Chart2"),
+        timer_(&form_, "Timer1") {
+    configureScheduleChart(chart_);
+    chart_.setBounds(0, 0, kWidth, kHeight);
+    window_.resize(kWidth, kHeight);
     plot_ = static_cast<qt::ChartPlot*>(qt::bindChart(chart_, &window_));
     qt::bindTimer(timer_, &window_);
     plot_->canvas()->installEventFilter(&paints_);
     window_.show();
+
+    // The phase portrait's chart, in a window of the same size.
+    configurePortrait(portrait_, model::colors::Maroon, "Series6");
+    portrait_.setBounds(0, 0, kWidth, kHeight);
+    portraitWindow_.resize(kWidth, kHeight);
+    portraitPlot_ = static_cast<qt::ChartPlot*>(qt::bindChart(portrait_, &portraitWindow_));
+    portraitPlot_->canvas()->installEventFilter(&portraitPaints_);
+    portraitWindow_.show();
     settle(300);
+  }
+
+  // A portrait run of `path`, `pointsPerTick` points a tick, measured as animation().
+  void portraitAnimation(const std::string& name, const Path& path, int pointsPerTick) {
+    model::LineSeries& s = portrait_.seriesAt(0);
+    s.clear();
+    const int points = static_cast<int>(path.x.size());
+    const int ticks = (points + pointsPerTick - 1) / pointsPerTick;
+    const int window = std::min(ticks, 3000);
+    int tick = ticks - window;
+    {
+      const model::LineSeries::Batch batch(s);
+      for (int k = 0; k < tick * pointsPerTick; ++k) s.addXY(path.x[k], path.y[k]);
+    }
+    s.setTitle(name);
+    settle(100);
+
+    QEventLoop loop;
+    timer_.onTimer = [&] {
+      timer_.setInterval(1);
+      {
+        const model::LineSeries::Batch batch(s);
+        const int end = std::min(points, (tick + 1) * pointsPerTick);
+        for (int k = tick * pointsPerTick; k < end; ++k) s.addXY(path.x[k], path.y[k]);
+      }
+      if (++tick >= ticks) {
+        timer_.setEnabled(false);
+        loop.quit();
+      }
+    };
+    const int directBefore = portraitPlot_->directPaintCount();
+    const int replotsBefore = portraitPlot_->replotCount();
+    QElapsedTimer clock;
+    clock.start();
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = window / seconds;
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
+                 name.c_str(), window, seconds, portraitPlot_->directPaintCount() - directBefore,
+                 portraitPlot_->replotCount() - replotsBefore);
+    std::fflush(stdout);
+    timer_.onTimer = nullptr;
+  }
+
+  // A whole portrait replotted after a zoom into it and back.
+  void portraitReplots(const Path& path, int runs) {
+    model::LineSeries& s = portrait_.seriesAt(0);
+    s.clear();
+    s.setTitle("T-LSM");
+    {
+      const model::LineSeries::Batch batch(s);
+      for (size_t k = 0; k < path.x.size(); ++k) s.addXY(path.x[k], path.y[k]);
+    }
+    settle(100);
+    std::vector<double> zoom;
+    for (int r = 0; r < runs; ++r) {
+      // The zoom's glide ended at once: the replot of its final view is what is timed.
+      zoom.push_back(timed(*portraitPlot_, portraitPaints_, [&] {
+        portraitPlot_->zoomer()->zoom(QRectF(-0.4, -0.5, 0.7, 0.8));
+        portraitPlot_->zoomer()->finishAnimation();
+      }));
+      zoom.push_back(timed(*portraitPlot_, portraitPaints_,
+                           [&] { portraitPlot_->zoomer()->restoreBase(); }));
+    }
+    std::printf("replot_phase_%zu ms=%.2f\n", path.x.size(), median(zoom));
+    std::fflush(stdout);
   }
 
   void animation(const std::string& name, int samples, int pointsPerTick) {
@@ -177,33 +327,42 @@ class Bench {
       for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), y[k]);
     }
     settle(100);
-    std::vector<double> zoom, resize, plain;
+    std::vector<double> zoom, resize;
     for (int r = 0; r < runs; ++r) {
       zoom.push_back(timed([&] { plot_->zoomer()->zoom(QRectF(0.2, -0.8, 0.5, 1.5)); }));
       zoom.push_back(timed([&] { plot_->zoomer()->restoreBase(); }));
-      resize.push_back(timed([&] { chart_.setBounds(0, 0, 1000 - 8 * (r % 2 + 1), 700); }));
-      plain.push_back(timed([&] { plot_->replot(); }));
+      resize.push_back(timed([&] { chart_.setBounds(0, 0, kWidth - 8 * (r % 2 + 1), kHeight); }));
     }
-    chart_.setBounds(0, 0, 1000, 700);
-    // The options' fat lines and 3D view: a shadow copy of every curve besides.
-    for (const auto& s : chart_.series()) s->setPenWidth(2);
-    chart_.setView3D(true);
-    settle(100);
-    std::vector<double> fat3d;
-    for (int r = 0; r < runs; ++r) fat3d.push_back(timed([&] { plot_->replot(); }));
-    for (const auto& s : chart_.series()) s->setPenWidth(1);
-    chart_.setView3D(false);
+    chart_.setBounds(0, 0, kWidth, kHeight);
     std::vector<double> all = zoom;
     all.insert(all.end(), resize.begin(), resize.end());
     std::printf("replot6_%d ms=%.2f\n", n, median(all));
     std::printf("replot6_%d_zoom ms=%.2f\n", n, median(zoom));
     std::printf("replot6_%d_resize ms=%.2f\n", n, median(resize));
-    std::printf("replot6_%d_replot ms=%.2f\n", n, median(plain));
-    std::printf("replot6_%d_fat_3d ms=%.2f\n", n, median(fat3d));
+    // The options' line styles: fat lines, the 3D view (a shadow copy of every curve), both.
+    struct Style {
+      const char* name;
+      int width;
+      bool view3D;
+    };
+    for (const Style& st : {Style{"plain", 1, false}, Style{"fat", 2, false},
+                            Style{"3d", 1, true}, Style{"fat_3d", 2, true}}) {
+      for (const auto& s : chart_.series()) s->setPenWidth(st.width);
+      chart_.setView3D(st.view3D);
+      settle(100);
+      std::vector<double> ms;
+      // More runs than the others: the medians of a busy machine settle slowly.
+      for (int r = 0; r < 2 * runs + 1; ++r) ms.push_back(timed([&] { plot_->replot(); }));
+      std::printf("replot6_%d_%s ms=%.2f\n", n, st.name, median(ms));
+    }
+    for (const auto& s : chart_.series()) s->setPenWidth(1);
+    chart_.setView3D(false);
     std::fflush(stdout);
   }
 
  private:
+  static constexpr int kWidth = 1400, kHeight = 900;
+
   static double xOf(int k, int points, int pointsPerTick) {
     // Raw samples lie at k / (N - 1); spline points at s / SplineCount.
     return pointsPerTick == 1 ? double(k) / (points - 1) : double(k) / points;
@@ -240,6 +399,20 @@ class Bench {
     return clock.nsecsElapsed() / 1e6;
   }
 
+  // The same for another plot and its paint counter.
+  static double timed(qt::ChartPlot& plot, PaintCounter& paints,
+                      const std::function<void()>& change) {
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    const int before = paints.paints;
+    for (int i = 0; i < 1000; ++i) {
+      QApplication::processEvents();
+      if (!plot.replotPending() && !plot.pointsPending() && paints.paints > before) break;
+    }
+    return clock.nsecsElapsed() / 1e6;
+  }
+
   static double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -249,20 +422,231 @@ class Bench {
   model::Dispatcher dispatcher_{messages_};
   model::Form form_;
   model::Chart chart_;
+  model::Chart portrait_;
   model::Timer timer_;
   QWidget window_;
+  QWidget portraitWindow_;
   qt::ChartPlot* plot_ = nullptr;
+  qt::ChartPlot* portraitPlot_ = nullptr;
   PaintCounter paints_;
+  PaintCounter portraitPaints_;
 };
+
+// Five charts stacked as on the "5 Schedules" page: fixed -1.02 .. 1.02, dashed grids, a
+// colour each, no zoom; the bottom axis runs to the last point's index.
+class FiveBench {
+ public:
+  FiveBench() : form_("Bench5", "Bench5", &dispatcher_), timer_(&form_, "Timer4") {
+    const model::Color colours[] = {model::colors::Red, model::colors::Orange,
+                                    model::colors::Green, model::colors::Black,
+                                    model::colors::Blue};
+    window_.resize(1000, 700);
+    for (int k = 0; k < 5; ++k) {
+      charts_.push_back(std::make_unique<model::Chart>(&form_, "Chart" + std::to_string(4 + k)));
+      model::Chart& c = *charts_.back();
+      model::Axis left;
+      left.min = -1.02;
+      left.max = 1.02;
+      left.labels = false;
+      left.gridDashed = true;
+      left.gridColor = model::colors::GridGray;
+      c.setLeftAxis(left);
+      model::Axis bottom;
+      bottom.labels = false;
+      bottom.gridDashed = true;
+      bottom.gridColor = model::colors::GridGray;
+      c.setBottomAxis(bottom);
+      c.addSeries("LineSeries", colours[k]);
+      c.setBounds(0, 140 * k, 1000, 139);
+      plots_.push_back(static_cast<qt::ChartPlot*>(qt::bindChart(c, &window_)));
+    }
+    qt::bindTimer(timer_, &window_);
+    window_.show();
+    settle(300);
+  }
+
+  void animation(const std::string& name, int samples, int pointsPerTick) {
+    const int ticks = pointsPerTick == 1 ? samples : samples - 1;
+    const int points = pointsPerTick == 1 ? samples : ticks * pointsPerTick;
+    std::vector<std::vector<double>> y;
+    for (int k = 0; k < 5; ++k) {
+      y.push_back(::samples(points, 10 + k));
+      model::Axis bottom = charts_[k]->bottomAxis();
+      bottom.min = 0;
+      bottom.max = pointsPerTick == 1 ? points - 1 : points;
+      charts_[k]->setBottomAxis(bottom);
+      charts_[k]->seriesAt(0).clear();
+    }
+    const int window = std::min(ticks, 3000);
+    int tick = ticks - window;
+    for (int k = 0; k < 5; ++k) {
+      model::LineSeries& s = charts_[k]->seriesAt(0);
+      const model::LineSeries::Batch batch(s);
+      for (int j = 0; j < tick * pointsPerTick; ++j) s.add(y[k][j]);
+    }
+    settle(100);
+
+    QEventLoop loop;
+    timer_.onTimer = [&] {
+      timer_.setInterval(1);
+      for (int k = 0; k < 5; ++k) {
+        model::LineSeries& s = charts_[k]->seriesAt(0);
+        const model::LineSeries::Batch batch(s);
+        for (int j = 0; j < pointsPerTick; ++j) s.add(y[k][tick * pointsPerTick + j]);
+      }
+      if (++tick >= ticks) {
+        timer_.setEnabled(false);
+        loop.quit();
+      }
+    };
+    int direct = 0, replots = 0;
+    for (auto* p : plots_) {
+      direct -= p->directPaintCount();
+      replots -= p->replotCount();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = window / seconds;
+    for (auto* p : plots_) {
+      direct += p->directPaintCount();
+      replots += p->replotCount();
+    }
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d chart frames painted directly, %d replots\n",
+                 name.c_str(), window, seconds, direct, replots);
+    std::fflush(stdout);
+    timer_.onTimer = nullptr;
+  }
+
+ private:
+  static void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
+  PrintedMessages messages_;
+  model::Dispatcher dispatcher_{messages_};
+  model::Form form_;
+  std::vector<std::unique_ptr<model::Chart>> charts_;
+  model::Timer timer_;
+  QWidget window_;
+  std::vector<qt::ChartPlot*> plots_;
+};
+
+// CPU seconds of the whole process so far.
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
+// Times the threads of the process went to sleep of their own accord: each is one
+// wake-up later.
+long long voluntarySwitches() {
+  long long total = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    std::ifstream status(("/proc/self/task/" + tid + "/status").toStdString());
+    std::string key;
+    long long n = 0;
+    while (status >> key) {
+      if (key == "voluntary_ctxt_switches:" && status >> n) total += n;
+    }
+  }
+  return total;
+}
+
+// A raw column of `n` numbers animated at 1 ms/p in the program's main window, through
+// its own controls, for `seconds`.
+void windowAnimation(QApplication& app, int n, double seconds) {
+  QTemporaryDir dir;
+  qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+  qputenv("KALDREN_SPLASH_MS", "0");
+  const QString file = dir.path() + "/wave.txt";
+  {
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+      return;
+    }
+    QByteArray text = "Wave\r\n";
+    for (double v : samples(n, 5)) text += QByteArray::number(v, 'g', 12) + "\r\n";
+    out.write(text);
+  }
+  qt::QtStartupHost host(app, {file.toStdString()}, '.');
+  host.showSplash();
+  host.initApplication();
+  host.destroySplash();
+  host.createMainWindow();
+  host.showMainWindow();
+  TForm1& f = *host.form();
+  auto settle = [](int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  };
+  settle(300);
+  f.schedule.RadioButton3.click();  // raw: "No" smoothing
+  if (!f.schedule.CheckBox1.checked()) f.schedule.CheckBox1.click();
+  f.schedule.TrackBar1.userSetPosition(1);
+  settle(200);
+  f.schedule.consGraph.click();
+  if (!f.schedule.Timer1.enabled()) {
+    std::fprintf(stderr, "cpu_raw_%d: the run did not start\n", n);
+    return;
+  }
+  settle(500);  // past the start of the run
+
+  const int drawnBefore = f.state().DrawIndex;
+  const double cpuBefore = cpuSeconds();
+  const long long wakeBefore = voluntarySwitches();
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+  const double wall = clock.nsecsElapsed() / 1e9;
+  const double cpu = cpuSeconds() - cpuBefore;
+  const long long wakeups = voluntarySwitches() - wakeBefore;
+  const int ticks = f.state().DrawIndex - drawnBefore;
+  const bool running = f.schedule.Timer1.enabled();
+  if (running) f.AbortAction.execute();
+  settle(100);
+  const double rate = ticks / wall;
+  std::printf("cpu_raw_%d cpu_share=%.4f ticks_per_s=%.1f ratio=%.3f wakeups_per_s=%.1f\n", n,
+              cpu / wall, rate, rate / 1000.0, wakeups / wall);
+  std::fprintf(stderr, "  cpu_raw_%d: %.3f CPU s in %.2f s, %d ticks%s\n", n, cpu, wall, ticks,
+               running ? "" : " (the run ended early)");
+  std::fflush(stdout);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  Bench bench;
-  for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
-  bench.animation("spline_1311", 1311, 50);
-  bench.construct(65535, 9);
-  bench.replots(65535, 9);
+  {
+    Bench bench;
+    for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
+    bench.animation("spline_1311", 1311, 50);
+    bench.construct(65535, 9);
+    bench.replots(65535, 9);
+    const Path phase = phasePortrait(65535, false);
+    bench.portraitAnimation("phase_lsm_65535", phase, 1);
+    bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
+    bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
+    bench.portraitReplots(phase, 9);
+  }
+  {
+    FiveBench five;
+    five.animation("five_raw_5x65535", 65535, 1);
+    five.animation("five_spline_5x1311", 1311, 50);
+  }
+  windowAnimation(app, 65535, 10.0);
   return 0;
 }

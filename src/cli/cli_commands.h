@@ -14,5 +14,9 @@ int runTable(const Args& args, std::ostream& out);
 int runColumn(const Args& args, std::ostream& out);
 int runLsm(const Args& args, std::ostream& out);
 int runSpline(const Args& args, std::ostream& out);
+// The points of a phase or pseudo-phase portrait, as its chart receives them.
+int runPhase(const Args& args, std::ostream& out);
+int runPseudo(const Args& args, std::ostream& out);
+int runFive(const Args& args, std::ostream& out);
 
 }  // namespace kaldren::cli

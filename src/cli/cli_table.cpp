@@ -2,8 +2,9 @@
 // table part of a project) read as the program reads it, printed as
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
@@ -37,45 +38,62 @@ Reader readerNamed(const std::string& name) {
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
-// empty cell still prints its tab) never needs its whole text in memory.
-void printTable(const DataTable& table, std::ostream& out) {
-  constexpr size_t kSlice = 1 << 20;
-  std::string buf;
-  buf.reserve(kSlice + 4096);
-  buf += std::to_string(table.colCount());
-  buf += '\t';
-  buf += std::to_string(table.rowCount());
-  buf += '\n';
-  // The columns, looked up once rather than per cell.
-  std::vector<const std::vector<std::string_view>*> columns;
-  for (int c = 0; c < table.colCount(); ++c) columns.push_back(&table.columnStorage(c));
-  size_t storedRows = 0;
-  for (const auto* col : columns) storedRows = std::max(storedRows, col->size());
-  const auto rows = static_cast<size_t>(table.rowCount());
-  for (size_t row = 0; row < std::min(rows, storedRows); ++row) {
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (c > 0) buf += '\t';
-      if (row < columns[c]->size()) buf += (*columns[c])[row];
-      if (buf.size() >= kSlice) {
-        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-        buf.clear();
+// empty cell still prints its tab) never needs its whole text in memory; a small slice
+// keeps the memory of printing well below that of the table.
+class Slices {
+ public:
+  explicit Slices(std::ostream& out) : out_(out) {}
+  void put(std::string_view text) {
+    if (text.size() > sizeof buf_ - used_) {
+      send();
+      if (text.size() > sizeof buf_) {
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
       }
     }
-    buf += '\n';
+    std::memcpy(buf_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void put(char c) {
+    if (used_ == sizeof buf_) send();
+    buf_[used_++] = c;
+  }
+  void finish() {
+    send();
+    out_.flush();
+  }
+
+ private:
+  void send() {
+    out_.write(buf_, static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+  std::ostream& out_;
+  char buf_[64 * 1024];
+  size_t used_ = 0;
+};
+
+void printTable(const DataTable& table, std::ostream& out) {
+  Slices slices(out);
+  slices.put(std::to_string(table.colCount()) + '\t' + std::to_string(table.rowCount()) + '\n');
+  const int cols = table.colCount();
+  int storedRows = 0;
+  for (int c = 0; c < cols; ++c) storedRows = std::max(storedRows, table.storedRows(c));
+  const int rows = table.rowCount();
+  for (int row = 0; row < std::min(rows, storedRows); ++row) {
+    for (int c = 0; c < cols; ++c) {
+      if (c > 0) slices.put('\t');
+      slices.put(table.cell(c, row));
+    }
+    slices.put('\n');
   }
   // Below the last stored cell every row is the same run of tabs.
   if (rows > storedRows) {
-    const std::string emptyRow = std::string(columns.size() - 1, '\t') + '\n';
-    for (size_t row = storedRows; row < rows; ++row) {
-      buf += emptyRow;
-      if (buf.size() >= kSlice) {
-        out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-        buf.clear();
-      }
-    }
+    const std::string emptyRow = std::string(static_cast<size_t>(cols - 1), '\t') + '\n';
+    for (int row = storedRows; row < rows; ++row) slices.put(emptyRow);
   }
-  out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
-  out.flush();
+  slices.finish();
 }
 
 }  // namespace

@@ -13,7 +13,11 @@ const char kUsage[] =
     "       kaldren-cli column FILE C\n"
     "       kaldren-cli lsm FILE C M\n"
     "       kaldren-cli spline FILE C\n"
-    "       kaldren-cli --help\n";
+    "       kaldren-cli phase FILE C lsm M|spline\n"
+    "       kaldren-cli pseudo FILE CX CY lsm M|spline\n"
+    "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left empty)\n"
+    "       kaldren-cli --help\n"
+    "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n";
 
 }  // namespace
 
@@ -36,6 +40,9 @@ int main(int argc, char** argv) {
     if (cmd == "column") return runColumn(args, std::cout);
     if (cmd == "lsm") return runLsm(args, std::cout);
     if (cmd == "spline") return runSpline(args, std::cout);
+    if (cmd == "phase") return runPhase(args, std::cout);
+    if (cmd == "pseudo") return runPseudo(args, std::cout);
+    if (cmd == "five") return runFive(args, std::cout);
     std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << kUsage;
     return 1;
   } catch (const std::exception& e) {

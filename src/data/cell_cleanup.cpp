@@ -3,9 +3,14 @@
 namespace kaldren {
 
 void ProbelDel(std::string_view text, std::string& out) {
-  out.clear();
-  for (char c : text)
-    if (c != ' ' && c != '\t') out += c;
+  // Every byte is written and the blanks are then written over: no branch per byte.
+  out.resize(text.size());
+  char* o = out.data();
+  for (char c : text) {
+    *o = c;
+    o += c != ' ' && c != '\t';
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 void TchkVZpt(std::string& text, char decSep) {

@@ -2,29 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
+
+#include "base/error.h"
 
 namespace kaldren {
 
 namespace {
-const std::vector<std::string_view> kNoColumn;
 constexpr size_t kBlock = 64 * 1024;
 }  // namespace
 
 void DataTable::setColCount(int n) { colCount_ = std::max(1, n); }
 void DataTable::setRowCount(int n) { rowCount_ = std::max(1, n); }
 
-std::string_view DataTable::cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= static_cast<int>(cols_.size())) return {};
-  const auto& c = cols_[static_cast<size_t>(col)];
-  if (row >= static_cast<int>(c.size())) return {};
-  return c[static_cast<size_t>(row)];
-}
-
 std::string_view DataTable::store(std::string_view text) {
-  if (text.empty()) return {};
   if (text.size() > blockSize_ - blockUsed_) {
     const size_t size = std::max(kBlock, text.size());
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     blockSize_ = size;
     blockUsed_ = 0;
   }
@@ -34,38 +29,110 @@ std::string_view DataTable::store(std::string_view text) {
   return {at, text.size()};
 }
 
-void DataTable::setCell(int col, int row, std::string_view text) {
-  if (col < 0 || row < 0) return;
-  auto& c = columnStorage(col);
-  if (row >= static_cast<int>(c.size())) {
-    if (text.empty()) return;  // an empty cell is what an unwritten one reads as
-    c.resize(static_cast<size_t>(row) + 1);
-  }
-  c[static_cast<size_t>(row)] = store(text);
-}
-
-std::vector<std::string_view>& DataTable::columnStorage(int col) {
+DataTable::Column& DataTable::column(int col) {
   if (col >= static_cast<int>(cols_.size())) cols_.resize(static_cast<size_t>(col) + 1);
   return cols_[static_cast<size_t>(col)];
 }
 
-const std::vector<std::string_view>& DataTable::columnStorage(int col) const {
-  if (col < 0 || col >= static_cast<int>(cols_.size())) return kNoColumn;
-  return cols_[static_cast<size_t>(col)];
+void DataTable::LineColumn::reserve(size_t rows) {
+  deltas_.reserve(rows);
+  bases_.reserve((rows + kGroup - 1) / kGroup);
 }
 
-void DataTable::keepText(std::unique_ptr<const std::string> text) {
-  if (text) texts_.push_back(std::move(text));
+void DataTable::LineColumn::pushSlow(uint32_t offset) {
+  if (!wide_.empty()) {
+    wide_.push_back(offset);
+  } else if (deltas_.size() % kGroup == 0) {
+    bases_.push_back(offset);
+    deltas_.push_back(0);
+  } else {
+    // A line too far from its group's first (long lines, or out of order): 4 bytes a
+    // cell from now on.
+    wide_.reserve(deltas_.capacity() + 1);
+    for (size_t r = 0; r < deltas_.size(); ++r) wide_.push_back(this->offset(r));
+    wide_.push_back(offset);
+    deltas_ = {};
+    bases_ = {};
+  }
+}
+
+void DataTable::LineColumn::finish() {
+  if (deltas_.capacity() > 2 * deltas_.size() + 64) deltas_.shrink_to_fit();
+  if (bases_.capacity() > 2 * bases_.size() + 64) bases_.shrink_to_fit();
+  if (wide_.capacity() > 2 * wide_.size() + 64) wide_.shrink_to_fit();
+}
+
+void DataTable::setCell(int col, int row, std::string_view text) {
+  if (col < 0 || row < 0) return;
+  auto& c = column(col);
+  if (!c.lines.deltas_.empty()) {
+    // A loaded column takes cells of any kind from now on.
+    c.cells.resize(c.lines.size());
+    for (size_t r = 0; r < c.cells.size(); ++r) c.cells[r] = c.lines.offset(r);
+    c.lines = {};
+  }
+  const auto r = static_cast<size_t>(row);
+  if (r >= c.cells.size()) {
+    if (text.empty()) return;  // an empty cell is what an unwritten one reads as
+    c.cells.resize(r + 1, kEmpty);
+  }
+  uint32_t& slot = c.cells[r];
+  if (text.empty()) {
+    slot = kEmpty;
+    return;
+  }
+  // A cell written again reuses its place among the owned ones.
+  if (slot != kEmpty && (slot & kOwned)) {
+    owned_[slot & ~kOwned] = store(text);
+    return;
+  }
+  if (owned_.size() >= kOwned - 1) throw std::bad_alloc();
+  owned_.push_back(store(text));
+  slot = kOwned | static_cast<uint32_t>(owned_.size() - 1);
+}
+
+void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
+  if (textIn.size() > kMaxTextBytes) {
+    throw Error("A table can keep at most " + std::to_string(kMaxTextBytes) +
+                " bytes of text; this one has " + std::to_string(textIn.size()));
+  }
+  auto text = std::make_unique<const TextBuffer>(std::move(textIn));
+  const TextBuffer* kept = text.get();
+  bool used = false;
+  for (size_t ci = 0; ci < columns.size(); ++ci) {
+    LineColumn& lines = columns[ci];
+    if (lines.size() == 0) continue;
+    Column& c = column(static_cast<int>(ci));
+    if (c.cells.empty() && c.lines.deltas_.empty()) {
+      c.text = kept;
+      if (lines.deltas_.empty())
+        c.cells.swap(lines.wide_);
+      else
+        c.lines = std::move(lines);
+      used = true;
+      continue;
+    }
+    // A column that holds cells already (a table that was not emptied): written cell
+    // by cell, as setCell would, since a column points into one text only.
+    for (size_t r = 0; r < lines.size(); ++r) {
+      const char* begin = kept->data() + lines.offset(r);
+      setCell(static_cast<int>(ci), static_cast<int>(r),
+              {begin, lineLength(begin, kept->data() + kept->size())});
+    }
+  }
+  if (used) texts_.push_back(std::move(text));
 }
 
 int DataTable::storedRows(int col) const {
   if (col < 0 || col >= static_cast<int>(cols_.size())) return 0;
-  return static_cast<int>(cols_[static_cast<size_t>(col)].size());
+  const Column& c = cols_[static_cast<size_t>(col)];
+  return static_cast<int>(c.lines.deltas_.empty() ? c.cells.size() : c.lines.size());
 }
 
 void DataTable::clear() {
   cols_.clear();
   texts_.clear();
+  owned_.clear();
   blocks_.clear();
   blockUsed_ = blockSize_ = 0;
   colCount_ = 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "base/error.h"
@@ -67,10 +66,13 @@ std::string sourceForMessage(std::string_view source) {
   return quoted;
 }
 
-void readKsdb(std::string textIn, char decSep, DataTable& table, std::string_view source) {
-  // The cells are views into the text, which the table keeps once the read succeeds.
-  auto owned = std::make_unique<const std::string>(std::move(textIn));
-  const std::string_view text = *owned;
+void readKsdb(TextBuffer textIn, char decSep, DataTable& table, std::string_view source) {
+  const std::string_view text = textIn.view();
+  if (text.size() > DataTable::kMaxTextBytes) {
+    throw Error("Cannot load " + sourceForMessage(source) + ": its text has " +
+                std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(DataTable::kMaxTextBytes) + " a table can keep");
+  }
   LineSplitter lines(text);
   std::string_view colLine;
   std::string_view rowLine;
@@ -81,26 +83,24 @@ void readKsdb(std::string textIn, char decSep, DataTable& table, std::string_vie
   }
   const int colCount = countFrom(colLine, "columns", source);
   const int rowCount = countFrom(rowLine, "rows", source);
-  placeCells(std::move(owned), lines.position(), colCount, rowCount, decSep, table, source);
+  placeCells(std::move(textIn), lines.position(), colCount, rowCount, decSep, table, source);
 }
 
-void placeCells(std::unique_ptr<const std::string> owned, size_t cellsFrom, int colCount,
-                int rowCount, char decSep, DataTable& table, std::string_view source) {
-  const std::string_view text = *owned;
+void placeCells(TextBuffer owned, size_t cellsFrom, int colCount, int rowCount, char decSep,
+                DataTable& table, std::string_view source) {
+  const std::string_view text = owned.view();
   LineSplitter lines(text.substr(cellsFrom));
   const size_t textLeft = text.size() - cellsFrom;
 
-  // The columns are built aside and handed to the table only when the whole text has
-  // been read, so a refused file leaves the table as it was.
-  std::vector<std::vector<std::string_view>> columns;
+  // The columns are built aside, as offsets of their lines in the text, and handed to
+  // the table with the text only when all of it has been read, so a refused file
+  // leaves the table as it was.
+  std::vector<DataTable::LineColumn> columns;
   // A column reserves the stated rows, but never more than the rest of the text can
   // fill (a value line takes at least two bytes), so a count line that lies costs no
   // memory; a column that fell short gives its spare room back.
   auto startColumn = [&](std::string_view title) {
-    if (!columns.empty()) {
-      auto& done = columns.back();
-      if (done.capacity() > 2 * done.size() + 64) done.shrink_to_fit();
-    }
+    if (!columns.empty()) columns.back().finish();
     if (columns.size() == kMaxStoredCount) {
       throw Error("Cannot load " + sourceForMessage(source) + ": its cells make more than " +
                   std::to_string(kMaxStoredCount) + " columns, the most a table can keep");
@@ -109,7 +109,7 @@ void placeCells(std::unique_ptr<const std::string> owned, size_t cellsFrom, int 
     auto& column = columns.emplace_back();
     column.reserve(
         std::min<size_t>({static_cast<size_t>(rowCount) + 1, kMaxStoredCount, left / 2 + 1}));
-    column.emplace_back(title);
+    column.push(static_cast<uint32_t>(title.data() - text.data()));
   };
   std::string_view line;
   while (lines.next(line)) {
@@ -125,26 +125,21 @@ void placeCells(std::unique_ptr<const std::string> owned, size_t cellsFrom, int 
                   " cells, the most a column can keep (a title and " +
                   std::to_string(DataTable::kMaxCount) + " values)");
     }
-    column.emplace_back(line);
+    column.push(static_cast<uint32_t>(line.data() - text.data()));
   }
+  if (!columns.empty()) columns.back().finish();
 
   table.setColCount(colCount);
   table.setRowCount(rowCount);
-  table.keepText(std::move(owned));
-  for (size_t c = 0; c < columns.size(); ++c) {
-    auto& stored = table.columnStorage(static_cast<int>(c));
-    if (stored.empty()) {
-      stored.swap(columns[c]);
-      continue;
-    }
-    // A table that was not emptied: overwrite, as setCell would.
-    if (stored.size() < columns[c].size()) stored.resize(columns[c].size());
-    std::move(columns[c].begin(), columns[c].end(), stored.begin());
-  }
+  table.adoptLines(std::move(owned), std::move(columns));
+}
+
+void readKsdb(std::string text, char decSep, DataTable& table, std::string_view source) {
+  readKsdb(TextBuffer(std::move(text)), decSep, table, source);
 }
 
 void readKsdbFile(const std::string& path, char decSep, DataTable& table) {
-  readKsdb(decodeText(readFileBytes(path)), decSep, table, path);
+  readKsdb(decodeText(readFileText(path)), decSep, table, path);
 }
 
 }  // namespace kaldren

@@ -14,15 +14,16 @@
 namespace kaldren {
 
 // Fills `table`, expected empty, from the decoded text of a .ksdb file, which the table
-// keeps (its cells are views into it); numbers are
-// told from titles by the number test, which takes a decimal point or comma whatever
-// the locale's separator `decSep` is. Cells beyond the stated size
-// are kept. `source` names the file in messages.
+// keeps (its cells are its lines); numbers are told from titles by the number test,
+// which takes a decimal point or comma whatever the locale's separator `decSep` is.
+// Cells beyond the stated size are kept. `source` names the file in messages.
 //
 // Throws Error when the text has fewer than two lines, when a count line is not an
 // integer ("'<text>' is not a valid integer value"), when a count exceeds
-// DataTable::kMaxCount, or when the cells would need a column or row index past 65535.
+// DataTable::kMaxCount, when the cells would need a column or row index past 65535, or
+// when the text is longer than DataTable::kMaxTextBytes.
 // Nothing is written to the table then: it is never half loaded.
+void readKsdb(TextBuffer text, char decSep, DataTable& table, std::string_view source = {});
 void readKsdb(std::string text, char decSep, DataTable& table, std::string_view source = {});
 
 // Whether a cell line counts as a number for the placement rule (the number test, with
@@ -33,10 +34,10 @@ bool isNumericCell(std::string_view line, char decSep);
 // `table` sized `colCount` x `rowCount` (project files share it); the table keeps the
 // text. Throws as readKsdb does for too many columns or cells, leaving the table as it
 // was.
-void placeCells(std::unique_ptr<const std::string> text, size_t cellsFrom, int colCount,
+void placeCells(TextBuffer text, size_t cellsFrom, int colCount,
                 int rowCount, char decSep, DataTable& table, std::string_view source);
 
-// readFileBytes, decodeText and readKsdb on the file at `path`.
+// readFileText, decodeText and readKsdb on the file at `path`.
 void readKsdbFile(const std::string& path, char decSep, DataTable& table);
 
 // "\"<source>\"", or a generic name when the source is unnamed; for reader messages.

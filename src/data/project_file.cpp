@@ -157,7 +157,7 @@ ProjectHeader readProject(std::string text, char decSep, DataTable& table,
                           std::string_view source) {
   size_t cellsFrom = 0;
   ProjectHeader h = readProjectHeader(text, source, &cellsFrom);
-  placeCells(std::make_unique<const std::string>(std::move(text)), cellsFrom, h.value[0],
+  placeCells(TextBuffer(std::move(text)), cellsFrom, h.value[0],
              h.value[1], decSep, table, source);
   return h;
 }

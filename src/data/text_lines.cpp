@@ -111,7 +111,31 @@ constexpr uint16_t kCp1251High[128] = {
 
 }  // namespace
 
-std::string readFileBytes(const std::string& path) {
+namespace {
+
+// Where a read goes: a std::string for callers that want one, or a TextBuffer that is
+// not zero-filled before the read.
+struct StringSink {
+  std::string& bytes;
+  char* room(size_t n) {
+    bytes.resize(n);
+    return bytes.data();
+  }
+  void setSize(size_t n) { bytes.resize(n); }
+  void append(const char* p, size_t n) { bytes.append(p, n); }
+  size_t size() const { return bytes.size(); }
+};
+
+struct BufferSink {
+  TextBuffer& text;
+  char* room(size_t n) { return text.room(n); }
+  void setSize(size_t n) { text.grow(n); }
+  void append(const char* p, size_t n) { text.append(p, n); }
+  size_t size() const { return text.size(); }
+};
+
+template <class Sink>
+void readWholeFile(const std::string& path, Sink sink) {
   // O_NONBLOCK: opening a named pipe would otherwise wait for a writer, forever. The
   // check after the open sees what was opened, even if the name was swapped in between.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -135,36 +159,56 @@ std::string readFileBytes(const std::string& path) {
   }
   // The stated size is read in one go; whatever follows it (a growing file) comes in
   // chunks.
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  const auto stated = static_cast<size_t>(st.st_size);
+  char* to = sink.room(stated);
   size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+  while (got < stated) {
+    const ssize_t n = ::read(fd.get(), to + got, stated - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fileError("Cannot read", path, errno);
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  bytes.resize(got);
+  sink.setSize(got);
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fileError("Cannot read", path, errno);
     if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+    if (sink.size() + static_cast<size_t>(n) > kMaxFileBytes) {
       throw Error("Cannot read file \"" + path + "\": it is larger than the " +
                   std::to_string(kMaxFileBytes) + " bytes a table file may have");
     }
-    bytes.append(chunk, static_cast<size_t>(n));
+    sink.append(chunk, static_cast<size_t>(n));
   }
+}
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+  std::string bytes;
+  readWholeFile(path, StringSink{bytes});
   return bytes;
+}
+
+TextBuffer readFileText(const std::string& path) {
+  TextBuffer text;
+  readWholeFile(path, BufferSink{text});
+  return text;
 }
 
 bool isValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    // Most of a measurement file is ASCII: take it eight bytes at a time.
+    // Most of a measurement file is ASCII: take it 32 bytes at a time, then eight.
+    while (end - p >= 32) {
+      uint64_t w[4];
+      std::memcpy(w, p, 32);
+      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) break;
+      p += 32;
+    }
     while (end - p >= 8) {
       uint64_t w;
       std::memcpy(&w, p, 8);
@@ -238,23 +282,27 @@ NulPattern nulPattern(std::string_view bytes) {
 
 }  // namespace
 
-std::string decodeText(std::string bytes) {
-  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+TextBuffer decodeText(TextBuffer bytes) {
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes.data()[i]); };
   if (bytes.size() >= 3 && byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) {
-    bytes.erase(0, 3);
+    bytes.dropFront(3);
     return bytes;
   }
   if (bytes.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE)
-    return utf16ToUtf8(std::string_view(bytes).substr(2), false);
+    return TextBuffer(utf16ToUtf8(bytes.view().substr(2), false));
   if (bytes.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF)
-    return utf16ToUtf8(std::string_view(bytes).substr(2), true);
-  switch (nulPattern(bytes)) {
-    case NulPattern::Utf16Le: return utf16ToUtf8(bytes, false);
-    case NulPattern::Utf16Be: return utf16ToUtf8(bytes, true);
+    return TextBuffer(utf16ToUtf8(bytes.view().substr(2), true));
+  switch (nulPattern(bytes.view())) {
+    case NulPattern::Utf16Le: return TextBuffer(utf16ToUtf8(bytes.view(), false));
+    case NulPattern::Utf16Be: return TextBuffer(utf16ToUtf8(bytes.view(), true));
     case NulPattern::None: break;
   }
-  if (isValidUtf8(bytes)) return bytes;
-  return cp1251ToUtf8(bytes);
+  if (isValidUtf8(bytes.view())) return bytes;
+  return TextBuffer(cp1251ToUtf8(bytes.view()));
+}
+
+std::string decodeText(std::string bytes) {
+  return decodeText(TextBuffer(std::move(bytes))).toString();
 }
 
 namespace {

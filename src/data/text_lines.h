@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text_buffer.h"
+
 namespace kaldren {
 
 // The bytes of the file at `path`. Throws Error naming the file and the system's
@@ -21,10 +23,14 @@ namespace kaldren {
 // "Cannot open file \"/x/y.ksdb\". No such file or directory", and for anything but
 // a regular file: a folder, a named pipe (never waited on), a device or a socket.
 std::string readFileBytes(const std::string& path);
+// The same into a buffer that is not zero-filled first, for the readers.
+TextBuffer readFileText(const std::string& path);
 
 // `bytes` decoded as described above, in UTF-8. Valid UTF-8 without a mark is returned
 // without a copy. Unpaired UTF-16 surrogates and a dangling odd byte become U+FFFD.
 std::string decodeText(std::string bytes);
+// The same on a buffer: valid UTF-8 keeps its block (a mark is dropped in place).
+TextBuffer decodeText(TextBuffer bytes);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or code points
 // above U+10FFFF).

@@ -13,9 +13,10 @@ namespace kaldren {
 // values a column can yield) is read with RowCount 65535, its last line kept below the
 // stated size. More lines throw Error naming the count and the limit, and nothing is
 // written. `source` names the file in messages.
+void readTxt(TextBuffer text, DataTable& table, std::string_view source = {});
 void readTxt(std::string text, DataTable& table, std::string_view source = {});
 
-// readFileBytes, decodeText and readTxt on the file at `path`.
+// readFileText, decodeText and readTxt on the file at `path`.
 void readTxtFile(const std::string& path, DataTable& table);
 
 }  // namespace kaldren

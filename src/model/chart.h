@@ -131,6 +131,11 @@ class Chart : public Control {
   bool allowPan() const { return allowPan_; }
   void setAllowPan(bool on);
 
+  // The number of steps a zoom or its undoing glides in (see zoom_animation.h); 0 or 1
+  // jumps at once.
+  int zoomSteps() const { return zoomSteps_; }
+  void setZoomSteps(int steps);
+
   bool zoomed() const { return zoomed_; }
   // Back to the unzoomed axes; raises the undo-zoom event.
   void undoZoom();
@@ -153,6 +158,7 @@ class Chart : public Control {
   bool allowZoom_ = false;
   bool allowPan_ = false;
   bool zoomed_ = false;
+  int zoomSteps_ = 0;
 };
 
 }  // namespace kaldren::model

@@ -64,6 +64,10 @@ Label::Label(Control* parent, std::string name, std::string caption)
   setCaption(caption);
 }
 
+void Label::click() {
+  if (enabled() && onClick) userEvent(onClick);
+}
+
 Panel::Panel(Control* parent, std::string name) : Control(Kind::Panel, parent, std::move(name)) {}
 
 GroupBox::GroupBox(Control* parent, std::string name, std::string caption)

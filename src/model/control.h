@@ -97,6 +97,9 @@ class Control {
 class Label : public Control {
  public:
   Label(Control* parent, std::string name, std::string caption = {});
+  // Some labels answer a click (the five schedules' information messages).
+  std::function<void()> onClick;
+  void click();
 };
 
 class Panel : public Control {

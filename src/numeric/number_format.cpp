@@ -73,10 +73,13 @@ std::string formatNumber(double v, char decSep) {
   return out;
 }
 
+char* writeRoundTrip(char* out, double v) {
+  return std::to_chars(out, out + kRoundTripMaxChars, v).ptr;
+}
+
 std::string formatRoundTrip(double v) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-  return std::string(buf, res.ptr);
+  char buf[kRoundTripMaxChars];
+  return std::string(buf, writeRoundTrip(buf, v));
 }
 
 }  // namespace kaldren

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as the program writes them. Both ignore the C library's locale: the
 // separator is passed in.
+#include <cstddef>
 #include <string>
 
 namespace kaldren {
@@ -15,7 +16,15 @@ namespace kaldren {
 // rounded toward zero to it.
 std::string formatNumber(double v, char decSep);
 
-// 17 significant digits with '.', for other programs to read the double back exactly.
+// The shortest text with '.' that reads back to exactly `v` ("0.1", "1e+20",
+// "-3.5e-07"), for other programs to read the double back exactly.
 std::string formatRoundTrip(double v);
+
+// The most characters formatRoundTrip gives ("-2.2250738585072014e-308").
+inline constexpr size_t kRoundTripMaxChars = 24;
+
+// The same text written at `out`, which has room for kRoundTripMaxChars; returns its
+// end. For writers of many numbers into one buffer.
+char* writeRoundTrip(char* out, double v);
 
 }  // namespace kaldren

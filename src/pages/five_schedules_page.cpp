@@ -1,5 +1,8 @@
+// The "5 Schedules" page's controls: their look, their places, their handlers; what the
+// window asks of every page.
 #include "pages/five_schedules_page.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kaldren {
@@ -7,14 +10,20 @@ namespace kaldren {
 using namespace model;
 
 FiveSchedulesPage::FiveSchedulesPage(Workspace& work, PageControl& pages, Form& window)
-    : ComingPage(work),
+    : ChartPage(work),
       TabSheet5(&pages, "TabSheet5", "5 Schedules"),
       Timer4(&window, "Timer4"),
       Timer5(&window, "Timer5") {
+  configure();
+  layout();
+  wire();
+}
+
+void FiveSchedulesPage::configure() {
   const Color six[] = {colors::Red,   colors::Orange, colors::Green,
                        colors::Black, colors::Blue,   colors::Fuchsia};
   const auto five = charts();
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kFiveCharts; ++k) {
     Chart& c = *five[k];
     Axis left;
     left.min = -1.02;
@@ -31,52 +40,139 @@ FiveSchedulesPage::FiveSchedulesPage(Workspace& work, PageControl& pages, Form& 
     bottom.gridDashed = true;
     bottom.gridColor = colors::GridGray;
     c.setBottomAxis(bottom);
+    // Chart k draws only into series k, so each chart has a colour of its own.
     for (int s = 0; s < 6; ++s) c.addSeries("LineSeries" + std::to_string(2 + 6 * k + s), six[s]);
   }
+  RadioButton9.setChecked(true);
+  Button9.setEnabled(false);
+  Button10.setEnabled(false);
+  Button11.setEnabled(false);
+  Label20.setFontPixels(19);
+}
 
-  // Pickers and run controls on the left strip, the five stacked charts right of them.
+// Pickers and run controls on the left strip, the five stacked charts right of them.
+void FiveSchedulesPage::layout() {
   const auto boxes = pickers();
-  for (int k = 0; k < 5; ++k) boxes[k]->setBounds(2, 4 + 25 * k, 133, 21);
+  for (int k = 0; k < kFiveCharts; ++k) boxes[k]->setBounds(2, 4 + 25 * k, 133, 21);
   GroupBox8.setBounds(2, 130, 133, 78);
   RadioButton8.setBounds(10, 16, 110, 17);
   RadioButton9.setBounds(10, 35, 110, 17);
   RadioButton10.setBounds(10, 54, 110, 17);
-  RadioButton9.setChecked(true);
-  GroupBox9.setBounds(2, 212, 133, 94);
+  GroupBox9.setBounds(2, 212, 133, 158);
   Button9.setBounds(8, 14, 117, 25);
-  Button9.setEnabled(false);
-  Label20.setBounds(4, 312, 133, 24);
-  Label20.setFontPixels(19);
-  const int left = work_.state().FiveChartsLeft;
-  for (Chart* c : five) c->setBounds(left, 0, 722, 125);
-  for (Label* l : {&Label6, &Label7, &Label24, &Label25, &Label26, &Label27, &Label28, &Label29,
-                   &Label30, &Label31})
-    l->setBounds(142, 0, 60, 14);
-  Button9.onClick = [this] { Button9Click(); };
+  Button11.setBounds(8, 42, 56, 22);
+  Button10.setBounds(68, 42, 57, 22);
+  Label17.setBounds(8, 72, 76, 13);
+  Label19.setBounds(90, 72, 14, 13);
+  UpDown4.setBounds(108, 68, 17, 21);
+  Label18.setBounds(8, 94, 80, 13);
+  TrackBar4.setBounds(2, 108, 86, 26);
+  Label21.setBounds(88, 114, 44, 13);
+  ProgressBar4.setBounds(8, 138, 117, 12);
+  Label20.setBounds(4, 376, 133, 24);
+  const int left = st().FiveChartsLeft;
+  for (Chart* c : charts()) c->setBounds(left, 0, 722, 125);
+  for (Label* l : titleLabels()) l->setBounds(142, 0, 60, 14);
+  for (Label* l : maximumLabels()) l->setBounds(142, 25, 60, 14);
 }
 
-void FiveSchedulesPage::Button9Click() { notBuiltYet("The five schedules"); }
+void FiveSchedulesPage::wire() {
+  Button9.onClick = [this] { Button9Click(); };
+  Button10.onClick = [this] { Button10Click(); };
+  Button11.onClick = [this] { Button11Click(); };
+  Timer4.onTimer = [this] { Timer4Timer(); };
+  Timer5.onTimer = [this] { Timer5Timer(); };
+  RadioButton8.onClick = [this] { RadioButton8Click(); };
+  RadioButton9.onClick = [this] { RadioButton9Click(); };
+  RadioButton10.onClick = [this] { RadioButton10Click(); };
+  TrackBar4.onChange = [this] { TrackBar4Change(); };
+  UpDown4.onMouseDown = [this] { UpDown4MouseDown(); };
+  // The degree label follows the position however it changes (keys, wheel, program).
+  UpDown4.onChangePosition = [this] { UpDown4MouseDown(); };
+  const auto titles = titleLabels();
+  const auto maxima = maximumLabels();
+  for (int k = 0; k < kFiveCharts; ++k) {
+    titles[k]->onClick = [this, k] { showInfo(k); };
+    maxima[k]->onClick = [this, k] { showInfo(k); };
+  }
+}
+
+Smoothing FiveSchedulesPage::chosenSmoothing() const {
+  if (RadioButton8.checked()) return Smoothing::No;
+  if (RadioButton10.checked()) return Smoothing::Spline;
+  return Smoothing::Lsm;
+}
+
+void FiveSchedulesPage::RadioButton8Click() {
+  UpDown4.setEnabled(false);
+  Label17.setFontColor(colors::Gray);
+  Label19.setFontColor(colors::Gray);
+}
+
+void FiveSchedulesPage::RadioButton9Click() {
+  UpDown4.setEnabled(true);
+  Label17.setFontColor(colors::Black);
+  Label19.setFontColor(colors::Black);
+}
+
+void FiveSchedulesPage::RadioButton10Click() {
+  UpDown4.setEnabled(false);
+  Label17.setFontColor(colors::Gray);
+  Label19.setFontColor(colors::Gray);
+}
+
+void FiveSchedulesPage::TrackBar4Change() {
+  Timer4.setInterval(TrackBar4.position());
+  Timer5.setInterval(TrackBar4.position());
+  Label21.setCaption(std::to_string(TrackBar4.position()) + " ms/p");
+}
+
+void FiveSchedulesPage::UpDown4MouseDown() { Label19.setCaption(std::to_string(UpDown4.position())); }
+
+void FiveSchedulesPage::showInfo(int k) {
+  work_.services().messages->showInfo(
+      fiveInfoMessage(titleLabels()[k]->caption(), maximumLabels()[k]->caption()));
+}
+
+void FiveSchedulesPage::setChartsLeft(int left) {
+  st().FiveChartsLeft = left;
+  for (Chart* c : charts()) c->setLeft(left);
+  resize();
+}
+
+void FiveSchedulesPage::setTimeLabelVisible(bool on) { Label20.setVisible(on); }
+
+void FiveSchedulesPage::setLineWidth(int width) {
+  for (int k = 0; k < kFiveCharts; ++k) drawnSeries(k).setPenWidth(width);
+}
 
 void FiveSchedulesPage::setCaptions(const std::vector<std::string>& lines) {
+  captionFrom(lines, 3, Label18);
   captionFrom(lines, 4, Button9);
   captionFrom(lines, 5, GroupBox8);
+  captionFrom(lines, 6, Button11);
+  captionFrom(lines, 7, Button10);
   captionFrom(lines, 13, RadioButton9);
   captionFrom(lines, 14, TabSheet5);
   captionFrom(lines, 15, RadioButton10);
   captionFrom(lines, 16, RadioButton8);
+  captionFrom(lines, 17, Label17);
 }
 
 // Five equal charts over the page's height, each with its title and maximum beside it.
 void FiveSchedulesPage::resize() {
-  const int left = work_.state().FiveChartsLeft;
+  const int left = st().FiveChartsLeft;
   const int fw = TabSheet5.width() - left;
   const int fh = TabSheet5.height() / 5;
   const auto five = charts();
-  Label* titles[] = {&Label6, &Label24, &Label26, &Label28, &Label30};
-  Label* maxima[] = {&Label7, &Label25, &Label27, &Label29, &Label31};
-  for (int k = 0; k < 5; ++k) {
+  const auto titles = titleLabels();
+  const auto maxima = maximumLabels();
+  for (int k = 0; k < kFiveCharts; ++k) {
     const int top = k == 0 ? Chart4.top() : k * fh + (k - 1);
-    five[k]->setBounds(left, top, fw, fh);
+    // The one-pixel steps between the charts would push the last one up to 3 pixels
+    // past the page's bottom, cutting off its frame.
+    const int h = std::max(0, std::min(fh, TabSheet5.height() - top));
+    five[k]->setBounds(left, top, fw, h);
     titles[k]->setTop(top);
     maxima[k]->setTop(top + 25);
   }

@@ -1,17 +1,22 @@
 #pragma once
 // The "5 Schedules" page: up to five columns (ComboBox5 .. ComboBox9, each with an empty
-// item first), each in its own chart of the stack, drawn together.
+// item first), each in its own chart of the stack, drawn together by Timer4 (one value
+// per tick) or Timer5 (one spline interval per tick) while Label20 counts the seconds.
 #include <array>
+#include <string>
+#include <vector>
 
+#include "analysis/five_schedules.h"
 #include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
 #include "model/timer.h"
-#include "pages/coming_page.h"
+#include "pages/chart_page.h"
+#include "pages/workspace.h"
 
 namespace kaldren {
 
-class FiveSchedulesPage final : public ComingPage {
+class FiveSchedulesPage final : public ChartPage {
  public:
   FiveSchedulesPage(Workspace& work, model::PageControl& pages, model::Form& window);
 
@@ -27,34 +32,107 @@ class FiveSchedulesPage final : public ComingPage {
   model::RadioButton RadioButton10{&GroupBox8, "RadioButton10", "Spline"};
   model::GroupBox GroupBox9{&TabSheet5, "GroupBox9"};
   model::Button Button9{&GroupBox9, "Button9", "Construct"};
-  model::Chart Chart4{&TabSheet5, "Chart4"};
-  model::Chart Chart5{&TabSheet5, "Chart5"};
-  model::Chart Chart6{&TabSheet5, "Chart6"};
-  model::Chart Chart7{&TabSheet5, "Chart7"};
-  model::Chart Chart8{&TabSheet5, "Chart8"};
+  model::Button Button11{&GroupBox9, "Button11", "Abort"};
+  model::Button Button10{&GroupBox9, "Button10", "Stop"};
+  model::Label Label17{&GroupBox9, "Label17", "LSM degree"};
+  model::Label Label19{&GroupBox9, "Label19", "7"};
+  model::UpDown UpDown4{&GroupBox9, "UpDown4", 1, 10, 7};
+  model::Label Label18{&GroupBox9, "Label18", "Animate"};
+  model::TrackBar TrackBar4{&GroupBox9, "TrackBar4", 1, 100, 50};
+  model::Label Label21{&GroupBox9, "Label21", "50 ms/p"};
+  model::ProgressBar ProgressBar4{&GroupBox9, "ProgressBar4"};
+  model::Label Label20{&TabSheet5, "Label20", "T= 0 s."};
+  // Title and maximum labels beside each chart; the charts cover them when they start
+  // at 139.
   model::Label Label6{&TabSheet5, "Label6"}, Label7{&TabSheet5, "Label7"};
   model::Label Label24{&TabSheet5, "Label24"}, Label25{&TabSheet5, "Label25"};
   model::Label Label26{&TabSheet5, "Label26"}, Label27{&TabSheet5, "Label27"};
   model::Label Label28{&TabSheet5, "Label28"}, Label29{&TabSheet5, "Label29"};
   model::Label Label30{&TabSheet5, "Label30"}, Label31{&TabSheet5, "Label31"};
-  model::Label Label20{&TabSheet5, "Label20", "T= 0 s."};
+  model::Chart Chart4{&TabSheet5, "Chart4"};
+  model::Chart Chart5{&TabSheet5, "Chart5"};
+  model::Chart Chart6{&TabSheet5, "Chart6"};
+  model::Chart Chart7{&TabSheet5, "Chart7"};
+  model::Chart Chart8{&TabSheet5, "Chart8"};
   model::Timer Timer4;
   model::Timer Timer5;
 
+  // Handlers.
   void Button9Click();
+  void Button10Click();
+  void Button11Click();
+  void Timer4Timer();
+  void Timer5Timer();
+  void t45e(model::Timer& timer);
+  void g5abort();
+  void RadioButton8Click();
+  void RadioButton9Click();
+  void RadioButton10Click();
+  void TrackBar4Change();
+  void UpDown4MouseDown();
+  // The information message of chart k (0 .. 4), for a click on either of its labels.
+  void showInfo(int k);
 
-  // The five charts top to bottom; each one's title and maximum labels.
+  // Options: where the charts start (204, or 139 over the labels), whether the time
+  // shows, and the pen of the five drawn curves.
+  void setChartsLeft(int left);
+  void setTimeLabelVisible(bool on);
+  void setLineWidth(int width);
+
+  // The five charts top to bottom, their pickers, the series each draws into and its
+  // title and maximum labels.
   std::array<model::Chart*, 5> charts() { return {&Chart4, &Chart5, &Chart6, &Chart7, &Chart8}; }
   std::array<model::ComboBox*, 5> pickers() {
     return {&ComboBox5, &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
   }
+  model::LineSeries& drawnSeries(int k) { return charts()[k]->seriesAt(static_cast<size_t>(k)); }
+  std::array<model::Label*, 5> titleLabels() {
+    return {&Label6, &Label24, &Label26, &Label28, &Label30};
+  }
+  std::array<model::Label*, 5> maximumLabels() {
+    return {&Label7, &Label25, &Label27, &Label29, &Label31};
+  }
+
+  // A run is going, paused or not.
+  bool running() const { return run_.active; }
 
   model::Page& sheet() override { return TabSheet5; }
   model::Control& constructButton() override { return Button9; }
+  bool constructAllowed() const override { return work_.state().DataLoaded; }
   void clearPage() override {}  // the charts keep what they show until the next Construct
   model::Chart& mainChart() override { return Chart4; }
+  std::vector<std::string> record() const override { return {}; }
+  void replay(const std::vector<std::string>&) override {}
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;
+
+ private:
+  AnalysisState& st() const { return work_.state(); }
+  Smoothing chosenSmoothing() const;
+  void configure();
+  void layout();
+  void wire();
+  void lockChoices();
+  void prepareChart(int k, int column, Smoothing s);
+  void tick(bool spline);
+  void clearCurves();
+
+  struct Run {
+    bool active = false;
+    bool spline = false;
+    // Each chart's value count (0: no column), fixed at Construct; the run lasts until
+    // the longest is drawn.
+    std::array<int, kFiveCharts> length{};
+    int total = 0;
+  };
+  Run run_;
+  // The Schedule page's Clear, Undo and Redo are held off while this page builds and
+  // draws, and get back their states afterwards.
+  struct Held {
+    bool active = false;
+    bool clear = false, undo = false, redo = false;
+  };
+  Held held_;
 };
 
 }  // namespace kaldren

@@ -1,61 +1,178 @@
+// The "Phase portrait" page: its controls, Construct, tick, Stop and Abort, its record.
 #include "pages/phase_page.h"
 
+#include <string>
+
+#include "base/error.h"
 #include "data/number_text.h"
+#include "numeric/kld.h"
+#include "numeric/number_format.h"
+#include "pages/run_coordinator.h"
 
 namespace kaldren {
 
 using namespace model;
 
 PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
-    : ComingPage(work),
+    : PortraitPage(work),
       TabSheet3(&pages, "TabSheet3", "Phase portrait"),
+      Series6((configurePortrait(Chart2, colors::Maroon, "Series6"), Chart2.seriesAt(0))),
+      LineSeries32(
+          (configureCompanion(Chart9, "LineSeries32", "LineSeries36"), Chart9.seriesAt(0))),
+      LineSeries36(Chart9.seriesAt(1)),
       Timer2(&window, "Timer2") {
-  configurePortrait(Chart2, colors::Maroon, "Series6");
-  configureCompanion(Chart9, "LineSeries32", "LineSeries36");
   ComboBox2.setBounds(2, 4, 133, 21);
   GroupBox6.setBounds(2, 30, 133, 58);
   RadioButton4.setBounds(10, 16, 110, 17);
   RadioButton5.setBounds(10, 35, 110, 17);
-  RadioButton4.setChecked(true);
   GroupBox1.setBounds(2, 92, 133, 94);
-  Button5.setBounds(8, 14, 117, 25);
-  Button5.setEnabled(false);
-  layoutPortrait(Chart2, Label1, Label2, Chart9, Label32, Label33, GroupBox10);
+  bind({&TabSheet3, &RadioButton4, &RadioButton5, &Label3,    &Label13,   &UpDown3,   &GroupBox1,
+        94,         142,           &Button5,      &Button4,   &Button3,   &CheckBox2, &Label14,
+        &TrackBar2, &ProgressBar2, &Chart2,       &Label1,    &Label2,    &Chart9,    &Label32,
+        &Label33,   &GroupBox10,   &CheckBox4,    &CheckBox6, &CheckBox7, &Timer2,
+        /*degreeOnAfterRun=*/true});
   Button5.onClick = [this] { Button5Click(); };
+  Button3.onClick = [this] { Button3Click(); };
+  Button4.onClick = [this] { Button4Click(); };
+  Timer2.onTimer = [this] { Timer2Timer(); };
 }
 
-void PhasePage::Button5Click() { notBuiltYet("The phase portrait"); }
+void PhasePage::Button5Click() {
+  // One run at a time: a replay that comes here during a run draws nothing, as the
+  // disabled button would.
+  if (running() || work_.runs().running()) return;
+  Chart2.undoZoom();
+  Timer2.setInterval(TrackBar2.position());
+  st().ExtractFailed = false;
+  try {
+    work_.CM(ComboBox2.itemIndex());
+  } catch (...) {
+    // A text cell: the page has not changed, and the language may change again.
+    work_.setLanguageChoiceEnabled(true);
+    throw;
+  }
+  if (st().ExtractFailed) {  // the user has been told; the portrait stays
+    work_.setLanguageChoiceEnabled(true);
+    return;
+  }
+  RadioButton4.setEnabled(false);
+  RadioButton5.setEnabled(false);
+  try {
+    constructPortrait();
+  } catch (...) {
+    // A fit that cannot be made leaves the page as it was, every control usable.
+    endRun();
+    throw;
+  }
+}
+
+void PhasePage::constructPortrait() {
+  const PortraitSmoothing s = smoothing();
+  const std::string title = ComboBox2.text();
+  if (s == PortraitSmoothing::Lsm)
+    work_.mnk(static_cast<uint8_t>(UpDown3.position()));
+  else
+    work_.spline();
+  const PortraitPath path = phasePath(st(), s);
+  const std::string problem = portraitProblem(path, "column " + title);
+  if (!problem.empty()) throw Error(problem);
+
+  ProgressBar2.setMax(path.count);
+  Series6.clear();
+  Series6.setTitle(title);
+  Label32.setCaption(
+      title + " max= " +
+      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+  Label33.setCaption("d(" + title + ")");
+  const auto n = static_cast<uint16_t>(path.count);
+  st().CurveMax1 = Maxm(*path.x, n);
+  st().CurveMax2 = Maxm(*path.y, n);
+  st().CurveMin1 = Mina(*path.x, n);
+  st().CurveMin2 = Mina(*path.y, n);
+  const std::string suffixed = title + portraitSuffix(s);
+  Series6.setTitle(suffixed);
+  Label1.setCaption("d(" + suffixed + ")");
+  Label2.setCaption(suffixed);
+  prepareLower(path.count);
+
+  if (CheckBox2.checked()) {
+    // The run's end test compares with SampleCount, as the schedule's does.
+    if (s == PortraitSmoothing::Spline) st().SampleCount = st().SplineCount;
+    beginRun(path, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
+  } else {
+    drawAll(path);
+    idleControls();
+  }
+  st().PhaseBuilt = true;
+  st().PhaseColumn = ComboBox2.itemIndex();
+  st().PhaseSmoothing = static_cast<uint8_t>(s);
+  st().PhaseDegree = static_cast<uint8_t>(UpDown3.position());
+  work_.commands().SaveProjectAction.setEnabled(true);
+}
+
+void PhasePage::Timer2Timer() {
+  // A tick that comes after its run ended has nothing to draw.
+  if (!running()) {
+    Timer2.setEnabled(false);
+    return;
+  }
+  bool atEnd = false;
+  const int last = tickPoints(atEnd);
+  ProgressBar2.setPosition(std::max(last, 0));
+  if (atEnd) endRun();
+}
+
+void PhasePage::Button3Click() { toggleRun(); }
+
+void PhasePage::Button4Click() { abortRun(); }
+
+void PhasePage::ClearC2C3() {
+  abortRun();  // a run has nothing left to draw into
+  clearCurve(Series6);
+  Label1.setCaption("");
+  Label2.setCaption("");
+  st().PhaseBuilt = false;
+}
+
+std::vector<std::string> PhasePage::record() const {
+  const AnalysisState& s = work_.state();
+  if (!s.PhaseBuilt) return {};
+  return {std::to_string(s.PhaseColumn), std::to_string(s.PhaseSmoothing),
+          std::to_string(s.PhaseDegree)};
+}
 
 void PhasePage::replay(const std::vector<std::string>& records) {
+  CheckBox2.setChecked(false);  // a project's portrait is drawn at once
   const int column = records.size() >= 3 ? strToInt(records[0]) : -1;
   if (column < 0) {
     ComboBox2.setItemIndex(1);
     return;
   }
   ComboBox2.setItemIndex(column);
-  const int smoothing = strToInt(records[1]);
-  if (smoothing == 1) RadioButton4.setChecked(true);
-  if (smoothing == 2) RadioButton5.setChecked(true);
+  if (records[1] == "1") {
+    RadioButton4.setChecked(true);
+    UpDown3.setPosition(strToInt(records[2]));
+    degreeChanged();
+  } else if (records[1] == "2") {
+    RadioButton5.setChecked(true);
+  }
   Button5Click();
 }
 
-// The portrait and its axis captions go with the data they were drawn from.
-void PhasePage::clearPage() {
-  Chart2.seriesAt(0).clear();
-  Label1.setCaption("");
-  Label2.setCaption("");
-}
-
 void PhasePage::setCaptions(const std::vector<std::string>& lines) {
+  captionFrom(lines, 3, CheckBox2);
   captionFrom(lines, 4, Button5);
   captionFrom(lines, 5, GroupBox6);
+  captionFrom(lines, 6, Button4);
+  captionFrom(lines, 7, Button3);
   captionFrom(lines, 13, RadioButton4);
   captionFrom(lines, 15, RadioButton5);
+  captionFrom(lines, 17, Label3);
   captionFrom(lines, 24, TabSheet3);
-}
-
-void PhasePage::resize() {
-  resizePortrait(TabSheet3, Chart2, Chart9, Label32, Label33, GroupBox10, Label1, Label2);
+  captionFrom(lines, 49, GroupBox10);
+  captionFrom(lines, 50, CheckBox4);
+  captionFrom(lines, 51, CheckBox6);
+  captionFrom(lines, 52, CheckBox7);
 }
 
 }  // namespace kaldren

@@ -1,15 +1,19 @@
 #pragma once
-// The "Phase portrait" page: a column against its derivative, smoothed by least squares
-// or a spline, with the two coordinates over time in the companion chart Chart9.
+// The "Phase portrait" page: a column's smoothed values against their derivative,
+// smoothed by least squares or a spline, drawn at once or animated by Timer2, with the
+// two coordinates over time in the companion chart Chart9.
+#include <string>
+#include <vector>
+
 #include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
 #include "model/timer.h"
-#include "pages/coming_page.h"
+#include "pages/portrait_page.h"
 
 namespace kaldren {
 
-class PhasePage final : public ComingPage {
+class PhasePage final : public PortraitPage {
  public:
   PhasePage(Workspace& work, model::PageControl& pages, model::Form& window);
 
@@ -20,26 +24,51 @@ class PhasePage final : public ComingPage {
   model::RadioButton RadioButton5{&GroupBox6, "RadioButton5", "Spline"};
   model::GroupBox GroupBox1{&TabSheet3, "GroupBox1"};
   model::Button Button5{&GroupBox1, "Button5", "Construct"};
+  model::Label Label3{&GroupBox1, "Label3", "LSM degree"};
+  model::Label Label13{&GroupBox1, "Label13", "7"};
+  model::UpDown UpDown3{&GroupBox1, "UpDown3", 1, 10, 7};
+  model::CheckBox CheckBox2{&GroupBox1, "CheckBox2", "Animate:"};
+  model::TrackBar TrackBar2{&GroupBox1, "TrackBar2", 1, 100, 50};
+  model::Label Label14{&GroupBox1, "Label14", "50 ms/p"};
+  model::Button Button3{&GroupBox1, "Button3", "Stop"};
+  model::Button Button4{&GroupBox1, "Button4", "Abort"};
+  model::ProgressBar ProgressBar2{&GroupBox1, "ProgressBar2"};
   model::Chart Chart2{&TabSheet3, "Chart2"};
+  model::LineSeries& Series6;
   model::Label Label1{&Chart2, "Label1"};
   model::Label Label2{&Chart2, "Label2"};
   model::Chart Chart9{&TabSheet3, "Chart9"};
+  model::LineSeries& LineSeries32;
+  model::LineSeries& LineSeries36;
   model::Label Label32{&TabSheet3, "Label32"};
   model::Label Label33{&TabSheet3, "Label33"};
   model::GroupBox GroupBox10{&TabSheet3, "GroupBox10", "Properties"};
+  model::CheckBox CheckBox4{&GroupBox10, "CheckBox4", "Fat portait"};
+  model::CheckBox CheckBox6{&GroupBox10, "CheckBox6", "Fat red schedule"};
+  model::CheckBox CheckBox7{&GroupBox10, "CheckBox7", "Fat blue schedule"};
   model::Timer Timer2;
 
   void Button5Click();
+  void Timer2Timer();
+  void Button3Click();
+  void Button4Click();
+  // New data or a project was opened: the portrait and its axis captions go (the
+  // companion chart stays until the next Construct).
+  void ClearC2C3();
 
-  model::Page& sheet() override { return TabSheet3; }
-  model::Control& constructButton() override { return Button5; }
-  void clearPage() override;
-  // The project's lines of this portrait: column, smoothing (1 LSM, 2 Spline),
-  // degree. A negative column (or no record) selects item 1 and builds nothing.
+  void clearPage() override { ClearC2C3(); }
+  // Three records when a portrait is on the chart: column, smoothing (1 LSM, 2 Spline),
+  // degree; none otherwise. A replay of none (or of a negative column) selects item 1
+  // and draws nothing.
+  std::vector<std::string> record() const override;
   void replay(const std::vector<std::string>& records) override;
-  model::Chart& mainChart() override { return Chart2; }
   void setCaptions(const std::vector<std::string>& lines) override;
-  void resize() override;
+
+ protected:
+  void setBuilt(bool on) override { st().PhaseBuilt = on; }
+
+ private:
+  void constructPortrait();
 };
 
 }  // namespace kaldren

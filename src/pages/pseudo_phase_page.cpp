@@ -1,17 +1,27 @@
+// The "Pseudo-phase portait" page: its controls, Construct, tick, Stop and Abort, its
+// record.
 #include "pages/pseudo_phase_page.h"
 
+#include <string>
+
+#include "base/error.h"
 #include "data/number_text.h"
+#include "numeric/kld.h"
+#include "numeric/number_format.h"
+#include "pages/run_coordinator.h"
 
 namespace kaldren {
 
 using namespace model;
 
 PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& window)
-    : ComingPage(work),
+    : PortraitPage(work),
       TabSheet4(&pages, "TabSheet4", "Pseudo-phase portait"),
+      LineSeries1((configurePortrait(Chart3, colors::DarkRed, "LineSeries1"), Chart3.seriesAt(0))),
+      LineSeries33(
+          (configureCompanion(Chart10, "LineSeries33", "LineSeries34"), Chart10.seriesAt(0))),
+      LineSeries34(Chart10.seriesAt(1)),
       Timer3(&window, "Timer3") {
-  configurePortrait(Chart3, colors::DarkRed, "LineSeries1");
-  configureCompanion(Chart10, "LineSeries33", "LineSeries34");
   Label9.setBounds(2, 8, 18, 13);
   Label10.setBounds(2, 34, 18, 13);
   ComboBox3.setBounds(20, 4, 115, 21);
@@ -19,17 +29,138 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
   GroupBox7.setBounds(2, 56, 133, 58);
   RadioButton6.setBounds(10, 16, 110, 17);
   RadioButton7.setBounds(10, 35, 110, 17);
-  RadioButton6.setChecked(true);
-  GroupBox4.setBounds(2, 118, 133, 94);
-  Button6.setBounds(8, 14, 117, 25);
-  Button6.setEnabled(false);
-  layoutPortrait(Chart3, Label22, Label23, Chart10, Label34, Label35, GroupBox11);
+  GroupBox4.setBounds(2, 118, 133, 93);
+  bind({&TabSheet4, &RadioButton6, &RadioButton7, &Label8,    &Label15,    &UpDown1,   &GroupBox4,
+        93,         138,           &Button6,      &Button7,   &Button8,    &CheckBox3, &Label16,
+        &TrackBar3, &ProgressBar3, &Chart3,       &Label22,   &Label23,    &Chart10,   &Label34,
+        &Label35,   &GroupBox11,   &CheckBox8,    &CheckBox9, &CheckBox10, &Timer3});
   Button6.onClick = [this] { Button6Click(); };
+  Button8.onClick = [this] { Button8Click(); };
+  Button7.onClick = [this] { Button7Click(); };
+  Timer3.onTimer = [this] { Timer3Timer(); };
 }
 
-void PseudoPhasePage::Button6Click() { notBuiltYet("The pseudo-phase portrait"); }
+void PseudoPhasePage::Button6Click() {
+  // One run at a time: a replay that comes here during a run draws nothing.
+  if (running() || work_.runs().running()) return;
+  LineSeries1.setTitle(pseudoSeriesTitle(ComboBox3.text(), ComboBox4.text()));
+  // The choices wait while the portrait is built; timerend2 gives them back.
+  for (Control* c :
+       std::initializer_list<Control*>{&RadioButton6, &RadioButton7, &UpDown1, &CheckBox3})
+    c->setEnabled(false);
+  LineSeries33.clear();
+  LineSeries34.clear();
+  LineSeries1.clear();
+  setBuilt(false);  // the portrait it recorded is gone
+  Chart3.undoZoom();
+  try {
+    constructPortrait();
+  } catch (...) {
+    // Nothing is drawn: no captions of a portrait that is not there, every control usable.
+    clearCharts();
+    timerend2();
+    throw;
+  }
+}
+
+bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& caption) {
+  st().ExtractFailed = false;
+  work_.CM(column);
+  if (st().ExtractFailed) return false;
+  const std::string title = std::string(work_.table().cell(column, 0));
+  caption.setCaption(
+      title + " max= " +
+      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+  if (smoothing() == PortraitSmoothing::Lsm) {
+    work_.mnk(static_cast<uint8_t>(UpDown1.position()));
+    axis = portraitAxis(st().LsmValues, st().SampleCount);
+  } else {
+    work_.spline();
+    axis = portraitAxis(st().SplineValues, st().SplineCount);
+  }
+  return true;
+}
+
+void PseudoPhasePage::constructPortrait() {
+  const int xColumn = ComboBox3.itemIndex(), yColumn = ComboBox4.itemIndex();
+  PortraitAxis x, y;
+  if (!smoothColumn(xColumn, x, Label34) || !smoothColumn(yColumn, y, Label35)) {
+    clearCharts();
+    timerend2();
+    return;
+  }
+  const PortraitSmoothing s = smoothing();
+  st().PseudoX = std::move(x.values);
+  st().PseudoXAbsMax = x.absMax;
+  st().CurveMax1 = x.max;
+  st().CurveMin1 = x.min;
+  st().PseudoY = std::move(y.values);
+  st().PseudoYAbsMax = y.absMax;
+  st().CurveMax2 = y.max;
+  st().CurveMin2 = y.min;
+  // As many points as the shorter column gives.
+  const PortraitPath path = pseudoPath(st());
+  const std::string xTitle = ComboBox3.text(), yTitle = ComboBox4.text();
+  const std::string problem = portraitProblem(path, "columns " + xTitle + " and " + yTitle);
+  if (!problem.empty()) throw Error(problem);
+
+  Label23.setCaption(xTitle + portraitSuffix(s));
+  Label22.setCaption(yTitle + portraitSuffix(s));
+  prepareLower(path.count);
+  // The numbers of the shorter column: its sample count, or its spline intervals + 1.
+  ProgressBar3.setMax(s == PortraitSmoothing::Lsm ? path.count
+                                                  : path.count / kPortraitSplinePointsPerTick + 1);
+
+  if (CheckBox3.checked()) {
+    if (s == PortraitSmoothing::Spline) st().SampleCount = st().SplineCount;
+    beginRun(path, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
+  } else {
+    drawAll(path);
+    timerend2();
+  }
+  st().PseudoBuilt = true;
+  st().PseudoColumnX = xColumn;
+  st().PseudoColumnY = yColumn;
+  st().PseudoSmoothing = static_cast<uint8_t>(s);
+  st().PseudoDegree = static_cast<uint8_t>(UpDown1.position());
+  work_.commands().SaveProjectAction.setEnabled(true);
+}
+
+void PseudoPhasePage::Timer3Timer() {
+  if (!running()) {
+    Timer3.setEnabled(false);
+    return;
+  }
+  ProgressBar3.setPosition(ProgressBar3.position() + 1);
+  bool atEnd = false;
+  tickPoints(atEnd);
+  if (atEnd) timerend2();
+}
+
+void PseudoPhasePage::timerend2() { endRun(); }
+
+void PseudoPhasePage::Button8Click() { toggleRun(); }
+
+void PseudoPhasePage::Button7Click() { abortRun(); }
+
+void PseudoPhasePage::clearPage() {
+  abortRun();
+  clearCurve(LineSeries1);
+  // The axis captions name the old table's columns.
+  Label22.setCaption("");
+  Label23.setCaption("");
+  setBuilt(false);
+}
+
+std::vector<std::string> PseudoPhasePage::record() const {
+  const AnalysisState& s = work_.state();
+  if (!s.PseudoBuilt) return {};
+  return {std::to_string(s.PseudoColumnX), std::to_string(s.PseudoColumnY),
+          std::to_string(s.PseudoSmoothing), std::to_string(s.PseudoDegree)};
+}
 
 void PseudoPhasePage::replay(const std::vector<std::string>& records) {
+  CheckBox3.setChecked(false);  // a project's portrait is drawn at once
   const bool complete = records.size() >= 4;
   const int x = complete ? strToInt(records[0]) : -1;
   const int y = complete ? strToInt(records[1]) : -1;
@@ -40,25 +171,30 @@ void PseudoPhasePage::replay(const std::vector<std::string>& records) {
   }
   ComboBox3.setItemIndex(x);
   ComboBox4.setItemIndex(y);
-  const int smoothing = strToInt(records[2]);
-  if (smoothing == 1) RadioButton6.setChecked(true);
-  if (smoothing == 2) RadioButton7.setChecked(true);
+  if (records[2] == "1") {
+    RadioButton6.setChecked(true);
+    UpDown1.setPosition(strToInt(records[3]));
+    degreeChanged();
+  } else if (records[2] == "2") {
+    RadioButton7.setChecked(true);
+  }
   Button6Click();
 }
 
-// The portrait goes with the data it was drawn from; its axis captions are the pickers'.
-void PseudoPhasePage::clearPage() { Chart3.seriesAt(0).clear(); }
-
 void PseudoPhasePage::setCaptions(const std::vector<std::string>& lines) {
+  captionFrom(lines, 3, CheckBox3);
   captionFrom(lines, 4, Button6);
   captionFrom(lines, 5, GroupBox7);
+  captionFrom(lines, 6, Button7);
+  captionFrom(lines, 7, Button8);
   captionFrom(lines, 13, RadioButton6);
   captionFrom(lines, 15, RadioButton7);
+  captionFrom(lines, 17, Label8);
   captionFrom(lines, 30, TabSheet4);
-}
-
-void PseudoPhasePage::resize() {
-  resizePortrait(TabSheet4, Chart3, Chart10, Label34, Label35, GroupBox11, Label22, Label23);
+  captionFrom(lines, 49, GroupBox11);
+  captionFrom(lines, 50, CheckBox8);
+  captionFrom(lines, 51, CheckBox9);
+  captionFrom(lines, 52, CheckBox10);
 }
 
 }  // namespace kaldren

@@ -6,20 +6,31 @@
 
 #include "data/number_text.h"
 #include "pages/run_coordinator.h"
+#include "pages/schedule_chart.h"
 
 namespace kaldren {
 
 using namespace model;
 
+namespace {
+
+// Chart1 is configured as its first series is named, before the members naming them.
+LineSeries& scheduleSeries(Chart& chart, size_t index) {
+  if (chart.series().empty()) configureScheduleChart(chart);
+  return chart.seriesAt(index);
+}
+
+}  // namespace
+
 SchedulePage::SchedulePage(Workspace& work, PageControl& pages, Form& window)
     : ChartPage(work),
       TabSheet2(&pages, "TabSheet2", "Schedule"),
-      Series1(Chart1.addSeries("Series1", colors::Red)),
-      Series7(Chart1.addSeries("Series7", colors::Orange)),
-      Series2(Chart1.addSeries("Series2", colors::Green)),
-      Series3(Chart1.addSeries("Series3", colors::Black)),
-      Series4(Chart1.addSeries("Series4", colors::Blue)),
-      Series5(Chart1.addSeries("Series5", colors::Fuchsia)),
+      Series1(scheduleSeries(Chart1, 0)),
+      Series7(scheduleSeries(Chart1, 1)),
+      Series2(scheduleSeries(Chart1, 2)),
+      Series3(scheduleSeries(Chart1, 3)),
+      Series4(scheduleSeries(Chart1, 4)),
+      Series5(scheduleSeries(Chart1, 5)),
       Timer1(&window, "Timer1") {
   configure();
   layout();
@@ -27,27 +38,8 @@ SchedulePage::SchedulePage(Workspace& work, PageControl& pages, Form& window)
 }
 
 void SchedulePage::configure() {
-  Axis left;
-  left.min = -1.01;
-  left.max = 1.01;
-  left.labels = true;
-  left.italicLabels = true;
-  left.grid = true;
-  left.gridDashed = true;
-  left.gridColor = colors::Gray;
-  Chart1.setLeftAxis(left);
-  // The time axis is a centre line without labels.
-  Axis bottom;
-  bottom.min = 0;
-  bottom.max = 1;
-  bottom.labels = false;
-  bottom.ticks = false;
-  bottom.grid = false;
-  bottom.positionPercent = 50;
-  Chart1.setBottomAxis(bottom);
-  Chart1.setLegendVisible(true);
-  Chart1.setAllowZoom(true);
-  Chart1.setAllowPan(true);
+  // Axes, legend and series as configureScheduleChart made them; the zoom animates.
+  Chart1.setZoomSteps(100);
 }
 
 // A 137-pixel column of controls, the chart to its right.

@@ -1,24 +1,30 @@
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt headers
+#include "qt/chart_curve.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
-#include <qwt_plot_directpainter.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_panner.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <tuple>
+#include <vector>
 
+#include "qt/chart_append_painter.h"
 #include "qt/chart_items.h"
 #include "qt/chart_zoomer.h"
+#include "qt/frame_batch.h"
 
 namespace kaldren::qt {
 
@@ -85,10 +91,7 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   zoomer_ = new ChartZoomer(canvas());
   panner_ = new QwtPlotPanner(canvas());
   panner_->setMouseButton(Qt::MiddleButton);
-  directPainter_ = new QwtPlotDirectPainter(this);
-  // In the paint event the new points are taken from the canvas' backing store, which
-  // also repairs anything else Qt asks to repaint in the same region.
-  directPainter_->setAttribute(QwtPlotDirectPainter::CopyBackingStore, true);
+  appendPainter_ = std::make_unique<AppendPainter>(*this);
 
   paintTimer_.setSingleShot(true);
   paintTimer_.setTimerType(Qt::PreciseTimer);
@@ -189,6 +192,7 @@ void ChartPlot::followChart() {
   setEnabled(chart_.enabled());
   const size_t known = curves_.size();
   while (curves_.size() < chart_.series().size()) bindSeries(*chart_.series()[curves_.size()]);
+  zoomer_->setAnimationSteps(chart_.zoomSteps());
 
   const Look now = lookOf(chart_);
   if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;
@@ -238,6 +242,8 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
 }
 
 void ChartPlot::applyScales() {
+  // A glide in progress would carry on over the new ranges.
+  zoomer_->stopAnimation();
   const std::pair<int, const model::Axis*> axes[] = {{QwtPlot::yLeft, &look_.left},
                                                   {QwtPlot::xBottom, &look_.bottom}};
   for (const auto& [id, axis] : axes) {
@@ -302,6 +308,27 @@ QwtScaleMap ChartPlot::canvasMap(int axisId) const {
   return map;
 }
 
+void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
+                          const QwtScaleMap maps[axisCnt]) const {
+  std::vector<ChartCurve*> curves;
+  const QTransform device = painter->deviceTransform();
+  const QPaintEngine* engine = painter->paintEngine();
+  if (device.type() <= QTransform::TxTranslate && engine && engine->type() == QPaintEngine::Raster)
+    for (const Bound& b : curves_)
+      if (b.curve->isVisible() && b.curve->dataSize() > 1) curves.push_back(b.curve);
+  // The long arithmetic of a curve (its column reduction, its runs of pixels) reads only
+  // its own series; the painting that follows goes one curve after another, in order.
+  auto prepare = [&](ChartCurve* c) {
+    c->prepare(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < curves.size(); ++i) helpers.emplace_back(prepare, curves[i]);
+  if (!curves.empty()) prepare(curves[0]);
+  for (std::thread& t : helpers) t.join();
+  QwtPlot::drawItems(painter, canvasRect, maps);
+  for (ChartCurve* c : curves) c->dropPrepared();
+}
+
 void ChartPlot::requestReplot() {
   replotPending_ = true;
   paintTimer_.stop();
@@ -329,19 +356,26 @@ bool ChartPlot::pointsPending() const {
 }
 
 void ChartPlot::schedulePaint() {
+  if (!FrameBatch::open()) {
+    startPaintTimer();
+    return;
+  }
+  // A timer's wake-up appends a frame's worth of points and comes a frame after the
+  // last: they are painted as it ends, rather than by a wake-up of their own just after.
+  FrameBatch::refresh(this, [guard = QPointer<ChartPlot>(this)] {
+    if (!guard || guard->replotPending_ || !guard->pointsPending()) return;
+    const qint64 since = guard->sinceFrame_.isValid() ? guard->sinceFrame_.elapsed() : kFrameMs;
+    if (since >= kFrameMs - kFrameMs / 4)
+      guard->paintPending();
+    else
+      guard->startPaintTimer();
+  });
+}
+
+void ChartPlot::startPaintTimer() {
   if (paintTimer_.isActive()) return;
   const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMs;
   paintTimer_.start(since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since));
-}
-
-bool ChartPlot::canPaintDirectly() const {
-  const auto* c = qobject_cast<const QwtPlotCanvas*>(canvas());
-  if (!c || !isVisible() || !c->isVisible() || !c->updatesEnabled()) return false;
-  // Without a current backing store a full paint of the canvas is due anyway, and a
-  // direct paint now would be swallowed in its place.
-  const QPixmap* store = c->backingStore();
-  if (!store || store->isNull()) return false;
-  return store->size() / store->devicePixelRatio() == c->size();
 }
 
 bool ChartPlot::outsideAutoScale(const ChartCurve& curve) const {
@@ -353,34 +387,11 @@ bool ChartPlot::outsideAutoScale(const ChartCurve& curve) const {
          (look_.left.automatic && (r.top() < y.lowerBound() || r.bottom() > y.upperBound()));
 }
 
-QRegion ChartPlot::clipFor(const ChartCurve& curve, int from, int to) const {
-  const QRect all = canvas()->contentsRect();
-  if (to - from > 4096) return all;
-  const QwtScaleMap xMap = canvasMap(curve.xAxis());
-  const QwtScaleMap yMap = canvasMap(curve.yAxis());
-  const auto& xs = curve.series().xs();
-  const auto& ys = curve.series().ys();
-  double x0 = xMap.transform(xs[from]), x1 = x0;
-  double y0 = yMap.transform(ys[from]), y1 = y0;
-  for (int i = from + 1; i <= to; ++i) {
-    const double x = xMap.transform(xs[i]);
-    const double y = yMap.transform(ys[i]);
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  }
-  const int pad = static_cast<int>(std::ceil(curve.pen().widthF())) + 2;
-  QRect r = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().adjusted(-pad, -pad, pad, pad);
-  if (depth_ > 0) r = r.united(r.translated(depth_, -depth_));
-  return r.intersected(all);
-}
-
 void ChartPlot::paintPending() {
   paintTimer_.stop();
   if (replotPending_) return;  // the replot draws everything
   sinceFrame_.start();
-  const bool direct = canPaintDirectly();
+  const bool direct = appendPainter_->ready();
   bool published = false, painted = false;
   for (Bound& b : curves_) {
     if (!b.pending) continue;
@@ -398,11 +409,13 @@ void ChartPlot::paintPending() {
     }
     const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     const int to = static_cast<int>(after) - 1;
-    directPainter_->setClipRegion(clipFor(*b.curve, from, to));
-    directPainter_->drawSeries(b.curve, from, to);
+    appendPainter_->paint(*b.curve, from, to, depth_);
     painted = true;
   }
-  if (painted) ++directPaints_;
+  if (painted) {
+    ++directPaints_;
+    appendPainter_->show();
+  }
   if (published && !direct) {
     // Hidden, or a full paint is on its way: make sure that paint draws the new points.
     if (auto* c = qobject_cast<QwtPlotCanvas*>(canvas())) c->invalidateBackingStore();

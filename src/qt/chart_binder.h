@@ -20,11 +20,11 @@
 
 #include "model/chart.h"
 
-class QwtPlotDirectPainter;
 class QwtPlotPanner;
 
 namespace kaldren::qt {
 
+class AppendPainter;
 class AxisLineItem;
 class ChartCurve;
 class ChartGrid;
@@ -38,7 +38,8 @@ QWidget* bindChart(model::Chart& chart, QWidget* parent);
 class ChartPlot : public QwtPlot {
   Q_OBJECT
  public:
-  // Paints of appended points are spaced at least this far apart.
+  // Paints of appended points are spaced at least this far apart (three quarters of it
+  // at the end of a timer's wake-up, which comes a frame after the last already).
   static constexpr int kFrameMs = 16;
 
   ChartPlot(model::Chart& chart, QWidget* parent);
@@ -67,6 +68,9 @@ class ChartPlot : public QwtPlot {
 
   void replot() override;
   QwtScaleMap canvasMap(int axisId) const override;
+  // Works out the curves' pixels side by side, one thread a curve, then draws the items.
+  void drawItems(QPainter* painter, const QRectF& canvasRect,
+                 const QwtScaleMap maps[axisCnt]) const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -94,10 +98,9 @@ class ChartPlot : public QwtPlot {
   void applyDepth();
   void requestReplot();
   void schedulePaint();
+  void startPaintTimer();
   void publishAll();
-  bool canPaintDirectly() const;
   bool outsideAutoScale(const ChartCurve& curve) const;
-  QRegion clipFor(const ChartCurve& curve, int from, int to) const;
   void raiseForeignChildren();
   static Look lookOf(const model::Chart& chart);
   static bool sameRange(const model::Axis& a, const model::Axis& b);
@@ -113,7 +116,7 @@ class ChartPlot : public QwtPlot {
   DepthFrame* frame_;
   ChartZoomer* zoomer_ = nullptr;
   QwtPlotPanner* panner_ = nullptr;
-  QwtPlotDirectPainter* directPainter_ = nullptr;
+  std::unique_ptr<AppendPainter> appendPainter_;
   QTimer paintTimer_;
   QTimer replotTimer_;
   QElapsedTimer sinceFrame_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "qt/chart_decimation.h"
+#include "qt/chart_stroke.h"
 
 namespace kaldren::qt {
 
@@ -76,19 +77,18 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   const QRectF rect = canvasRect.translated(-offset_, -offset_);
   painter->setPen(pen());
   if (style() == QwtPlotCurve::Lines && fillsPixels(painter)) {
+    if (from == 0 && preparedFor(xMap, yMap, rect, to) &&
+        fillPreparedStroke(painter, prepared_->stroke, pen().color(), shadowColor())) {
+      painter->restore();
+      return;
+    }
     // One polyline serves the curve and its shadow, which lies `depth_` to the right.
     QPolygonF line;
     const double margin = pen().widthF() + 2;
     if (polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, from, to,
                  line)) {
-      const double radius = pen().widthF() / 2;
-      if (depth_ > 0) {
-        painter->save();
-        painter->translate(depth_, -depth_);
-        fillRoundStroke(painter, line, radius, shadowColor(), rect.translated(-depth_, depth_));
-        painter->restore();
-      }
-      fillRoundStroke(painter, line, radius, pen().color(), rect);
+      fillRoundStroke(painter, line, pen().widthF() / 2, pen().color(), rect, depth_,
+                      shadowColor());
     }
     painter->restore();
     return;
@@ -104,6 +104,48 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   }
   QwtPlotCurve::drawSeries(painter, xMap, yMap, rect, from, to);
   painter->restore();
+}
+
+void ChartCurve::mapKey(const QwtScaleMap& map, double key[4]) {
+  key[0] = map.p1();
+  key[1] = map.p2();
+  key[2] = map.s1();
+  key[3] = map.s2();
+}
+
+bool ChartCurve::preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                             const QRectF& rect, int to) const {
+  if (!prepared_) return false;
+  double x[4], y[4];
+  mapKey(xMap, x);
+  mapKey(yMap, y);
+  return std::equal(x, x + 4, prepared_->x) && std::equal(y, y + 4, prepared_->y) &&
+         prepared_->rect == rect && prepared_->to == to &&
+         prepared_->stroke.shadowDepth == depth_;
+}
+
+void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                         const QRectF& canvasRect, const QTransform& device) {
+  prepared_.reset();
+  const int n = static_cast<int>(dataSize());
+  if (n <= 0 || style() != QwtPlotCurve::Lines || device.type() > QTransform::TxTranslate)
+    return;
+  // As drawSeries will draw it: moved onto pixel centres, the whole curve.
+  auto p = std::make_unique<Prepared>();
+  mapKey(xMap, p->x);
+  mapKey(yMap, p->y);
+  p->rect = canvasRect.translated(-offset_, -offset_);
+  p->to = n - 1;
+  QTransform moved = device;
+  moved.translate(offset_, offset_);
+  QPolygonF line;
+  const double margin = pen().widthF() + 2;
+  if (!polyline(xMap, yMap, p->rect.left() - depth_ - margin, p->rect.right() + margin, 0,
+                n - 1, line))
+    line.clear();
+  prepareRoundStroke(line, pen().widthF() / 2, p->rect, moved.dx(), moved.dy(), depth_,
+                     p->stroke);
+  prepared_ = std::move(p);
 }
 
 bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left,
@@ -122,8 +164,12 @@ bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, doub
   }
   const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
   const bool reduce = monotone && decimation_ && last - first + 1 > 2 * columns;
-  line = reduce ? decimatedPolyline(xMap, yMap, xs, ys, first, last)
-                : plainPolyline(xMap, yMap, xs, ys, first, last);
+  if (reduce)
+    line = decimatedPolyline(xMap, yMap, xs, ys, first, last);
+  else if (!monotone && decimation_)
+    line = trajectoryPolyline(xMap, yMap, xs, ys, first, last);
+  else
+    line = plainPolyline(xMap, yMap, xs, ys, first, last);
   return true;
 }
 

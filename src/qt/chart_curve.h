@@ -2,11 +2,13 @@
 // A model line series as a Qwt curve. The adapter shows the curve the points the chart
 // has published so far (the rest are waiting for the next frame), and the curve draws
 // long monotone series column by column (see chart_decimation.h).
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 
 #include <qwt_plot_curve.h>
 #include <qwt_series_data.h>
 
+#include <memory>
+
+#include "qt/chart_stroke.h"
 #include "model/chart.h"
 
 namespace kaldren::qt {
@@ -65,6 +67,13 @@ class ChartCurve : public QwtPlotCurve {
   // one after another cover the same pixels. Elsewhere Qt strokes the polyline.
   static bool fillsPixels(const QPainter* painter);
 
+  // Works out the pixels of the whole curve for the next drawSeries by a painter whose
+  // device transform is the translation `device` (a replot's); safe to run beside the
+  // other curves' on threads of their own. dropPrepared() forgets them.
+  void prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
+               const QTransform& device);
+  void dropPrepared() { prepared_.reset(); }
+
   void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                   const QRectF& canvasRect, int from, int to) const override;
   QwtGraphic legendIcon(int index, const QSizeF& size) const override;
@@ -79,8 +88,20 @@ class ChartCurve : public QwtPlotCurve {
   bool polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left, double right,
                 int from, int to, QPolygonF& line) const;
 
+  // What prepare() worked out, and for which drawing.
+  struct Prepared {
+    double x[4], y[4];  // the maps' paint and scale intervals
+    QRectF rect;
+    int to;
+    PreparedStroke stroke;
+  };
+  static void mapKey(const QwtScaleMap& map, double key[4]);
+  bool preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& rect,
+                   int to) const;
+
   const model::LineSeries& series_;
   SeriesData* data_;  // owned by the curve
+  std::unique_ptr<Prepared> prepared_;
   int depth_ = 0;
   qreal offset_ = 0.5;  // moves odd widths onto pixel centres
   bool titleOnly_ = false;

@@ -5,13 +5,10 @@
 // from each column's last point to the next one's first. Keeping the first, lowest,
 // highest and last point of every column (M4) therefore covers the same pixels as the
 // full line, at a few points per column instead of thousands, once the line is drawn
-// as the set of pixels near it (fillRoundStroke): the union of its segments' pixels,
+// as the set of pixels near it (chart_stroke.h): the union of its segments' pixels,
 // whichever points the segments join.
-#include <QColor>
 #include <QPolygonF>
-#include <QRectF>
 
-class QPainter;
 class QwtScaleMap;
 
 namespace kaldren::qt {
@@ -25,21 +22,18 @@ double pixelRound(double v);
 QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
                             const double* ys, int from, int to);
 
+// The polyline of a trajectory, points [from, to] in the order they were added (x going
+// back and forth), pixel-rounded, without the vertices that add no pixel to the line
+// drawn by fillRoundStroke: a point on the same pixel as the vertex before it (its
+// segment is a disc inside the next segment's end), and a vertex lying on the straight
+// segment between its neighbours (the two segments cover exactly what the one does). A
+// smooth portrait of 65535 points keeps a vertex every few pixels of its length.
+QPolygonF trajectoryPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
+                             const double* ys, int from, int to);
+
 // The plain polyline of the same points, pixel-rounded, one vertex per point.
 QPolygonF plainPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
                         const double* ys, int from, int to);
-
-// Fills the pixels whose centres lie within `radius` of the polyline `line` (painter
-// coordinates), inside `area`: the pixels that stroking the line with round ends and
-// joins, `2 * radius` wide, rasterises, found column by column and filled as one run per
-// pixel column instead of through a stroked outline. Returns false (drawing nothing)
-// when the painter's coordinates are more than a translation of the device's.
-bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius,
-                     const QColor& color, const QRectF& area);
-
-// The rows [top, bottom] (fractional) of the points on the vertical line x = `x` that
-// lie within `radius` of the segment from p to q; false when there are none.
-bool capsuleSlice(QPointF p, QPointF q, double radius, double x, double& top, double& bottom);
 
 // The index range [first, last] within [from, to] whose segments can reach the x
 // interval [lo, hi]: the points inside it and one neighbour on either side.

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPen>
 
+#include "model/zoom_animation.h"
+
 namespace kaldren::qt {
 
 ChartZoomer::ChartZoomer(QWidget* canvas) : QwtPlotZoomer(canvas, false) {
@@ -16,17 +18,90 @@ ChartZoomer::ChartZoomer(QWidget* canvas) : QwtPlotZoomer(canvas, false) {
   // Every change of the zoom stack not made by restoreBase() is the user's: a dragged
   // rectangle, or the zoom keys.
   connect(this, &QwtPlotZoomer::zoomed, this, &ChartZoomer::reportZoom);
+  // One due step per screen frame.
+  frameTimer_.setInterval(16);
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&frameTimer_, &QTimer::timeout, this, &ChartZoomer::advance);
 }
 
 bool ChartZoomer::offBase() const { return zoomRectIndex() != 0 || scaleRect() != zoomBase(); }
 
-bool ChartZoomer::restoreBase() {
+bool ChartZoomer::restoreBase(bool glide) {
   const bool off = offBase();
   quiet_ = true;
+  immediate_ = !glide;
   if (zoomRectIndex() != 0) zoom(0);
   rescale();  // also takes back a pan, which the zoom stack never saw
+  immediate_ = false;
   quiet_ = false;
   return off;
+}
+
+void ChartZoomer::rescale() {
+  if (!plot()) return;
+  if (immediate_ || steps_ <= 1) {
+    stopAnimation();
+    QwtPlotZoomer::rescale();
+    return;
+  }
+  const QRectF target = zoomRect();
+  if (animating_ && target == to_) return;  // already on its way there
+  const QRectF now = scaleRect();
+  if (now == target) {
+    stopAnimation();
+    return;
+  }
+  // A new gesture during a glide starts from the view shown now.
+  from_ = now;
+  to_ = target;
+  animating_ = true;
+  shown_ = 0;
+  frames_ = 0;
+  clock_.start();
+  frameTimer_.start();
+}
+
+void ChartZoomer::advance() {
+  if (!animating_) {
+    frameTimer_.stop();
+    return;
+  }
+  const int k = model::zoomStepAt(steps_, static_cast<double>(clock_.nsecsElapsed()) / 1e6);
+  if (k >= steps_) {
+    finishAnimation();
+    return;
+  }
+  if (k == shown_) return;
+  const model::ViewRect v =
+      model::zoomStep({from_.left(), from_.right(), from_.top(), from_.bottom()},
+                      {to_.left(), to_.right(), to_.top(), to_.bottom()}, k, steps_);
+  shown_ = k;
+  ++frames_;
+  showRect(QRectF(QPointF(v.xMin, v.yMin), QPointF(v.xMax, v.yMax)));
+}
+
+void ChartZoomer::showRect(const QRectF& r) {
+  QwtPlot* plt = plot();
+  const bool doReplot = plt->autoReplot();
+  plt->setAutoReplot(false);
+  plt->setAxisScale(xAxis(), r.left(), r.right());
+  plt->setAxisScale(yAxis(), r.top(), r.bottom());
+  plt->setAutoReplot(doReplot);
+  plt->replot();
+}
+
+void ChartZoomer::finishAnimation() {
+  if (!animating_) return;
+  stopAnimation();
+  shown_ = steps_;
+  ++frames_;
+  // The last step is the zoom rectangle itself, set as an unanimated zoom sets it.
+  QwtPlotZoomer::rescale();
+}
+
+void ChartZoomer::stopAnimation() {
+  animating_ = false;
+  frameTimer_.stop();
 }
 
 void ChartZoomer::reportZoom() {
@@ -38,7 +113,7 @@ void ChartZoomer::reportZoom() {
 }
 
 void ChartZoomer::undoByUser() {
-  if (restoreBase()) emit undoneByUser();
+  if (restoreBase(true)) emit undoneByUser();
 }
 
 void ChartZoomer::widgetMouseReleaseEvent(QMouseEvent* event) {

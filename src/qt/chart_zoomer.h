@@ -3,7 +3,14 @@
 // drag one to the left, click the right button (where no pop-up menu takes it) or press
 // Escape to go back to the unzoomed axes, also after panning. Only the user's gestures
 // are signalled; restoreBase() is the program's own way back and stays quiet.
+//
+// With animation steps set, a zoom and the user's way back glide to their view in that
+// many steps over model::kZoomAnimationMs, one due step per screen frame, and end exactly
+// on the zoom rectangle; the program's restoreBase() jumps at once.
 #include <qwt_plot_zoomer.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace kaldren::qt {
 
@@ -12,10 +19,23 @@ class ChartZoomer : public QwtPlotZoomer {
  public:
   explicit ChartZoomer(QWidget* canvas);
 
-  // Back to the base scales; returns whether the view was off them.
-  bool restoreBase();
+  // Back to the base scales, at once unless `glide`; returns whether the view was off
+  // them.
+  bool restoreBase(bool glide = false);
   // The view differs from the zoom base (zoomed in or panned).
   bool offBase() const;
+
+  // Steps of the glide; 0 or 1 jumps.
+  void setAnimationSteps(int steps) { steps_ = steps; }
+  int animationSteps() const { return steps_; }
+  bool animating() const { return animating_; }
+  // The step shown last in the running glide, and the views shown so far in it.
+  int shownStep() const { return shown_; }
+  int framesShown() const { return frames_; }
+  // Ends a running glide on its target now.
+  void finishAnimation();
+  // Drops a running glide where it is (the axes are about to be set anew).
+  void stopAnimation();
 
  signals:
   void zoomedByUser();
@@ -24,12 +44,23 @@ class ChartZoomer : public QwtPlotZoomer {
  protected:
   void widgetMouseReleaseEvent(QMouseEvent* event) override;
   bool end(bool ok = true) override;
+  void rescale() override;
 
  private:
   void undoByUser();
   void reportZoom();
+  void advance();
+  void showRect(const QRectF& r);
 
   bool quiet_ = false;
+  bool immediate_ = false;
+  int steps_ = 0;
+  bool animating_ = false;
+  QRectF from_, to_;
+  int shown_ = 0;
+  int frames_ = 0;
+  QElapsedTimer clock_;
+  QTimer frameTimer_;
 };
 
 }  // namespace kaldren::qt

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +31,16 @@ namespace {
 
 using model::Kind;
 
+// The width of `text`, exact where it matters: when the sum of its characters' own
+// advances (no shaping, quick) leaves a good margin below `room`, the text fits and that
+// sum is returned; otherwise the shaped width.
+int textWidth(const QFontMetrics& fm, const QString& text, int room) {
+  int rough = 0;
+  for (const QChar ch : text) rough += fm.horizontalAdvance(ch);
+  if (rough + rough / 8 + 4 < room) return rough;
+  return fm.horizontalAdvance(text);
+}
+
 // After a user event the widget shows the model's state again: the model may have
 // refused the change (a disabled control, a selected radio button clicked again).
 template <class W>
@@ -40,8 +51,24 @@ std::function<void()> resyncing(W* w, std::function<void()> sync, std::function<
   };
 }
 
+// Forwards a left click on a label to the model label.
+class LabelClicks : public QObject {
+ public:
+  LabelClicks(model::Label& label, QObject* parent) : QObject(parent), label_(label) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && label_.onClick)
+      label_.click();
+    return false;
+  }
+
+ private:
+  model::Label& label_;
+};
+
 BoundWidget label(model::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
+  l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto place = [&c, l] {
@@ -52,10 +79,13 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     l->setWordWrap(multiLine);
     int w = c.width(), h = c.height();
     if (!multiLine) {
-      w = std::max(w, fm.horizontalAdvance(l->text()) + 2);
+      w = std::max(w, textWidth(fm, l->text(), c.width() - 2) + 2);
       h = std::max(h, fm.height());
     }
-    l->setGeometry(c.left(), c.top(), w, h);
+    // A fixed size: a new text then repaints the label without asking its parent to lay
+    // itself out again.
+    l->move(c.left(), c.top());
+    l->setFixedSize(w, h);
   };
   BoundWidget b;
   b.widget = l;

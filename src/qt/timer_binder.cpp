@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "qt/frame_batch.h"
+
 namespace kaldren::qt {
 
 using namespace std::chrono;
@@ -12,6 +14,7 @@ void TickSchedule::start(TimePoint now, Duration interval) {
   interval_ = std::max(interval, Duration(1));
   next_ = now + interval_;
   running_ = true;
+  started_ = true;
 }
 
 void TickSchedule::stop() { running_ = false; }
@@ -24,22 +27,35 @@ int TickSchedule::cap() const {
   return static_cast<int>(std::max<Duration::rep>(worth, interval_ < frame_ ? 2 : 1));
 }
 
+int TickSchedule::batch() const {
+  if (interval_ <= Duration::zero()) return 1;
+  return static_cast<int>(std::max<Duration::rep>(frame_ / interval_, 1));
+}
+
 int TickSchedule::take(TimePoint now) {
   if (!running_ || now < next_) return 0;
   const auto due = (now - next_) / interval_ + 1;
   const int most = cap();
-  if (due > most) {
+  if (due > 2 * most) {
     // A stall: run one frame's worth and carry on from here instead of catching up.
     next_ = now + interval_;
+    started_ = false;
     return most;
   }
-  next_ += due * interval_;
-  return static_cast<int>(due);
+  // A wake-up a little late runs a frame's worth; the rest are due at the next one,
+  // which comes that much sooner, so the rate holds.
+  const auto run = std::min<Duration::rep>(due, most);
+  next_ += run * interval_;
+  started_ = false;
+  return static_cast<int>(run);
 }
 
 TickSchedule::Duration TickSchedule::wait(TimePoint now) const {
   if (!running_) return Duration::max();
-  return std::max(next_ - now, Duration::zero());
+  // A run's first tick comes alone, one interval after the start, so the run shows at
+  // once; then a frame's worth at a time.
+  const int ticks = started_ ? 1 : batch();
+  return std::max(next_ + (ticks - 1) * interval_ - now, Duration::zero());
 }
 
 TimerBinder::TimerBinder(model::Timer& timer, QObject* owner) : QObject(owner), timer_(timer) {
@@ -74,11 +90,14 @@ void TimerBinder::follow() {
 
 void TimerBinder::wake() {
   const unsigned generation = generation_;
-  for (int n = schedule_.take(TickSchedule::Clock::now()); n > 0; --n) {
-    ++ticks_;
-    timer_.fire();
-    // The run ended, or the tick changed the rate: the schedule has moved on.
-    if (!timer_.enabled() || generation != generation_) break;
+  {
+    const FrameBatch batch;
+    for (int n = schedule_.take(TickSchedule::Clock::now()); n > 0; --n) {
+      ++ticks_;
+      timer_.fire();
+      // The run ended, or the tick changed the rate: the schedule has moved on.
+      if (!timer_.enabled() || generation != generation_) break;
+    }
   }
   arm();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Drives a model timer from a real clock. A bare QTimer at 1 ms wakes well under a
-// thousand times a second, so the binding counts due ticks against a steady clock and
-// runs as many as fell due at each wake-up, never more than a frame's worth, so a pause,
-// a modal dialog or a stall releases no burst.
+// Drives a model timer from a real clock. The binding counts due ticks against a steady
+// clock and wakes once they make a frame's worth (every tick, for intervals of a frame or
+// more), so a 1 ms timer wakes the process some sixty times a second, not a thousand.
+// A wake-up runs the ticks that fell due, never more than a frame's worth; a little late,
+// it leaves the rest due for the next one, and after a pause, a modal dialog or a stall
+// it drops the backlog, so no burst is released. The widgets show the ticks of one
+// wake-up once (FrameBatch).
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -29,19 +32,24 @@ class TickSchedule {
   Duration interval() const { return interval_; }
 
   // The number of ticks due at `now`, at most cap(); they count as run. When more were
-  // due the rest are dropped and the schedule goes on from `now`.
+  // due, up to another cap() of them stay due; beyond that (a stall) the rest are dropped
+  // and the schedule goes on from `now`.
   int take(TimePoint now);
-  // Time from `now` until the next tick falls due (zero when one is due already).
+  // Time from `now` until the next wake-up: until batch() ticks are due, or the first
+  // tick after start() (zero when they are already).
   Duration wait(TimePoint now) const;
   // The most ticks one wake-up runs: a frame's worth, at least one (two while the
   // interval is shorter than a frame).
   int cap() const;
+  // The ticks a wake-up waits for: a frame's worth, at least one.
+  int batch() const;
 
  private:
   Duration frame_;
   Duration interval_{};
   TimePoint next_{};
   bool running_ = false;
+  bool started_ = false;  // no tick run since start()
 };
 
 // The live binding of one model timer; a child of the owner given to bindTimer.

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "qt/control_widgets.h"
+#include "qt/frame_batch.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
 
@@ -41,7 +42,17 @@ void WidgetTree::build(model::Control& control, QWidget* parent) {
   };
   std::function<void()> place = b.place;
   if (!place) place = [c, w] { w->setGeometry(c->left(), c->top(), c->width(), c->height()); };
-  follow(control.changed, w, refresh);
+  const model::Kind kind = control.kind();
+  if (kind == model::Kind::Label || kind == model::Kind::ProgressBar || kind == model::Kind::GroupBox) {
+    // Texts and progress change with every tick of a run: shown once per batch of them.
+    follow(control.changed, w, [guard = QPointer<QWidget>(w), refresh] {
+      FrameBatch::refresh(guard.data(), [guard, refresh] {
+        if (guard) refresh();
+      });
+    });
+  } else {
+    follow(control.changed, w, refresh);
+  }
   if (!managed) {
     follow(control.moved, w, place);
     place();

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"XLSXcaps", {"/d/c.XLSX"}, true, false, false, true, true, K + " - c.XLSX"},
         StartCase{"unknown", {"/d/e.dat"}, true, false, false, true, true, K + " - e.dat"},
         StartCase{"noext", {"/d.x/e"}, true, false, false, true, true, K + " - e"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 // A reader that fails (a broken workbook, a project header line that is no integer) fails like a
 // reader error: a message, the window opens, the later creation steps are skipped,
@@ -225,8 +225,10 @@ TEST(Layout, ResizeArithmetic) {
                              &f.fiveSchedules.Label27, &f.fiveSchedules.Label29,
                              &f.fiveSchedules.Label31};
   const int tops[] = {0, 115, 231, 347, 463};
+  // The last chart ends at the page's bottom edge, not a pixel below it.
+  const int heights[] = {115, 115, 115, 115, 114};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(five[k]->height(), 115);
+    EXPECT_EQ(five[k]->height(), heights[k]);
     EXPECT_EQ(five[k]->top(), tops[k]);
     EXPECT_EQ(five[k]->width(), 696);
     EXPECT_EQ(seconds[k]->top(), tops[k] + 25);

@@ -203,9 +203,8 @@ TEST_F(Project, PortraitsSurviveTheRoundTrip) {
   f->pseudoPhase.ComboBox4.setItemIndex(2);
   f->pseudoPhase.RadioButton7.click();
   f->pseudoPhase.Button6.click();
-  if (!st().PhaseBuilt || !st().PseudoBuilt)
-    GTEST_SKIP() << "the portrait pages cannot construct in this build (Button5Click and "
-                    "Button6Click still say so); the round trip runs once they draw";
+  ASSERT_TRUE(st().PhaseBuilt);
+  ASSERT_TRUE(st().PseudoBuilt);
   ASSERT_TRUE(errors().empty()) << errors().front();
   saveAs("/d/both.ksp");
   const std::string first = saved("/d/both.ksp");

@@ -110,11 +110,11 @@ TArray wavySamples(size_t n) {
   return y;
 }
 
-TEST_F(CliNumeric, ColumnPrintsTheSamplesWithSeventeenDigits) {
+TEST_F(CliNumeric, ColumnPrintsTheShortestTextOfEachSample) {
   const std::string f = write("u.txt", "U\n0.1\n2\n-3.5e-7\n1E20\n\n9\n");
   const CliRun r = run({"column", f, "0"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "0.10000000000000001\n2\n-3.4999999999999998e-07\n1e+20\n");
+  EXPECT_EQ(r.out, "0.1\n2\n-3.5e-07\n1e+20\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "usage: kaldren-cli spline FILE C"},
         BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"},
                 "usage: kaldren-cli column FILE C"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 TEST_F(CliNumeric, MessagesNameTheColumnTitle) {
   const std::string f = write("t.ksdb", "2\n3\nTime\n0\n1\nCurrent I\n8\n9\n");

@@ -60,9 +60,11 @@ TEST(ColumnExtraction, ColumnsOutsideTheTableAreEmpty) {
 }
 
 TEST(ColumnExtraction, CleansBlanksAndEitherDecimalMark) {
-  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2"});
-  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300}));
-  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300}));
+  // Marks without blanks too: a cell that needs no blank removed may still need its
+  // mark rewritten.
+  const DataTable t = column({"U", " 1 2 . 5 ", "2,5", "-3e2", "0.25", "7"});
+  EXPECT_EQ(extract(t, 0, '.'), (TArray{12.5, 2.5, -300, 0.25, 7}));
+  EXPECT_EQ(extract(t, 0, ','), (TArray{12.5, 2.5, -300, 0.25, 7}));
 }
 
 TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
@@ -109,8 +111,8 @@ TEST(ColumnExtraction, ReadsValuesKeptBelowTheStatedRowCount) {
 
 TEST(ColumnExtraction, StopsAfterRow65535) {
   DataTable t;
-  t.columnStorage(0).assign(65538, "1");
   t.setCell(0, 0, "U");
+  for (int r = 1; r < 65538; ++r) t.setCell(0, r, "1");
   EXPECT_EQ(extract(t).size(), 65535u);
 }
 

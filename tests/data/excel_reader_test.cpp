@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"xw_empty.xlsx", 1, 1, 0, {""}},
         ShapeCase{"xw_one.xlsx", 1, 1, 0, {"Alone"}},
         ShapeCase{"xw_row65535.xlsx", 1, 65535, 65534, {"7"}}),
-    [](const auto& info) {
-      std::string n = info.param.file;
+    [](const auto& i) {
+      std::string n = i.param.file;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n + "_row" + std::to_string(info.param.titleRow);
+      return n + "_row" + std::to_string(i.param.titleRow);
     });
 
 TEST(WorkbookShape, B3LeavesEmptyLeadingRowsAndColumn) {
@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"xw_row65536.xlsx", "a value in row 65536, more than the 65535 rows"},
         BadCase{"xw_row70000.xlsx", "a value in row 70000, more than the 65535 rows"},
         BadCase{"xlwt_row65536.xls", "a value in row 65536, more than the 65535 rows"}),
-    [](const auto& info) {
-      std::string n = info.param.file;
+    [](const auto& i) {
+      std::string n = i.param.file;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

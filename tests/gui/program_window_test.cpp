@@ -203,18 +203,20 @@ TEST_F(ProgramTest, RunsFromSplashToExit) {
   // closed the message loop runs until "Exit".
   QtStartupHost host(*qApp, {}, '.');
   QString modalTitle;
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&, tries, poll] {
+  QTimer poll;  // looks for the management window until it comes up
+  int tries = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    poll.setInterval(10);
     if (auto* d = qobject_cast<FormDialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
       modalTitle = d->windowTitle();
       d->reject();
       QTimer::singleShot(50, [&] { host.form()->ExitAction.userExecute(); });
       return;
     }
-    if (++*tries < 500) QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+    if (++tries >= 500) poll.stop();
+  });
+  poll.start(0);
   EXPECT_EQ(runProgram(host), 0);
   EXPECT_EQ(modalTitle, "Management window");
   ASSERT_NE(host.window(), nullptr);

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 #include <qwt_plot_curve.h>

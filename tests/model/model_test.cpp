@@ -78,12 +78,14 @@ TEST(Model, EveryFailureOfAHandlerIsAMessage) {
       {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory: the command was stopped."},
       {"an array too long", [] { throw std::bad_array_new_length(); },
        "Out of memory: the command was stopped."},
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer's allocator aborts where new would throw
       {"a huge allocation",
        [] {
          volatile size_t n = static_cast<size_t>(-1) / 4;
          std::vector<char> v(n);
        },
        "Out of memory: the command was stopped."},
+#endif
       {"a standard exception", [] { throw std::out_of_range("index 7"); }, "index 7"},
       {"anything else", [] { throw 42; }, "Unknown error"},
   };

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremaCase{"EmptyArray", {}, 10, 0, 0, 0},
         // A count beyond the array is cut to it: nothing outside is read.
         ExtremaCase{"CountBeyondArray", {1, -6, 2}, 65535, 6, 2, -6}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& i) { return i.param.name; });
 
 // Wherever the largest magnitude sits, and whatever the count, it is found.
 TEST(Maxa, FindsTheLargestMagnitudeAtEveryPosition) {

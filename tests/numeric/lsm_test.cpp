@@ -112,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{11, 10, {{0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5}, 1.0L}},
         ExactCase{65535, 10,
                   {{-3000, 5000, 12000, 20000, 28000, 36000, 44000, 52000, 60000, 66000}, 1e-45L}},
-        ExactCase{65535, 1, {{30000}, 2e-3L}}));
+        ExactCase{65535, 1, {{30000}, 2e-3L}}),
+    [](const auto& i) {
+      const ExactCase& c = i.param;
+      return "Samples" + std::to_string(c.n) + "_Degree" + std::to_string(c.m) + "_Polynomial" +
+             std::to_string(c.p.roots.size());
+    });
 
 TEST(Lsm, SlopeAtZeroIsTheLinearCoefficient) {
   for (size_t n : {11u, 1000u, 65535u}) {
@@ -208,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{10, 10, "Column U has 10 numbers: too few for an LSM of degree 10, which needs at least 11."},
         RefusalCase{0, 3, "Column U has 0 numbers: too few for an LSM of degree 3, which needs at least 4."},
         RefusalCase{100, 0, "An LSM degree must lie between 1 and 10, not 0."},
-        RefusalCase{100, 11, "An LSM degree must lie between 1 and 10, not 11."}));
+        RefusalCase{100, 11, "An LSM degree must lie between 1 and 10, not 11."}),
+    [](const auto& i) {
+      return "Numbers" + std::to_string(i.param.n) + "_Degree" + std::to_string(i.param.m);
+    });
 
 // Every count the program accepts, at every degree, gives finite results; the
 // residual of a least-squares fit with a constant term sums to zero.

@@ -21,6 +21,20 @@ struct FormatCase {
 
 class FormatNumber : public testing::TestWithParam<FormatCase> {};
 
+// The value in its shortest round-trip form and the separator, spelled with the letters a
+// test name allows: {-2.5e-7, '.'} -> "Minus2p5eMinus07_Point".
+std::string formatCaseName(const testing::TestParamInfo<FormatCase>& i) {
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, i.param.v).ptr;
+  std::string name;
+  for (const char* c = buf; c != end; ++c) {
+    if (*c == '-') name += "Minus";
+    else if (*c == '.') name += 'p';
+    else if (*c != '+') name += *c;
+  }
+  return name + (i.param.sep == ',' ? "_Comma" : "_Point");
+}
+
 TEST_P(FormatNumber, GeneralFormat) {
   const FormatCase& c = GetParam();
   EXPECT_EQ(formatNumber(c.v, c.sep), c.text) << "value " << formatRoundTrip(c.v);
@@ -43,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{999999999999999.0, '.', "999999999999999"},
                     // Rounded to 15 significant digits.
                     FormatCase{12345678901234.56, '.', "12345678901234.6"},
-                    FormatCase{123456789.123456789, ',', "123456789,123457"}));
+                    FormatCase{123456789.123456789, ',', "123456789,123457"}),
+    formatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Scientific, FormatNumber,
@@ -61,13 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{1.79769313486231e308, '.', "1.79769313486231E308"},
                     FormatCase{1.7976931348623e308, '.', "1.7976931348623E308"},
                     FormatCase{std::numeric_limits<double>::denorm_min(), ',',
-                               "4,94065645841247E-324"}));
+                               "4,94065645841247E-324"}),
+    formatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     NotFinite, FormatNumber,
     testing::Values(FormatCase{std::numeric_limits<double>::quiet_NaN(), '.', "NAN"},
                     FormatCase{std::numeric_limits<double>::infinity(), '.', "INF"},
-                    FormatCase{-std::numeric_limits<double>::infinity(), '.', "-INF"}));
+                    FormatCase{-std::numeric_limits<double>::infinity(), '.', "-INF"}),
+    formatCaseName);
 
 // A value just below the fixed range's lower end rounds up to it and is then fixed.
 TEST(FormatNumberEdges, RoundingDecidesTheForm) {
@@ -118,11 +135,29 @@ TEST(FormatNumberEdges, LargestDoublesReadBack) {
   }
 }
 
-TEST(FormatRoundTrip, SeventeenDigitsWithAPoint) {
-  EXPECT_EQ(formatRoundTrip(0.1), "0.10000000000000001");
-  EXPECT_EQ(formatRoundTrip(1), "1");
-  EXPECT_EQ(formatRoundTrip(-1.5), "-1.5");
-  EXPECT_EQ(formatRoundTrip(1.0 / 3), "0.33333333333333331");
+TEST(FormatRoundTrip, ShortestTextWithAPoint) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {1, "1"},
+      {-1.5, "-1.5"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-3.5e-7, "-3.5e-07"},
+      {1e20, "1e+20"},
+      {123456.0, "123456"},
+      {-0.0, "-0"},
+      // The longest texts there are: 17 digits, a sign and a three-digit exponent.
+      {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+      {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatRoundTrip(c.v), c.text);
+    char buf[kRoundTripMaxChars];
+    EXPECT_EQ(std::string(buf, writeRoundTrip(buf, c.v)), c.text);
+  }
 }
 
 TEST(FormatRoundTrip, ReadsBackExactly) {
@@ -133,6 +168,7 @@ TEST(FormatRoundTrip, ReadsBackExactly) {
     std::memcpy(&v, &bits, sizeof v);
     if (!std::isfinite(v)) continue;
     const std::string text = formatRoundTrip(v);
+    ASSERT_LE(text.size(), kRoundTripMaxChars) << text;
     double back = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
     ASSERT_EQ(res.ec, std::errc()) << text;

@@ -42,7 +42,16 @@ TEST_P(SplineThree, OneInteriorRow) {
 INSTANTIATE_TEST_SUITE_P(Spline, SplineThree,
                          testing::Values(ThreeCase{{1, 5, 2}, -5.25, 0.5},
                                          ThreeCase{{0, 1, 0}, -1.5, 0.0},
-                                         ThreeCase{{2, 2, 2}, 0, 0}));
+                                         ThreeCase{{2, 2, 2}, 0, 0}),
+                         [](const auto& i) {
+                           // The three samples, e.g. "1_5_2" (they are small whole numbers).
+                           std::string name;
+                           for (double v : i.param.y) {
+                             if (!name.empty()) name += '_';
+                             name += std::to_string(int(v));
+                           }
+                           return name;
+                         });
 
 TEST(Spline, FourSamplesZeroOneZeroOne) {
   const TArray y = {0, 1, 0, 1};
@@ -153,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{1312, "Column U has 1312 numbers: a spline takes at most 1311."},
                     RefusalCase{1400, "Column U has 1400 numbers: a spline takes at most 1311."},
                     RefusalCase{65535,
-                                "Column U has 65535 numbers: a spline takes at most 1311."}));
+                                "Column U has 65535 numbers: a spline takes at most 1311."}),
+    [](const auto& i) { return "Numbers" + std::to_string(i.param.n); });
 
 TEST(Spline, RefitIntoAKeptFitMatchesAFreshOne) {
   const TArray y = noisySine(1311, 8);

@@ -153,6 +153,10 @@ TEST_F(PageCaptions, LinesOfALanguageFileNameThePagesCaptions) {
       {&f->fiveSchedules.Button9, "104"},
       {&f->schedule.GroupBox5, "105"},
       {&f->fiveSchedules.GroupBox8, "105"},
+      {&f->fiveSchedules.Label18, "103"},
+      {&f->fiveSchedules.Button11, "106"},
+      {&f->fiveSchedules.Button10, "107"},
+      {&f->fiveSchedules.Label17, "117"},
       {&f->schedule.RadioButton1, "113"},
       {&f->phase.RadioButton4, "113"},
       {&f->fiveSchedules.TabSheet5, "114"},
@@ -176,31 +180,6 @@ TEST_F(PageCaptions, AShortFileLeavesTheCaptionsItLacks) {
 }
 
 using ComingPages = SchedulePage;
-
-// The pages still to come offer Construct with the data, and say they cannot draw yet.
-TEST_F(ComingPages, ConstructSaysThePageCannotDrawYet) {
-  load({{"U", counting(5)}});
-  struct Case {
-    model::Button* button;
-    const char* message;
-  };
-  const Case cases[] = {
-      {&f->phase.Button5, "The phase portrait cannot be constructed yet in this version."},
-      {&f->pseudoPhase.Button6,
-       "The pseudo-phase portrait cannot be constructed yet in this version."},
-      {&f->fiveSchedules.Button9, "The five schedules cannot be constructed yet in this version."},
-  };
-  for (const auto& c : cases) {
-    h.messages.clear();
-    ASSERT_TRUE(c.button->enabled());
-    c.button->click();
-    EXPECT_EQ(h.messages.infos, std::vector<std::string>{c.message});
-    EXPECT_TRUE(errors().empty());
-  }
-  for (ChartPage* p : {static_cast<ChartPage*>(&f->phase), static_cast<ChartPage*>(&f->pseudoPhase),
-                       static_cast<ChartPage*>(&f->fiveSchedules)})
-    EXPECT_TRUE(p->record().empty());
-}
 
 TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
   struct Case {

@@ -160,12 +160,12 @@ TEST_F(ScheduleConstruct, TitlesArraysAndRecordCodesFollowTheChoice) {
     EXPECT_EQ(st().LastColumn, 1);
     EXPECT_EQ(st().LastSmoothing, c.lastSmoothing);
     EXPECT_EQ(st().LastDerivative, c.derivative);
-    const auto& h = st().ScheduleHistory;
-    ASSERT_EQ(h.size(), 4u * (k + 1));
-    EXPECT_EQ(h[4 * k + 0], "1");
-    EXPECT_EQ(h[4 * k + 1], c.historyCode);
-    EXPECT_EQ(h[4 * k + 2], c.derivative ? "1" : "0");
-    EXPECT_EQ(h[4 * k + 3], "3");
+    const auto& history = st().ScheduleHistory;
+    ASSERT_EQ(history.size(), 4u * (k + 1));
+    EXPECT_EQ(history[4 * k + 0], "1");
+    EXPECT_EQ(history[4 * k + 1], c.historyCode);
+    EXPECT_EQ(history[4 * k + 2], c.derivative ? "1" : "0");
+    EXPECT_EQ(history[4 * k + 3], "3");
     // The information label shows the raw column whatever is drawn.
     EXPECT_EQ(f->schedule.Label4.caption(), "Temp max= 22");
     ++k;

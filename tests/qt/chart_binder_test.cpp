@@ -1,7 +1,7 @@
 // The plot mirrors its model chart: series, axes, grid, legend, 3D view, bounds.
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_legend.h>

@@ -1,5 +1,5 @@
 // Drawing a long curve column by column must give the picture of drawing every point.
-#include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_scale_map.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qt/chart_decimation.h"
+#include "qt/chart_stroke.h"
 #include "qt_app.h"
 
 namespace kaldren {
@@ -52,17 +53,31 @@ struct View {
   double y0 = -1.01, y1 = 1.01;
 };
 
-QImage render(const ChartCurve& curve, const View& v, bool decimation) {
-  const_cast<ChartCurve&>(curve).setDecimation(decimation);
-  QImage img(v.width, v.height, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  QwtScaleMap xMap, yMap;
+void viewMaps(const View& v, QwtScaleMap& xMap, QwtScaleMap& yMap) {
   xMap.setScaleInterval(v.x0, v.x1);
   xMap.setPaintInterval(0, v.width - 1);
   yMap.setScaleInterval(v.y0, v.y1);
   yMap.setPaintInterval(v.height - 1, 0);
+}
+
+// Draws the curve in the view; with `prepared`, its pixels worked out beforehand for that
+// view (as a replot does), or for another one (which drawing must then ignore).
+QImage render(const ChartCurve& curve, const View& v, bool decimation,
+              const View* prepared = nullptr) {
+  auto& c = const_cast<ChartCurve&>(curve);
+  c.setDecimation(decimation);
+  QImage img(v.width, v.height, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QwtScaleMap xMap, yMap;
+  viewMaps(v, xMap, yMap);
+  if (prepared) {
+    QwtScaleMap px, py;
+    viewMaps(*prepared, px, py);
+    c.prepare(px, py, QRectF(0, 0, prepared->width, prepared->height), QTransform());
+  }
   QPainter p(&img);
   curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
+  c.dropPrepared();
   return img;
 }
 
@@ -112,6 +127,26 @@ TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
       blank.fill(Qt::white);
       EXPECT_NE(plain, blank) << "something was drawn";
     }
+  }
+}
+
+TEST(ChartDecimation, PixelsWorkedOutBeforeTheReplotAreTheCurvesOwn) {
+  testing::qtApp();
+  model::LineSeries series(nullptr, "s", model::colors::Red);
+  fill(series, kShapes[3], 65535);
+  const View elsewhere{800, 500, 0.1, 0.2};
+  for (const DrawCase& c : kDrawCases) {
+    ChartCurve curve(series);
+    curve.points().publish(series.count());
+    curve.setLine(QColor(255, 0, 0), c.penWidth);
+    curve.setDepth(c.depth);
+    const QImage direct = render(curve, c.view, true);
+    EXPECT_EQ(differingPixels(direct, render(curve, c.view, true, &c.view)), 0)
+        << "pen " << c.penWidth << ", " << c.view.width << "x" << c.view.height << ", depth "
+        << c.depth;
+    // Worked out for another view: drawn afresh.
+    EXPECT_EQ(differingPixels(direct, render(curve, c.view, true, &elsewhere)), 0)
+        << "pen " << c.penWidth << ", " << c.view.width << "x" << c.view.height;
   }
 }
 
@@ -167,7 +202,7 @@ TEST(ChartDecimation, VisibleRangeKeepsOneNeighbourOnEitherSide) {
 
 TEST(ChartDecimation, TrajectoriesAreDrawnPointByPoint) {
   // A portrait keeps its points in insertion order; its x goes back and forth, so the
-  // column reduction does not apply and the full line is drawn.
+  // column reduction does not apply (portrait_drawing_test.cpp has its own reduction).
   testing::qtApp();
   model::LineSeries series(nullptr, "s", model::colors::Maroon);
   series.setInsertionOrder(true);
@@ -224,6 +259,44 @@ TEST(ChartDecimation, FillsWhatQtStrokes) {
       for (int x = 0; x < qts.width(); ++x) drawn += qts.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_LE(differingPixels(ours, qts), drawn / 200) << "width " << width;
   }
+}
+
+
+// Runs written straight into an image's pixels are the ones the painter fills: into a
+// 32-bit image the fill writes the pixels itself, within the clip; into a 24-bit one it
+// leaves them to QPainter. The same line and clip give the same picture either way.
+TEST(ChartDecimation, PixelsWrittenDirectlyMatchThePaintersFill) {
+  testing::qtApp();
+  std::mt19937 rng(11);
+  QPolygonF line;
+  for (int x = 0; x < 300; x += 1 + rng() % 4) line.append(QPointF(x, double(rng() % 200)));
+  const QRect clip(20, 15, 250, 160);
+  for (int width : {1, 2, 3})
+    for (int depth : {0, 9}) {
+      auto draw = [&](QImage::Format format) {
+        QImage img(300, 200, format);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setClipRect(clip);
+        const double offset = width % 2 ? 0.5 : 0.0;
+        p.translate(offset, offset);
+        qt::fillRoundStroke(&p, line, ChartCurve::strokeWidth(width) / 2, Qt::red,
+                            QRectF(-offset, -offset, 300, 200), depth, QColor(200, 160, 160));
+        p.end();
+        return img.convertToFormat(QImage::Format_RGB32);
+      };
+      const QImage direct = draw(QImage::Format_RGB32);
+      const QImage painted = draw(QImage::Format_RGB888);
+      EXPECT_EQ(differingPixels(direct, painted), 0) << "width " << width << ", depth " << depth;
+      int red = 0, outside = 0;
+      for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+          red += direct.pixel(x, y) == qRgb(255, 0, 0);
+          outside += direct.pixel(x, y) != qRgb(255, 255, 255) && !clip.contains(x, y);
+        }
+      EXPECT_GT(red, 500) << "width " << width;
+      EXPECT_EQ(outside, 0) << "width " << width << ", depth " << depth;
+    }
 }
 
 }  // namespace

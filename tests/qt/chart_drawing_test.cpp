@@ -8,26 +8,32 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <cmath>
 #include <functional>
 #include <random>
 
 #include "model/chart.h"
 #include "qt/chart_binder.h"
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/chart_curve.h"
 #include "qt_app.h"
+#include "pages/schedule_chart.h"
+#include "qt/frame_batch.h"
 
 namespace kaldren {
 namespace {
 
 using qt::ChartPlot;
 
-// Counts paint events that reach the canvas itself: full paints from its backing store.
-// The direct painter intercepts its own paint events before they get here.
+// Counts paint events of the whole canvas. Directly painted points reach the screen by
+// paints of just the rectangle they cover.
 struct CanvasPaints : QObject {
   int count = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint &&
+        (QRegion(static_cast<QWidget*>(o)->rect()) - static_cast<QPaintEvent*>(e)->region())
+            .isEmpty())
+      ++count;
     return false;
   }
 };
@@ -35,19 +41,7 @@ struct CanvasPaints : QObject {
 class ChartDrawingTest : public ::testing::Test {
  protected:
   ChartDrawingTest() {
-    model::Axis left;
-    left.min = -1.01;
-    left.max = 1.01;
-    left.italicLabels = true;
-    left.gridDashed = true;
-    model::Axis bottom;
-    bottom.labels = bottom.ticks = bottom.grid = false;
-    bottom.positionPercent = 50;
-    chart_.setLeftAxis(left);
-    chart_.setBottomAxis(bottom);
-    chart_.setLegendVisible(true);
-    chart_.addSeries("Series1", model::colors::Red);
-    chart_.addSeries("Series7", model::colors::Orange);
+    configureScheduleChart(chart_);
     chart_.setBounds(0, 0, 640, 420);
     host_.resize(640, 420);
     plot_ = qobject_cast<ChartPlot*>(qt::bindChart(chart_, &host_));
@@ -64,8 +58,15 @@ class ChartDrawingTest : public ::testing::Test {
     t.start();
     do {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while ((plot_->replotPending() || plot_->pointsPending()) && t.elapsed() < 1000);
+    } while ((plot_->replotPending() || plot_->pointsPending() || !painted()) &&
+             t.elapsed() < 1000);
     QCoreApplication::processEvents();
+  }
+
+  // A shown canvas has painted its last replot into its backing store.
+  bool painted() const {
+    const auto* canvas = qobject_cast<const QwtPlotCanvas*>(plot_->canvas());
+    return !canvas->isVisible() || (canvas->backingStore() && !canvas->backingStore()->isNull());
   }
 
   QImage canvasImage() { return plot_->canvas()->grab().toImage(); }
@@ -110,6 +111,27 @@ TEST_F(ChartDrawingTest, PointsAppendedWithinAFrameArePaintedOnce) {
   settle();
   EXPECT_EQ(plot_->directPaintCount(), direct + 2);
   EXPECT_EQ(plot_->curve(0)->dataSize(), 11u);
+}
+
+TEST_F(ChartDrawingTest, PointsAppendedByAWakeUpArePaintedAsItEnds) {
+  const int direct = plot_->directPaintCount();
+  {
+    const qt::FrameBatch wakeUp;  // a timer's wake-up, its ticks appending a point each
+    for (int k = 0; k < 16; ++k) series().addXY(k / 99.0, wave(k, 100));
+    EXPECT_EQ(plot_->directPaintCount(), direct);
+  }
+  // Painted as the wake-up ends: no timer of its own wakes the process for them.
+  EXPECT_EQ(plot_->directPaintCount(), direct + 1);
+  EXPECT_FALSE(plot_->pointsPending());
+  // A wake-up straight after is too soon for another frame: its points wait for one.
+  {
+    const qt::FrameBatch wakeUp;
+    for (int k = 16; k < 32; ++k) series().addXY(k / 99.0, wave(k, 100));
+  }
+  EXPECT_TRUE(plot_->pointsPending());
+  settle();
+  EXPECT_EQ(plot_->directPaintCount(), direct + 2);
+  EXPECT_EQ(plot_->curve(0)->dataSize(), 32u);
 }
 
 TEST_F(ChartDrawingTest, ClearingOrRestylingACurveReplotsOnce) {

@@ -3,15 +3,20 @@
 // (a zoom hides the centre line, undoing it shows the line again).
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt curve headers
+#include "qt/chart_curve.h"
 
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cmath>
 #include <functional>
+#include <vector>
+
+#include "model/zoom_animation.h"
 
 #include "qt/chart_items.h"
 #include "qt/chart_zoomer.h"
@@ -50,24 +55,40 @@ class ChartZoomTest : public ::testing::Test {
     QMouseEvent e(type, at, canvas()->mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas(), &e);
   }
-  void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+  // The gestures wait for the view's glide to end unless told not to.
+  void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, bool settle = true) {
     mouse(QEvent::MouseButtonPress, from, button, button);
     mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
     mouse(QEvent::MouseMove, to, Qt::NoButton, button);
     mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
-    QCoreApplication::processEvents();
+    if (settle) untilStill();
   }
-  void click(QPoint at, Qt::MouseButton button) {
+  void click(QPoint at, Qt::MouseButton button, bool settle = true) {
     mouse(QEvent::MouseButtonPress, at, button, button);
     mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-    QCoreApplication::processEvents();
+    if (settle) untilStill();
   }
   void key(int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas(), &press);
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas(), &release);
+    untilStill();
+  }
+  // Runs events until the zoom's glide has ended; the views shown on the way.
+  std::vector<QRectF> untilStill() {
+    std::vector<QRectF> views;
+    QElapsedTimer t;
+    t.start();
     QCoreApplication::processEvents();
+    while (plot_->zoomer()->animating() && t.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      const QRectF now = scales();
+      if (views.empty() || views.back() != now) views.push_back(now);
+    }
+    const QRectF last = scales();
+    if (views.empty() || views.back() != last) views.push_back(last);
+    return views;
   }
   QRectF scales() {
     plot_->updateAxes();
@@ -156,6 +177,96 @@ TEST_F(ChartZoomTest, MiddleButtonPansAndUndoingTakesThePanBack) {
   click({300, 300}, Qt::RightButton);
   EXPECT_EQ(scales(), base_);
   EXPECT_EQ(undos_, 1);
+}
+
+model::ViewRect viewOf(const QRectF& r) { return {r.left(), r.right(), r.top(), r.bottom()}; }
+
+// Every view shown on the way is a step of the glide, in order, and the last one is
+// exactly the target.
+void expectGlide(const std::vector<QRectF>& views, const QRectF& from, const QRectF& to,
+                 int steps) {
+  ASSERT_GE(views.size(), 3u) << "a glide shows views between its ends";
+  EXPECT_EQ(views.back(), to);
+  int last = 0;
+  for (size_t i = 0; i + 1 < views.size(); ++i) {
+    if (views[i] == from) continue;  // before the first frame
+    const double t = (views[i].left() - from.left()) / (to.left() - from.left());
+    const int k = static_cast<int>(std::lround(t * steps));
+    EXPECT_GT(k, last) << i;
+    EXPECT_LT(k, steps) << i;
+    const model::ViewRect want = model::zoomStep(viewOf(from), viewOf(to), k, steps);
+    EXPECT_NEAR(views[i].left(), want.xMin, 1e-12) << i;
+    EXPECT_NEAR(views[i].right(), want.xMax, 1e-12) << i;
+    EXPECT_NEAR(views[i].top(), want.yMin, 1e-12) << i;
+    EXPECT_NEAR(views[i].bottom(), want.yMax, 1e-12) << i;
+    last = k;
+  }
+}
+
+TEST_F(ChartZoomTest, ZoomGlidesInItsStepsAndEndsOnTheRectangle) {
+  ASSERT_EQ(plot_->zoomer()->animationSteps(), 100);
+  drag({100, 100}, {400, 300}, Qt::LeftButton, false);
+  // The zoom is taken and reported at once; the view is on its way.
+  EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 1u);
+  EXPECT_EQ(zooms_, 1);
+  EXPECT_TRUE(plot_->zoomer()->animating());
+  const QRectF target = plot_->zoomer()->zoomRect();
+  expectGlide(untilStill(), base_, target, 100);
+  EXPECT_FALSE(plot_->zoomer()->animating());
+  EXPECT_EQ(plot_->zoomer()->shownStep(), 100);
+
+  // Undoing glides back the same way.
+  click({300, 300}, Qt::RightButton, false);
+  EXPECT_EQ(undos_, 1);
+  EXPECT_TRUE(plot_->zoomer()->animating());
+  expectGlide(untilStill(), target, base_, 100);
+  EXPECT_TRUE(centreLineShown());
+}
+
+// A Construct's undo-zoom jumps back, also in the middle of a glide, and nothing of the
+// glide comes after it.
+TEST_F(ChartZoomTest, TheProgramsUndoZoomIsImmediate) {
+  drag({100, 100}, {400, 300}, Qt::LeftButton, false);
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(plot_->zoomer()->animating());
+  form_->schedule.Chart1.undoZoom();
+  EXPECT_FALSE(plot_->zoomer()->animating());
+  EXPECT_EQ(scales(), base_);
+  t.restart();
+  while (t.elapsed() < 350) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(scales(), base_);
+}
+
+// A new zoom during a glide starts from the view shown and ends on the new rectangle.
+TEST_F(ChartZoomTest, AZoomDuringAGlideEndsOnTheLastRectangle) {
+  drag({100, 100}, {600, 500}, Qt::LeftButton, false);
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  drag({200, 200}, {300, 260}, Qt::LeftButton, false);
+  EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 2u);
+  const QRectF target = plot_->zoomer()->zoomRect();
+  untilStill();
+  EXPECT_EQ(scales(), target);
+}
+
+TEST_F(ChartZoomTest, ChartsGlideInTheStepsTheirModelGives) {
+  struct Case {
+    model::Chart* chart;
+    int steps;
+  };
+  const Case cases[] = {{&form_->schedule.Chart1, 100},
+                        {&form_->phase.Chart2, 10},
+                        {&form_->pseudoPhase.Chart3, 10},
+                        {&form_->fiveSchedules.Chart4, 0}};
+  for (const Case& c : cases) {
+    auto* plot = qobject_cast<ChartPlot*>(qt::bindChart(*c.chart, &host_));
+    EXPECT_EQ(c.chart->zoomSteps(), c.steps) << c.chart->name();
+    EXPECT_EQ(plot->zoomer()->animationSteps(), c.steps) << c.chart->name();
+    delete plot;
+  }
 }
 
 TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {

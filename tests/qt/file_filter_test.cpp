@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace kaldren::qt {
 namespace {
 
@@ -27,7 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"Pictures| *.bmp ;; *.BMP ", {"Pictures (*.bmp *.BMP)"}},
         // A description without patterns matches everything rather than nothing.
         FilterCase{"All", {"All (*)"}},
-        FilterCase{"", {}}));
+        FilterCase{"", {}}),
+    [](const auto& i) {
+      // The letters of the first description: "Excel files|..." -> "Excelfiles".
+      std::string name;
+      for (const char* c = i.param.filter; *c && *c != '|'; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name.empty() ? std::string("Empty") : name;
+    });
 
 TEST(FilterNumber, OneBasedOrFallback) {
   const QStringList f = toQtNameFilters("A|*.a|B|*.b|C|*.c");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -207,6 +208,30 @@ TEST_F(MainWindowTest, GridAndPickersShowTheOpenedTable) {
   ASSERT_NE(five, nullptr);
   EXPECT_EQ(five->count(), 4);
   EXPECT_EQ(five->itemText(0), "");
+}
+
+// A click on a chart's title or maximum label on the "5 Schedules" page reaches the
+// page, which shows the chart's information message.
+TEST_F(MainWindowTest, FiveScheduleLabelsAnswerAClick) {
+  h.open("/data/t.ksdb", 2);
+  showAt({1000, 700});
+  FiveSchedulesPage& page = form().fiveSchedules;
+  page.RadioButton8.click();
+  page.ComboBox6.setItemIndex(2);  // U
+  page.Button9.click();
+  while (page.Timer4.enabled()) page.Timer4.fire();
+  window->pages()->setCurrentIndex(4);
+  QApplication::processEvents();
+  for (model::Label* l : {&page.Label24, &page.Label25}) {
+    auto* label = qobject_cast<QLabel*>(window->widgets().widget(*l));
+    ASSERT_NE(label, nullptr) << l->name();
+    h.messages.clear();
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(h.messages.infos, std::vector<std::string>{"U\n\rU max = 7"}) << l->name();
+  }
+  h.messages.clear();
+  QTest::mouseClick(window->widgets().widget(page.Label25), Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(h.messages.infos.empty());
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {

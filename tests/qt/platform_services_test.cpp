@@ -30,24 +30,27 @@ namespace {
 
 using kaldren::testing::qtApp;
 
-// Runs `answer` on the modal window once it is up (or fails after a while).
+// Runs `answer` on the modal window once it is up (or fails after a while). The polling
+// timer belongs to the application and is deleted once it has answered or given up.
 template <class W>
 void whenModal(std::function<void(W*)> answer) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, tries, poll] {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, tries = 0]() mutable {
+    poll->setInterval(10);
     if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
       answer(w);
       return;
     }
-    if (++*tries > 200) {
+    if (++tries > 200) {
+      poll->stop();
+      poll->deleteLater();
       ADD_FAILURE() << "no modal window came up";
       if (QWidget* m = QApplication::activeModalWidget()) m->close();
-      return;
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  poll->start(0);
 }
 
 TEST(QtMessages, ErrorBoxHasTheCriticalIconOneOkAndTheTitle) {

@@ -106,6 +106,24 @@ TEST_F(TimerBinderTest, AStallReleasesNoBurst) {
   EXPECT_EQ(binder_->schedule().cap(), 16);
 }
 
+TEST_F(TimerBinderTest, WakesOncePerFrameOfTicks) {
+  // Ticks sharing an event-loop turn came from one wake-up: at 1 ms, a frame's worth.
+  int turn = 0;
+  QTimer turns;
+  QObject::connect(&turns, &QTimer::timeout, [&turn] { ++turn; });
+  turns.start(0);
+  std::map<int, int> perTurn;
+  timer_.onTimer = [&] {
+    ++perTurn[turn];
+    if (++ticks_ == 320) timer_.setEnabled(false);
+  };
+  timer_.setInterval(1);
+  timer_.setEnabled(true);
+  EXPECT_TRUE(runUntil([this] { return !timer_.enabled(); }));
+  EXPECT_EQ(ticks_, 320);
+  EXPECT_LE(perTurn.size(), 320u / 8);
+}
+
 TEST_F(TimerBinderTest, FollowsTheIntervalTheTickSets) {
   // The page's tick re-reads its track bar each time; a new position is the new rate.
   timer_.onTimer = [this] {

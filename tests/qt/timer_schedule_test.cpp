@@ -121,5 +121,55 @@ TEST(TickSchedule, OneWakeUpRunsAtMostAFrameOfTicks) {
   }
 }
 
+
+TEST(TickSchedule, WakesOnceAFramesWorthIsDue) {
+  const struct {
+    int intervalMs, batch;
+  } cases[] = {{1, 16}, {2, 8}, {5, 3}, {7, 2}, {10, 1}, {16, 1}, {50, 1}, {100, 1}};
+  for (const auto& c : cases) {
+    TickSchedule s;
+    s.start(t0, milliseconds(c.intervalMs));
+    EXPECT_EQ(s.batch(), c.batch) << c.intervalMs;
+    // The first tick alone, so the run shows at once.
+    const auto interval = milliseconds(c.intervalMs);
+    EXPECT_EQ(s.wait(t0), interval) << c.intervalMs;
+    EXPECT_EQ(s.take(t0 + interval), 1) << c.intervalMs;
+    const auto due = interval * c.batch;
+    EXPECT_EQ(s.wait(t0 + interval), due) << c.intervalMs;
+    EXPECT_EQ(s.take(t0 + interval + due), c.batch) << c.intervalMs;
+  }
+}
+
+TEST(TickSchedule, AThousandTicksASecondInAboutSixtyWakeUps) {
+  // Wake-ups as the binding makes them: rounded up to milliseconds, a little late.
+  TickSchedule s;
+  s.start(t0, milliseconds(1));
+  Time now = t0;
+  long long ticks = 0;
+  int wakeUps = 0;
+  while (now < t0 + seconds(10)) {
+    now += ceil<milliseconds>(s.wait(now)) + microseconds(300);
+    ticks += s.take(now);
+    ++wakeUps;
+  }
+  EXPECT_NEAR(ticks, (now - t0) / milliseconds(1), 1);
+  EXPECT_GE(wakeUps, 10000 / 17);
+  EXPECT_LE(wakeUps, 10000 / 15);
+}
+
+TEST(TickSchedule, ALateWakeUpLeavesTheRestDueUntilItIsAStall) {
+  TickSchedule s;
+  s.start(t0, milliseconds(1));
+  // 20 ms late for the first tick: a frame's worth runs, the other five are due at the
+  // next wake-up, which comes that much sooner.
+  EXPECT_EQ(s.take(t0 + milliseconds(21)), 16);
+  EXPECT_EQ(s.wait(t0 + milliseconds(21)), milliseconds(11));
+  EXPECT_EQ(s.take(t0 + milliseconds(32)), 16);
+  // More than a frame behind after a frame's worth: a stall, the backlog is dropped.
+  EXPECT_EQ(s.take(t0 + milliseconds(100)), 16);
+  EXPECT_EQ(s.take(t0 + milliseconds(100)), 0);
+  EXPECT_EQ(s.wait(t0 + milliseconds(100)), milliseconds(16));
+}
+
 }  // namespace
 }  // namespace kaldren

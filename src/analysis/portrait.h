@@ -1,0 +1,61 @@
+#pragma once
+// What a portrait is drawn from: two arrays plotted against each other point by point,
+// each scaled into -1 .. 1 by its own largest absolute value. The phase portrait plots a
+// smoothed column against its derivative, the pseudo-phase portrait one smoothed column
+// against another. Plain functions over the shared state, so the pages and kaldren-cli
+// agree on every point, on how many there are and on why a portrait cannot be drawn.
+#include <cstdint>
+#include <string>
+
+#include "analysis/analysis_state.h"
+#include "numeric/tarray.h"
+
+namespace kaldren {
+
+// The smoothing of a portrait, by the code its record keeps.
+enum class PortraitSmoothing : uint8_t { Lsm = 1, Spline = 2 };
+
+// A spline portrait draws one sample interval of this many points per tick.
+inline constexpr int kPortraitSplinePointsPerTick = 50;
+
+struct PortraitPath {
+  const TArray* x = nullptr;
+  const TArray* y = nullptr;
+  double xAbsMax = 0, yAbsMax = 0;
+  // Points to draw: never more than either array holds.
+  int count = 0;
+};
+
+struct PortraitPoint {
+  double x = 0, y = 0;
+};
+
+// Point i as the chart receives it.
+PortraitPoint portraitPoint(const PortraitPath& path, int i);
+
+// The phase portrait of the state's fit: values against derivatives, SampleCount points
+// for least squares, SplineCount for the spline.
+PortraitPath phasePath(const AnalysisState& st, PortraitSmoothing s);
+// The pseudo-phase portrait: PseudoX against PseudoY, as many points as the shorter of
+// the two columns gives.
+PortraitPath pseudoPath(const AnalysisState& st);
+
+// One smoothed column made an axis of the pseudo-phase portrait: its first `count`
+// values, their largest absolute value, their largest and smallest entry.
+struct PortraitAxis {
+  TArray values;
+  double absMax = 0, max = 0, min = 0;
+};
+PortraitAxis portraitAxis(const TArray& smoothed, uint16_t count);
+
+// "-LSM" or "-Spline", the suffix of the axis captions.
+std::string portraitSuffix(PortraitSmoothing s);
+// The pseudo-phase series title: the Y column's title, the X column's in parentheses.
+std::string pseudoSeriesTitle(const std::string& xTitle, const std::string& yTitle);
+
+// Why the path cannot be drawn (a value or scale that is not a finite number, as the
+// fit of values near the top of the number range gives), or empty when it can.
+// `what` names the portrait's columns for the message.
+std::string portraitProblem(const PortraitPath& path, const std::string& what);
+
+}  // namespace kaldren

@@ -1,0 +1,29 @@
+#pragma once
+// The table and columns the numeric commands of kaldren-cli work on, read as the program
+// reads them.
+#include <cstdint>
+#include <string>
+
+#include "data/data_table.h"
+#include "numeric/tarray.h"
+
+namespace kaldren::cli {
+
+// The column the program would draw: its title (for messages) and its numbers.
+struct Column {
+  std::string title;
+  TArray samples;
+  // The 16-bit count the program works with.
+  uint16_t count() const;
+};
+
+// The table of a file by its extension, as `table` reads it: a text database, a plain
+// text file or an Excel workbook.
+void readTable(const std::string& path, DataTable& table);
+// Column `colText` (a 0-based index) of the table; throws "There is no number in column!"
+// when it holds none.
+Column columnOf(const DataTable& table, const std::string& colText);
+// Both at once, for the commands of one column.
+Column readColumn(const std::string& path, const std::string& colText);
+
+}  // namespace kaldren::cli

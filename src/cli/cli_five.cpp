@@ -1,0 +1,116 @@
+// kaldren-cli five: the values the "5 Schedules" page draws for up to five columns,
+// after each chart's own min-max mapping, one line per point and a field per chart (empty
+// where a chart has no column or its column has ended). Numbers as the other commands
+// print them.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "analysis/five_schedules.h"
+#include "base/error.h"
+#include "cli/cli_commands.h"
+#include "data/column_extraction.h"
+#include "data/data_table.h"
+#include "data/number_text.h"
+#include "data/text_reader.h"
+#include "numeric/lsm.h"
+#include "numeric/number_format.h"
+#include "numeric/spline.h"
+
+namespace kaldren::cli {
+
+namespace {
+
+const char kFiveUsage[] = "usage: kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline";
+
+// A chart's column: "-" for none, else a 0-based index.
+int chartColumn(const std::string& word) {
+  if (word == "-") return -1;
+  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw Error(kFiveUsage);
+  try {
+    return strToInt(word);
+  } catch (const Error&) {
+    throw Error(kFiveUsage);
+  }
+}
+
+}  // namespace
+
+int runFive(const Args& args, std::ostream& out) {
+  if (args.size() != 7 && args.size() != 8) throw Error(kFiveUsage);
+  std::array<int, kFiveCharts> columns{};
+  for (int k = 0; k < kFiveCharts; ++k) columns[k] = chartColumn(args[1 + k]);
+  Smoothing smoothing = Smoothing::No;
+  int degree = 0;
+  const std::string& how = args[6];
+  if (how == "no" && args.size() == 7) {
+    smoothing = Smoothing::No;
+  } else if (how == "spline" && args.size() == 7) {
+    smoothing = Smoothing::Spline;
+  } else if (how == "lsm" && args.size() == 8) {
+    smoothing = Smoothing::Lsm;
+    const std::string& m = args[7];
+    if (m.empty() || !std::all_of(m.begin(), m.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      throw Error(kFiveUsage);
+    degree = strToInt(m);
+    // A wrong degree needs no file read.
+    if (degree < kMinLsmDegree || degree > kMaxLsmDegree) throw Error(lsmDegreeMessage(degree));
+  } else {
+    throw Error(kFiveUsage);
+  }
+
+  const std::string& path = args[0];
+  const TextReader reader = readerForExtension(path);
+  if (reader == TextReader::None)
+    throw Error("kaldren-cli: \"" + path +
+                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT)");
+  const char decSep = systemDecimalSeparator();
+  DataTable table;
+  readTextTableFile(path, reader, decSep, table);
+
+  // Each chart in order, as the page prepares them: the first that cannot be drawn
+  // gives its message and nothing is printed.
+  std::array<FiveCurve, kFiveCharts> curves;
+  size_t longest = 0;
+  for (int k = 0; k < kFiveCharts; ++k) {
+    if (columns[k] < 0) continue;
+    const std::string title(table.cell(columns[k], 0));
+    TArray samples;
+    extractColumn(table, columns[k], decSep, samples);
+    if (samples.empty()) throw Error("There is no number in column!");
+    const auto n = static_cast<uint16_t>(std::min<size_t>(samples.size(), UINT16_MAX));
+    if (const std::string why = fiveCannotDrawMessage(title, n, smoothing); !why.empty())
+      throw Error(why);
+    switch (smoothing) {
+      case Smoothing::No:
+        curves[k] = fiveCurveOf(samples, n);
+        break;
+      case Smoothing::Lsm:
+        curves[k] = fiveCurveOf(mnk(samples, n, static_cast<uint8_t>(degree), title).values, n);
+        break;
+      case Smoothing::Spline: {
+        const SplineFit fit = spline(samples, n, title);
+        curves[k] = fiveCurveOf(fit.values, fit.count);
+        break;
+      }
+    }
+    longest = std::max(longest, curves[k].values.size());
+  }
+
+  std::string text;
+  for (size_t i = 0; i < longest; ++i) {
+    for (int k = 0; k < kFiveCharts; ++k) {
+      if (k > 0) text += '\t';
+      const FiveCurve& c = curves[k];
+      if (i < c.values.size())
+        text += formatRoundTrip(fivePoint(c.values, static_cast<int>(i), c.max, c.min));
+    }
+    text += '\n';
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  return out ? 0 : 1;
+}
+
+}  // namespace kaldren::cli

@@ -1,0 +1,216 @@
+// The "5 Schedules" page's Construct and run: the charts' values prepared column by
+// column, the two ticks, the end of a run, pause and resume, Abort.
+#include <algorithm>
+#include <string>
+
+#include "base/error.h"
+#include "numeric/kld.h"
+#include "numeric/number_format.h"
+#include "pages/five_schedules_page.h"
+#include "pages/run_captions.h"
+#include "pages/run_coordinator.h"
+
+namespace kaldren {
+
+using namespace model;
+
+void FiveSchedulesPage::lockChoices() {
+  work_.setLanguageChoiceEnabled(false);
+  for (ComboBox* c : pickers()) c->setEnabled(false);
+  Button9.setEnabled(false);
+  RadioButton8.setEnabled(false);
+  RadioButton9.setEnabled(false);
+  RadioButton10.setEnabled(false);
+  // Clear, Undo and Redo would change the Schedule chart's curves under the shared
+  // arrays this run reads.
+  Commands& cmd = work_.commands();
+  held_ = {true, cmd.ClearAction.enabled(), cmd.UndoAction.enabled(), cmd.RedoAction.enabled()};
+  for (Action* a : {&cmd.ClearAction, &cmd.UndoAction, &cmd.RedoAction}) a->setEnabled(false);
+}
+
+void FiveSchedulesPage::clearCurves() {
+  for (int k = 0; k < kFiveCharts; ++k) drawnSeries(k).clear();
+}
+
+void FiveSchedulesPage::g5abort() {
+  for (Label* l : titleLabels()) {
+    l->setCaption("");
+    l->setHint("");
+  }
+  for (Label* l : maximumLabels()) l->setCaption("");
+}
+
+void FiveSchedulesPage::Button9Click() {
+  // One run at a time: another page's run (or this one's) keeps the page as it is.
+  if (run_.active || !work_.runs().begin(*this)) return;
+  lockChoices();
+  clearCurves();
+  g5abort();
+  st().ExtractFailed = false;
+  run_ = Run{};
+
+  const Smoothing smoothing = chosenSmoothing();
+  const auto boxes = pickers();
+  try {
+    for (int k = 0; k < kFiveCharts; ++k) {
+      // Any index below 1 is no column: the empty item, or none after a failed open.
+      const int item = boxes[k]->itemIndex();
+      if (item < 1) continue;
+      prepareChart(k, item - 1, smoothing);
+      if (st().ExtractFailed) {  // the user has been told
+        t45e(Timer4);
+        return;
+      }
+    }
+  } catch (...) {
+    // A cell that is not a number, or a curve that cannot be drawn: nothing draws and
+    // the page is idle again; the dispatcher shows why.
+    run_ = Run{};
+    t45e(Timer4);
+    throw;
+  }
+
+  std::vector<int> lengths(run_.length.begin(), run_.length.end());
+  run_.spline = smoothing == Smoothing::Spline;
+  run_.total = *std::max_element(lengths.begin(), lengths.end());
+  if (run_.total == 0) {
+    t45e(Timer4);
+    return;
+  }
+  // The progress counts sample intervals of the longest column.
+  ProgressBar4.setMax(run_.spline ? run_.total / kFivePointsPerTick + 1 : run_.total);
+  ProgressBar4.setPosition(0);
+  st().DrawIndex = 0;
+  st().FiveSplineMode = run_.spline;
+  run_.active = true;
+  Timer& timer = run_.spline ? Timer5 : Timer4;
+  timer.setInterval(TrackBar4.position());
+  timer.setEnabled(true);
+  Button10.setEnabled(true);
+  Button11.setEnabled(true);
+}
+
+// Chart k's values from column `column`, its labels and its time axis.
+void FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
+  work_.CM(column);
+  if (st().ExtractFailed) return;
+  const int n = st().SampleCount;
+  const std::string title = pickers()[k]->text();
+  if (const std::string why = fiveCannotDrawMessage(title, n, s); !why.empty()) throw Error(why);
+  FiveCurve curve;
+  switch (s) {
+    case Smoothing::No:
+      curve = fiveCurveOf(st().Samples, n);
+      break;
+    case Smoothing::Lsm:
+      work_.mnk(static_cast<uint8_t>(UpDown4.position()));
+      curve = fiveCurveOf(st().LsmValues, n);
+      break;
+    case Smoothing::Spline:
+      work_.spline();
+      curve = fiveCurveOf(st().SplineValues, st().SplineCount);
+      break;
+  }
+  const int length = static_cast<int>(curve.values.size());
+  fiveValues(st(), k) = std::move(curve.values);
+  fiveCurveMax(st(), k) = curve.max;
+  fiveCurveMin(st(), k) = curve.min;
+  run_.length[k] = length;
+
+  titleLabels()[k]->setCaption(title);
+  // A long title runs under its chart; the tip and the information message show it whole.
+  titleLabels()[k]->setHint(title);
+  // The largest raw number, whatever the smoothing.
+  maximumLabels()[k]->setCaption(
+      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+  Chart& chart = *charts()[k];
+  Axis bottom = chart.bottomAxis();
+  bottom.min = 0;
+  bottom.max = s == Smoothing::Spline ? length : length - 1;
+  bottom.grid = true;
+  chart.setBottomAxis(bottom);
+}
+
+void FiveSchedulesPage::Timer4Timer() {
+  if (!run_.active || run_.spline) {  // a tick after its run ended has nothing to draw
+    Timer4.setEnabled(false);
+    return;
+  }
+  tick(false);
+}
+
+void FiveSchedulesPage::Timer5Timer() {
+  if (!run_.active || !run_.spline) {
+    Timer5.setEnabled(false);
+    return;
+  }
+  tick(true);
+}
+
+// One value of every chart per tick, or one spline interval of fifty; a chart whose
+// column has ended draws no more, and the run goes on until the longest has ended.
+void FiveSchedulesPage::tick(bool spline) {
+  Timer& timer = spline ? Timer5 : Timer4;
+  const int i = st().DrawIndex;
+  ProgressBar4.setPosition(spline ? i / kFivePointsPerTick : i);
+  timer.setInterval(TrackBar4.position());
+  Label20.setCaption(durationText(fiveSecondsAt(i, spline)));
+
+  const int step = spline ? kFivePointsPerTick : 1;
+  const int end = std::min(i + step, run_.total);
+  for (int k = 0; k < kFiveCharts; ++k) {
+    const int last = std::min(end, run_.length[k]);
+    if (i >= last) continue;
+    LineSeries& series = drawnSeries(k);
+    const LineSeries::Batch batch(series);
+    const TArray& values = fiveValues(st(), k);
+    const double max = fiveCurveMax(st(), k), min = fiveCurveMin(st(), k);
+    for (int j = i; j < last; ++j) series.add(fivePoint(values, j, max, min));
+  }
+  st().DrawIndex = static_cast<uint16_t>(end);
+  if (end >= run_.total) {
+    t45e(timer);
+    ProgressBar4.setPosition(0);
+  }
+}
+
+void FiveSchedulesPage::t45e(Timer& timer) {
+  timer.setEnabled(false);
+  run_.active = false;
+  Button9.setEnabled(true);
+  Button10.setEnabled(false);
+  Button11.setEnabled(false);
+  RadioButton8.setEnabled(true);
+  RadioButton9.setEnabled(true);
+  RadioButton10.setEnabled(true);
+  work_.setLanguageChoiceEnabled(true);
+  for (ComboBox* c : pickers()) c->setEnabled(true);
+  if (held_.active) {
+    Commands& cmd = work_.commands();
+    cmd.ClearAction.setEnabled(held_.clear);
+    cmd.UndoAction.setEnabled(held_.undo);
+    cmd.RedoAction.setEnabled(held_.redo);
+    held_.active = false;
+  }
+  // The other pages' Construct commands come back by their own rules.
+  work_.runs().end(*this);
+}
+
+void FiveSchedulesPage::Button10Click() {
+  if (!run_.active) return;  // nothing to pause
+  Timer& timer = st().FiveSplineMode ? Timer5 : Timer4;
+  timer.setEnabled(!timer.enabled());
+  Button10.setCaption(toggledPauseCaption(Button10.caption()));
+}
+
+void FiveSchedulesPage::Button11Click() {
+  if (!run_.active) return;
+  t45e(st().FiveSplineMode ? Timer5 : Timer4);
+  Button10.setCaption(runningPauseCaption(Button10.caption()));
+  ProgressBar4.setPosition(0);
+  clearCurves();
+  Label20.setCaption(durationText(0));
+  g5abort();
+}
+
+}  // namespace kaldren

@@ -1,0 +1,259 @@
+// The portrait pages' look, layout and the handlers they share.
+#include "pages/portrait_page.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "numeric/kld.h"
+
+namespace kaldren {
+
+using namespace model;
+
+namespace {
+
+Axis centreLine(double min, double max) {
+  Axis a;
+  a.min = min;
+  a.max = max;
+  a.labels = false;
+  a.ticks = false;
+  a.grid = false;
+  a.positionPercent = 50;
+  return a;
+}
+
+}  // namespace
+
+void configurePortrait(Chart& portrait, Color color, const std::string& seriesName) {
+  Axis v = centreLine(-1.01, 1.01);
+  portrait.setLeftAxis(v);
+  portrait.setBottomAxis(v);
+  portrait.setLegendVisible(false);
+  portrait.setLegendTopTitlesOnly(true);
+  portrait.setAllowZoom(true);
+  portrait.setZoomSteps(10);
+  portrait.setAllowPan(true);
+  // A portrait joins its points in time order, not sorted by x.
+  portrait.addSeries(seriesName, color).setInsertionOrder(true);
+}
+
+void configureCompanion(Chart& chart, const std::string& red, const std::string& blue) {
+  chart.setVisible(false);
+  Axis left;
+  left.min = -1.01;
+  left.max = 1.01;
+  left.labels = true;
+  left.italicLabels = true;
+  left.grid = true;
+  left.gridDashed = true;
+  left.gridColor = colors::Gray;
+  chart.setLeftAxis(left);
+  Axis bottom;
+  bottom.labels = false;
+  bottom.ticks = false;
+  bottom.grid = false;
+  chart.setBottomAxis(bottom);
+  chart.addSeries(red, colors::Red);
+  chart.addSeries(blue, colors::Blue);
+}
+
+void PortraitPage::bind(const Controls& c) {
+  c_ = c;
+  c_.chart->setBounds(139, 0, 787, 629);
+  c_.yCaption->setBounds(0, 26, 200, 14);
+  c_.xCaption->setBounds(34, 0, 200, 14);
+  c_.lower->setBounds(0, 429, 926, 200);
+  c_.red->setBounds(0, 100, 300, 24);
+  c_.blue->setBounds(0, 135, 300, 24);
+  for (Label* l : {c_.red, c_.blue}) {
+    l->setFontPixels(19);
+    l->setVisible(false);  // they caption the companion chart's curves
+  }
+  c_.red->setFontColor(colors::Red);
+  c_.blue->setFontColor(colors::Blue);
+  c_.props->setBounds(0, 0, 160, 90);
+  c_.props->setVisible(false);
+  c_.fatPortrait->setBounds(8, 18, 146, 17);
+  c_.fatRed->setBounds(8, 40, 146, 17);
+  c_.fatBlue->setBounds(8, 62, 146, 17);
+  c_.lsm->setChecked(true);
+  c_.construct->setEnabled(false);
+  c_.abort->setEnabled(false);
+  c_.stop->setEnabled(false);
+  c_.timer->setInterval(1);
+  layoutRunGroup();
+
+  c_.lsm->onClick = [this] { lsmChosen(); };
+  c_.spline->onClick = [this] { splineChosen(); };
+  c_.degree->onMouseDown = [this] { degreeChanged(); };
+  // The degree label follows the position however it changes (keys, wheel, program).
+  c_.degree->onChangePosition = [this] { degreeChanged(); };
+  c_.rateBar->onChange = [this] { rateChanged(); };
+  c_.animate->onClick = [this] { animateToggled(); };
+  c_.fatPortrait->onClick = [this] { fatPortraitToggled(); };
+  c_.fatRed->onClick = [this] { fatRedToggled(); };
+  c_.fatBlue->onClick = [this] { fatBlueToggled(); };
+  c_.chart->onZoom = [this] { zoomed(); };
+  c_.chart->onUndoZoom = [this] { zoomUndone(); };
+}
+
+void PortraitPage::layoutRunGroup() {
+  c_.runGroup->setHeight(c_.shortHeight);
+  c_.construct->setBounds(8, 14, 117, 23);
+  c_.degreeCaption->setBounds(8, 44, 80, 13);
+  c_.degreeLabel->setBounds(96, 44, 12, 13);
+  c_.degree->setBounds(110, 40, 17, 21);
+  c_.animate->setBounds(8, 64, 117, 17);
+  c_.rateBar->setBounds(2, 84, 86, 22);
+  c_.rate->setBounds(88, 88, 44, 13);
+  c_.stop->setBounds(6, 107, 58, 19);
+  c_.abort->setBounds(68, 107, 58, 19);
+  c_.progress->setBounds(8, c_.tallHeight - 10, 117, 6);
+  animateToggled();
+}
+
+void PortraitPage::resize() {
+  Page& page = *c_.sheet;
+  Chart& chart = *c_.chart;
+  const int w = page.width(), h = page.height();
+  if (c_.lower->visible()) {
+    const int ch = (h / 3) * 2;
+    const int lh = ch / 2;
+    // The lower chart is docked to the bottom of the page over its full width.
+    c_.lower->setBounds(0, h - lh, w, lh);
+    chart.setBounds(chart.left(), chart.top(), ch + 100, ch);
+    c_.red->setBounds(chart.left() + chart.width() + 20, 100, c_.red->width(), c_.red->height());
+    c_.blue->setBounds(c_.red->left(), 135, c_.blue->width(), c_.blue->height());
+    c_.props->setBounds(chart.left() + chart.width() + 10, 0, c_.props->width(),
+                        c_.props->height());
+  } else {
+    chart.setBounds(chart.left(), chart.top(), w - 139, h);
+  }
+  c_.yCaption->setLeft(chart.width() / 2 + 20);
+  c_.xCaption->setTop(chart.height() / 2 - 30);
+}
+
+void PortraitPage::showLowerChart(bool on) {
+  for (Control* c : std::initializer_list<Control*>{c_.lower, c_.props, c_.red, c_.blue})
+    c->setVisible(on);
+  resize();
+}
+
+void PortraitPage::setPortraitFat(bool fat) {
+  c_.chart->seriesAt(0).setPenWidth(fat ? 2 : 1);
+  c_.fatPortrait->setChecked(fat);
+}
+
+void PortraitPage::lsmChosen() {
+  c_.degreeLabel->setFontColor(colors::Black);
+  c_.degreeCaption->setFontColor(colors::Black);
+  c_.degree->setEnabled(true);
+}
+
+void PortraitPage::splineChosen() {
+  const Color grey{128, 128, 128};
+  c_.degreeLabel->setFontColor(grey);
+  c_.degreeCaption->setFontColor(grey);
+  c_.degree->setEnabled(false);
+}
+
+// Projects store the label while the fit uses the position, so the label follows it.
+void PortraitPage::degreeChanged() {
+  c_.degreeLabel->setCaption(std::to_string(c_.degree->position()));
+}
+
+// The interval itself follows at the next tick.
+void PortraitPage::rateChanged() {
+  c_.rate->setCaption(std::to_string(c_.rateBar->position()) + " ms/p");
+}
+
+// The tall group reveals the rate, Stop and Abort and the progress; the short one hides
+// them whole rather than cut through the rate bar.
+void PortraitPage::animateToggled() {
+  const bool on = c_.animate->checked();
+  c_.runGroup->setHeight(on ? c_.tallHeight : c_.shortHeight);
+  for (Control* c :
+       std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort, c_.progress})
+    c->setVisible(on);
+}
+
+void PortraitPage::fatPortraitToggled() {
+  const bool fat = c_.fatPortrait->checked();
+  if (onFatPortrait) {
+    onFatPortrait(fat);
+  } else {
+    c_.chart->seriesAt(0).setPenWidth(fat ? 2 : 1);
+  }
+}
+
+void PortraitPage::fatRedToggled() {
+  c_.lower->seriesAt(0).setPenWidth(c_.fatRed->checked() ? 2 : 1);
+}
+
+void PortraitPage::fatBlueToggled() {
+  c_.lower->seriesAt(1).setPenWidth(c_.fatBlue->checked() ? 2 : 1);
+}
+
+// A zoomed portrait shows no centre cross and no axis captions: they would stand at the
+// middle of the view, not at zero.
+void PortraitPage::zoomed() {
+  c_.chart->leftAxis().visible = false;
+  c_.chart->bottomAxis().visible = false;
+  c_.chart->axesChanged();
+  c_.yCaption->setVisible(false);
+  c_.xCaption->setVisible(false);
+}
+
+void PortraitPage::zoomUndone() {
+  c_.chart->leftAxis().visible = true;
+  c_.chart->bottomAxis().visible = true;
+  c_.chart->axesChanged();
+  c_.yCaption->setVisible(true);
+  c_.xCaption->setVisible(true);
+}
+
+PortraitPage::Bounds PortraitPage::stateBounds() const {
+  return {st().CurveMax1, st().CurveMin1, st().CurveMax2, st().CurveMin2};
+}
+
+void PortraitPage::drawPoint(const PortraitPath& path, const Bounds& b, int i) {
+  const PortraitPoint p = portraitPoint(path, i);
+  c_.chart->seriesAt(0).addXY(p.x, p.y);
+  if (!c_.lower->visible()) return;
+  const auto k = static_cast<uint16_t>(i);
+  c_.lower->seriesAt(0).add(NormirMM(*path.x, k, b.max1, b.min1));
+  c_.lower->seriesAt(1).add(NormirMM(*path.y, k, b.max2, b.min2));
+}
+
+// Up to 65535 points in one go: room is made once, and each curve is announced once.
+void PortraitPage::drawAll(const PortraitPath& path) {
+  LineSeries& portrait = c_.chart->seriesAt(0);
+  LineSeries& red = c_.lower->seriesAt(0);
+  LineSeries& blue = c_.lower->seriesAt(1);
+  const LineSeries::Batch b0(portrait), b1(red), b2(blue);
+  const auto n = static_cast<size_t>(path.count);
+  portrait.reserve(portrait.count() + n);
+  if (c_.lower->visible()) {
+    red.reserve(red.count() + n);
+    blue.reserve(blue.count() + n);
+  }
+  const Bounds b = stateBounds();
+  for (int i = 0; i < path.count; ++i) drawPoint(path, b, i);
+}
+
+void PortraitPage::prepareLower(int points) {
+  c_.lower->setBottomRange(0, points);
+  c_.lower->seriesAt(0).clear();
+  c_.lower->seriesAt(1).clear();
+}
+
+// The portrait, both companion curves and every caption of them.
+void PortraitPage::clearCharts() {
+  clearCurve(c_.chart->seriesAt(0));
+  c_.lower->seriesAt(0).clear();
+  c_.lower->seriesAt(1).clear();
+  for (Label* l : {c_.yCaption, c_.xCaption, c_.red, c_.blue}) l->setCaption("");
+}
+
+}  // namespace kaldren

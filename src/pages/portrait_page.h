@@ -1,0 +1,149 @@
+#pragma once
+// What the two portrait pages share: a square chart of one path around a centre cross
+// with its axis captions inside, the companion chart of the two coordinates over time
+// below it (shown by the options dialog), the line widths, and a run that draws the
+// path point by point from the page's own timer with Stop and Abort.
+//
+// The pages keep their controls under their design names and hand them to bind(); the
+// handlers of each page (Button5Click, Timer2Timer, ...) call the shared steps here.
+#include <functional>
+#include <string>
+
+#include "analysis/portrait.h"
+#include "model/chart.h"
+#include "model/control.h"
+#include "model/timer.h"
+#include "pages/chart_page.h"
+#include "pages/workspace.h"
+
+namespace kaldren {
+
+class PortraitPage : public ChartPage {
+ public:
+  using ChartPage::ChartPage;
+
+  // The page's controls, as its design names them.
+  struct Controls {
+    model::Page* sheet;
+    model::RadioButton *lsm, *spline;
+    model::Label *degreeCaption, *degreeLabel;
+    model::UpDown* degree;
+    model::GroupBox* runGroup;
+    int shortHeight, tallHeight;  // of runGroup without and with "Animate"
+    model::Button *construct, *abort, *stop;
+    model::CheckBox* animate;
+    model::Label* rate;
+    model::TrackBar* rateBar;
+    model::ProgressBar* progress;
+    model::Chart* chart;
+    model::Label *yCaption, *xCaption;
+    model::Chart* lower;
+    model::Label *red, *blue;
+    model::GroupBox* props;
+    model::CheckBox *fatPortrait, *fatRed, *fatBlue;
+    model::Timer* timer;
+    // The phase page turns its degree back on at the end of every run, whatever the
+    // smoothing; the pseudo-phase page only with "LSM".
+    bool degreeOnAfterRun = false;
+  };
+
+  // A run of this page is going, paused or not.
+  bool running() const { return run_.active; }
+  bool paused() const { return run_.active && !c_.timer->enabled(); }
+  PortraitSmoothing smoothing() const {
+    return c_.spline->checked() ? PortraitSmoothing::Spline : PortraitSmoothing::Lsm;
+  }
+
+  // The options dialog's "Show 2 schedules": the companion chart with its captions and
+  // the line-width group, and the page laid out again.
+  void showLowerChart(bool on);
+  bool lowerChartShown() const { return c_.lower->visible(); }
+  // The options dialog's Thin/Fat choice of this portrait: the line width, and the
+  // page's "Fat portait" box set to match (its handler then tells the dialog, which
+  // changes nothing when it already agrees).
+  void setPortraitFat(bool fat);
+  // Set by the options dialog: the page's "Fat portait" box was toggled by the user or
+  // the program. Without it the box sets the width itself.
+  std::function<void(bool fat)> onFatPortrait;
+
+  bool constructAllowed() const override { return work_.state().DataLoaded; }
+  model::Chart& mainChart() override { return *c_.chart; }
+  model::Page& sheet() override { return *c_.sheet; }
+  model::Control& constructButton() override { return *c_.construct; }
+  void resize() override;
+
+ protected:
+  void bind(const Controls& c);
+  AnalysisState& st() const { return work_.state(); }
+
+  // The shared handlers.
+  void lsmChosen();
+  void splineChosen();
+  void degreeChanged();
+  void rateChanged();
+  void animateToggled();
+  void fatPortraitToggled();
+  void fatRedToggled();
+  void fatBlueToggled();
+  void zoomed();
+  void zoomUndone();
+
+  // The companion curves' bounds: the largest and smallest value of each coordinate.
+  struct Bounds {
+    double max1 = 0, min1 = 0, max2 = 0, min2 = 0;
+  };
+  Bounds stateBounds() const;
+  // Point i of the path: the portrait always; the companion curves while their chart
+  // shows, each mapped by its own minimum and maximum.
+  void drawPoint(const PortraitPath& path, const Bounds& b, int i);
+  // Every point at once, in one notification per curve.
+  void drawAll(const PortraitPath& path);
+  // The run group's rows: Construct, the degree, "Animate", then (shown while the group
+  // is tall) the rate, Stop and Abort, the progress.
+  void layoutRunGroup();
+  // The companion chart's curves and time axis for a path of `points`.
+  void prepareLower(int points);
+  void clearCharts();
+
+  // Starts the run of the path taken at its start; false when another run goes.
+  bool beginRun(PortraitPath path, int pointsPerTick);
+  // One tick's drawing: the next points, never past the path. Returns the index of the
+  // last point drawn (-1 when there was none left) and whether the run is at its end.
+  int tickPoints(bool& atEnd);
+  // The page back to idle after a run, a failed Construct or an Abort.
+  void endRun();
+  // Stop: pause or resume.
+  void toggleRun();
+  // Abort: the run ends and the page is emptied.
+  void abortRun();
+  // The controls of an idle page: the choices, the degree only with "LSM", the run's
+  // buttons off, the language free again.
+  void idleControls();
+  // The caption of the Stop button as a run that is not paused shows it.
+  void resetStopCaption();
+
+  // The page's record flag (PhaseBuilt, PseudoBuilt): set by Construct, cleared
+  // whenever the portrait is emptied, so a saved project rebuilds what the chart shows.
+  virtual void setBuilt(bool on) = 0;
+
+  Controls c_{};
+
+ private:
+  struct Run {
+    bool active = false;
+    PortraitPath path;
+    int perTick = 1;
+    // The companion curves' bounds at the run's start.
+    Bounds bounds;
+    // Commands the schedule page owns, held off while a run draws.
+    bool clear = false, undo = false, redo = false;
+  };
+  Run run_;
+};
+
+// The shared look of the portrait pages: a square chart around a centre cross, its
+// companion chart of the two coordinates below (hidden until the option shows it).
+void configurePortrait(model::Chart& portrait, model::Color color, const std::string& seriesName);
+void configureCompanion(model::Chart& chart, const std::string& red, const std::string& blue);
+
+}  // namespace kaldren

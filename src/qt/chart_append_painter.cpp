@@ -1,0 +1,69 @@
+#include "qt/chart_append_painter.h"
+
+#include "qt/chart_curve.h"  // first of the Qwt headers
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_scale_map.h>
+
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+namespace kaldren::qt {
+
+bool AppendPainter::ready() const {
+  const auto* c = qobject_cast<const QwtPlotCanvas*>(plot_.canvas());
+  if (!c || !plot_.isVisible() || !c->isVisible() || !c->updatesEnabled()) return false;
+  const QPixmap* store = c->backingStore();
+  if (!store || store->isNull()) return false;
+  return store->size() / store->devicePixelRatio() == c->size();
+}
+
+QRect AppendPainter::reach(const ChartCurve& curve, int from, int to, int depth) const {
+  const QRect all = plot_.canvas()->contentsRect();
+  // A long piece (a whole curve at once) reaches about everywhere: not worth bounding.
+  if (to - from > 4096) return all;
+  const QwtScaleMap xMap = plot_.canvasMap(curve.xAxis());
+  const QwtScaleMap yMap = plot_.canvasMap(curve.yAxis());
+  const auto& xs = curve.series().xs();
+  const auto& ys = curve.series().ys();
+  double x0 = xMap.transform(xs[from]), x1 = x0;
+  double y0 = yMap.transform(ys[from]), y1 = y0;
+  for (int i = from + 1; i <= to; ++i) {
+    const double x = xMap.transform(xs[i]);
+    const double y = yMap.transform(ys[i]);
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  const int pad = static_cast<int>(std::ceil(curve.pen().widthF())) + 2;
+  QRect r = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().adjusted(-pad, -pad, pad, pad);
+  if (depth > 0) r = r.united(r.translated(depth, -depth));
+  return r.intersected(all);
+}
+
+void AppendPainter::paint(const ChartCurve& curve, int from, int to, int depth) {
+  auto* canvas = qobject_cast<QwtPlotCanvas*>(plot_.canvas());
+  if (!canvas) return;
+  const QRect clip = reach(curve, from, to, depth);
+  if (clip.isEmpty()) return;
+  // As a replot draws the curve: the same maps, the same canvas rectangle.
+  QPainter painter(const_cast<QPixmap*>(canvas->backingStore()));
+  painter.setClipRect(clip);
+  painter.setRenderHint(QPainter::Antialiasing,
+                        curve.testRenderHint(QwtPlotItem::RenderAntialiased));
+  curve.drawSeries(&painter, plot_.canvasMap(curve.xAxis()), plot_.canvasMap(curve.yAxis()),
+                   canvas->contentsRect(), from, to);
+  painted_ += clip;
+}
+
+void AppendPainter::show() {
+  if (painted_.isEmpty()) return;
+  plot_.canvas()->update(painted_);
+  painted_ = QRegion();
+}
+
+}  // namespace kaldren::qt

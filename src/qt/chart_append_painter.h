@@ -1,0 +1,35 @@
+#pragma once
+// Paints the points appended to a plot's curves straight onto its canvas, without a
+// replot: each new piece of a curve goes into the canvas' backing store, clipped to the
+// rectangle it can reach, and that rectangle reaches the screen with the window's next
+// update, together with whatever else changed in the same frame (the labels of a run).
+// The curves' own pixel-exact drawing makes the pieces add up to the whole curve.
+#include <QRect>
+#include <QRegion>
+
+class QwtPlot;
+
+namespace kaldren::qt {
+
+class ChartCurve;
+
+class AppendPainter {
+ public:
+  explicit AppendPainter(QwtPlot& plot) : plot_(plot) {}
+
+  // Whether pieces can be painted now: the canvas is shown and its backing store is
+  // current. When not, a full paint is due anyway and would swallow the piece.
+  bool ready() const;
+  // Paints points [from, to] of `curve` (a 3D view's shadow `depth` up and right).
+  void paint(const ChartCurve& curve, int from, int to, int depth);
+  // Puts what was painted since the last call on the screen.
+  void show();
+
+ private:
+  QRect reach(const ChartCurve& curve, int from, int to, int depth) const;
+
+  QwtPlot& plot_;
+  QRegion painted_;
+};
+
+}  // namespace kaldren::qt

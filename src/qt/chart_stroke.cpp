@@ -1,0 +1,307 @@
+#include "qt/chart_stroke.h"
+
+#include <qpa/qplatformpixmap.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QTransform>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace kaldren::qt {
+
+namespace {
+
+// The image a painter draws into, when its runs can be written there directly: a 32-bit
+// image (or a pixmap held as one, as the canvas' backing store is), not shared, painted
+// opaquely without scaling.
+QImage* writableImage(QPainter* painter, const QColor& color) {
+  if (color.alpha() != 255 || painter->opacity() != 1.0) return nullptr;
+  const auto mode = painter->compositionMode();
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+    return nullptr;
+  QPaintDevice* device = painter->device();
+  if (!device) return nullptr;
+  QImage* image = nullptr;
+  if (device->devType() == QInternal::Image) {
+    image = static_cast<QImage*>(device);
+  } else if (device->devType() == QInternal::Pixmap) {
+    QPlatformPixmap* data = static_cast<QPixmap*>(device)->handle();
+    if (data && data->classId() == QPlatformPixmap::RasterClass) image = data->buffer();
+  }
+  // A shared image would be copied on the first write, away from the painter's pixels.
+  if (!image || image->isNull() || !image->isDetached() || image->devicePixelRatio() != 1.0)
+    return nullptr;
+  switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return image;
+    default: return nullptr;
+  }
+}
+
+// Fills spans, moved by a whole number of pixels, inside a device rectangle.
+class SpanFiller {
+ public:
+  SpanFiller(QPainter* painter, const QRect& limit, double tx, double ty)
+      : painter_(painter), limit_(limit), tx_(tx), ty_(ty) {}
+
+  void fill(const StrokeSpans& s, int dx, int dy, const QColor& color) {
+    QImage* image = writableImage(painter_, color);
+    QRect r;
+    if (image && writable(*image, r))
+      write(*image, r, s, dx, dy, color.rgba());
+    else
+      paint(s, dx, dy, color);
+  }
+
+ private:
+  // The device rectangle that may be written: the limit within the image and the clip.
+  // False when the clip is not one rectangle on whole device pixels; the painter then
+  // fills the runs itself.
+  bool writable(const QImage& image, QRect& out) const {
+    out = limit_ & image.rect();
+    if (!painter_->hasClipping()) return true;
+    const QRegion clip = painter_->clipRegion();
+    if (clip.rectCount() == 0) {
+      out = QRect();
+      return true;
+    }
+    if (clip.rectCount() > 1) return false;
+    // The bounds keep the painter's fractional translation exact, unlike the region.
+    const QRectF r = painter_->clipBoundingRect().translated(tx_, ty_);
+    const QRect whole = r.toAlignedRect();
+    if (QRectF(whole) != r) return false;
+    out &= whole;
+    return true;
+  }
+
+  void write(QImage& image, const QRect& r, const StrokeSpans& s, int dx, int dy, QRgb rgb) {
+    if (r.isEmpty()) return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto run = [&](int i, int a, int b) {
+      if (i < r.left() || i > r.right()) return;
+      a = std::max(a, r.top());
+      b = std::min(b, r.bottom());
+      uchar* p = bits + a * stride + i * qsizetype(sizeof(QRgb));
+      for (int j = a; j <= b; ++j, p += stride) *reinterpret_cast<QRgb*>(p) = rgb;
+    };
+    const int c0 = std::max(0, r.left() - dx - s.left());
+    const int c1 = std::min(s.columns() - 1, r.right() - dx - s.left());
+    for (int c = c0; c <= c1; ++c) {
+      const int a = s.top(c), b = s.bottom(c);
+      if (a <= b) run(s.left() + c + dx, a + dy, b + dy);
+    }
+    for (const QRect& q : s.apart()) run(q.left() + dx, q.top() + dy, q.bottom() + dy);
+  }
+
+  // Through the painter: its own clip applies. Runs go back to the painter's coordinates,
+  // in which they land on whole pixels.
+  void paint(const StrokeSpans& s, int dx, int dy, const QColor& color) {
+    auto run = [&](int i, int a, int b) {
+      a = std::max(a, limit_.top());
+      b = std::min(b, limit_.bottom());
+      if (i < limit_.left() || i > limit_.right() || a > b) return;
+      painter_->fillRect(QRectF(i - tx_, a - ty_, 1, b - a + 1), color);
+    };
+    for (int c = 0; c < s.columns(); ++c) {
+      const int a = s.top(c), b = s.bottom(c);
+      if (a <= b) run(s.left() + c + dx, a + dy, b + dy);
+    }
+    for (const QRect& q : s.apart()) run(q.left() + dx, q.top() + dy, q.bottom() + dy);
+  }
+
+  QPainter* painter_;
+  QRect limit_;
+  double tx_, ty_;
+};
+
+}  // namespace
+
+namespace {
+
+// A segment's capsule, cut column by column: what depends on the segment alone is worked
+// out once.
+class Capsule {
+ public:
+  Capsule(QPointF p, QPointF q, double radius)
+      : p_(p), q_(q), radius_(radius), dx_(q.x() - p.x()), dy_(q.y() - p.y()),
+        len2_(dx_ * dx_ + dy_ * dy_), reach_(radius * std::sqrt(len2_)) {}
+
+  bool slice(double x, double& top, double& bottom) const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    top = inf;
+    bottom = -inf;
+    // The capsule is the union of the discs at both ends and the band between them; its
+    // slice is the hull of theirs, as the capsule is convex.
+    auto disc = [&](QPointF c) {
+      const double dx = x - c.x();
+      const double s2 = radius_ * radius_ - dx * dx;
+      if (s2 < 0) return;
+      const double s = std::sqrt(s2);
+      top = std::min(top, c.y() - s);
+      bottom = std::max(bottom, c.y() + s);
+    };
+    disc(p_);
+    disc(q_);
+    if (len2_ > 0) {
+      double lo = -inf, hi = inf;
+      // Beside the segment: 0 <= (c - p).d <= |d|^2 ...
+      const double along = (x - p_.x()) * dx_;
+      if (dy_ != 0) {
+        double a = p_.y() - along / dy_, b = p_.y() + (len2_ - along) / dy_;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+      } else if (along < 0 || along > len2_) {
+        lo = inf;
+      }
+      // ... and no further from its line than the radius.
+      const double across = (x - p_.x()) * dy_;
+      if (dx_ != 0) {
+        double a = p_.y() + (across - reach_) / dx_, b = p_.y() + (across + reach_) / dx_;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+      } else if (std::abs(across) > reach_) {
+        lo = inf;
+      }
+      if (lo <= hi) {
+        top = std::min(top, lo);
+        bottom = std::max(bottom, hi);
+      }
+    }
+    return top <= bottom;
+  }
+
+ private:
+  QPointF p_, q_;
+  double radius_, dx_, dy_, len2_, reach_;
+};
+
+}  // namespace
+
+bool capsuleSlice(QPointF p, QPointF q, double radius, double x, double& top, double& bottom) {
+  return Capsule(p, q, radius).slice(x, top, bottom);
+}
+
+void StrokeSpans::addRun(int i, int a, int b) {
+  a = std::max(a, rowTop_);
+  b = std::min(b, rowBottom_);
+  if (a > b) return;
+  int& lo = top_[i - left_];
+  int& hi = bottom_[i - left_];
+  if (lo > hi) {
+    lo = a;
+    hi = b;
+  } else if (a <= hi + 1 && b >= lo - 1) {
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+  } else {
+    apart_.push_back(QRect(i, a, 1, b - a + 1));
+  }
+}
+
+void StrokeSpans::addSlice(int i, double y0, double y1) {
+  addRun(i, static_cast<int>(std::ceil(y0 - 0.5)), static_cast<int>(std::floor(y1 - 0.5)));
+}
+
+void StrokeSpans::addVertical(double x, double y0, double y1, double radius) {
+  // The capsule of a vertical segment: in each column the disc's half chord beyond both
+  // ends, the same slices capsuleSlice gives its pieces.
+  const int a = std::max(left_, static_cast<int>(std::ceil(x - radius - 0.5)));
+  const int b = std::min(right_, static_cast<int>(std::floor(x + radius - 0.5)));
+  for (int i = a; i <= b; ++i) {
+    const double dx = i + 0.5 - x;
+    const double s2 = radius * radius - dx * dx;
+    if (s2 < 0) continue;
+    const double s = std::sqrt(s2);
+    addSlice(i, y0 - s, y1 + s);
+  }
+}
+
+void StrokeSpans::addSegment(QPointF p, QPointF q, double radius) {
+  const int a = std::max(left_, static_cast<int>(std::ceil(std::min(p.x(), q.x()) - radius - 0.5)));
+  const int b = std::min(right_, static_cast<int>(std::floor(std::max(p.x(), q.x()) + radius - 0.5)));
+  const Capsule capsule(p, q, radius);
+  for (int i = a; i <= b; ++i) {
+    double y0, y1;
+    if (capsule.slice(i + 0.5, y0, y1)) addSlice(i, y0, y1);
+  }
+}
+
+void StrokeSpans::build(const QPolygonF& line, double radius, const QRect& pixels) {
+  left_ = pixels.left();
+  right_ = pixels.right();
+  rowTop_ = pixels.top();
+  rowBottom_ = pixels.bottom();
+  const int n = std::max(0, right_ - left_ + 1);
+  top_.assign(n, INT_MAX);
+  bottom_.assign(n, INT_MIN);
+  apart_.clear();
+  if (n == 0 || rowTop_ > rowBottom_) return;
+  const int count = line.size();
+  for (int k = 0; k < count;) {
+    // Points in one column, as the column reduction leaves them: their segments are
+    // vertical and join up, so together they are one vertical capsule.
+    const double x = line[k].x();
+    double y0 = line[k].y(), y1 = y0;
+    int m = k + 1;
+    for (; m < count && line[m].x() == x; ++m) {
+      y0 = std::min(y0, line[m].y());
+      y1 = std::max(y1, line[m].y());
+    }
+    // A lone point's disc is part of the segments on either side of it.
+    if (m - k > 1) addVertical(x, y0, y1, radius);
+    if (m < count) addSegment(line[m - 1], line[m], radius);
+    k = m;
+  }
+}
+
+void prepareRoundStroke(const QPolygonF& line, double radius, const QRectF& area, double tx,
+                        double ty, int shadowDepth, PreparedStroke& out) {
+  out.tx = tx;
+  out.ty = ty;
+  out.shadowDepth = shadowDepth;
+  // Work in device pixels: pixel (i, j) has its centre at (i + 0.5, j + 0.5).
+  out.limit = area.translated(tx, ty).toAlignedRect();
+  // The shadow's pixels within the area are those of the line down and left of it.
+  const QRect pixels = shadowDepth > 0
+                           ? out.limit.united(out.limit.translated(-shadowDepth, shadowDepth))
+                           : out.limit;
+  if (line.size() < 2 || out.limit.isEmpty()) {  // as QPainter: a line needs two points
+    out.spans.build(QPolygonF(), radius, QRect());
+    return;
+  }
+  out.spans.build(line.translated(tx, ty), radius, pixels);
+}
+
+bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const QColor& color,
+                        const QColor& shadow) {
+  const QTransform t = painter->deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != stroke.tx || t.dy() != stroke.ty)
+    return false;
+  if (stroke.spans.columns() == 0) return true;
+  SpanFiller filler(painter, stroke.limit, stroke.tx, stroke.ty);
+  if (stroke.shadowDepth > 0)
+    filler.fill(stroke.spans, stroke.shadowDepth, -stroke.shadowDepth, shadow);
+  filler.fill(stroke.spans, 0, 0, color);
+  return true;
+}
+
+bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius,
+                     const QColor& color, const QRectF& area, int shadowDepth,
+                     const QColor& shadow) {
+  const QTransform t = painter->deviceTransform();
+  if (t.type() > QTransform::TxTranslate) return false;
+  PreparedStroke stroke;
+  prepareRoundStroke(line, radius, area, t.dx(), t.dy(), shadowDepth, stroke);
+  return fillPreparedStroke(painter, stroke, color, shadow);
+}
+
+}  // namespace kaldren::qt

@@ -1,0 +1,136 @@
+// The "5 Schedules" page in the real window: three columns chosen through the widgets,
+// animated to their end, then looked at in a screenshot.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include "qt/chart_qwt_compat.h"  // before any Qwt header
+
+#include "gui_app.h"
+#include "qt/chart_binder.h"
+#include "qt/startup_host.h"
+
+namespace kaldren::qt {
+namespace {
+
+using kaldren::testing::guiApp;
+
+int pixelsNear(const QImage& img, QColor c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor p = img.pixelColor(x, y);
+      if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+              std::abs(p.blue() - c.blue()) < 40)
+        ++n;
+    }
+  return n;
+}
+
+TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
+  guiApp();
+  QTemporaryDir config, data;
+  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+  qputenv("KALDREN_SPLASH_MS", "0");
+  const QString sample = data.path() + "/engine_test.ksdb";
+  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
+
+  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
+  kaldren::testing::openMainWindow(host);
+  TForm1& f = *host.form();
+  FiveSchedulesPage& page = f.fiveSchedules;
+  WidgetTree& w = host.window()->widgets();
+  QTabWidget* tabs = host.window()->pages();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(4);
+  QApplication::processEvents();
+  ASSERT_EQ(tabs->tabText(tabs->currentIndex()), "5 Schedules");
+
+  auto click = [&](const model::Control& c) {
+    QWidget* widget = w.widget(c);
+    ASSERT_NE(widget, nullptr) << c.name();
+    ASSERT_TRUE(widget->isVisible()) << c.name();
+    ASSERT_TRUE(widget->isEnabled()) << c.name();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+  };
+  auto pick = [&](model::ComboBox& picker, int item) {
+    auto* box = w.widgetAs<QComboBox>(picker);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < item; ++i) QTest::keyClick(box, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(picker.itemIndex(), item);
+  };
+
+  // Temperature, Pressure and Vibration in the first three charts, least squares of
+  // degree 7, at the fastest rate.
+  pick(page.ComboBox5, 2);
+  pick(page.ComboBox6, 3);
+  pick(page.ComboBox7, 4);
+  pick(page.ComboBox8, 0);
+  pick(page.ComboBox9, 0);
+  click(page.RadioButton9);
+  page.TrackBar4.setPosition(1);
+  click(page.Button9);
+  EXPECT_TRUE(page.Timer4.enabled());
+  EXPECT_TRUE(w.widget(page.Button10)->isEnabled());
+  EXPECT_FALSE(w.widget(f.schedule.consGraph)->isEnabled());
+  QElapsedTimer clock;
+  clock.start();
+  while (page.Timer4.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_FALSE(page.Timer4.enabled()) << "the run did not end";
+  EXPECT_EQ(page.drawnSeries(0).count(), 1200u);
+  EXPECT_EQ(page.drawnSeries(1).count(), 1200u);
+  EXPECT_EQ(page.drawnSeries(2).count(), 1200u);
+  EXPECT_EQ(page.drawnSeries(3).count(), 0u);
+  EXPECT_EQ(page.Label20.caption(), "T= 599 s.");
+  EXPECT_TRUE(w.widget(page.Button9)->isEnabled());
+  EXPECT_TRUE(w.widget(f.schedule.consGraph)->isEnabled());
+  QTest::qWait(100);
+
+  // The labels beside the charts show the titles and largest numbers, whole.
+  const char* titles[] = {"Temperature", "Pressure", "Vibration"};
+  for (int k = 0; k < 3; ++k) {
+    auto* title = qobject_cast<QLabel*>(w.widget(*page.titleLabels()[k]));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(), titles[k]);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_FALSE(qobject_cast<QLabel*>(w.widget(*page.maximumLabels()[k]))->text().isEmpty());
+  }
+  auto* time = qobject_cast<QLabel*>(w.widget(page.Label20));
+  ASSERT_NE(time, nullptr);
+  EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text()));
+
+  // Each chart in its own colour, inside the page, stacked without gaps beyond a pixel.
+  const QColor colours[] = {QColor(255, 0, 0), QColor(255, 128, 0), QColor(0, 128, 0)};
+  const QRect sheet = tabs->currentWidget()->rect();
+  int lastBottom = -1;
+  for (int k = 0; k < kFiveCharts; ++k) {
+    auto* plot = qobject_cast<ChartPlot*>(w.widget(*page.charts()[k]));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(sheet.contains(plot->geometry())) << k;
+    if (k > 0) {
+      EXPECT_LE(plot->geometry().top() - lastBottom, 2) << k;
+    }
+    lastBottom = plot->geometry().bottom();
+    if (k < 3) {
+      const QImage canvas = plot->canvas()->grab().toImage();
+      EXPECT_GT(pixelsNear(canvas, colours[k]), 200) << k;
+    }
+  }
+
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_three_columns.png"));
+}
+
+}  // namespace
+}  // namespace kaldren::qt
