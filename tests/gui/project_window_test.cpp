@@ -40,6 +40,7 @@ class ModalScript {
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
     timer_.start(20);
     since_.start();
+    retry_.start();
   }
   void then(Step step) { steps_.push_back(std::move(step)); }
   bool done() const { return steps_.empty(); }
@@ -47,11 +48,26 @@ class ModalScript {
  private:
   void tick() {
     QWidget* m = QApplication::activeModalWidget();
-    if (!m || m == handled_) return;
+    if (!m) return;
+    if (m == handled_) {
+      // Answered but still up: a file dialog may reset its name while it lists its
+      // folder, so the answer is given again until the window goes.
+      if (since_.elapsed() > 10000) {
+        ADD_FAILURE() << "a modal window that stays after its answer: "
+                      << m->windowTitle().toStdString();
+        m->close();
+      } else if (retry_.elapsed() > 500 && last_) {
+        last_(m);
+        retry_.restart();
+      }
+      return;
+    }
     if (!steps_.empty() && steps_.front()(m)) {
       handled_ = m;
+      last_ = std::move(steps_.front());
       steps_.pop_front();
       since_.restart();
+      retry_.restart();
       return;
     }
     if (since_.elapsed() > 10000) {
@@ -62,8 +78,9 @@ class ModalScript {
   }
   std::deque<Step> steps_;
   QPointer<QWidget> handled_;
+  Step last_;
   QTimer timer_;
-  QElapsedTimer since_;
+  QElapsedTimer since_, retry_;
 };
 
 // Types `name` into the picture dialog and accepts it.
@@ -72,7 +89,14 @@ ModalScript::Step saveAs(const QString& name) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     if (!dialog) return false;
     EXPECT_EQ(dialog->windowTitle(), "Save");
-    dialog->selectFile(name);
+    // The name goes into the dialog's own edit box: selectFile races with the dialog's
+    // listing of the folder, which may put the folder alone back in its place.
+    const QFileInfo target(name);
+    dialog->setDirectory(target.absolutePath());
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      edit->setText(target.fileName());
+    else
+      dialog->selectFile(name);
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     return true;
   };
