@@ -13,6 +13,7 @@ packages=(
   python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
   clang-format
+  poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/chart_output.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
@@ -17,6 +18,7 @@ struct PlatformServices {
   QtWindows windows;
   QtFileDialogs dialogs;
   DiskFiles files;
+  QtChartOutput charts;
 
   // Services for the logic.
   model::Services services() {
@@ -25,6 +27,7 @@ struct PlatformServices {
     s.windows = &windows;
     s.dialogs = &dialogs;
     s.files = &files;
+    s.charts = &charts;
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.

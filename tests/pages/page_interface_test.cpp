@@ -187,9 +187,6 @@ TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
     const char* message;
   };
   const Case cases[] = {
-      {&f->OpenProjectAction, "Opening a project is not available yet in this version."},
-      {&f->SaveToBitmapAction, "Saving a picture is not available yet in this version."},
-      {&f->PrintAction, "Printing is not available yet in this version."},
       {&f->OptionsAction, "The options dialog is not available yet in this version."},
       {&f->HelpAction, "Help is not available yet in this version."},
       {&f->AboutAction, "The about box is not available yet in this version."},

@@ -17,6 +17,7 @@ struct Harness {
   ScriptedWindows windows;
   ScriptedDialogs dialogs;
   MemoryFiles files;
+  ScriptedCharts charts;
   model::Services services;
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
@@ -27,6 +28,7 @@ struct Harness {
     services.windows = &windows;
     services.dialogs = &dialogs;
     services.files = &files;
+    services.charts = &charts;
     context.decimalSeparator = decSep;
     context.args = std::move(args);
   }
