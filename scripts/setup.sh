@@ -14,6 +14,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   clang-format
   xdg-utils  # help pages open in the desktop's browser
+  poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -17,9 +17,13 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   OpenDialog1.title = "Open";
   OpenDialog1.filter = "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt";
   OpenDialog1.filterIndex = 1;
-  SaveDialog1.title = "Save";
   OpenDialog2.title = "Open project";
+  OpenDialog2.filter = "KALDREN system project(*.ksp)|*.ksp";
   SaveDialog2.title = "Save project as";
+  SaveDialog2.filter = OpenDialog2.filter;
+  SaveDialog2.defaultExt = "ksp";
+  SaveDialog1.title = "Save";
+  SaveDialog1.filter = "bitmap file(*.bmp)|*.bmp";
   PageControl1.setActivePageIndex(1);
   buildMenus();
   layoutControls();
@@ -117,17 +121,11 @@ void TForm1::wireHandlers() {
   ClearAction.onExecute = [this] { schedule.ClearActionExecute(); };
   UndoAction.onExecute = [this] { schedule.UndoActionExecute(); };
   RedoAction.onExecute = [this] { schedule.RedoActionExecute(); };
-  // Commands still to come say so rather than do nothing.
-  auto notYet = [this](const char* what) {
-    return [this, what] {
-      services_.messages->showInfo(std::string(what) + " is not available yet in this version.");
-    };
-  };
-  OpenProjectAction.onExecute = notYet("Opening a project");
-  SaveProjectAction.onExecute = notYet("Saving a project");
-  SaveProjectasAction.onExecute = notYet("Saving a project");
-  SaveToBitmapAction.onExecute = notYet("Saving a picture");
-  PrintAction.onExecute = notYet("Printing");
+  OpenProjectAction.onExecute = [this] { OpenProjectActionExecute(); };
+  SaveProjectAction.onExecute = [this] { SaveProjectActionExecute(); };
+  SaveProjectasAction.onExecute = [this] { SaveProjectasActionExecute(); };
+  SaveToBitmapAction.onExecute = [this] { SaveToBitmapActionExecute(); };
+  PrintAction.onExecute = [this] { PrintActionExecute(); };
   HelpAction.onExecute = [this] { HelpActionExecute(); };
   AboutAction.onExecute = [this] { AboutActionExecute(); };
 }

@@ -13,6 +13,7 @@
 #include "app/management_window.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
+#include "data/project_file.h"
 #include "model/action.h"
 #include "model/control.h"
 #include "model/dialogs.h"
@@ -148,10 +149,29 @@ class TForm1 : public model::Form, public Workspace {
   void readTxt(const std::string& path);
   // Excel workbooks and project files, by the readers of their own.
   void importExcel(const std::string& path);
-  void OpenProjPostr(const std::string& path);
+  // A project file read whole and checked (header, counts, cells) into a table of its
+  // own, before anything of the open work is touched.
+  struct LoadedProject {
+    DataTable table;
+    ProjectHeader header;
+  };
+  LoadedProject loadProject(const std::string& path);
+  // The table of `project` becomes the window's, the pickers are filled and the
+  // recorded constructions are replayed with animation off.
+  void OpenProjPostr(LoadedProject project);
   void ClearC2C3();
   // "\"KALDREN\" system - <name>"
   void setCaptionForFile(const std::string& path);
+
+  // ---- Projects, pictures, printing ---------------------------------------------
+  void SaveProjectActionExecute();
+  void SaveProjectasActionExecute();
+  void OpenProjectActionExecute();
+  void SaveToBitmapActionExecute();
+  void PrintActionExecute();
+  // The header lines and the whole file of the work as it stands.
+  std::vector<std::string> projectHeader() const;
+  std::string composeProjectFile() const;
 
   // ---- Column extraction and smoothing ------------------------------------------
   void CM(int Combo) override;
@@ -184,6 +204,8 @@ class TForm1 : public model::Form, public Workspace {
 
   bool startShowing_ = false;
   bool exitAfterManagement_ = false;
+  // Writes the project to `path`; says once what would not come back the same.
+  void writeProject(const std::string& path);
 
   bool toolBarVisible_ = true;
   // The column CM read last; the smoothings name it in their messages.

@@ -34,7 +34,13 @@ void TForm1::FormCreate() {
       schedule.consGraph.setEnabled(true);
       break;
     case FileKind::Project:
-      OpenProjPostr(path);
+      try {
+        OpenProjPostr(loadProject(path));
+      } catch (...) {
+        // A half-built project is no project to save over: as after a failed open.
+        SaveProjectAction.setEnabled(false);
+        throw;
+      }
       st_.ProjectFileName = path;
       schedule.consGraph.setEnabled(schedule.constructAllowed());
       break;

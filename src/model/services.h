@@ -6,6 +6,7 @@
 
 namespace kaldren::model {
 
+class Chart;
 class Form;
 class SettingsStore;
 struct OpenDialog;
@@ -63,6 +64,20 @@ class FileSystem {
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
 };
 
+// Pictures and paper of a chart as the screen shows it.
+class ChartOutput {
+ public:
+  virtual ~ChartOutput() = default;
+  // Draws `chart` in its on-screen state and size on white and writes it to `path` as a
+  // Windows bitmap, replacing a file there; throws kaldren::Error on failure.
+  virtual void saveBitmap(Chart& chart, const std::string& path) = 0;
+  // Prints `chart` as one landscape page on the default printer, stretched to the
+  // printable page less `marginPercent` of its size on each side, in a job titled
+  // `jobTitle`; the printer's orientation is put back afterwards, also on failure.
+  // Throws kaldren::Error when there is no printer or printing fails.
+  virtual void print(Chart& chart, int marginPercent, const std::string& jobTitle) = 0;
+};
+
 // Everything a window needs from outside, passed in once.
 struct Services {
   MessageService* messages = nullptr;
@@ -72,6 +87,7 @@ struct Services {
   // None: no key, as on a machine where it was never installed.
   SettingsStore* settings = nullptr;
   Shell* shell = nullptr;
+  ChartOutput* charts = nullptr;
 };
 
 }  // namespace kaldren::model

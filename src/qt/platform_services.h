@@ -5,6 +5,7 @@
 
 #include "model/services.h"
 #include "qt/desktop_shell.h"
+#include "qt/chart_output.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
@@ -22,6 +23,7 @@ struct PlatformServices {
   DesktopShell shell;
   // The user's settings file, where the environment says when the program starts.
   RegFileStore settings{userSettingsPath()};
+  QtChartOutput charts;
 
   // Services for the logic.
   model::Services services() {
@@ -32,6 +34,7 @@ struct PlatformServices {
     s.dialogs = &dialogs;
     s.files = &files;
     s.settings = &settings;
+    s.charts = &charts;
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.

@@ -143,7 +143,7 @@ TEST(DiskFiles, ExistsReadsAndWrites) {
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
+              "Cannot write file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
   }
   EXPECT_THROW(files.readFile(base + "/missing.ksdb"), Error);
 }

@@ -5,10 +5,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "model/chart.h"
 #include "model/dialogs.h"
 #include "model/form.h"
 #include "model/services.h"
@@ -89,7 +91,50 @@ struct MemoryFiles : model::FileSystem {
       throw Error("Cannot open file \"" + p + "\". No such file or directory");
     return it->second;
   }
-  void writeFile(const std::string& p, const std::string& bytes) override { files[p] = bytes; }
+  // Names refused for writing as read-only files are; and a write that fails part way
+  // (a full disk) with the message given, the old file left as it was.
+  std::set<std::string> readOnly;
+  std::optional<std::string> writeFailure;
+  int writes = 0;
+  void writeFile(const std::string& p, const std::string& bytes) override {
+    if (readOnly.count(p))
+      throw Error("Cannot write file \"" + p + "\". The file is read-only.");
+    if (writeFailure) throw Error(*writeFailure);
+    ++writes;
+    files[p] = bytes;
+  }
 };
+
+// Pictures and printing recorded: which chart, where, how.
+struct ScriptedCharts : model::ChartOutput {
+  struct Picture {
+    std::string chart, path;
+  };
+  struct Print {
+    std::string chart;
+    int margin;
+    std::string title;
+  };
+  std::vector<Picture> pictures;
+  std::vector<Print> prints;
+  std::optional<std::string> failure;  // the platform's error, thrown by the next call
+  void saveBitmap(model::Chart& chart, const std::string& path) override;
+  void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
+};
+
+}  // namespace kaldren::testing
+
+namespace kaldren::testing {
+
+inline void ScriptedCharts::saveBitmap(model::Chart& chart, const std::string& path) {
+  if (failure) throw Error(*failure);
+  pictures.push_back({chart.name(), path});
+}
+
+inline void ScriptedCharts::print(model::Chart& chart, int marginPercent,
+                                  const std::string& jobTitle) {
+  if (failure) throw Error(*failure);
+  prints.push_back({chart.name(), marginPercent, jobTitle});
+}
 
 }  // namespace kaldren::testing

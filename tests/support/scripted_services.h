@@ -23,6 +23,7 @@ struct Harness {
   MemoryFiles files;
   ScriptedShell shell;
   MemorySettings settings;  // no key unless a test gives it one
+  ScriptedCharts charts;
   model::Services services;
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
@@ -36,6 +37,7 @@ struct Harness {
     services.shell = &shell;
     context.programDir = kProgramDir;
     services.settings = &settings;
+    services.charts = &charts;
     context.decimalSeparator = decSep;
     context.args = std::move(args);
   }
