@@ -113,11 +113,6 @@ void TForm1::importExcel(const std::string& path) {
       2);
 }
 
-void TForm1::OpenProjPostr(const std::string& path) {
-  throw Error("Project files cannot be read yet: \"" + extractFileName(path) +
-              "\" was not opened.");
-}
-
 void TForm1::ClearC2C3() {
   phase.clearPage();
   pseudoPhase.clearPage();

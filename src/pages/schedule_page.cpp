@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/number_text.h"
 #include "pages/run_coordinator.h"
 #include "pages/schedule_chart.h"
 
@@ -124,19 +125,38 @@ bool SchedulePage::constructAllowed() const { return curveCount() < kScheduleSer
 
 std::vector<std::string> SchedulePage::record() const { return st().ScheduleHistory; }
 
+// A project's records, four lines a curve, replayed as the user would rebuild them: the
+// first negative column ends them, an unfinished last record is left out.
 void SchedulePage::replay(const std::vector<std::string>& records) {
   ClearActionExecute();
   CheckBox1.setChecked(false);  // a project's curves are drawn at once
-  for (size_t k = 0; k + 4 <= records.size(); k += 4) {
-    const int column = std::stoi(records[k]);
-    const std::string& code = records[k + 1];
-    ScheduleCurve c;
-    c.smoothing = code == "1" ? Smoothing::No : code == "3" ? Smoothing::Spline : Smoothing::Lsm;
-    c.derivative = c.smoothing != Smoothing::No && records[k + 2] == "1";
-    choose(c);
-    ComboBox1.setItemIndex(column);
-    UpDown2.setPosition(std::stoi(records[k + 3]));
+  for (size_t a = 0; a < 4 * kScheduleSeries && a + 4 <= records.size(); a += 4) {
+    CheckBox5.setChecked(false);
+    const int column = strToInt(records[a]);
+    if (column < 0) break;
+    const bool derivative = strToInt(records[a + 2]) == 1;
+    // The degree line is what the label showed when the curve was built, whatever the
+    // smoothing: setting it for every record makes the rebuilt records, and so a project
+    // saved again, the same as those read. The label shows the position the fit will
+    // use, also for a degree out of range.
+    UpDown2.setPosition(strToInt(records[a + 3]));
     Label11.setCaption(std::to_string(UpDown2.position()));
+    switch (strToInt(records[a + 1])) {
+      case 1:
+        RadioButton3.setChecked(true);
+        break;
+      case 2:
+        RadioButton1.setChecked(true);
+        CheckBox5.setChecked(derivative);
+        break;
+      case 3:
+        RadioButton2.setChecked(true);
+        CheckBox5.setChecked(derivative);
+        break;
+      default:  // an unknown code keeps the choices as they are
+        break;
+    }
+    ComboBox1.setItemIndex(column);
     consGraphClick();
   }
 }

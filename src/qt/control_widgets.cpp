@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,13 +19,14 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "model/chart.h"
+#include "model/string_grid.h"
 #include "qt/chart_binder.h"
 #include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/qt_text.h"
+#include "qt/resources_init.h"
 #include "qt/up_down_widget.h"
-#include "model/chart.h"
-#include "model/string_grid.h"
 
 namespace kaldren::qt {
 
@@ -274,6 +276,32 @@ BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
   return b;
 }
 
+// A picture of the program's own, scaled to the control's bounds; a click reaches the
+// model.
+class PictureWidget : public QLabel {
+ public:
+  PictureWidget(model::Image& image, QWidget* parent) : QLabel(parent), image_(image) {
+    setPixmap(QPixmap(imagePath(image)));
+    setScaledContents(true);
+    if (image.transparent()) setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QLabel::mousePressEvent(event);
+    image_.click();
+  }
+
+ private:
+  model::Image& image_;
+};
+
+BoundWidget image(model::Image& c, QWidget* parent) {
+  BoundWidget b;
+  b.widget = new PictureWidget(c, parent);
+  return b;
+}
+
 BoundWidget chart(model::Chart& c, QWidget* parent) {
   BoundWidget b;
   b.widget = bindChart(c, parent);
@@ -282,6 +310,11 @@ BoundWidget chart(model::Chart& c, QWidget* parent) {
 }
 
 }  // namespace
+
+QString imagePath(const model::Image& image) {
+  ensureResources();
+  return QStringLiteral(":/images/") + toQ(image.picture()) + QStringLiteral(".png");
+}
 
 BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
   switch (c.kind()) {
@@ -305,6 +338,8 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
     case Kind::PageControl: return pageControl(static_cast<model::PageControl&>(c), parent);
     case Kind::StringGrid: return stringGrid(static_cast<model::StringGrid&>(c), parent);
     case Kind::Chart: return chart(static_cast<model::Chart&>(c), parent);
+    case Kind::Image:
+      return image(static_cast<model::Image&>(c), parent);
     case Kind::Form: break;
   }
   BoundWidget b;
