@@ -30,5 +30,9 @@ set -- -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -time
 if [ "$jobs" -gt 1 ]; then
   set -- "$@" -jobs="$jobs" -workers="$jobs"
 fi
+# Leaks inside system libraries are suppressed as in the tests, nothing of ours.
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# glib has no frame pointers: only a full unwind shows that a leak is libgsf's.
+case $target in xls|xlsx) export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" ;; esac
 cd "$build"
 exec "$build/fuzz_$target" "$@" "$build/corpus/$target"
