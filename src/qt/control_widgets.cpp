@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -66,8 +68,77 @@ class LabelClicks : public QObject {
   model::Label& label_;
 };
 
+// A label in a frame-only group box, away from the frame and the title, sits on the
+// plain fill of the widget beneath the box. Filling itself with that colour it looks the
+// same, and a new text (the running time, every frame of a run) then repaints the label
+// alone instead of the box's styled frame and the page beneath it as well.
+QColor backdropOf(const QLabel& l) {
+  auto* box = qobject_cast<const QGroupBox*>(l.parentWidget());
+  if (!box || box->autoFillBackground() || box->isCheckable()) return QColor();
+  const QWidget* under = box->parentWidget();
+  if (!under || !under->autoFillBackground()) return QColor();
+  const QBrush brush = under->palette().brush(under->backgroundRole());
+  if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return QColor();
+  QStyleOptionGroupBox opt;
+  opt.initFrom(box);
+  opt.text = box->title();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect frame =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, box);
+  const QRect title =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+  // Clear of the frame's line and its rounded corners, and of the title.
+  const QRect r = l.geometry();
+  if (!frame.adjusted(3, 3, -3, -3).contains(r) || r.intersects(title.adjusted(-2, -2, 2, 2)))
+    return QColor();
+  return brush.color();
+}
+
+void fillWithBackdrop(QLabel& l) {
+  const QColor backdrop = backdropOf(l);
+  if (!backdrop.isValid()) {
+    l.setAutoFillBackground(false);
+    return;
+  }
+  if (l.palette().color(l.backgroundRole()) != backdrop) {
+    QPalette pal = l.palette();
+    pal.setColor(l.backgroundRole(), backdrop);
+    l.setPalette(pal);
+  }
+  l.setAutoFillBackground(true);
+}
+
+// Decides again whenever the label, its box or the widget beneath is shown, moved or
+// resized, or their looks change.
+class LabelBackdrop : public QObject {
+ public:
+  explicit LabelBackdrop(QLabel* label) : QObject(label), label_(label) {
+    // The box's parent too: a styled box does not pass on its parent's new palette.
+    for (QWidget* w = label; w && w != label->window(); w = w->parentWidget()) {
+      w->installEventFilter(this);
+      if (w != label && !qobject_cast<QGroupBox*>(w)) break;
+    }
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::FontChange: fillWithBackdrop(*label_); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
 BoundWidget label(model::Label& c, QWidget* parent) {
   auto* l = new QLabel(parent);
+  new LabelBackdrop(l);
   l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -84,8 +155,10 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     }
     // A fixed size: a new text then repaints the label without asking its parent to lay
     // itself out again.
+    const QRect before = l->geometry();
     l->move(c.left(), c.top());
     l->setFixedSize(w, h);
+    if (l->geometry() != before) fillWithBackdrop(*l);
   };
   BoundWidget b;
   b.widget = l;
@@ -197,7 +270,14 @@ BoundWidget groupBox(model::Control& c, QWidget* parent) {
       " left: 7px; padding: 0 2px; }"));
   BoundWidget b;
   b.widget = w;
-  b.sync = [&c, w] { w->setTitle(toQ(c.caption())); };
+  b.sync = [&c, w] {
+    const QString title = toQ(c.caption());
+    if (title == w->title()) return;
+    w->setTitle(title);
+    // A longer title may now reach a label that filled itself.
+    for (QLabel* l : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      fillWithBackdrop(*l);
+  };
   return b;
 }
 

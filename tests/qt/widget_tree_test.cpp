@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -301,6 +302,90 @@ TEST_F(WidgetTreeTest, LabelsLieUnderTheControlsBesideThem) {
   ASSERT_NE(top, nullptr);
   EXPECT_TRUE(top == w<QGroupBox>(form.group) || top->parentWidget() == w<QGroupBox>(form.group))
       << top->metaObject()->className();
+}
+
+// Labels in a group box on a page: one clear inside the box, one on its title's line,
+// one across its frame.
+struct BoxedLabels : model::Form {
+  explicit BoxedLabels(model::Dispatcher* d) : model::Form("BoxedLabels", "Boxed", d) {
+    pages.setBounds(0, 0, 300, 200);
+    box.setBounds(10, 10, 200, 120);
+    inside.setBounds(20, 40, 80, 14);
+    onTitle.setBounds(4, 0, 120, 14);
+    acrossFrame.setBounds(150, 60, 80, 14);
+  }
+  model::PageControl pages{this, "pages"};
+  model::Page page{&pages, "page", "Page"};
+  model::GroupBox box{&page, "box", "Run"};
+  model::Label inside{&box, "inside", "12:34"};
+  model::Label onTitle{&box, "onTitle", "on the title"};
+  model::Label acrossFrame{&box, "acrossFrame", "across"};
+};
+
+class BoxedLabelTest : public ::testing::Test {
+ protected:
+  BoxedLabelTest() {
+    qtApp();
+    host = std::make_unique<QWidget>();
+    host->resize(320, 220);
+    tree = std::make_unique<WidgetTree>(form, host.get());
+    host->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  }
+  ~BoxedLabelTest() override {
+    tree.reset();
+    host.reset();
+  }
+  QLabel* label(const model::Label& c) { return tree->widgetAs<QLabel>(c); }
+  // The window's pixels under a label, with the label filling itself or not.
+  QImage shown(QLabel* l, bool fill) {
+    l->setAutoFillBackground(fill);
+    return host->grab(QRect(l->mapTo(host.get(), QPoint()), l->size())).toImage();
+  }
+
+  ScriptedMessages messages;
+  model::Dispatcher dispatcher{messages};
+  BoxedLabels form{&dispatcher};
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<WidgetTree> tree;
+};
+
+TEST_F(BoxedLabelTest, OnlyALabelClearOfFrameAndTitleFillsItself) {
+  EXPECT_TRUE(label(form.inside)->autoFillBackground());
+  EXPECT_FALSE(label(form.onTitle)->autoFillBackground());
+  EXPECT_FALSE(label(form.acrossFrame)->autoFillBackground());
+  // Moved onto the frame it leaves its fill; back inside, it fills again.
+  form.inside.setBounds(-2, 40, 80, 14);
+  EXPECT_FALSE(label(form.inside)->autoFillBackground());
+  form.inside.setBounds(20, 40, 80, 14);
+  EXPECT_TRUE(label(form.inside)->autoFillBackground());
+}
+
+TEST_F(BoxedLabelTest, AFilledLabelShowsTheSamePixelsAsAClearOne) {
+  QLabel* l = label(form.inside);
+  for (const char* text : {"12:34", "", "0:00:59"}) {
+    form.inside.setCaption(text);
+    const QImage filled = shown(l, true);
+    EXPECT_EQ(filled, shown(l, false)) << text;
+  }
+  // The page's colour changes: the label's fill follows it.
+  QWidget* page = l->parentWidget()->parentWidget();
+  QPalette pal = page->palette();
+  pal.setColor(page->backgroundRole(), QColor(200, 220, 240));
+  page->setPalette(pal);
+  QApplication::processEvents();
+  EXPECT_TRUE(l->autoFillBackground());
+  const QImage filled = shown(l, true);
+  EXPECT_EQ(filled.pixelColor(filled.width() - 1, filled.height() - 1), QColor(200, 220, 240));
+  EXPECT_EQ(filled, shown(l, false));
+}
+
+TEST_F(BoxedLabelTest, ALongerTitleOverALabelEndsItsFill) {
+  form.inside.setBounds(100, 12, 60, 14);
+  form.box.setCaption("R");
+  EXPECT_TRUE(label(form.inside)->autoFillBackground());
+  form.box.setCaption("A title long enough to run over the label");
+  EXPECT_FALSE(label(form.inside)->autoFillBackground());
 }
 
 TEST_F(WidgetTreeTest, PageControlTabsAndSelection) {
