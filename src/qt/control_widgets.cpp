@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -94,18 +96,32 @@ QColor backdropOf(const QLabel& l) {
   return brush.color();
 }
 
+// A label that fills itself with the colour beneath it, when it has one. The colour is
+// its own, not its palette's: the control's font colour owns the palette.
+class BackdropLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setBackdrop(const QColor& c) {
+    if (c == backdrop_) return;
+    backdrop_ = c;
+    // Opaque, the label is repainted alone; Qt no longer paints what lies beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, c.isValid());
+    update();
+  }
+  const QColor& backdrop() const { return backdrop_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (backdrop_.isValid()) QPainter(this).fillRect(e->rect(), backdrop_);
+    QLabel::paintEvent(e);
+  }
+
+ private:
+  QColor backdrop_;
+};
+
 void fillWithBackdrop(QLabel& l) {
-  const QColor backdrop = backdropOf(l);
-  if (!backdrop.isValid()) {
-    l.setAutoFillBackground(false);
-    return;
-  }
-  if (l.palette().color(l.backgroundRole()) != backdrop) {
-    QPalette pal = l.palette();
-    pal.setColor(l.backgroundRole(), backdrop);
-    l.setPalette(pal);
-  }
-  l.setAutoFillBackground(true);
+  if (auto* b = dynamic_cast<BackdropLabel*>(&l)) b->setBackdrop(backdropOf(l));
 }
 
 // Decides again whenever the label, its box or the widget beneath is shown, moved or
@@ -137,7 +153,7 @@ class LabelBackdrop : public QObject {
 };
 
 BoundWidget label(model::Label& c, QWidget* parent) {
-  auto* l = new QLabel(parent);
+  auto* l = new BackdropLabel(parent);
   new LabelBackdrop(l);
   l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);

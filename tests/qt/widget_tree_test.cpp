@@ -337,10 +337,24 @@ class BoxedLabelTest : public ::testing::Test {
     host.reset();
   }
   QLabel* label(const model::Label& c) { return tree->widgetAs<QLabel>(c); }
-  // The window's pixels under a label, with the label filling itself or not.
-  QImage shown(QLabel* l, bool fill) {
-    l->setAutoFillBackground(fill);
+  // Whether the label paints all of itself, so that nothing beneath it is repainted.
+  bool opaque(const model::Label& c) { return label(c)->testAttribute(Qt::WA_OpaquePaintEvent); }
+  QImage shown(QLabel* l) {
+    QApplication::processEvents();
     return host->grab(QRect(l->mapTo(host.get(), QPoint()), l->size())).toImage();
+  }
+  // What a plain, clear label of the same text at the same place shows.
+  QImage shownClear(QLabel* l) {
+    QLabel clear(l->text(), l->parentWidget());
+    clear.setPalette(l->palette());
+    clear.setFont(l->font());
+    clear.setAlignment(l->alignment());
+    clear.setGeometry(l->geometry());
+    clear.show();
+    l->hide();
+    const QImage image = shown(l);
+    l->show();
+    return image;
   }
 
   ScriptedMessages messages;
@@ -351,41 +365,41 @@ class BoxedLabelTest : public ::testing::Test {
 };
 
 TEST_F(BoxedLabelTest, OnlyALabelClearOfFrameAndTitleFillsItself) {
-  EXPECT_TRUE(label(form.inside)->autoFillBackground());
-  EXPECT_FALSE(label(form.onTitle)->autoFillBackground());
-  EXPECT_FALSE(label(form.acrossFrame)->autoFillBackground());
+  EXPECT_TRUE(opaque(form.inside));
+  EXPECT_FALSE(opaque(form.onTitle));
+  EXPECT_FALSE(opaque(form.acrossFrame));
   // Moved onto the frame it leaves its fill; back inside, it fills again.
   form.inside.setBounds(-2, 40, 80, 14);
-  EXPECT_FALSE(label(form.inside)->autoFillBackground());
+  EXPECT_FALSE(opaque(form.inside));
   form.inside.setBounds(20, 40, 80, 14);
-  EXPECT_TRUE(label(form.inside)->autoFillBackground());
+  EXPECT_TRUE(opaque(form.inside));
 }
 
 TEST_F(BoxedLabelTest, AFilledLabelShowsTheSamePixelsAsAClearOne) {
   QLabel* l = label(form.inside);
   for (const char* text : {"12:34", "", "0:00:59"}) {
     form.inside.setCaption(text);
-    const QImage filled = shown(l, true);
-    EXPECT_EQ(filled, shown(l, false)) << text;
+    EXPECT_EQ(shown(l), shownClear(l)) << text;
   }
-  // The page's colour changes: the label's fill follows it.
+  // A font colour of its own, then the page's colour changes: the fill follows it.
+  form.inside.setFontColor(model::colors::Red);
   QWidget* page = l->parentWidget()->parentWidget();
   QPalette pal = page->palette();
   pal.setColor(page->backgroundRole(), QColor(200, 220, 240));
   page->setPalette(pal);
   QApplication::processEvents();
-  EXPECT_TRUE(l->autoFillBackground());
-  const QImage filled = shown(l, true);
+  EXPECT_TRUE(opaque(form.inside));
+  const QImage filled = shown(l);
   EXPECT_EQ(filled.pixelColor(filled.width() - 1, filled.height() - 1), QColor(200, 220, 240));
-  EXPECT_EQ(filled, shown(l, false));
+  EXPECT_EQ(filled, shownClear(l));
 }
 
 TEST_F(BoxedLabelTest, ALongerTitleOverALabelEndsItsFill) {
   form.inside.setBounds(100, 12, 60, 14);
   form.box.setCaption("R");
-  EXPECT_TRUE(label(form.inside)->autoFillBackground());
+  EXPECT_TRUE(opaque(form.inside));
   form.box.setCaption("A title long enough to run over the label");
-  EXPECT_FALSE(label(form.inside)->autoFillBackground());
+  EXPECT_FALSE(opaque(form.inside));
 }
 
 TEST_F(WidgetTreeTest, PageControlTabsAndSelection) {
