@@ -65,7 +65,10 @@ void applyCommonState(const model::Control& c, QWidget* w, bool managed, bool ow
   w->setEnabled(c.enabled());
   if (!managed) w->setVisible(c.visible());
   if (ownLook) return;
-  w->setToolTip(toQ(c.hint()));
+  // Texts and progress refresh every frame of a run: a tool tip set again each time
+  // would post its change to the widget each time.
+  const QString tip = toQ(c.hint());
+  if (w->toolTip() != tip) w->setToolTip(tip);
 
   if (c.fontPixels() > 0 || c.fontItalic()) {
     QFont f = w->parentWidget() ? w->parentWidget()->font() : QApplication::font(w);

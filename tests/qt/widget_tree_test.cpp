@@ -309,10 +309,10 @@ TEST_F(WidgetTreeTest, LabelsLieUnderTheControlsBesideThem) {
 struct BoxedLabels : model::Form {
   explicit BoxedLabels(model::Dispatcher* d) : model::Form("BoxedLabels", "Boxed", d) {
     pages.setBounds(0, 0, 300, 200);
-    box.setBounds(10, 10, 200, 120);
-    inside.setBounds(20, 40, 80, 14);
+    box.setBounds(10, 10, 280, 120);
+    inside.setBounds(20, 40, 160, 14);
     onTitle.setBounds(4, 0, 120, 14);
-    acrossFrame.setBounds(150, 60, 80, 14);
+    acrossFrame.setBounds(230, 60, 80, 14);
   }
   model::PageControl pages{this, "pages"};
   model::Page page{&pages, "page", "Page"};
@@ -371,13 +371,13 @@ TEST_F(BoxedLabelTest, OnlyALabelClearOfFrameAndTitleFillsItself) {
   // Moved onto the frame it leaves its fill; back inside, it fills again.
   form.inside.setBounds(-2, 40, 80, 14);
   EXPECT_FALSE(opaque(form.inside));
-  form.inside.setBounds(20, 40, 80, 14);
+  form.inside.setBounds(20, 40, 160, 14);
   EXPECT_TRUE(opaque(form.inside));
 }
 
 TEST_F(BoxedLabelTest, AFilledLabelShowsTheSamePixelsAsAClearOne) {
   QLabel* l = label(form.inside);
-  for (const char* text : {"12:34", "", "0:00:59"}) {
+  for (const char* text : {"12:34", "", "0:00:59", "Время 1 ч 02 мин, fi ff"}) {
     form.inside.setCaption(text);
     EXPECT_EQ(shown(l), shownClear(l)) << text;
   }
