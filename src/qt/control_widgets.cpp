@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
@@ -113,40 +112,12 @@ class BackdropLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (!backdrop_.isValid()) {
-      QLabel::paintEvent(e);
-      return;
-    }
-    QPainter p(this);
-    p.fillRect(e->rect(), backdrop_);
-    if (!plainLine()) {
-      p.end();
-      QLabel::paintEvent(e);
-      return;
-    }
-    // One enabled line at the top left, as QLabel draws it, from a layout kept while the
-    // text and font stay: the running time's digits are shaped once, not every frame.
-    if (shaped_.text() != text() || shapedFont_ != font()) {
-      shaped_.setText(text());
-      shaped_.setTextFormat(Qt::PlainText);
-      shaped_.prepare(QTransform(), font());
-      shapedFont_ = font();
-    }
-    p.setPen(palette().color(QPalette::Active, foregroundRole()));
-    p.drawStaticText(contentsRect().topLeft(), shaped_);
+    if (backdrop_.isValid()) QPainter(this).fillRect(e->rect(), backdrop_);
+    QLabel::paintEvent(e);
   }
 
  private:
-  bool plainLine() const {
-    return isEnabled() && textFormat() == Qt::PlainText && !wordWrap() && margin() == 0 &&
-           indent() <= 0 && frameShape() == QFrame::NoFrame &&
-           alignment() == (Qt::AlignLeft | Qt::AlignTop) && layoutDirection() == Qt::LeftToRight &&
-           !text().contains(QLatin1Char('\n')) && !text().contains(QLatin1Char('&'));
-  }
-
   QColor backdrop_;
-  QStaticText shaped_;
-  QFont shapedFont_;
 };
 
 void fillWithBackdrop(QLabel& l) {
