@@ -21,6 +21,8 @@
 // The "5 Schedules" cases do the same with five stacked charts, as that page lays them
 // out, each tick appending one point (or 50) to every chart.
 //
+// Groups of cases named on the command line run alone, e.g. `bench_animation replot cpu`.
+//
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
@@ -51,6 +53,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -562,6 +565,26 @@ long long voluntarySwitches() {
   return total;
 }
 
+// Paints and window updates of a run, by widget class, per second: which widgets are
+// repainted how often shows where the run's drawing goes.
+struct PaintTally : QObject {
+  std::map<std::string, int> paints;
+  int updates = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      ++paints[std::string(o->metaObject()->className()) + " " + o->objectName().toStdString()];
+    else if (e->type() == QEvent::UpdateRequest && o->isWidgetType() &&
+             static_cast<QWidget*>(o)->isWindow())
+      ++updates;
+    return false;
+  }
+  void print(double wall) const {
+    std::fprintf(stderr, "  window updates %.1f/s; paints/s:", updates / wall);
+    for (const auto& [name, count] : paints) std::fprintf(stderr, " %s=%.1f", name.c_str(), count / wall);
+    std::fprintf(stderr, "\n");
+  }
+};
+
 // A raw column of `n` numbers animated at 1 ms/p in the program's main window, through
 // its own controls, for `seconds`.
 void windowAnimation(QApplication& app, int n, double seconds) {
@@ -603,6 +626,8 @@ void windowAnimation(QApplication& app, int n, double seconds) {
   }
   settle(500);  // past the start of the run
 
+  PaintTally tally;
+  app.installEventFilter(&tally);
   const int drawnBefore = f.state().DrawIndex;
   const double cpuBefore = cpuSeconds();
   const long long wakeBefore = voluntarySwitches();
@@ -615,6 +640,7 @@ void windowAnimation(QApplication& app, int n, double seconds) {
   const double cpu = cpuSeconds() - cpuBefore;
   const long long wakeups = voluntarySwitches() - wakeBefore;
   const int ticks = f.state().DrawIndex - drawnBefore;
+  app.removeEventFilter(&tally);
   const bool running = f.schedule.Timer1.enabled();
   if (running) f.AbortAction.execute();
   settle(100);
@@ -623,6 +649,7 @@ void windowAnimation(QApplication& app, int n, double seconds) {
               cpu / wall, rate, rate / 1000.0, wakeups / wall);
   std::fprintf(stderr, "  cpu_raw_%d: %.3f CPU s in %.2f s, %d ticks%s\n", n, cpu, wall, ticks,
                running ? "" : " (the run ended early)");
+  tally.print(wall);
   std::fflush(stdout);
 }
 
@@ -630,23 +657,31 @@ void windowAnimation(QApplication& app, int n, double seconds) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  {
+  // Groups named on the command line run alone (animation, construct, replot, portrait,
+  // five, cpu); with none named, all of them run.
+  const QStringList only = app.arguments().mid(1);
+  auto runs = [&](const char* group) { return only.isEmpty() || only.contains(group); };
+  if (runs("animation") || runs("construct") || runs("replot") || runs("portrait")) {
     Bench bench;
-    for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
-    bench.animation("spline_1311", 1311, 50);
-    bench.construct(65535, 9);
-    bench.replots(65535, 9);
-    const Path phase = phasePortrait(65535, false);
-    bench.portraitAnimation("phase_lsm_65535", phase, 1);
-    bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
-    bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
-    bench.portraitReplots(phase, 9);
+    if (runs("animation")) {
+      for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
+      bench.animation("spline_1311", 1311, 50);
+    }
+    if (runs("construct")) bench.construct(65535, 9);
+    if (runs("replot")) bench.replots(65535, 9);
+    if (runs("portrait")) {
+      const Path phase = phasePortrait(65535, false);
+      bench.portraitAnimation("phase_lsm_65535", phase, 1);
+      bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
+      bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
+      bench.portraitReplots(phase, 9);
+    }
   }
-  {
+  if (runs("five")) {
     FiveBench five;
     five.animation("five_raw_5x65535", 65535, 1);
     five.animation("five_spline_5x1311", 1311, 50);
   }
-  windowAnimation(app, 65535, 10.0);
+  if (runs("cpu")) windowAnimation(app, 65535, 10.0);
   return 0;
 }
