@@ -108,7 +108,6 @@ class BackdropLabel : public QLabel {
     setAttribute(Qt::WA_OpaquePaintEvent, c.isValid());
     update();
   }
-  const QColor& backdrop() const { return backdrop_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -171,10 +170,8 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     }
     // A fixed size: a new text then repaints the label without asking its parent to lay
     // itself out again.
-    const QRect before = l->geometry();
     l->move(c.left(), c.top());
     l->setFixedSize(w, h);
-    if (l->geometry() != before) fillWithBackdrop(*l);
   };
   BoundWidget b;
   b.widget = l;
