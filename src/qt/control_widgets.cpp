@@ -128,11 +128,13 @@ void fillWithBackdrop(QLabel& l) {
 class LabelBackdrop : public QObject {
  public:
   explicit LabelBackdrop(QLabel* label) : QObject(label), label_(label) {
-    // The box's parent too: a styled box does not pass on its parent's new palette.
-    for (QWidget* w = label; w && w != label->window(); w = w->parentWidget()) {
-      w->installEventFilter(this);
-      if (w != label && !qobject_cast<QGroupBox*>(w)) break;
-    }
+    // Only a label in a box may fill itself. The box's parent is heard too: a styled box
+    // does not pass on its parent's new palette.
+    QWidget* box = qobject_cast<QGroupBox*>(label->parentWidget());
+    if (!box) return;
+    label->installEventFilter(this);
+    box->installEventFilter(this);
+    if (box->parentWidget()) box->parentWidget()->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* e) override {
     switch (e->type()) {
