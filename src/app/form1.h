@@ -206,6 +206,9 @@ class TForm1 : public model::Form, public Workspace {
   bool exitAfterManagement_ = false;
   // Writes the project to `path`; says once what would not come back the same.
   void writeProject(const std::string& path);
+  // "Only the charts of the pages "…", "…" and "…" are " + what: pictures and prints of
+  // the pages without one.
+  std::string onlyChartPages(const std::string& what) const;
 
   bool toolBarVisible_ = true;
   // The column CM read last; the smoothings name it in their messages.
