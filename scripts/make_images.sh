@@ -78,3 +78,36 @@ icon mwaction -fill white -stroke '#2b5797' -strokewidth 4 -draw "rectangle 6,8 
   -draw "rectangle 14,52 38,66" -draw "rectangle 42,52 66,66"
 icon HelpAction -fill '#2b7bd6' -stroke '#15305a' -strokewidth 3 -draw "circle 40,40 40,4" \
   -stroke none -fill white -font "$font" -pointsize 58 -gravity center -annotate +1+2 '?'
+
+# Management window: 840 x 270, the splash's look with the four tasks named under it.
+mwave=$(curve 520 270 300 140 78 3.5 1.6)
+mwave2=$(curve 520 270 300 140 42 7 2.6)
+mgrid=""
+for x in 365 430 495 560 625 690 755 820; do mgrid+="line $x,40 $x,240 "; done
+for y in 40 90 190 240; do mgrid+="line 300,$y 820,$y "; done
+convert -size 270x840 gradient:'#0b1f4d'-'#1d5fa8' -rotate -90 \
+  -stroke '#3b6cae' -strokewidth 1 -draw "$mgrid" \
+  -stroke '#8fb4e0' -draw "line 300,40 300,240 line 300,140 820,140" \
+  -fill none -stroke '#7fd3ff' -strokewidth 3 -draw "$mwave" \
+  -stroke '#ffb347' -strokewidth 2 -draw "$mwave2" \
+  -stroke none -fill white -font "$font" -pointsize 44 -annotate +30+110 'KALDREN' \
+  -fill '#cfe6ff' -font "$font2" -pointsize 26 -annotate +32+148 'system' \
+  -fill '#9fc4ee' -pointsize 14 -annotate +32+200 'Schedules, phase portraits,' \
+  -annotate +32+220 'pseudo-phase portraits, five schedules' \
+  "$out/management.png"
+
+# About box: 800 x 270 on a clear background, so only the shape shows: a rounded
+# panel with a tab carrying the curve.
+awave=$(curve 300 270 470 135 70 2.5 1.4)
+convert -size 800x270 xc:none \
+  -fill '#12306b' -stroke '#7fd3ff' -strokewidth 3 \
+  -draw "roundrectangle 10,30 790,260 40,40" \
+  -draw "roundrectangle 440,8 790,200 30,30" \
+  -stroke none -fill '#12306b' -draw "rectangle 443,33 787,204" \
+  -fill none -stroke '#7fd3ff' -strokewidth 3 -draw "$awave" \
+  -stroke none -fill white -font "$font" -pointsize 40 -annotate +40+100 'KALDREN' \
+  -fill '#cfe6ff' -font "$font2" -pointsize 24 -annotate +42+135 'system' \
+  -fill '#cfe6ff' -pointsize 15 -annotate +42+180 'Visual analysis of measured time series' \
+  -annotate +42+205 'Version 0.1' \
+  -fill '#9fc4ee' -pointsize 13 -annotate +42+240 'Click anywhere on this picture to close it.' \
+  "$out/about.png"

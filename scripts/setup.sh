@@ -13,6 +13,8 @@ packages=(
   python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
   clang-format
+  xdg-utils  # help pages open in the desktop's browser
+  poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

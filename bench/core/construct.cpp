@@ -41,7 +41,7 @@ void BM_Construct(benchmark::State& state) {
     q.file += std::to_string(100 * std::sin(k * 0.001) + 3 * std::sin(k * 0.37)) + "\n";
   model::Services services{&q, &q, &q, &q};
   model::Dispatcher dispatcher(q);
-  TForm1 form(services, dispatcher, ProgramContext{'.', {"/bench/signal.txt"}});
+  TForm1 form(services, dispatcher, ProgramContext{'.', {"/bench/signal.txt"}, {}});
   createMain(form);
   const int mode = static_cast<int>(state.range(0));
   (mode == 0   ? form.schedule.RadioButton3

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "base/error.h"
+
 namespace kaldren {
 
 using namespace model;
@@ -15,6 +17,13 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   OpenDialog1.title = "Open";
   OpenDialog1.filter = "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt";
   OpenDialog1.filterIndex = 1;
+  OpenDialog2.title = "Open project";
+  OpenDialog2.filter = "KALDREN system project(*.ksp)|*.ksp";
+  SaveDialog2.title = "Save project as";
+  SaveDialog2.filter = OpenDialog2.filter;
+  SaveDialog2.defaultExt = "ksp";
+  SaveDialog1.title = "Save";
+  SaveDialog1.filter = "bitmap file(*.bmp)|*.bmp";
   PageControl1.setActivePageIndex(1);
   buildMenus();
   layoutControls();
@@ -46,9 +55,11 @@ void TForm1::setToolBarVisible(bool on) {
 }
 
 void TForm1::buildMenus() {
-  auto item = [](Action* a, std::string caption = {}) {
+  // An entry that shows an action, under the design name of the menu item when it has
+  // one (the language files caption those by name).
+  auto item = [](Action* a, std::string caption = {}, std::string name = {}) {
     MenuItem m;
-    m.name = a->name();
+    m.name = name.empty() ? a->name() : std::move(name);
     m.action = a;
     m.caption = std::move(caption);
     return m;
@@ -66,21 +77,23 @@ void TForm1::buildMenus() {
     return m;
   };
   MenuItem converter;
-  converter.name = "KALDRENconverter1";
+  converter.name = "Converter1";
   converter.caption = "KALDREN converter";
+  converter.onClick = [this] { Converter1Click(); };
   MenuItem graphMaking;
   graphMaking.name = "Graphmaking1";
   graphMaking.caption = "Graph making";
+  graphMaking.onClick = [this] { Graphmaking1Click(); };
 
   MainMenu1 = {
       submenu("File1", "File",
-              {item(&OpenAction), item(&OpenProjectAction), item(&SaveProjectAction),
-               item(&SaveProjectasAction), item(&SaveToBitmapAction, "&Save as a picture"),
-               item(&PrintAction), separator(), item(&ExitAction)}),
+              {item(&OpenAction, {}, "Open1"), item(&OpenProjectAction), item(&SaveProjectAction),
+               item(&SaveProjectasAction), item(&SaveToBitmapAction, "&Save as a picture", "Save1"),
+               item(&PrintAction, {}, "Print1"), separator(), item(&ExitAction, {}, "Exit1")}),
       submenu("Edit7", "Edit", {item(&UndoAction), item(&RedoAction)}),
       submenu("ools1", "Tools", {converter, graphMaking, item(&mwaction)}),
-      submenu("Servise1", "Service", {item(&OptionsAction)}),
-      submenu("Help2", "Help", {item(&HelpAction), item(&AboutAction)}),
+      submenu("Servise1", "Service", {item(&OptionsAction, {}, "Options1")}),
+      submenu("Help2", "Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
   };
   ToolBar1 = {{&OpenAction, true},  {&OpenProjectAction, true}, {nullptr, false},
               {&SaveProjectAction, false}, {&SaveToBitmapAction, true}, {&PrintAction, true},
@@ -99,6 +112,7 @@ void TForm1::layoutControls() {
 void TForm1::wireHandlers() {
   ExitAction.onExecute = [this] { ExitActionExecute(); };
   mwaction.onExecute = [this] { mwactionExecute(); };
+  OptionsAction.onExecute = [this] { OptionsActionExecute(); };
   OpenAction.onExecute = [this] { OpenActionExecute(); };
 
   // The chart commands are the "Schedule" page's: its chart's pop-up menu, its buttons.
@@ -107,20 +121,37 @@ void TForm1::wireHandlers() {
   ClearAction.onExecute = [this] { schedule.ClearActionExecute(); };
   UndoAction.onExecute = [this] { schedule.UndoActionExecute(); };
   RedoAction.onExecute = [this] { schedule.RedoActionExecute(); };
-  // Commands still to come say so rather than do nothing.
-  auto notYet = [this](const char* what) {
-    return [this, what] {
-      services_.messages->showInfo(std::string(what) + " is not available yet in this version.");
-    };
-  };
-  OpenProjectAction.onExecute = notYet("Opening a project");
-  SaveProjectAction.onExecute = notYet("Saving a project");
-  SaveProjectasAction.onExecute = notYet("Saving a project");
-  SaveToBitmapAction.onExecute = notYet("Saving a picture");
-  PrintAction.onExecute = notYet("Printing");
-  OptionsAction.onExecute = notYet("The options dialog");
-  HelpAction.onExecute = notYet("Help");
-  AboutAction.onExecute = notYet("The about box");
+  OpenProjectAction.onExecute = [this] { OpenProjectActionExecute(); };
+  SaveProjectAction.onExecute = [this] { SaveProjectActionExecute(); };
+  SaveProjectasAction.onExecute = [this] { SaveProjectasActionExecute(); };
+  SaveToBitmapAction.onExecute = [this] { SaveToBitmapActionExecute(); };
+  PrintAction.onExecute = [this] { PrintActionExecute(); };
+  HelpAction.onExecute = [this] { HelpActionExecute(); };
+  AboutAction.onExecute = [this] { AboutActionExecute(); };
+}
+
+namespace {
+
+MenuItem* findMenuItem(std::vector<MenuItem>& items, const std::string& name) {
+  for (MenuItem& m : items) {
+    if (m.name == name) return &m;
+    if (MenuItem* inner = findMenuItem(m.items, name)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuItem* TForm1::menuItem(const std::string& name) const {
+  return findMenuItem(const_cast<std::vector<MenuItem>&>(MainMenu1), name);
+}
+
+void TForm1::setMenuCaption(const std::string& name, const std::string& text) {
+  MenuItem* m = findMenuItem(MainMenu1, name);
+  if (!m) throw Error("The main menu has no item \"" + name + "\".");
+  if (m->caption == text) return;
+  m->caption = text;
+  notify();
 }
 
 }  // namespace kaldren

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "analysis/analysis_state.h"
-#include "app/simple_forms.h"
+#include "app/about_box.h"
+#include "app/management_window.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
+#include "data/project_file.h"
 #include "model/action.h"
 #include "model/control.h"
 #include "model/dialogs.h"
@@ -87,7 +89,10 @@ class TForm1 : public model::Form, public Workspace {
   // The page shown, when it is a chart page.
   ChartPage* shownChartPage();
 
-  model::OpenDialog OpenDialog1;
+  model::OpenDialog OpenDialog1;  // data
+  model::SaveDialog SaveDialog1;  // picture
+  model::OpenDialog OpenDialog2;  // project
+  model::SaveDialog SaveDialog2;  // project, under a new name
 
   // Windows that live as long as this one.
   std::unique_ptr<TForm4> Form4;
@@ -99,9 +104,37 @@ class TForm1 : public model::Form, public Workspace {
   void FormShow();
   void FormResize();
   void ExitActionExecute();
+  // The window closes: the options are stored (a failure is shown, the window still
+  // closes).
+  void FormClose();
   void mwactionExecute();
+  void AboutActionExecute();
+  void OptionsActionExecute();
   // Set by the binding: ends the run (the window closes).
   std::function<void()> onClose;
+
+  // ---- Help and companion programs ---------------------------------------------
+  // The help page in the interface's language: Russian while Construct says so.
+  void HelpActionExecute();
+  // The help page beside the program, opened in the desktop's browser; nothing when it
+  // is missing.
+  void openHelp(bool russian);
+  void Converter1Click();
+  void Graphmaking1Click();
+  // Starts the companion program `name` beside the program (or `name`.exe); nothing
+  // when neither is there.
+  void startCompanion(const std::string& name);
+
+  // ---- Language -----------------------------------------------------------------
+  // Reads the language file of `lan` ("Eng" or "Rus") beside the program, selects its
+  // button in the options dialog and writes its lines into the captions of this
+  // window, the management window, the about box and the options dialog. A file that
+  // cannot be read changes nothing; a short one fails at the first line it lacks,
+  // with the lines before it applied.
+  void applyLanguage(const std::string& lan);
+  // A menu's or menu item's own caption, by its name.
+  void setMenuCaption(const std::string& name, const std::string& text);
+  const model::MenuItem* menuItem(const std::string& name) const;
 
   // ---- Data table ---------------------------------------------------------------
   void OpenActionExecute();
@@ -116,10 +149,29 @@ class TForm1 : public model::Form, public Workspace {
   void readTxt(const std::string& path);
   // Excel workbooks and project files, by the readers of their own.
   void importExcel(const std::string& path);
-  void OpenProjPostr(const std::string& path);
+  // A project file read whole and checked (header, counts, cells) into a table of its
+  // own, before anything of the open work is touched.
+  struct LoadedProject {
+    DataTable table;
+    ProjectHeader header;
+  };
+  LoadedProject loadProject(const std::string& path);
+  // The table of `project` becomes the window's, the pickers are filled and the
+  // recorded constructions are replayed with animation off.
+  void OpenProjPostr(LoadedProject project);
   void ClearC2C3();
   // "\"KALDREN\" system - <name>"
   void setCaptionForFile(const std::string& path);
+
+  // ---- Projects, pictures, printing ---------------------------------------------
+  void SaveProjectActionExecute();
+  void SaveProjectasActionExecute();
+  void OpenProjectActionExecute();
+  void SaveToBitmapActionExecute();
+  void PrintActionExecute();
+  // The header lines and the whole file of the work as it stands.
+  std::vector<std::string> projectHeader() const;
+  std::string composeProjectFile() const;
 
   // ---- Column extraction and smoothing ------------------------------------------
   void CM(int Combo) override;
@@ -139,9 +191,24 @@ class TForm1 : public model::Form, public Workspace {
   void setLanguageChoiceEnabled(bool on) override;
 
  private:
+  // What the options dialog acts on.
+  OptionTargets optionTargets();
   void buildMenus();
   void layoutControls();
   void wireHandlers();
+  void createManagementWindow();
+  // The management window's "Exit": at the first showing it ends the run at once, as
+  // nothing has been changed; later it closes the main window, which stores the
+  // options changed meanwhile.
+  void managementExit();
+
+  bool startShowing_ = false;
+  bool exitAfterManagement_ = false;
+  // Writes the project to `path`; says once what would not come back the same.
+  void writeProject(const std::string& path);
+  // "Only the charts of the pages "…", "…" and "…" are " + what: pictures and prints of
+  // the pages without one.
+  std::string onlyChartPages(const std::string& what) const;
 
   bool toolBarVisible_ = true;
   // The column CM read last; the smoothings name it in their messages.

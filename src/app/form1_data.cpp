@@ -20,6 +20,9 @@ void TForm1::OpenActionExecute() {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
     RedoAction.setEnabled(false);
+    // The old file is gone from the window: if the new one cannot be read, the title
+    // must not name a file that is not open.
+    setCaption(kMainCaption);
   }
   switch (OpenDialog1.filterIndex) {
     case 1: importExcel(path); break;
@@ -108,11 +111,6 @@ void TForm1::importExcel(const std::string& path) {
                               table_, extractFileName(path));
       },
       2);
-}
-
-void TForm1::OpenProjPostr(const std::string& path) {
-  throw Error("Project files cannot be read yet: \"" + extractFileName(path) +
-              "\" was not opened.");
 }
 
 void TForm1::ClearC2C3() {

@@ -11,6 +11,9 @@ struct ProgramContext {
   char decimalSeparator = '.';
   // The command-line parameters after the program name.
   std::vector<std::string> args;
+  // The folder of the program's own file, ending in '/' (empty: the working folder).
+  // The language files, the help pages and the companion programs lie there.
+  std::string programDir;
 };
 
 }  // namespace kaldren

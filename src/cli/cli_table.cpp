@@ -1,5 +1,5 @@
-// kaldren-cli table: a table file (text database, plain text or Excel workbook) read as
-// the program reads it, printed as
+// kaldren-cli table: a table file (text database, plain text, Excel workbook or the
+// table part of a project) read as the program reads it, printed as
 // "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
 #include <cstring>
@@ -13,25 +13,28 @@
 #include "data/excel_reader.h"
 #include "data/file_kind.h"
 #include "data/number_text.h"
+#include "data/project_file.h"
 #include "data/text_reader.h"
 
 namespace kaldren::cli {
 
 namespace {
 
-const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|excel]";
+const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|excel|ksp]";
 
-// The text readers, or a workbook import (Excel).
+// The text readers, a workbook import (Excel), or a project's table.
 struct Reader {
   TextReader text = TextReader::None;
   bool excel = false;
+  bool project = false;
 };
 
 Reader readerNamed(const std::string& name) {
   if (name == "ksdb") return {TextReader::Ksdb, false};
   if (name == "txt") return {TextReader::Txt, false};
-  if (name == "excel") return {TextReader::None, true};
-  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb, txt or excel)");
+  if (name == "excel") return {TextReader::None, true, false};
+  if (name == "ksp") return {TextReader::None, false, true};
+  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb, txt, excel or ksp)");
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
@@ -48,6 +51,9 @@ class Slices {
         return;
       }
     }
+    // An empty cell may have no storage at all: memcpy wants a real pointer even for
+    // no bytes.
+    if (text.empty()) return;
     std::memcpy(buf_ + used_, text.data(), text.size());
     used_ += text.size();
   }
@@ -118,16 +124,20 @@ int runTable(const Args& args, std::ostream& out) {
   }
   if (!havePath) throw Error(std::string(kTableUsage));
   if (!forced) {
-    reader = {readerForExtension(path), fileKindOf(path) == FileKind::Excel};
-    if (reader.text == TextReader::None && !reader.excel) {
+    const FileKind kind = fileKindOf(path);
+    reader = {readerForExtension(path), kind == FileKind::Excel, kind == FileKind::Project};
+    if (reader.text == TextReader::None && !reader.excel && !reader.project) {
       throw Error("kaldren-cli table: \"" + path +
                   "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, "
-                  ".xls, .XLS, .xlsx, .XLSx); choose one with --reader ksdb|txt|excel");
+                  ".xls, .XLS, .xlsx, .XLSx, .ksp, .KSP); choose one with --reader "
+                  "ksdb|txt|excel|ksp");
     }
   }
   DataTable table;
   if (reader.excel)
     readWorkbookFile(path, systemDecimalSeparator(), table);
+  else if (reader.project)
+    (void)readProjectFile(path, systemDecimalSeparator(), table);
   else
     readTextTableFile(path, reader.text, systemDecimalSeparator(), table);
   printTable(table, out);

@@ -19,6 +19,18 @@ constexpr uint32_t kMaxStoredCount = DataTable::kMaxCount + 1;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+int countFrom(std::string_view line, const char* what, std::string_view source) {
+  const int n = strToInt(line);
+  if (n > DataTable::kMaxCount) {
+    throw Error("Cannot load " + sourceForMessage(source) + ": it states " + std::to_string(n) +
+                " " + what + ", more than the " + std::to_string(DataTable::kMaxCount) +
+                " a table can hold");
+  }
+  return n;
+}
+
+}  // namespace
+
 // The grammar check alone decides for a plain decimal: only an exponent or an absurd
 // number of digits can leave the double range, and only then is the value computed.
 bool isNumericCell(std::string_view line, char decSep) {
@@ -43,18 +55,6 @@ bool isNumericCell(std::string_view line, char decSep) {
   if (p != end) return false;
   return digits <= 300 || isNumericLine(line, decSep);
 }
-
-int countFrom(std::string_view line, const char* what, std::string_view source) {
-  const int n = strToInt(line);
-  if (n > DataTable::kMaxCount) {
-    throw Error("Cannot load " + sourceForMessage(source) + ": it states " + std::to_string(n) +
-                " " + what + ", more than the " + std::to_string(DataTable::kMaxCount) +
-                " a table can hold");
-  }
-  return n;
-}
-
-}  // namespace
 
 std::string sourceForMessage(std::string_view source) {
   if (source.empty()) return "the text";
@@ -83,6 +83,14 @@ void readKsdb(TextBuffer textIn, char decSep, DataTable& table, std::string_view
   }
   const int colCount = countFrom(colLine, "columns", source);
   const int rowCount = countFrom(rowLine, "rows", source);
+  placeCells(std::move(textIn), lines.position(), colCount, rowCount, decSep, table, source);
+}
+
+void placeCells(TextBuffer owned, size_t cellsFrom, int colCount, int rowCount, char decSep,
+                DataTable& table, std::string_view source) {
+  const std::string_view text = owned.view();
+  LineSplitter lines(text.substr(cellsFrom));
+  const size_t textLeft = text.size() - cellsFrom;
 
   // The columns are built aside, as offsets of their lines in the text, and handed to
   // the table with the text only when all of it has been read, so a refused file
@@ -97,7 +105,7 @@ void readKsdb(TextBuffer textIn, char decSep, DataTable& table, std::string_view
       throw Error("Cannot load " + sourceForMessage(source) + ": its cells make more than " +
                   std::to_string(kMaxStoredCount) + " columns, the most a table can keep");
     }
-    const size_t left = text.size() - lines.position();
+    const size_t left = textLeft - lines.position();
     auto& column = columns.emplace_back();
     column.reserve(
         std::min<size_t>({static_cast<size_t>(rowCount) + 1, kMaxStoredCount, left / 2 + 1}));
@@ -123,7 +131,7 @@ void readKsdb(TextBuffer textIn, char decSep, DataTable& table, std::string_view
 
   table.setColCount(colCount);
   table.setRowCount(rowCount);
-  table.adoptLines(std::move(textIn), std::move(columns));
+  table.adoptLines(std::move(owned), std::move(columns));
 }
 
 void readKsdb(std::string text, char decSep, DataTable& table, std::string_view source) {

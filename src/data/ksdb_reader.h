@@ -4,6 +4,8 @@
 // by its values from top to bottom. A line that is not a number starts the next
 // column, so the format needs no separators; the first cell line always lands in
 // (0, 0), numeric or not.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,17 @@ namespace kaldren {
 // Nothing is written to the table then: it is never half loaded.
 void readKsdb(TextBuffer text, char decSep, DataTable& table, std::string_view source = {});
 void readKsdb(std::string text, char decSep, DataTable& table, std::string_view source = {});
+
+// Whether a cell line counts as a number for the placement rule (the number test, with
+// a fast path for plain decimals).
+bool isNumericCell(std::string_view line, char decSep);
+
+// The cell lines of `text` from offset `cellsFrom` placed by the rule above into
+// `table` sized `colCount` x `rowCount` (project files share it); the table keeps the
+// text. Throws as readKsdb does for too many columns or cells, leaving the table as it
+// was.
+void placeCells(TextBuffer text, size_t cellsFrom, int colCount,
+                int rowCount, char decSep, DataTable& table, std::string_view source);
 
 // readFileText, decodeText and readKsdb on the file at `path`.
 void readKsdbFile(const std::string& path, char decSep, DataTable& table);

@@ -128,6 +128,15 @@ void Button::click() {
   if (onClick) userEvent(onClick);
 }
 
+Image::Image(Control* parent, std::string name, std::string picture, bool transparent)
+    : Control(Kind::Image, parent, std::move(name)),
+      picture_(std::move(picture)),
+      transparent_(transparent) {}
+
+void Image::click() {
+  if (enabled() && onClick) userEvent(onClick);
+}
+
 CheckBox::CheckBox(Control* parent, std::string name, std::string caption)
     : Control(Kind::CheckBox, parent, std::move(name)) {
   setCaption(caption);

@@ -21,8 +21,22 @@ namespace kaldren::model {
 class Form;
 
 enum class Kind {
-  Form, Page, PageControl, GroupBox, Label, Button, CheckBox, RadioButton, ComboBox,
-  UpDown, TrackBar, ProgressBar, StringGrid, Chart, Panel
+  Form,
+  Page,
+  PageControl,
+  GroupBox,
+  Label,
+  Button,
+  CheckBox,
+  RadioButton,
+  ComboBox,
+  UpDown,
+  TrackBar,
+  ProgressBar,
+  StringGrid,
+  Chart,
+  Panel,
+  Image
 };
 
 class Control {
@@ -105,6 +119,21 @@ class Label : public Control {
 class Panel : public Control {
  public:
   Panel(Control* parent, std::string name);
+};
+
+// A picture from the program's own pictures, by name, drawn at the control's bounds.
+// A transparent one shows only its shape: where the picture is clear, nothing is drawn.
+class Image : public Control {
+ public:
+  Image(Control* parent, std::string name, std::string picture, bool transparent = false);
+  const std::string& picture() const { return picture_; }
+  bool transparent() const { return transparent_; }
+  std::function<void()> onClick;
+  void click();  // the user clicked the picture
+
+ private:
+  std::string picture_;
+  bool transparent_;
 };
 
 class GroupBox : public Control {

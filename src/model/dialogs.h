@@ -18,6 +18,8 @@ struct SaveDialog {
   std::string filter;
   int filterIndex = 1;
   std::string defaultExt;
+  // Choosing an existing file asks before it is replaced.
+  bool confirmOverwrite = false;
   std::string fileName;
 };
 

@@ -38,5 +38,9 @@ void Form::setFixedSize(bool on) {
   fixedSize_ = on;
   notify();
 }
+void Form::setMinimizeBox(bool on) {
+  minimizeBox_ = on;
+  notify();
+}
 
 }  // namespace kaldren::model

@@ -11,6 +11,9 @@ namespace kaldren::model {
 
 class Form : public Control {
  public:
+  // Where the window comes up when it is shown.
+  enum class Placement { Default, OwnerCentre, ScreenCentre };
+
   Form(std::string name, std::string caption, Dispatcher* dispatcher);
 
   Dispatcher* dispatcher() const { return dispatcher_; }
@@ -29,6 +32,11 @@ class Form : public Control {
   void setBorderless(bool on);
   bool fixedSize() const { return fixedSize_; }
   void setFixedSize(bool on);
+  Placement placement() const { return placement_; }
+  void setPlacement(Placement p) { placement_ = p; }
+  // The title bar's buttons besides the close box.
+  bool minimizeBox() const { return minimizeBox_; }
+  void setMinimizeBox(bool on);
 
  private:
   Dispatcher* dispatcher_;
@@ -37,6 +45,8 @@ class Form : public Control {
   Color background_ = colors::White;
   bool borderless_ = false;
   bool fixedSize_ = false;
+  Placement placement_ = Placement::Default;
+  bool minimizeBox_ = true;
 };
 
 }  // namespace kaldren::model

@@ -1,12 +1,14 @@
 #pragma once
 // What the program asks of its platform: message boxes, modal windows, file dialogs,
-// the file system and a blocking sleep. The Qt program supplies real ones; tests
-// supply scripted ones and read back what was shown.
+// the file system, a blocking sleep and the settings store. The Qt program supplies
+// real ones; tests supply scripted ones and read back what was shown.
 #include <string>
 
 namespace kaldren::model {
 
+class Chart;
 class Form;
+class SettingsStore;
 struct OpenDialog;
 struct SaveDialog;
 
@@ -40,6 +42,18 @@ class FileDialogService {
   virtual bool execute(SaveDialog& dialog) = 0;
 };
 
+// The desktop's shell: opens a document with its default program, starts a program.
+// Neither waits for what it started, and a failure to start is not reported.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // A page or file in the program the desktop chooses for it (the default browser for a
+  // help page).
+  virtual void openDocument(const std::string& path) = 0;
+  // A program, with no parameters.
+  virtual void startProgram(const std::string& path) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -50,12 +64,30 @@ class FileSystem {
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
 };
 
+// Pictures and paper of a chart as the screen shows it.
+class ChartOutput {
+ public:
+  virtual ~ChartOutput() = default;
+  // Draws `chart` in its on-screen state and size on white and writes it to `path` as a
+  // Windows bitmap, replacing a file there; throws kaldren::Error on failure.
+  virtual void saveBitmap(Chart& chart, const std::string& path) = 0;
+  // Prints `chart` as one landscape page on the default printer, stretched to the
+  // printable page less `marginPercent` of its size on each side, in a job titled
+  // `jobTitle`; the printer's orientation is put back afterwards, also on failure.
+  // Throws kaldren::Error when there is no printer or printing fails.
+  virtual void print(Chart& chart, int marginPercent, const std::string& jobTitle) = 0;
+};
+
 // Everything a window needs from outside, passed in once.
 struct Services {
   MessageService* messages = nullptr;
   WindowService* windows = nullptr;
   FileDialogService* dialogs = nullptr;
   FileSystem* files = nullptr;
+  // None: no key, as on a machine where it was never installed.
+  SettingsStore* settings = nullptr;
+  Shell* shell = nullptr;
+  ChartOutput* charts = nullptr;
 };
 
 }  // namespace kaldren::model

@@ -63,11 +63,13 @@ void FiveSchedulesPage::layout() {
   Button11.setBounds(8, 42, 56, 22);
   Button10.setBounds(68, 42, 57, 22);
   Label17.setBounds(8, 72, 76, 13);
-  Label19.setBounds(90, 72, 14, 13);
+  // Room for "10" clear of the up-down.
+  Label19.setBounds(89, 72, 16, 13);
   UpDown4.setBounds(108, 68, 17, 21);
   Label18.setBounds(8, 94, 80, 13);
-  TrackBar4.setBounds(2, 108, 86, 26);
-  Label21.setBounds(88, 114, 44, 13);
+  // "100 ms/p" whole inside the group's frame.
+  TrackBar4.setBounds(2, 108, 72, 26);
+  Label21.setBounds(76, 114, 54, 13);
   ProgressBar4.setBounds(8, 138, 117, 12);
   Label20.setBounds(4, 376, 133, 24);
   const int left = st().FiveChartsLeft;

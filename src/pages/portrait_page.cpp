@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numeric/kld.h"
+#include "pages/schedule_chart.h"
 
 namespace kaldren {
 
@@ -40,15 +41,7 @@ void configurePortrait(Chart& portrait, Color color, const std::string& seriesNa
 
 void configureCompanion(Chart& chart, const std::string& red, const std::string& blue) {
   chart.setVisible(false);
-  Axis left;
-  left.min = -1.01;
-  left.max = 1.01;
-  left.labels = true;
-  left.italicLabels = true;
-  left.grid = true;
-  left.gridDashed = true;
-  left.gridColor = colors::Gray;
-  chart.setLeftAxis(left);
+  chart.setLeftAxis(valueAxis());
   Axis bottom;
   bottom.labels = false;
   bottom.ticks = false;
@@ -102,11 +95,13 @@ void PortraitPage::layoutRunGroup() {
   c_.runGroup->setHeight(c_.shortHeight);
   c_.construct->setBounds(8, 14, 117, 23);
   c_.degreeCaption->setBounds(8, 44, 80, 13);
-  c_.degreeLabel->setBounds(96, 44, 12, 13);
+  // Room for "10" clear of the up-down.
+  c_.degreeLabel->setBounds(91, 44, 16, 13);
   c_.degree->setBounds(110, 40, 17, 21);
   c_.animate->setBounds(8, 64, 117, 17);
-  c_.rateBar->setBounds(2, 84, 86, 22);
-  c_.rate->setBounds(88, 88, 44, 13);
+  // "100 ms/p" whole inside the group's frame.
+  c_.rateBar->setBounds(2, 84, 72, 22);
+  c_.rate->setBounds(76, 88, 54, 13);
   c_.stop->setBounds(6, 107, 58, 19);
   c_.abort->setBounds(68, 107, 58, 19);
   c_.progress->setBounds(8, c_.tallHeight - 10, 117, 6);

@@ -19,6 +19,7 @@ using namespace model;
 void SchedulePage::beginScheduleRun(ScheduleCurve curve) {
   if (!work_.runs().begin(*this)) return;
   run_.curve = curve;
+  run_.column = ComboBox1.text();
   run_.active = true;
   for (Action* a : {&cmd().ClearAction, &cmd().UndoAction, &cmd().RedoAction}) a->setEnabled(false);
 }
@@ -58,9 +59,12 @@ void SchedulePage::scheduleTick() {
   const int s1 = isSpline ? s0 + kSchedulePointsPerTick - 1 : s0;
   const int available = isSpline ? std::min<int>(static_cast<int>(values.size()), st().SplineCount)
                                  : std::min<int>(static_cast<int>(values.size()), st().SampleCount);
+  if (!isSpline && st().SampleCount < 2)
+    throw Error(tooFewForCurveMessage(run_.column, st().SampleCount));
   if (s1 >= available)
-    throw Error("The curve being drawn has " + std::to_string(available) +
-                " points; the run cannot draw point " + std::to_string(s1 + 1) + " and stops.");
+    throw Error("Column " + run_.column + ": the curve being drawn has " +
+                std::to_string(available) + " points; the run cannot draw point " +
+                std::to_string(s1 + 1) + " and stops.");
 
   if (isSpline) {
     LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);

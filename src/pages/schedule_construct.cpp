@@ -68,9 +68,9 @@ void SchedulePage::restore(const Snapshot& s) {
   if (st().ScheduleHistory.size() > s.historySize) st().ScheduleHistory.resize(s.historySize);
   Label4.setCaption(s.label4);
   Label5.setCaption(s.label5);
-  // Clear was switched off for the Construct; like the other controls it comes back,
-  // also on an empty chart, where it has nothing to remove.
-  cmd().ClearAction.setEnabled(true);
+  // Clear was switched off for the Construct; it comes back only if the chart has a
+  // curve to remove: on an empty chart it would only drop Redo and Save project.
+  cmd().ClearAction.setEnabled(s.series > 0);
   cmd().UndoAction.setEnabled(s.undo);
   cmd().RedoAction.setEnabled(s.redo);
   cmd().SaveProjectAction.setEnabled(s.save);

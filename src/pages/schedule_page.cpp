@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/number_text.h"
 #include "pages/run_coordinator.h"
 #include "pages/schedule_chart.h"
 
@@ -52,14 +53,16 @@ void SchedulePage::layout() {
   GroupBox2.setBounds(2, 112, 133, 102);
   consGraph.setBounds(8, 14, 117, 25);
   CheckBox5.setBounds(8, 44, 80, 17);
-  Label11.setBounds(96, 45, 12, 13);
+  // Room for "10" clear of "Derivative" and of the up-down.
+  Label11.setBounds(91, 45, 16, 13);
   UpDown2.setBounds(110, 41, 17, 21);
   CheckBox1.setBounds(8, 62, 117, 17);
   BClear.setBounds(6, 80, 38, 20);
   BStartStop.setBounds(46, 80, 40, 20);
   Button1.setBounds(88, 80, 39, 20);
-  TrackBar1.setBounds(2, 104, 86, 26);
-  Label12.setBounds(88, 110, 44, 13);
+  // "100 ms/p" whole inside the group's frame.
+  TrackBar1.setBounds(2, 104, 72, 26);
+  Label12.setBounds(76, 110, 54, 13);
   ProgressBar1.setBounds(8, 131, 117, 12);
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
@@ -122,19 +125,38 @@ bool SchedulePage::constructAllowed() const { return curveCount() < kScheduleSer
 
 std::vector<std::string> SchedulePage::record() const { return st().ScheduleHistory; }
 
+// A project's records, four lines a curve, replayed as the user would rebuild them: the
+// first negative column ends them, an unfinished last record is left out.
 void SchedulePage::replay(const std::vector<std::string>& records) {
   ClearActionExecute();
   CheckBox1.setChecked(false);  // a project's curves are drawn at once
-  for (size_t k = 0; k + 4 <= records.size(); k += 4) {
-    const int column = std::stoi(records[k]);
-    const std::string& code = records[k + 1];
-    ScheduleCurve c;
-    c.smoothing = code == "1" ? Smoothing::No : code == "3" ? Smoothing::Spline : Smoothing::Lsm;
-    c.derivative = c.smoothing != Smoothing::No && records[k + 2] == "1";
-    choose(c);
-    ComboBox1.setItemIndex(column);
-    UpDown2.setPosition(std::stoi(records[k + 3]));
+  for (size_t a = 0; a < 4 * kScheduleSeries && a + 4 <= records.size(); a += 4) {
+    CheckBox5.setChecked(false);
+    const int column = strToInt(records[a]);
+    if (column < 0) break;
+    const bool derivative = strToInt(records[a + 2]) == 1;
+    // The degree line is what the label showed when the curve was built, whatever the
+    // smoothing: setting it for every record makes the rebuilt records, and so a project
+    // saved again, the same as those read. The label shows the position the fit will
+    // use, also for a degree out of range.
+    UpDown2.setPosition(strToInt(records[a + 3]));
     Label11.setCaption(std::to_string(UpDown2.position()));
+    switch (strToInt(records[a + 1])) {
+      case 1:
+        RadioButton3.setChecked(true);
+        break;
+      case 2:
+        RadioButton1.setChecked(true);
+        CheckBox5.setChecked(derivative);
+        break;
+      case 3:
+        RadioButton2.setChecked(true);
+        CheckBox5.setChecked(derivative);
+        break;
+      default:  // an unknown code keeps the choices as they are
+        break;
+    }
+    ComboBox1.setItemIndex(column);
     consGraphClick();
   }
 }

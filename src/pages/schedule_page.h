@@ -127,6 +127,8 @@ class SchedulePage final : public ChartPage {
     // The curve it started with: the choices are locked, but a run must not change its
     // arrays half way.
     ScheduleCurve curve;
+    // The column it draws, as its messages name it: the picker may change meanwhile.
+    std::string column;
   };
   Run run_;
   // Whether the curve in series k appended its record to ScheduleHistory.

@@ -6,13 +6,14 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "model/form.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
 #include "qt/resources_init.h"
-#include "model/form.h"
 
 namespace kaldren::qt {
 
@@ -50,14 +51,20 @@ QAction* ActionBinder::action(model::Action& a) {
   q->setShortcut(shortcutOf(a));
   q->setShortcutContext(Qt::WindowShortcut);
   if (const QString icon = actionIconPath(a); !icon.isEmpty()) q->setIcon(QIcon(icon));
-  auto sync = [&a, q] {
-    q->setText(toQ(a.caption()));
+  auto sync = [this, &a, q] {
+    // A menu item of its own name may caption the action's entry (a language file).
+    const auto entry = menuCaptions_.find(&a);
+    const bool own = entry != menuCaptions_.end() && !entry->second->caption.empty();
+    q->setText(toQ(own ? entry->second->caption : a.caption()));
     q->setEnabled(a.enabled());
     q->setToolTip(toQ(a.hint()));
     q->setStatusTip(toQ(a.hint()));
   };
   follow(a.changed, q, sync);
   sync();
+  refreshers_.push_back([q = QPointer<QAction>(q), sync] {
+    if (q) sync();
+  });
   connect(q, &QAction::triggered, q, [&a] { a.userExecute(); });
   window_->addAction(q);
   actions_[&a] = q;
@@ -69,10 +76,12 @@ QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
   if (!item.items.empty()) {
     QMenu* sub = menu->addMenu(toQ(item.caption));
     sub->setObjectName(toQ(item.name));
+    followTitle(sub, item);
     fillMenu(sub, item.items);
     return sub->menuAction();
   }
   if (item.action && item.caption.empty()) {
+    menuCaptions_.emplace(item.action, &item);
     QAction* q = action(*item.action);
     menu->addAction(q);
     return q;
@@ -84,8 +93,9 @@ QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
     // and shows the shortcut, which stays with the shared action (one key, one owner).
     model::Action& a = *item.action;
     action(a);
-    const QString caption = toQ(item.caption);
-    auto sync = [&a, q, caption] {
+    const model::MenuItem* entry = &item;
+    auto sync = [&a, q, entry] {
+      const QString caption = toQ(entry->caption);
       const QString keys = shortcutOf(a).toString(QKeySequence::NativeText);
       q->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
       q->setEnabled(a.enabled());
@@ -93,15 +103,31 @@ QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
     };
     follow(a.changed, q, sync);
     sync();
+    refreshers_.push_back([q = QPointer<QAction>(q), sync] {
+      if (q) sync();
+    });
     connect(q, &QAction::triggered, q, [&a] { a.userExecute(); });
   } else {
     q->setText(toQ(item.caption));
+    refreshers_.push_back([q = QPointer<QAction>(q), entry = &item] {
+      if (q) q->setText(toQ(entry->caption));
+    });
     connect(q, &QAction::triggered, q, [this, onClick = item.onClick] {
       if (onClick) form_.dispatch(onClick);
     });
   }
   menu->addAction(q);
   return q;
+}
+
+void ActionBinder::followTitle(QMenu* menu, const model::MenuItem& item) {
+  refreshers_.push_back([m = QPointer<QMenu>(menu), entry = &item] {
+    if (m) m->setTitle(toQ(entry->caption));
+  });
+}
+
+void ActionBinder::refreshMenus() {
+  for (const auto& refresh : refreshers_) refresh();
 }
 
 void ActionBinder::fillMenu(QMenu* menu, const std::vector<model::MenuItem>& items) {
@@ -121,6 +147,7 @@ void ActionBinder::fillMenuBar(QMenuBar* bar, const std::vector<model::MenuItem>
     }
     QMenu* menu = bar->addMenu(toQ(item.caption));
     menu->setObjectName(toQ(item.name));
+    followTitle(menu, item);
     fillMenu(menu, item.items);
   }
 }

@@ -3,6 +3,7 @@
 // tool bar and the pop-up menus that show it; menus and tool bars built from the
 // model's menu data.
 #include <QObject>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,13 +34,20 @@ class ActionBinder : public QObject {
   void fillMenuBar(QMenuBar* bar, const std::vector<model::MenuItem>& items);
   void fillMenu(QMenu* menu, const std::vector<model::MenuItem>& items);
   void fillToolBar(QToolBar* bar, const std::vector<model::ToolButton>& buttons);
+  // The menus' texts again from their items, whose captions may have changed. The
+  // items must stay where they were when the menus were filled.
+  void refreshMenus();
 
  private:
   QAction* menuEntry(const model::MenuItem& item, QMenu* menu);
+  void followTitle(QMenu* menu, const model::MenuItem& item);
 
   model::Form& form_;
   QWidget* window_;
   std::unordered_map<const model::Action*, QAction*> actions_;
+  // The menu item that shows an action's shared entry, for a caption of its own.
+  std::unordered_map<const model::Action*, const model::MenuItem*> menuCaptions_;
+  std::vector<std::function<void()>> refreshers_;
 };
 
 // The picture shown for an action on the tool bar (":/images/<action name>.png"); null

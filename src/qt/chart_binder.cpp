@@ -23,6 +23,7 @@
 
 #include "qt/chart_append_painter.h"
 #include "qt/chart_items.h"
+#include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"
 #include "qt/frame_batch.h"
 
@@ -263,9 +264,7 @@ void ChartPlot::applyLegend() {
     insertLegend(nullptr);
     return;
   }
-  auto* legend = new QwtLegend;
-  legend->setDefaultItemMode(QwtLegendData::ReadOnly);
-  if (look_.legendTop) legend->setMaxColumns(1);
+  auto* legend = new ChartLegend(!look_.legendTop);
   insertLegend(legend, look_.legendTop ? QwtPlot::TopLegend : QwtPlot::RightLegend);
   raiseForeignChildren();
 }

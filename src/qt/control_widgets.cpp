@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,12 +23,14 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "qt/chart_binder.h"
-#include "qt/grid_model.h"
-#include "qt/qt_text.h"
-#include "qt/up_down_widget.h"
 #include "model/chart.h"
 #include "model/string_grid.h"
+#include "qt/chart_binder.h"
+#include "qt/grid_model.h"
+#include "qt/grid_view.h"
+#include "qt/qt_text.h"
+#include "qt/resources_init.h"
+#include "qt/up_down_widget.h"
 
 namespace kaldren::qt {
 
@@ -346,7 +349,7 @@ BoundWidget pageControl(model::PageControl& c, QWidget* parent) {
 }
 
 BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
-  auto* w = new QTableView(parent);
+  auto* w = new GridView(parent);
   auto* model = new GridModel(c, w);
   w->setModel(model);
   // A plain grid: no fixed row or column, cells scrolled and selected but not edited.
@@ -355,7 +358,8 @@ BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
   w->setEditTriggers(QAbstractItemView::NoEditTriggers);
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   w->setWordWrap(false);
-  // Fixed section sizes keep a 65535-row table as quick as a short one.
+  // Fixed section sizes keep a 65535-row table as quick as a short one; the user sizes
+  // a column by its border in the grid (GridView), as the header is hidden.
   w->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   w->horizontalHeader()->setDefaultSectionSize(64);
@@ -367,6 +371,32 @@ BoundWidget stringGrid(model::StringGrid& c, QWidget* parent) {
   return b;
 }
 
+// A picture of the program's own, scaled to the control's bounds; a click reaches the
+// model.
+class PictureWidget : public QLabel {
+ public:
+  PictureWidget(model::Image& image, QWidget* parent) : QLabel(parent), image_(image) {
+    setPixmap(QPixmap(imagePath(image)));
+    setScaledContents(true);
+    if (image.transparent()) setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QLabel::mousePressEvent(event);
+    image_.click();
+  }
+
+ private:
+  model::Image& image_;
+};
+
+BoundWidget image(model::Image& c, QWidget* parent) {
+  BoundWidget b;
+  b.widget = new PictureWidget(c, parent);
+  return b;
+}
+
 BoundWidget chart(model::Chart& c, QWidget* parent) {
   BoundWidget b;
   b.widget = bindChart(c, parent);
@@ -375,6 +405,11 @@ BoundWidget chart(model::Chart& c, QWidget* parent) {
 }
 
 }  // namespace
+
+QString imagePath(const model::Image& image) {
+  ensureResources();
+  return QStringLiteral(":/images/") + toQ(image.picture()) + QStringLiteral(".png");
+}
 
 BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
   switch (c.kind()) {
@@ -398,6 +433,8 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
     case Kind::PageControl: return pageControl(static_cast<model::PageControl&>(c), parent);
     case Kind::StringGrid: return stringGrid(static_cast<model::StringGrid&>(c), parent);
     case Kind::Chart: return chart(static_cast<model::Chart&>(c), parent);
+    case Kind::Image:
+      return image(static_cast<model::Image&>(c), parent);
     case Kind::Form: break;
   }
   BoundWidget b;

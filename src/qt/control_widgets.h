@@ -24,6 +24,9 @@ struct BoundWidget {
   bool ownLook = false;
 };
 
+// The resource path of an image control's picture (":/images/<picture>.png").
+QString imagePath(const model::Image& image);
+
 // Creates the widget for `control` inside `parent` (for a page: the tab widget).
 BoundWidget makeControlWidget(model::Control& control, QWidget* parent);
 

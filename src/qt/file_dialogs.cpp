@@ -44,6 +44,7 @@ bool QtFileDialogs::execute(model::SaveDialog& d) {
   QString ext = toQ(d.defaultExt);
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
   dlg.setDefaultSuffix(ext);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmOverwrite);
   return run(dlg, d);
 }
 

@@ -1,16 +1,42 @@
 #include "qt/form_dialog.h"
 
+#include <QBitmap>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QPixmap>
+#include <QScreen>
 
+#include "qt/control_widgets.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
 
+namespace {
+
+Qt::WindowFlags flagsOf(const model::Form& form) {
+  if (form.borderless()) return Qt::Dialog | Qt::FramelessWindowHint;
+  Qt::WindowFlags f =
+      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (form.minimizeBox()) f |= Qt::WindowMinimizeButtonHint;
+  return f;
+}
+
+// The picture of a borderless window that shows only its shape, if it has one.
+const model::Image* shapeOf(const model::Form& form) {
+  if (!form.borderless()) return nullptr;
+  for (const model::Control* c : form.children())
+    if (c->kind() == model::Kind::Image) {
+      const auto* image = static_cast<const model::Image*>(c);
+      if (image->transparent()) return image;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
 FormDialog::FormDialog(model::Form& form, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      form_(form) {
+    : QDialog(parent, flagsOf(form)), form_(form) {
   setObjectName(toQ(form.name()));
   setAutoFillBackground(true);
   if (form.fixedSize()) {
@@ -20,11 +46,37 @@ FormDialog::FormDialog(model::Form& form, QWidget* parent)
     setMinimumSize(form.minWidth(), form.minHeight());
   }
   widgets_ = std::make_unique<WidgetTree>(form, this);
+  if (const model::Image* image = shapeOf(form)) {
+    // Only the picture's opaque part is the window: a mask cut from its transparency
+    // works with or without a compositing window manager.
+    const QPixmap picture = QPixmap(imagePath(*image))
+                                .scaled(image->width(), image->height(), Qt::IgnoreAspectRatio,
+                                        Qt::SmoothTransformation);
+    if (!picture.isNull() && picture.hasAlphaChannel()) {
+      QRegion shape(picture.mask());
+      shape.translate(image->left(), image->top());
+      setMask(shape);
+      setAttribute(Qt::WA_TranslucentBackground);
+      setAutoFillBackground(false);
+    }
+  }
   follow(form.changed, this, [this] { sync(); });
   sync();
 }
 
 FormDialog::~FormDialog() = default;
+
+void FormDialog::place() {
+  using Placement = model::Form::Placement;
+  QRect over;
+  if (form_.placement() == Placement::OwnerCentre && parentWidget())
+    over = parentWidget()->window()->frameGeometry();
+  else if (form_.placement() != Placement::Default)
+    if (QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+      over = s->availableGeometry();
+  if (over.isNull()) return;
+  move(over.center() - QPoint(width() / 2, height() / 2));
+}
 
 void FormDialog::sync() {
   setWindowTitle(toQ(form_.caption()));

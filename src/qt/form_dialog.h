@@ -17,6 +17,9 @@ class FormDialog : public QDialog {
   ~FormDialog() override;
 
   model::Form& form() const { return form_; }
+  // Moves the dialog where its form asks to come up (over the middle of the window it
+  // belongs to, or of the screen); called before each showing.
+  void place();
   WidgetTree& widgets() const { return *widgets_; }
 
  private:

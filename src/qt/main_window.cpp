@@ -1,6 +1,7 @@
 #include "qt/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
@@ -69,6 +70,7 @@ QTabWidget* MainWindow::pages() const { return widgets_->widgetAs<QTabWidget>(fo
 
 void MainWindow::sync() {
   setWindowTitle(toQ(form_.caption()));
+  actions_->refreshMenus();
   toolBar_->setVisible(form_.toolBarVisible());
 }
 
@@ -84,6 +86,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Once per run, however often the window is asked to close.
+  if (!closed_) {
+    closed_ = true;
+    form_.dispatch([this] { form_.FormClose(); });
+  }
+  event->accept();
 }
 
 void MainWindow::clientResized(QSize size) {

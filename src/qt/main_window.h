@@ -10,6 +10,7 @@
 #include "qt/action_binder.h"
 #include "qt/widget_tree.h"
 
+class QCloseEvent;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -37,6 +38,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing stores the options (FormClose); a failure is shown and the window closes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void sync();
@@ -50,6 +53,7 @@ class MainWindow : public QMainWindow {
   ActionBinder* actions_ = nullptr;
   std::unique_ptr<WidgetTree> widgets_;
   QSize pageSize_;
+  bool closed_ = false;
 };
 
 }  // namespace kaldren::qt

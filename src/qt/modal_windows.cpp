@@ -27,6 +27,7 @@ void QtWindows::showModal(model::Form& form) {
     if (!parent_) orphans_.push_back(d);
   }
   if (d->isVisible()) return;  // already on the screen: showing it again changes nothing
+  d->place();
   d->exec();
   // The run was ended under it (terminate): the loop is gone but the window is not.
   if (d->isVisible()) d->hide();

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "model/services.h"
+#include "qt/desktop_shell.h"
+#include "qt/chart_output.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"
 #include "qt/modal_windows.h"
-#include "model/services.h"
+#include "settings/reg_file_store.h"
 
 namespace kaldren::qt {
 
@@ -17,14 +20,21 @@ struct PlatformServices {
   QtWindows windows;
   QtFileDialogs dialogs;
   DiskFiles files;
+  DesktopShell shell;
+  // The user's settings file, where the environment says when the program starts.
+  RegFileStore settings{userSettingsPath()};
+  QtChartOutput charts;
 
   // Services for the logic.
   model::Services services() {
     model::Services s;
+    s.shell = &shell;
     s.messages = &messages;
     s.windows = &windows;
     s.dialogs = &dialogs;
     s.files = &files;
+    s.settings = &settings;
+    s.charts = &charts;
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.

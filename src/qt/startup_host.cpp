@@ -1,16 +1,23 @@
 #include "qt/startup_host.h"
 
+#include <qwt_plot.h>
+
 #include "qt/program_look.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
+
+std::string programDirectory() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  return dir.isEmpty() ? std::string() : fromQ(dir) + "/";
+}
 
 QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
                              char decimalSeparator)
     : app_(app),
       platform_(toQ(kMainCaption)),
       services_(platform_.services()),
-      context_{decimalSeparator, std::move(args)},
+      context_{decimalSeparator, std::move(args), programDirectory()},
       dispatcher_(platform_.messages) {}
 
 QtStartupHost::~QtStartupHost() {
@@ -38,6 +45,9 @@ void QtStartupHost::createMainWindow() {
   form_ = std::make_unique<TForm1>(services_, dispatcher_, context_);
   createMain(*form_);
   window_ = std::make_unique<MainWindow>(*form_);
+  platform_.charts.setLookup([w = window_.get()](const model::Chart& c) {
+    return w->widgets().widgetAs<QwtPlot>(c);
+  });
   platform_.setParentWidget(window_.get());
 }
 

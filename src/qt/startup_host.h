@@ -15,6 +15,9 @@
 
 namespace kaldren::qt {
 
+// The folder of the running program's file, ending in '/'.
+std::string programDirectory();
+
 class QtStartupHost : public StartupHost {
  public:
   // `args`: the command-line parameters after the program name.

@@ -61,7 +61,8 @@ TEST(ExcelImport, FilterOneReadsAWorkbookWhateverItsName) {
 }
 
 // A bad workbook after a good one: the message names it, the table and the view are
-// emptied (no extra rows), the pickers stay empty, and the next open works.
+// emptied (no extra rows), the pickers stay empty, the title names no file, and the next
+// open works.
 TEST(ExcelImport, BadWorkbookLeavesEmptiedTableAndProgramWorking) {
   Harness h;
   h.files.files["/d/good.xlsx"] = book("xw_d20.xlsx");
@@ -82,7 +83,8 @@ TEST(ExcelImport, BadWorkbookLeavesEmptiedTableAndProgramWorking) {
     EXPECT_EQ(f.table().storedColumns(), 0);
     EXPECT_EQ(f.StringGrid1.rowCount(), 1);
     EXPECT_TRUE(f.schedule.ComboBox1.items().empty());
-    EXPECT_EQ(f.caption(), K + " - good.xlsx");
+    // The title names no file: none is open.
+    EXPECT_EQ(f.caption(), K);
   }
 }
 

@@ -144,14 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"noext", {"/d.x/e"}, true, false, false, true, true, K + " - e"}),
     [](const auto& i) { return i.param.name; });
 
-// A reader that fails (a broken workbook, a project reader not built yet) fails like a
+// A reader that fails (a broken workbook, a project header line that is no integer) fails like a
 // reader error: a message, the window opens, the later creation steps are skipped,
 // DataLoaded is already set.
 TEST(StartUp, ReaderFailureSkipsLaterStepsButWindowOpens) {
   const std::pair<const char*, const char*> cases[] = {
       {"/d/w.xls", "not an Excel workbook"},
       {"/d/w.XLSx", "not an Excel workbook"},
-      {"/d/p.ksp", "cannot be read yet"}};
+      {"/d/p.ksp", "line 1 of its header: 'x' is not a valid integer value"}};
   for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
     Harness h({path});

@@ -98,7 +98,7 @@ TEST_F(OpenData, NewTableReplacesEveryTitle) {
 }
 
 // A reader error after a table was loaded: the table is already emptied, the pickers stay
-// empty, DataLoaded and the Construct buttons keep their state.
+// empty, DataLoaded and the Construct buttons keep their state, the title names no file.
 TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
   h.open("/d/tui.ksdb", 2);
   const struct {
@@ -127,7 +127,8 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
     EXPECT_TRUE(f->fiveSchedules.ComboBox5.items().empty());
     EXPECT_TRUE(f->state().DataLoaded);
     EXPECT_TRUE(f->schedule.consGraph.enabled());
-    EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
+    // No file is open any more.
+    EXPECT_EQ(f->caption(), "\"KALDREN\" system");
   }
 }
 

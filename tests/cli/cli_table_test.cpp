@@ -240,4 +240,24 @@ TEST_F(CliTable, UnknownLocaleReadsWithAPoint) {
   EXPECT_EQ(r.out, "1\t3\nU\n1.5\n2\n");
 }
 
+// A project's table, as "Open project" places it (its header skipped), by extension or
+// by the option; a broken header fails with the reader's message.
+TEST_F(CliTable, ReadsTheTableOfAProject) {
+  std::string header = "\xEF\xBB\xBF" "3\r\n4\r\n0\r\n2\r\n0\r\n7\r\n";
+  for (int k = 0; k < 27; ++k) header += "-1\r\n";
+  const std::string cells = "Time\r\n0\r\n1\r\n2\r\n\r\n5\r\n6\r\nI\r\n8\r\n";
+  for (const char* name : {"p.ksp", "p.KSP"}) {
+    const CliRun r = table({write(name, header + cells)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3\t4\nTime\t\tI\n0\t5\t8\n1\t6\t\n2\t\t\n") << name;
+  }
+  EXPECT_EQ(table({write("p.dat", header + cells), "--reader", "ksp"}).out.substr(0, 4), "3\t4\n");
+
+  const CliRun bad = table({write("bad.ksp", "3\r\n4\r\nx\r\n")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "Cannot open \"" + (dir_ / "bad.ksp").string() +
+                         "\": line 3 of its header: 'x' is not a valid integer value\n");
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ ALLOWED = {
     "analysis": {"base", "numeric", "data"},
     "model": {"base"},
     "pages": {"base", "numeric", "data", "analysis", "model"},
-    "settings": {"base", "model"},
+    "settings": {"base", "numeric", "data", "model"},
     "project": {"base", "numeric", "data", "analysis", "model"},
     "app": {"base", "numeric", "data", "analysis", "model", "pages", "settings", "project"},
     "qt": {"base", "numeric", "data", "analysis", "model", "pages", "settings", "project", "app"},

@@ -179,28 +179,6 @@ TEST_F(PageCaptions, AShortFileLeavesTheCaptionsItLacks) {
   EXPECT_EQ(f->schedule.TabSheet2.caption(), "Schedule");
 }
 
-using ComingPages = SchedulePage;
-
-TEST_F(ComingPages, CommandsWithoutTheirWorkSaySo) {
-  struct Case {
-    model::Action* action;
-    const char* message;
-  };
-  const Case cases[] = {
-      {&f->OpenProjectAction, "Opening a project is not available yet in this version."},
-      {&f->SaveToBitmapAction, "Saving a picture is not available yet in this version."},
-      {&f->PrintAction, "Printing is not available yet in this version."},
-      {&f->OptionsAction, "The options dialog is not available yet in this version."},
-      {&f->HelpAction, "Help is not available yet in this version."},
-      {&f->AboutAction, "The about box is not available yet in this version."},
-  };
-  for (const auto& c : cases) {
-    h.messages.clear();
-    c.action->userExecute();
-    EXPECT_EQ(h.messages.infos, std::vector<std::string>{c.message}) << c.action->name();
-  }
-}
-
 using ShownPage = SchedulePage;
 
 TEST_F(ShownPage, TheShownChartPageAndItsChart) {

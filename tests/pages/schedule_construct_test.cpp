@@ -361,10 +361,9 @@ TEST_P(ScheduleBadInput, ShowsItsMessageDrawsNothingAndLeavesThePageAsItWas) {
   if (c.choice == Choice::Spline) splineSmoothing();
   animate(animated);
 
-  auto controls = pageControls(*f);
-  // Clear comes back on with the other controls the Construct switched off.
-  for (auto& [name, on] : controls.enabled)
-    if (name == "ClearAction") on = true;
+  // Every control the Construct switched off comes back as it was; Clear too, which is
+  // on exactly when a curve is on the chart.
+  const auto controls = pageControls(*f);
   const AnalysisState before = st();
   const std::string label4 = f->schedule.Label4.caption(), label5 = f->schedule.Label5.caption();
   const int next = before.SeriesOnSchedule;
@@ -373,6 +372,7 @@ TEST_P(ScheduleBadInput, ShowsItsMessageDrawsNothingAndLeavesThePageAsItWas) {
 
   EXPECT_EQ(errors(), std::vector<std::string>{c.message});
   EXPECT_EQ(pageControls(*f), controls);
+  EXPECT_EQ(f->ClearAction.enabled(), curveBefore);
   EXPECT_EQ(series(next).count(), 0u);
   EXPECT_EQ(series(next).title(), " ");
   EXPECT_EQ(st().SeriesOnSchedule, before.SeriesOnSchedule);

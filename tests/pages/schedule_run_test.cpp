@@ -20,6 +20,8 @@ using testing::SchedulePage;
 using ScheduleRun = SchedulePage;
 using Controls = std::initializer_list<model::Control*>;
 
+enum class Choice { No, Lsm, Spline };
+
 TEST_F(ScheduleRun, FiveRawSamplesTakeFiveTicksWithTheElapsedTime) {
   load({{"U", counting(5)}});
   noSmoothing();
@@ -309,35 +311,75 @@ TEST_F(ScheduleRun, SixthCurvesRunEndsWithConstructAndRedoOff) {
   EXPECT_EQ(f->schedule.Series5.count(), 5u);
 }
 
-TEST_F(ScheduleRun, ATickThatCannotDrawStopsOnceAndReturnsThePageToIdle) {
-  load({{"U", counting(9)}});
-  lsm(3);
+// Something takes the arrays from under a run after a few ticks. The tick names the
+// column it was drawing, as Construct's messages do, also when the picker has moved on.
+struct TickFault {
+  const char* name;
+  Choice choice;
+  bool derivative;
+  int ticksBefore;
+  void (*take)(AnalysisState&);
+  std::string message;
+};
+
+std::vector<TickFault> tickFaults() {
+  return {
+      {"LsmValuesShrunk", Choice::Lsm, false, 2, [](AnalysisState& s) { s.LsmValues.resize(2); },
+       "Column U: the curve being drawn has 2 points; the run cannot draw point 3 and stops."},
+      {"LsmDerivsShrunk", Choice::Lsm, true, 4, [](AnalysisState& s) { s.LsmDerivs.resize(4); },
+       "Column U: the curve being drawn has 4 points; the run cannot draw point 5 and stops."},
+      {"SamplesShrunk", Choice::No, false, 3, [](AnalysisState& s) { s.Samples.resize(3); },
+       "Column U: the curve being drawn has 3 points; the run cannot draw point 4 and stops."},
+      {"SampleCountOne", Choice::No, false, 1, [](AnalysisState& s) { s.SampleCount = 1; },
+       "Column U has 1 number: a curve needs at least 2."},
+      {"SplineDerivsShrunk", Choice::Spline, true, 1,
+       [](AnalysisState& s) { s.SplineDerivs.resize(60); },
+       "Column U: the curve being drawn has 60 points; the run cannot draw point 100 and "
+       "stops."},
+  };
+}
+
+class ScheduleTickFault : public SchedulePage, public ::testing::WithParamInterface<TickFault> {};
+
+TEST_P(ScheduleTickFault, StopsOnceNamingTheColumnAndReturnsThePageToIdle) {
+  const TickFault& c = GetParam();
+  load({{"U", counting(9)}, {"V", counting(9)}});
+  if (c.choice == Choice::No) noSmoothing();
+  if (c.choice == Choice::Lsm) lsm(3, c.derivative);
+  if (c.choice == Choice::Spline) splineSmoothing(c.derivative);
   animate(true);
   construct();
+  ASSERT_TRUE(f->schedule.scheduleRunning());
+  for (int k = 0; k < c.ticksBefore; ++k) f->schedule.Timer1.fire();
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  f->schedule.ComboBox1.setItemIndex(1);
+  c.take(st());
   f->schedule.Timer1.fire();
-  f->schedule.Timer1.fire();
-  // Something took the fit from under the run.
-  st().LsmValues.resize(2);
-  f->schedule.Timer1.fire();
-  ASSERT_EQ(errors().size(), 1u);
-  EXPECT_EQ(errors()[0],
-            "The curve being drawn has 2 points; the run cannot draw point 3 and stops.");
+  EXPECT_EQ(errors(), std::vector<std::string>{c.message});
   EXPECT_FALSE(f->schedule.Timer1.enabled());
   EXPECT_FALSE(f->schedule.scheduleRunning());
   EXPECT_EQ(series(0).count(), 0u);
+  EXPECT_EQ(series(0).title(), " ");
   EXPECT_EQ(st().SeriesOnSchedule, 0);
   EXPECT_TRUE(st().ScheduleHistory.empty());
-  for (model::Control* c :
+  for (model::Control* ctl :
        Controls{&f->schedule.consGraph, &f->phase.Button5, &f->schedule.RadioButton1,
-                &f->schedule.UpDown2, &f->schedule.CheckBox5, &f->schedule.CheckBox1,
-                &f->Form4->GroupBox3})
-    EXPECT_TRUE(c->enabled()) << c->name();
+                &f->schedule.CheckBox1, &f->Form4->GroupBox3})
+    EXPECT_TRUE(ctl->enabled()) << ctl->name();
+  EXPECT_EQ(f->schedule.UpDown2.enabled(), c.choice == Choice::Lsm);
+  EXPECT_EQ(f->schedule.CheckBox5.enabled(), c.choice != Choice::No);
   EXPECT_TRUE(f->OpenAction.enabled());
   EXPECT_FALSE(f->AbortAction.enabled());
   EXPECT_FALSE(f->SSAction.enabled());
+  EXPECT_FALSE(f->ClearAction.enabled());
   f->schedule.Timer1.fire();
   EXPECT_EQ(errors().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScheduleTickFault, ::testing::ValuesIn(tickFaults()),
+                         [](const ::testing::TestParamInfo<TickFault>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(ScheduleRun, ATickAfterTheRunDrawsNothing) {
   load({{"U", counting(3)}});

@@ -73,6 +73,31 @@ TEST_F(ScheduleUndo, UndoOfTheOnlyCurveDisablesUndoAndClear) {
   EXPECT_EQ(st().SeriesOnSchedule, 0);
 }
 
+// A Construct that cannot draw on the chart Undo emptied leaves Clear off, so a press
+// of it cannot drop the Redo and the Save project that are still on.
+TEST_F(ScheduleUndo, FailedConstructOnTheEmptiedChartLeavesClearOffAndRedoOn) {
+  load({{"A", counting(9)}, {"Two", {"5", "6"}}});
+  constructColumn(0);
+  f->UndoAction.userExecute();
+  ASSERT_TRUE(f->RedoAction.enabled());
+  ASSERT_TRUE(f->SaveProjectAction.enabled());
+  f->schedule.ComboBox1.setItemIndex(1);
+  splineSmoothing();
+  construct();
+  ASSERT_EQ(errors(),
+            std::vector<std::string>{"Column Two has 2 numbers: a spline needs at least 3."});
+  EXPECT_FALSE(f->ClearAction.enabled());
+  f->ClearAction.userExecute();
+  EXPECT_TRUE(f->RedoAction.enabled());
+  EXPECT_TRUE(f->SaveProjectAction.enabled());
+  // Redo still draws the curve Undo took.
+  f->RedoAction.userExecute();
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(st().SeriesOnSchedule, 1);
+  EXPECT_EQ(f->schedule.Series1.title(), "A-L");
+  EXPECT_TRUE(f->ClearAction.enabled());
+}
+
 TEST_F(ScheduleUndo, UndoLeavesTheLabelsAndTheSettingsForRedo) {
   lsm(3, true);
   constructColumn(1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_panner.h>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "qt/chart_items.h"
+#include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
@@ -215,6 +217,72 @@ TEST_F(ChartBinderTest, LegendFollowsTheModel) {
   EXPECT_EQ(legendEntries(portrait, portrait->curve(0)), 1);
   EXPECT_TRUE(portrait->curve(0)->legendIcon(0, QSizeF(16, 8)).isNull());
   EXPECT_FALSE(plot->curve(0)->legendIcon(0, QSizeF(16, 8)).isNull());
+}
+
+// Beside the plot the legend keeps one width whatever it lists, also nothing, so the
+// canvas stays where it is and the curves already drawn do not stretch; a title wider
+// than the legend is cut with an ellipsis and shows whole in the entry's tip.
+TEST_F(ChartBinderTest, LegendBesideThePlotKeepsItsWidthAndTheCanvasStays) {
+  model::Chart& chart = form_->schedule.Chart1;
+  ChartPlot* plot = bind(chart);
+  host_.resize(1000, 700);
+  plot->resize(786, 629);
+  host_.show();
+  auto settle = [&] {
+    QCoreApplication::processEvents();
+    plot->updateLayout();
+  };
+  settle();
+  auto* legend = qobject_cast<qt::ChartLegend*>(plot->legend());
+  ASSERT_NE(legend, nullptr);
+  ASSERT_TRUE(legend->beside());
+  const QRect canvas = plot->canvas()->geometry();
+  EXPECT_TRUE(legend->isVisible());
+  EXPECT_EQ(legend->width(), legend->fixedWidth());
+  EXPECT_LE(canvas.right(), legend->geometry().left());
+
+  const std::string longTitle = "d(Temperature of the boiler feed water at the inlet-S)";
+  const char* titles[] = {"U", "Temperature-L", "d(Pressure-S)", "I", "Vibration-S", ""};
+  for (size_t k = 0; k < 6; ++k) {
+    const std::string title = k == 5 ? longTitle : titles[k];
+    SCOPED_TRACE(title);
+    chart.seriesAt(k).setTitle(title);
+    settle();
+    EXPECT_EQ(plot->canvas()->geometry(), canvas);
+    EXPECT_EQ(legend->width(), legend->fixedWidth());
+  }
+  auto label = [&](size_t k) {
+    const auto widgets = legend->legendWidgets(plot->itemToInfo(plot->curve(k)));
+    return widgets.isEmpty() ? nullptr : qobject_cast<QwtLegendLabel*>(widgets.front());
+  };
+  ASSERT_NE(label(5), nullptr);
+  const QString shown = label(5)->text().text();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(QString::fromStdString(longTitle).startsWith(shown.chopped(1)));
+  EXPECT_EQ(label(5)->toolTip().toStdString(), longTitle);
+  EXPECT_LE(label(5)->geometry().right(), legend->contentsRect().right());
+  ASSERT_NE(label(1), nullptr);
+  EXPECT_EQ(label(1)->text().text(), "Temperature-L");
+  EXPECT_EQ(label(1)->toolTip(), "");
+
+  // Curves leaving, all of them: the canvas still stays.
+  for (size_t k = 6; k-- > 0;) {
+    chart.seriesAt(k).setTitle(" ");
+    settle();
+    EXPECT_EQ(plot->canvas()->geometry(), canvas) << k;
+  }
+  // Without a legend the canvas takes its room.
+  chart.setLegendVisible(false);
+  settle();
+  EXPECT_GT(plot->canvas()->geometry().width(), canvas.width());
+
+  // Above a portrait the legend sizes itself to its titles, as before.
+  ChartPlot* portrait = bind(form_->phase.Chart2);
+  form_->phase.Chart2.setLegendVisible(true);
+  auto* top = qobject_cast<qt::ChartLegend*>(portrait->legend());
+  ASSERT_NE(top, nullptr);
+  EXPECT_FALSE(top->beside());
+  EXPECT_TRUE(top->isEmpty());
 }
 
 TEST_F(ChartBinderTest, View3DGivesThePlotDepth) {

@@ -103,6 +103,31 @@ TEST_F(MainWindowTest, OneActionBehindMenuToolBarAndPopup) {
   EXPECT_EQ(window->chartMenu()->actions().at(4)->text(), "Start");
 }
 
+TEST_F(MainWindowTest, MenusFollowTheCaptionsALanguageFileSets) {
+  form().setMenuCaption("File1", "Файл");
+  form().setMenuCaption("Open1", "&Открыть базу данных");
+  form().setMenuCaption("Save1", "&Сохранить как рисунок");
+  form().setMenuCaption("Converter1", "Конвертер");
+  QApplication::processEvents();
+  QStringList bar;
+  for (QAction* a : window->menuBar()->actions()) bar << a->text();
+  EXPECT_EQ(bar.front(), "Файл");
+  QAction* open = window->actions().action(form().OpenAction);
+  EXPECT_EQ(open->text(), "&Открыть базу данных");
+  EXPECT_EQ(
+      menu("File1")->actions().at(4)->text(),
+      "&Сохранить как рисунок\t" + QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText));
+  EXPECT_EQ(menu("ools1")->actions().at(0)->text(), "Конвертер");
+  // The action's own changes keep the item's caption.
+  form().OpenAction.setEnabled(false);
+  EXPECT_EQ(open->text(), "&Открыть базу данных");
+  EXPECT_FALSE(open->isEnabled());
+  form().SaveToBitmapAction.setHint("Рисунок");
+  EXPECT_EQ(
+      menu("File1")->actions().at(4)->text(),
+      "&Сохранить как рисунок\t" + QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText));
+}
+
 struct ShortcutCase {
   model::Action TForm1::*action;
   const char* keys;

@@ -24,34 +24,13 @@
 #include "qt_app.h"
 #include "settings/options_form.h"
 #include "support/scripted_services.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::qtApp;
-
-// Runs `answer` on the modal window once it is up (or fails after a while). The polling
-// timer belongs to the application and is deleted once it has answered or given up.
-template <class W>
-void whenModal(std::function<void(W*)> answer) {
-  auto* poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, tries = 0]() mutable {
-    poll->setInterval(10);
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      answer(w);
-      return;
-    }
-    if (++tries > 200) {
-      poll->stop();
-      poll->deleteLater();
-      ADD_FAILURE() << "no modal window came up";
-      if (QWidget* m = QApplication::activeModalWidget()) m->close();
-    }
-  });
-  poll->start(0);
-}
+using kaldren::testing::whenModal;
 
 TEST(QtMessages, ErrorBoxHasTheCriticalIconOneOkAndTheTitle) {
   qtApp();
@@ -164,7 +143,7 @@ TEST(DiskFiles, ExistsReadsAndWrites) {
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
+              "Cannot write file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
   }
   EXPECT_THROW(files.readFile(base + "/missing.ksdb"), Error);
 }

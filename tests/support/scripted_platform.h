@@ -2,12 +2,15 @@
 // Platform services for tests: messages are recorded, dialogs answer from a script,
 // files live in memory. Model objects only, so the model's own tests use them too.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "model/chart.h"
 #include "model/dialogs.h"
 #include "model/form.h"
 #include "model/services.h"
@@ -26,10 +29,16 @@ struct ScriptedMessages : model::MessageService {
 
 struct ScriptedWindows : model::WindowService {
   std::vector<std::string> modalShown;  // captions, in order
+  std::vector<const model::Form*> modalClosed;  // the windows closeModal was asked to close
   std::vector<int> sleeps;
   bool terminated = false;
-  void showModal(model::Form& f) override { modalShown.push_back(f.caption()); }
-  void closeModal(model::Form&) override {}
+  // What the user does while a window is up (showModal returns when it has run).
+  std::function<void(model::Form&)> whileShown;
+  void showModal(model::Form& f) override {
+    modalShown.push_back(f.caption());
+    if (whileShown) whileShown(f);
+  }
+  void closeModal(model::Form& f) override { modalClosed.push_back(&f); }
   void terminate() override { terminated = true; }
   void sleepMs(int ms) override { sleeps.push_back(ms); }
 };
@@ -62,6 +71,13 @@ struct ScriptedDialogs : model::FileDialogService {
   }
 };
 
+// Records what the desktop was asked to open or start.
+struct ScriptedShell : model::Shell {
+  std::vector<std::string> documents, programs;
+  void openDocument(const std::string& path) override { documents.push_back(path); }
+  void startProgram(const std::string& path) override { programs.push_back(path); }
+};
+
 struct MemoryFiles : model::FileSystem {
   std::map<std::string, std::string> files;
   // Names that are there but are no files (a folder, a named pipe): reading one throws
@@ -75,7 +91,50 @@ struct MemoryFiles : model::FileSystem {
       throw Error("Cannot open file \"" + p + "\". No such file or directory");
     return it->second;
   }
-  void writeFile(const std::string& p, const std::string& bytes) override { files[p] = bytes; }
+  // Names refused for writing as read-only files are; and a write that fails part way
+  // (a full disk) with the message given, the old file left as it was.
+  std::set<std::string> readOnly;
+  std::optional<std::string> writeFailure;
+  int writes = 0;
+  void writeFile(const std::string& p, const std::string& bytes) override {
+    if (readOnly.count(p))
+      throw Error("Cannot write file \"" + p + "\". The file is read-only.");
+    if (writeFailure) throw Error(*writeFailure);
+    ++writes;
+    files[p] = bytes;
+  }
 };
+
+// Pictures and printing recorded: which chart, where, how.
+struct ScriptedCharts : model::ChartOutput {
+  struct Picture {
+    std::string chart, path;
+  };
+  struct Print {
+    std::string chart;
+    int margin;
+    std::string title;
+  };
+  std::vector<Picture> pictures;
+  std::vector<Print> prints;
+  std::optional<std::string> failure;  // the platform's error, thrown by the next call
+  void saveBitmap(model::Chart& chart, const std::string& path) override;
+  void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
+};
+
+}  // namespace kaldren::testing
+
+namespace kaldren::testing {
+
+inline void ScriptedCharts::saveBitmap(model::Chart& chart, const std::string& path) {
+  if (failure) throw Error(*failure);
+  pictures.push_back({chart.name(), path});
+}
+
+inline void ScriptedCharts::print(model::Chart& chart, int marginPercent,
+                                  const std::string& jobTitle) {
+  if (failure) throw Error(*failure);
+  prints.push_back({chart.name(), marginPercent, jobTitle});
+}
 
 }  // namespace kaldren::testing

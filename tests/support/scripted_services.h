@@ -6,17 +6,24 @@
 
 #include "app/form1.h"
 #include "data/text_lines.h"
+#include "support/memory_settings.h"
 #include "support/scripted_platform.h"
 
 namespace kaldren::testing {
 
 // A main window over scripted services, created (and optionally shown) as the program
 // does it.
+// Where the harness's program lies: its language files and help pages go below it.
+inline constexpr const char* kProgramDir = "/opt/kaldren/";
+
 struct Harness {
   ScriptedMessages messages;
   ScriptedWindows windows;
   ScriptedDialogs dialogs;
   MemoryFiles files;
+  ScriptedShell shell;
+  MemorySettings settings;  // no key unless a test gives it one
+  ScriptedCharts charts;
   model::Services services;
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
@@ -27,6 +34,10 @@ struct Harness {
     services.windows = &windows;
     services.dialogs = &dialogs;
     services.files = &files;
+    services.shell = &shell;
+    context.programDir = kProgramDir;
+    services.settings = &settings;
+    services.charts = &charts;
     context.decimalSeparator = decSep;
     context.args = std::move(args);
   }

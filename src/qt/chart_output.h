@@ -1,0 +1,53 @@
+#pragma once
+// Pictures and prints of a chart as the screen shows it: QwtPlotRenderer draws the plot
+// (its zoom, curves, legend and axes) on white, and the captions placed inside the chart
+// are drawn where they stand. Pictures are Windows bitmaps; prints go to the default
+// printer (or a PDF file) in landscape, stretched to the page.
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "model/services.h"
+
+class QPainter;
+class QPrinter;
+class QRectF;
+class QwtPlot;
+
+namespace kaldren::qt {
+
+// The chart at its on-screen size, on white.
+QImage renderChart(QwtPlot& plot);
+// The chart drawn into `target`, stretched to it in both directions.
+void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target);
+
+class QtChartOutput : public model::ChartOutput {
+ public:
+  // Finds the plot that shows a model chart (set once the window exists).
+  using Lookup = std::function<QwtPlot*(const model::Chart&)>;
+
+  QtChartOutput();
+  ~QtChartOutput() override;
+
+  void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
+  // Prints go into this PDF file rather than to the default printer.
+  void setPdfTarget(const QString& path);
+  // Whether there is a default printer (the system's answer unless set; tests set it).
+  void setPrinterCheck(std::function<bool()> check) { hasPrinter_ = std::move(check); }
+  // The printer the program keeps for the run, as the platform's printer object.
+  QPrinter& printer();
+
+  void saveBitmap(model::Chart& chart, const std::string& path) override;
+  void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
+
+ private:
+  QwtPlot& plotOf(const model::Chart& chart) const;
+
+  Lookup lookup_;
+  std::unique_ptr<QPrinter> printer_;
+  QString pdfTarget_;
+  std::function<bool()> hasPrinter_;
+};
+
+}  // namespace kaldren::qt

@@ -1,0 +1,133 @@
+#include "settings/reg_file_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "base/error.h"
+#include "settings/reg_file.h"
+
+namespace kaldren {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& path, int err) {
+  throw Error(std::string(what) + " file \"" + path + "\". " + std::strerror(err));
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string userSettingsPath() {
+  // A relative XDG_CONFIG_HOME is to be ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.config";
+  } else {
+    return {};
+  }
+  return base + "/SoftWare/Kaldren System.reg";
+}
+
+bool RegFileStore::keyExists() {
+  std::error_code ec;
+  return !path_.empty() && fs::is_regular_file(path_, ec);
+}
+
+std::string RegFileStore::readBytes() {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail("Cannot open", path_, errno);
+  std::string bytes;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      fail("Cannot read", path_, err);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    // A settings key is a few hundred bytes; anything this large is not one.
+    if (bytes.size() > (1u << 20)) {
+      ::close(fd);
+      throw Error("The settings file \"" + path_ + "\" is over 1 MB: it is no settings key.");
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+model::SettingsValues RegFileStore::readKey() {
+  try {
+    return RegFile::parse(readBytes()).values();
+  } catch (const Error& e) {
+    const std::string what = e.what();
+    if (what.find(path_) != std::string::npos) throw;
+    throw Error(what + " (" + path_ + ")");
+  }
+}
+
+void RegFileStore::writeKey(const model::SettingsValues& values) {
+  if (!keyExists())
+    throw Error("The settings file \"" + path_ + "\" is gone; it is not created again.");
+  RegFile file = RegFile::parse(readBytes());
+  file.set(values);
+  const std::string bytes = file.text();
+
+  std::error_code ec;
+  const fs::path target = fs::canonical(path_, ec);
+  if (ec) fail("Cannot write", path_, ec.value());
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) fail("Cannot write", path_, errno);
+
+  // A hidden name beside the file, on the same file system, so the rename is atomic.
+  std::string temp = target.parent_path().string();
+  temp += "/.";
+  temp += target.filename().string();
+  temp += ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) fail("Cannot write", path_, errno);
+  auto abandon = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    fail("Cannot write", path_, err);
+  };
+  if (::fchmod(fd, st.st_mode & 07777) != 0) abandon(errno);
+  if (!writeAll(fd, bytes)) abandon(errno);
+  // On the disk before it replaces the old file, so a crash leaves one of the two whole.
+  if (::fsync(fd) != 0) abandon(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail("Cannot write", path_, err);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail("Cannot write", path_, err);
+  }
+}
+
+}  // namespace kaldren

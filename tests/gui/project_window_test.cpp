@@ -1,0 +1,181 @@
+// The program on a real X server with the example project: its charts drawn at the
+// first showing, pictures saved through the real file dialog, the print of a portrait
+// into a PDF file, and the messages of the pages that have no chart to give.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "gui_app.h"
+#include "qt/main_window.h"
+#include "qt/startup_host.h"
+
+namespace kaldren::qt {
+namespace {
+
+using kaldren::testing::guiApp;
+using kaldren::testing::openMainWindow;
+
+// Answers the modal windows to come, in order: each step takes the first modal window
+// it knows (a file dialog, a message box) and says so by returning true. A modal
+// window that no step takes is closed after ten seconds and fails the test, so a test
+// never waits for a hand that does not come.
+class ModalScript {
+ public:
+  using Step = std::function<bool(QWidget*)>;
+  ModalScript() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start(20);
+    since_.start();
+    retry_.start();
+  }
+  void then(Step step) { steps_.push_back(std::move(step)); }
+  bool done() const { return steps_.empty(); }
+
+ private:
+  void tick() {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m) return;
+    if (m == handled_) {
+      // Answered but still up: a file dialog may reset its name while it lists its
+      // folder, so the answer is given again until the window goes.
+      if (since_.elapsed() > 10000) {
+        ADD_FAILURE() << "a modal window that stays after its answer: "
+                      << m->windowTitle().toStdString();
+        m->close();
+      } else if (retry_.elapsed() > 500 && last_) {
+        last_(m);
+        retry_.restart();
+      }
+      return;
+    }
+    if (!steps_.empty() && steps_.front()(m)) {
+      handled_ = m;
+      last_ = std::move(steps_.front());
+      steps_.pop_front();
+      since_.restart();
+      retry_.restart();
+      return;
+    }
+    if (since_.elapsed() > 10000) {
+      ADD_FAILURE() << "a modal window nobody answers: " << m->windowTitle().toStdString();
+      m->close();
+      since_.restart();
+    }
+  }
+  std::deque<Step> steps_;
+  QPointer<QWidget> handled_;
+  Step last_;
+  QTimer timer_;
+  QElapsedTimer since_, retry_;
+};
+
+// Types `name` into the picture dialog and accepts it.
+ModalScript::Step saveAs(const QString& name) {
+  return [name](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (!dialog) return false;
+    EXPECT_EQ(dialog->windowTitle(), "Save");
+    // The name goes into the dialog's own edit box: selectFile races with the dialog's
+    // listing of the folder, which may put the folder alone back in its place.
+    const QFileInfo target(name);
+    dialog->setDirectory(target.absolutePath());
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      edit->setText(target.fileName());
+    else
+      dialog->selectFile(name);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    return true;
+  };
+}
+
+// Reads a message box's text into `said` and closes it.
+ModalScript::Step message(QString& said) {
+  return [&said](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box) return false;
+    said = box->text();
+    QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
+    return true;
+  };
+}
+
+class ProjectWindowTest : public ::testing::Test {
+ protected:
+  ProjectWindowTest() {
+    guiApp();
+    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+    project = data.path() + "/engine_test.ksp";
+    EXPECT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksp", project));
+  }
+  QTemporaryDir config, data;
+  QString project;
+};
+
+TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
+  QtStartupHost host(*qApp, {project.toStdString()}, '.');
+  openMainWindow(host);
+  MainWindow* w = host.window();
+  TForm1& form = *host.form();
+  ASSERT_NE(w, nullptr);
+  QTest::qWait(100);
+  EXPECT_EQ(w->windowTitle(), "\"KALDREN\" system - engine_test.ksp");
+  EXPECT_GE(form.state().SeriesOnSchedule, 2);
+  const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(shots);
+  w->grab().save(shots + "/example_project.png");
+
+  // The schedule chart, then the phase portrait, under one chosen name.
+  const QString name = data.path() + "/run1";
+  ModalScript script;
+  script.then(saveAs(name));
+  form.SaveToBitmapAction.userExecute();
+  const QImage schedule(name + ".bmp", "BMP");
+  ASSERT_FALSE(schedule.isNull());
+  EXPECT_EQ(schedule.size(), w->widgets().widget(form.schedule.Chart1)->size());
+
+  w->pages()->setCurrentIndex(2);
+  QTest::qWait(50);
+  script.then(saveAs(name));
+  form.SaveToBitmapAction.userExecute();
+  const QImage phase(name + "-Phase portait.bmp", "BMP");
+  ASSERT_FALSE(phase.isNull());
+  EXPECT_EQ(phase.size(), w->widgets().widget(form.phase.Chart2)->size());
+  EXPECT_TRUE(QFile::exists(name + ".bmp"));
+
+  // Printed into a file, the portrait's page is landscape.
+  host.platform().charts.setPdfTarget(data.path() + "/phase.pdf");
+  form.PrintAction.userExecute();
+  QFile pdf(data.path() + "/phase.pdf");
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+  QFile::remove(shots + "/example_phase.pdf");
+  QFile::copy(data.path() + "/phase.pdf", shots + "/example_phase.pdf");
+
+  // "5 Schedules" has no chart to save: the dialog, then a message, and no file.
+  w->pages()->setCurrentIndex(4);
+  QTest::qWait(50);
+  QString said;
+  script.then(saveAs(data.path() + "/five"));
+  script.then(message(said));
+  form.SaveToBitmapAction.userExecute();
+  EXPECT_TRUE(said.contains("nothing was written")) << said.toStdString();
+  EXPECT_FALSE(QFile::exists(data.path() + "/five.bmp"));
+  EXPECT_TRUE(script.done());
+}
+
+}  // namespace
+}  // namespace kaldren::qt

@@ -1,0 +1,197 @@
+// Pictures and prints of the real plots: a bitmap of the chart's on-screen size on
+// white with its curves, zoomed as shown, an empty portrait with its centre cross; a
+// landscape PDF page titled with the chart's name, and the printer's orientation put
+// back also when printing fails.
+#include "qt/chart_output.h"
+
+#include <gtest/gtest.h>
+#include <qwt_plot.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QTabWidget>
+#include <cmath>
+#include <memory>
+
+#include "base/error.h"
+#include "data/test_files.h"
+#include "qt/main_window.h"
+#include "qt_app.h"
+#include "support/scripted_services.h"
+
+namespace kaldren::qt {
+namespace {
+
+using kaldren::testing::Harness;
+using kaldren::testing::qtApp;
+using kaldren::testing::TempDir;
+
+int countColour(const QImage& img, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+  return n;
+}
+
+// What a test wrote is kept beside the window tests' screenshots, for a look.
+void keep(const std::string& path, const char* name) {
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  QFile::remove(dir + "/" + name);
+  QFile::copy(QString::fromStdString(path), dir + "/" + name);
+}
+
+bool dark(QRgb p) { return qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128; }
+
+class ChartOutputTest : public ::testing::Test {
+ protected:
+  ChartOutputTest() {
+    qtApp();
+    std::vector<std::string> ls{"1", "200", "Wave"};
+    for (int k = 0; k < 199; ++k) ls.push_back(std::to_string(std::sin(k / 10.0)));
+    h.files.files["/d/w.ksdb"] = Harness::lines(ls);
+    h.create();
+    window = std::make_unique<MainWindow>(*h.form);
+    window->resize(1200, 800);
+    window->show();
+    QCoreApplication::processEvents();
+    out.setLookup([this](const model::Chart& c) { return window->widgets().widgetAs<QwtPlot>(c); });
+    h.open("/d/w.ksdb", 2);
+    h.form->schedule.RadioButton3.click();
+    h.form->schedule.consGraph.click();
+    QCoreApplication::processEvents();
+  }
+  ~ChartOutputTest() override { window.reset(); }
+
+  QwtPlot* plotOf(model::Chart& c) { return window->widgets().widgetAs<QwtPlot>(c); }
+  QImage saved(model::Chart& c, const std::string& name) {
+    const std::string path = dir.file(name);
+    out.saveBitmap(c, path);
+    keep(path, ("picture_" + name).c_str());
+    QFile f(QString::fromStdString(path));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(2), QByteArray("BM"));  // a Windows bitmap
+    return QImage(QString::fromStdString(path), "BMP");
+  }
+  // A rectangle dragged on the schedule chart's canvas, as the user zooms.
+  void zoomSchedule(QPoint from, QPoint to) {
+    QWidget* canvas = plotOf(h.form->schedule.Chart1)->canvas();
+    auto send = [canvas](QEvent::Type t, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+      QMouseEvent e(t, at, canvas->mapToGlobal(at), b, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(canvas, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+  }
+
+  Harness h;
+  std::unique_ptr<MainWindow> window;
+  QtChartOutput out;
+  TempDir dir;
+};
+
+TEST_F(ChartOutputTest, ABitmapOfTheChartAsShownOnWhite) {
+  model::Chart& chart = h.form->schedule.Chart1;
+  const QImage img = saved(chart, "run1.bmp");
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), plotOf(chart)->size());
+  EXPECT_EQ(img.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(img.pixel(img.width() - 2, img.height() - 2) & 0xFFFFFF, 0xFFFFFFu);
+  const int red = countColour(img, qRgb(255, 0, 0));
+  EXPECT_GT(red, 200) << "the curve";
+
+  // Zoomed in on a part, the curve crosses the picture bigger.
+  zoomSchedule(QPoint(100, 100), QPoint(250, 400));
+  ASSERT_TRUE(chart.zoomed());
+  const QImage zoomed = saved(chart, "zoomed.bmp");
+  EXPECT_NE(zoomed, img);
+  EXPECT_EQ(zoomed.size(), img.size());
+  EXPECT_GT(countColour(zoomed, qRgb(255, 0, 0)), 0);
+
+  // An existing file is replaced without asking.
+  const QImage again = saved(chart, "run1.bmp");
+  EXPECT_EQ(again, zoomed);
+}
+
+TEST_F(ChartOutputTest, AnEmptyPortraitIsSavedWithItsAxes) {
+  window->pages()->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  model::Chart& chart = h.form->phase.Chart2;
+  const QImage img = saved(chart, "empty.bmp");
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), plotOf(chart)->size());
+  // The centre cross: dark pixels across the middle row and down the middle column.
+  int row = 0, col = 0;
+  for (int x = 0; x < img.width(); ++x)
+    for (int dy = -3; dy <= 3; ++dy) row += dark(img.pixel(x, img.height() / 2 + dy));
+  for (int y = 0; y < img.height(); ++y)
+    for (int dx = -3; dx <= 3; ++dx) col += dark(img.pixel(img.width() / 2 + dx, y));
+  EXPECT_GT(row, img.width() / 2);
+  EXPECT_GT(col, img.height() / 2);
+}
+
+TEST_F(ChartOutputTest, APrintIsOneLandscapePageTitledWithTheChart) {
+  const QString pdf = QString::fromStdString(dir.file("print.pdf"));
+  out.setPdfTarget(pdf);
+  ASSERT_EQ(out.printer().pageLayout().orientation(), QPageLayout::Portrait);
+  out.print(h.form->schedule.Chart1, 5, "Chart1");
+  keep(dir.file("print.pdf"), "print_Chart1.pdf");
+  EXPECT_EQ(out.printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                bytes.count("/Type /Page "),
+            1);
+  const int box = bytes.indexOf("/MediaBox [");
+  ASSERT_GE(box, 0);
+  const QList<QByteArray> dims =
+      bytes.mid(box + 11, bytes.indexOf(']', box) - box - 11).simplified().split(' ');
+  ASSERT_EQ(dims.size(), 4);
+  EXPECT_GT(dims[2].toDouble(), dims[3].toDouble()) << "landscape";
+  // The job's title, as Qt writes it: UTF-16 with a byte-order mark.
+  const QByteArray title = QByteArray("\xFE\xFF\0C\0h\0a\0r\0t\0001", 14);
+  EXPECT_TRUE(bytes.contains(title) || bytes.contains("(Chart1)"));
+}
+
+TEST_F(ChartOutputTest, AFailedPrintSaysSoAndPutsTheOrientationBack) {
+  out.setPdfTarget(QString::fromStdString(dir.file("no/such/folder/print.pdf")));
+  EXPECT_THROW(out.print(h.form->phase.Chart2, 0, "Chart2"), Error);
+  EXPECT_EQ(out.printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+  QtChartOutput none;
+  none.setLookup([this](const model::Chart& c) { return plotOf(const_cast<model::Chart&>(c)); });
+  none.setPrinterCheck([] { return false; });
+  try {
+    none.print(h.form->schedule.Chart1, 5, "Chart1");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "There is no printer to print \"Chart1\" on. Install a printer and make it the "
+              "default one.");
+  }
+}
+
+TEST_F(ChartOutputTest, AnUnwritablePictureIsRefused) {
+  const std::string path = dir.file("no/such/folder/run1.bmp");
+  try {
+    out.saveBitmap(h.form->schedule.Chart1, path);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot write file \"" + path + "\". No such file or directory");
+  }
+}
+
+}  // namespace
+}  // namespace kaldren::qt
