@@ -32,12 +32,7 @@
 //       wakeups_per_s=<measured>
 //   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   replot_phase_65535 ms=<median>
-#include "qt/chart_binder.h"
-#include "qt/chart_zoomer.h"
-#include "qt/timer_binder.h"
-
 #include <qwt_plot_canvas.h>
-
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -68,15 +63,22 @@
 #include "numeric/spline.h"
 #include "pages/portrait_page.h"
 #include "pages/schedule_chart.h"
+#include "qt/chart_binder.h"
+#include "qt/chart_zoomer.h"
 #include "qt/startup_host.h"
+#include "qt/timer_binder.h"
 
 using namespace kaldren;
 
 namespace {
 
 struct PrintedMessages : model::MessageService {
-  void showError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-  void showInfo(const std::string& text) override { std::fprintf(stderr, "info: %s\n", text.c_str()); }
+  void showError(const std::string& text) override {
+    std::fprintf(stderr, "error: %s\n", text.c_str());
+  }
+  void showInfo(const std::string& text) override {
+    std::fprintf(stderr, "info: %s\n", text.c_str());
+  }
 };
 
 // A measured series: two slow waves and some noise, scaled into -1 ... 1.
@@ -243,8 +245,8 @@ class Bench {
         portraitPlot_->zoomer()->zoom(QRectF(-0.4, -0.5, 0.7, 0.8));
         portraitPlot_->zoomer()->finishAnimation();
       }));
-      zoom.push_back(timed(*portraitPlot_, portraitPaints_,
-                           [&] { portraitPlot_->zoomer()->restoreBase(); }));
+      zoom.push_back(
+          timed(*portraitPlot_, portraitPaints_, [&] { portraitPlot_->zoomer()->restoreBase(); }));
     }
     std::printf("replot_phase_%zu ms=%.2f\n", path.x.size(), median(zoom));
     std::fflush(stdout);
@@ -348,8 +350,8 @@ class Bench {
       int width;
       bool view3D;
     };
-    for (const Style& st : {Style{"plain", 1, false}, Style{"fat", 2, false},
-                            Style{"3d", 1, true}, Style{"fat_3d", 2, true}}) {
+    for (const Style& st : {Style{"plain", 1, false}, Style{"fat", 2, false}, Style{"3d", 1, true},
+                            Style{"fat_3d", 2, true}}) {
       for (const auto& s : chart_.series()) s->setPenWidth(st.width);
       chart_.setView3D(st.view3D);
       settle(100);
@@ -440,9 +442,8 @@ class Bench {
 class FiveBench {
  public:
   FiveBench() : form_("Bench5", "Bench5", &dispatcher_), timer_(&form_, "Timer4") {
-    const model::Color colours[] = {model::colors::Red, model::colors::Orange,
-                                    model::colors::Green, model::colors::Black,
-                                    model::colors::Blue};
+    const model::Color colours[] = {model::colors::Red, model::colors::Orange, model::colors::Green,
+                                    model::colors::Black, model::colors::Blue};
     window_.resize(1000, 700);
     for (int k = 0; k < 5; ++k) {
       charts_.push_back(std::make_unique<model::Chart>(&form_, "Chart" + std::to_string(4 + k)));
@@ -580,7 +581,8 @@ struct PaintTally : QObject {
   }
   void print(double wall) const {
     std::fprintf(stderr, "  window updates %.1f/s; paints/s:", updates / wall);
-    for (const auto& [name, count] : paints) std::fprintf(stderr, " %s=%.1f", name.c_str(), count / wall);
+    for (const auto& [name, count] : paints)
+      std::fprintf(stderr, " %s=%.1f", name.c_str(), count / wall);
     std::fprintf(stderr, "\n");
   }
 };

@@ -173,8 +173,7 @@ void TForm1::SaveToBitmapActionExecute() {
   }
   if (!services_.charts) throw Error("Pictures cannot be made here: there is no chart drawing.");
   ChartPage* shown = chartPages()[static_cast<size_t>(page - 1)];
-  services_.charts->saveBitmap(shown->mainChart(),
-                               SaveDialog1.fileName + rule->suffix + ".bmp");
+  services_.charts->saveBitmap(shown->mainChart(), SaveDialog1.fileName + rule->suffix + ".bmp");
 }
 
 void TForm1::PrintActionExecute() {

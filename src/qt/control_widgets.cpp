@@ -146,8 +146,11 @@ class LabelBackdrop : public QObject {
       case QEvent::Resize:
       case QEvent::PaletteChange:
       case QEvent::StyleChange:
-      case QEvent::FontChange: fillWithBackdrop(*label_); break;
-      default: break;
+      case QEvent::FontChange:
+        fillWithBackdrop(*label_);
+        break;
+      default:
+        break;
     }
     return false;
   }
@@ -282,10 +285,10 @@ BoundWidget groupBox(model::Control& c, QWidget* parent) {
   auto* w = new QGroupBox(parent);
   // A thin frame with the caption on its top line: the children's bounds were laid out
   // for that frame, which starts a few pixels down rather than below the caption.
-  w->setStyleSheet(QStringLiteral(
-      "QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 6px; }"
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-      " left: 7px; padding: 0 2px; }"));
+  w->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 6px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 7px; padding: 0 2px; }"));
   BoundWidget b;
   b.widget = w;
   b.sync = [&c, w] {
@@ -413,8 +416,10 @@ QString imagePath(const model::Image& image) {
 
 BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
   switch (c.kind()) {
-    case Kind::Label: return label(static_cast<model::Label&>(c), parent);
-    case Kind::Button: return button(static_cast<model::Button&>(c), parent);
+    case Kind::Label:
+      return label(static_cast<model::Label&>(c), parent);
+    case Kind::Button:
+      return button(static_cast<model::Button&>(c), parent);
     case Kind::CheckBox:
       return checkable(static_cast<model::CheckBox&>(c), new QCheckBox(parent));
     case Kind::RadioButton: {
@@ -423,19 +428,30 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
       w->setAutoExclusive(false);
       return checkable(static_cast<model::RadioButton&>(c), w);
     }
-    case Kind::ComboBox: return comboBox(static_cast<model::ComboBox&>(c), parent);
-    case Kind::UpDown: return upDown(static_cast<model::UpDown&>(c), parent);
-    case Kind::TrackBar: return trackBar(static_cast<model::TrackBar&>(c), parent);
-    case Kind::ProgressBar: return progressBar(static_cast<model::ProgressBar&>(c), parent);
-    case Kind::GroupBox: return groupBox(c, parent);
-    case Kind::Panel: return panel(parent);
-    case Kind::Page: return page(c, parent);
-    case Kind::PageControl: return pageControl(static_cast<model::PageControl&>(c), parent);
-    case Kind::StringGrid: return stringGrid(static_cast<model::StringGrid&>(c), parent);
-    case Kind::Chart: return chart(static_cast<model::Chart&>(c), parent);
+    case Kind::ComboBox:
+      return comboBox(static_cast<model::ComboBox&>(c), parent);
+    case Kind::UpDown:
+      return upDown(static_cast<model::UpDown&>(c), parent);
+    case Kind::TrackBar:
+      return trackBar(static_cast<model::TrackBar&>(c), parent);
+    case Kind::ProgressBar:
+      return progressBar(static_cast<model::ProgressBar&>(c), parent);
+    case Kind::GroupBox:
+      return groupBox(c, parent);
+    case Kind::Panel:
+      return panel(parent);
+    case Kind::Page:
+      return page(c, parent);
+    case Kind::PageControl:
+      return pageControl(static_cast<model::PageControl&>(c), parent);
+    case Kind::StringGrid:
+      return stringGrid(static_cast<model::StringGrid&>(c), parent);
+    case Kind::Chart:
+      return chart(static_cast<model::Chart&>(c), parent);
     case Kind::Image:
       return image(static_cast<model::Image&>(c), parent);
-    case Kind::Form: break;
+    case Kind::Form:
+      break;
   }
   BoundWidget b;
   b.widget = new QWidget(parent);

@@ -43,7 +43,8 @@ void WidgetTree::build(model::Control& control, QWidget* parent) {
   std::function<void()> place = b.place;
   if (!place) place = [c, w] { w->setGeometry(c->left(), c->top(), c->width(), c->height()); };
   const model::Kind kind = control.kind();
-  if (kind == model::Kind::Label || kind == model::Kind::ProgressBar || kind == model::Kind::GroupBox) {
+  if (kind == model::Kind::Label || kind == model::Kind::ProgressBar ||
+      kind == model::Kind::GroupBox) {
     // Texts and progress change with every tick of a run: shown once per batch of them.
     follow(control.changed, w, [guard = QPointer<QWidget>(w), refresh] {
       FrameBatch::refresh(guard.data(), [guard, refresh] {

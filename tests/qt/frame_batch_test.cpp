@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "model/form.h"
 #include "qt/widget_tree.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
-#include "model/form.h"
 
 namespace kaldren::qt {
 namespace {

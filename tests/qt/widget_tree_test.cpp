@@ -199,10 +199,10 @@ TEST_F(WidgetTreeTest, UpDownArrowsKeysAndWheel) {
     QApplication::sendEvent(u, &e);
   };
   const UpDownCase cases[] = {
-      {"up arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); },
-       8, 1, 1},
-      {"down arrow", 7,
-       [](UpDownWidget* u) { QTest::mouseClick(u->downButton(), Qt::LeftButton); }, 6, 1, 1},
+      {"up arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); }, 8,
+       1, 1},
+      {"down arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->downButton(), Qt::LeftButton); },
+       6, 1, 1},
       {"up at the top", 10,
        [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); }, 10, 1, 0},
       {"down at the bottom", 1,
