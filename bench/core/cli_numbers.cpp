@@ -52,8 +52,7 @@ std::string makeColumn(const fs::path& dir) {
   char buf[64];
   for (int k = 0; k < kValues; ++k) {
     const double x = k;
-    const double v =
-        230 + 1e-4 * x + 2 * std::sin(x / 3000) + 0.7 * std::sin(x / 411) + noise(rng);
+    const double v = 230 + 1e-4 * x + 2 * std::sin(x / 3000) + 0.7 * std::sin(x / 411) + noise(rng);
     text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     text += '\n';
   }
@@ -77,8 +76,7 @@ double timedRun(const std::vector<std::string>& args, const char* outPath) {
   if (err != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
     return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-      .count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 double medianOf(std::vector<double> v) {
@@ -117,8 +115,7 @@ class NumpyRounds {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
     const std::string python = KALDREN_PYTHON;
-    std::vector<char*> argv = {const_cast<char*>(python.c_str()),
-                               const_cast<char*>(script.c_str()),
+    std::vector<char*> argv = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
                                const_cast<char*>(column.c_str()), nullptr};
     if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -172,9 +169,10 @@ void BM_CliLsmVsNumpy(benchmark::State& state) {
     state.counters["cli_ms"] = process;
     state.counters["numpy_ms"] = fit;
     state.counters["ratio"] = process / fit;
-    std::printf("lsm_vs_numpy ratio=%.3f (whole kaldren-cli lsm process %.1f ms, numpy fit and "
-                "evaluation in-process %.1f ms; medians of %d interleaved runs)\n",
-                process / fit, process, fit, kRounds);
+    std::printf(
+        "lsm_vs_numpy ratio=%.3f (whole kaldren-cli lsm process %.1f ms, numpy fit and "
+        "evaluation in-process %.1f ms; medians of %d interleaved runs)\n",
+        process / fit, process, fit, kRounds);
   }
 }
 

@@ -14,13 +14,13 @@
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <xlsxwriter.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <charconv>
@@ -304,10 +304,11 @@ void BM_FreshLoadVsSplit(benchmark::State& state) {
   state.counters["load_ms"] = medianOf(load);
   state.counters["split_ms"] = medianOf(split);
   state.counters["ratio"] = median;
-  std::printf("load_vs_split ratio=%.3f (median of %d rounds; load %.1f ms, split %.1f ms; "
-              "lowest ratio %.3f)\n",
-              median, kRounds, medianOf(load), medianOf(split),
-              *std::min_element(ratio.begin(), ratio.end()));
+  std::printf(
+      "load_vs_split ratio=%.3f (median of %d rounds; load %.1f ms, split %.1f ms; "
+      "lowest ratio %.3f)\n",
+      median, kRounds, medianOf(load), medianOf(split),
+      *std::min_element(ratio.begin(), ratio.end()));
 }
 
 long peakKiB(const std::string& file) {
@@ -333,8 +334,7 @@ void BM_PeakVsFile(benchmark::State& state) {
     };
     const long floor = peak(tiny);
     for (int columns : {1, 20, 100, 255}) {
-      const std::string file =
-          makeKsdb("peak" + std::to_string(columns) + ".ksdb", columns, 14);
+      const std::string file = makeKsdb("peak" + std::to_string(columns) + ".ksdb", columns, 14);
       const double size = static_cast<double>(fs::file_size(file));
       const long top = peak(file);
       fs::remove(file);
@@ -344,9 +344,10 @@ void BM_PeakVsFile(benchmark::State& state) {
       }
       const double ratio = static_cast<double>(top - floor) * 1024 / size;
       worst = std::max(worst, ratio);
-      std::printf("peak_vs_file columns=%d file=%.1f MiB peak=%.1f MiB floor=%.1f MiB "
-                  "ratio=%.3f\n",
-                  columns, size / 1048576, top / 1024.0, floor / 1024.0, ratio);
+      std::printf(
+          "peak_vs_file columns=%d file=%.1f MiB peak=%.1f MiB floor=%.1f MiB "
+          "ratio=%.3f\n",
+          columns, size / 1048576, top / 1024.0, floor / 1024.0, ratio);
       state.counters["ratio_" + std::to_string(columns)] = ratio;
     }
   }
@@ -400,7 +401,8 @@ double ourXlsxSeconds() {
     kaldren::DataTable table;
     const auto t0 = std::chrono::steady_clock::now();
     kaldren::readWorkbookFile(bigWorkbook(), '.', table);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
 }

@@ -153,8 +153,8 @@ double medianMs(Fn fn, int runs = 9) {
   for (int k = 0; k < runs; ++k) {
     const auto t0 = std::chrono::steady_clock::now();
     fn();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                     .count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
   const double save = medianMs([&] { b.save(); });
   const double open = medianMs([&] { b.open(); });
   std::printf("project_save ms=%.1f\nproject_open ms=%.1f\n", save, open);
-  std::printf("  (%zu bytes)\n", static_cast<size_t>(std::filesystem::file_size(b.dir + "/big.ksp")));
+  std::printf("  (%zu bytes)\n",
+              static_cast<size_t>(std::filesystem::file_size(b.dir + "/big.ksp")));
   return 0;
 }

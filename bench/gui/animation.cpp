@@ -21,6 +21,8 @@
 // The "5 Schedules" cases do the same with five stacked charts, as that page lays them
 // out, each tick appending one point (or 50) to every chart.
 //
+// Groups of cases named on the command line run alone, e.g. `bench_animation replot cpu`.
+//
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
@@ -30,12 +32,7 @@
 //       wakeups_per_s=<measured>
 //   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   replot_phase_65535 ms=<median>
-#include "qt/chart_binder.h"
-#include "qt/chart_zoomer.h"
-#include "qt/timer_binder.h"
-
 #include <qwt_plot_canvas.h>
-
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -51,6 +48,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,15 +63,22 @@
 #include "numeric/spline.h"
 #include "pages/portrait_page.h"
 #include "pages/schedule_chart.h"
+#include "qt/chart_binder.h"
+#include "qt/chart_zoomer.h"
 #include "qt/startup_host.h"
+#include "qt/timer_binder.h"
 
 using namespace kaldren;
 
 namespace {
 
 struct PrintedMessages : model::MessageService {
-  void showError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-  void showInfo(const std::string& text) override { std::fprintf(stderr, "info: %s\n", text.c_str()); }
+  void showError(const std::string& text) override {
+    std::fprintf(stderr, "error: %s\n", text.c_str());
+  }
+  void showInfo(const std::string& text) override {
+    std::fprintf(stderr, "info: %s\n", text.c_str());
+  }
 };
 
 // A measured series: two slow waves and some noise, scaled into -1 ... 1.
@@ -240,8 +245,8 @@ class Bench {
         portraitPlot_->zoomer()->zoom(QRectF(-0.4, -0.5, 0.7, 0.8));
         portraitPlot_->zoomer()->finishAnimation();
       }));
-      zoom.push_back(timed(*portraitPlot_, portraitPaints_,
-                           [&] { portraitPlot_->zoomer()->restoreBase(); }));
+      zoom.push_back(
+          timed(*portraitPlot_, portraitPaints_, [&] { portraitPlot_->zoomer()->restoreBase(); }));
     }
     std::printf("replot_phase_%zu ms=%.2f\n", path.x.size(), median(zoom));
     std::fflush(stdout);
@@ -345,8 +350,8 @@ class Bench {
       int width;
       bool view3D;
     };
-    for (const Style& st : {Style{"plain", 1, false}, Style{"fat", 2, false},
-                            Style{"3d", 1, true}, Style{"fat_3d", 2, true}}) {
+    for (const Style& st : {Style{"plain", 1, false}, Style{"fat", 2, false}, Style{"3d", 1, true},
+                            Style{"fat_3d", 2, true}}) {
       for (const auto& s : chart_.series()) s->setPenWidth(st.width);
       chart_.setView3D(st.view3D);
       settle(100);
@@ -437,9 +442,8 @@ class Bench {
 class FiveBench {
  public:
   FiveBench() : form_("Bench5", "Bench5", &dispatcher_), timer_(&form_, "Timer4") {
-    const model::Color colours[] = {model::colors::Red, model::colors::Orange,
-                                    model::colors::Green, model::colors::Black,
-                                    model::colors::Blue};
+    const model::Color colours[] = {model::colors::Red, model::colors::Orange, model::colors::Green,
+                                    model::colors::Black, model::colors::Blue};
     window_.resize(1000, 700);
     for (int k = 0; k < 5; ++k) {
       charts_.push_back(std::make_unique<model::Chart>(&form_, "Chart" + std::to_string(4 + k)));
@@ -562,6 +566,27 @@ long long voluntarySwitches() {
   return total;
 }
 
+// Paints and window updates of a run, by widget class, per second: which widgets are
+// repainted how often shows where the run's drawing goes.
+struct PaintTally : QObject {
+  std::map<std::string, int> paints;
+  int updates = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      ++paints[std::string(o->metaObject()->className()) + " " + o->objectName().toStdString()];
+    else if (e->type() == QEvent::UpdateRequest && o->isWidgetType() &&
+             static_cast<QWidget*>(o)->isWindow())
+      ++updates;
+    return false;
+  }
+  void print(double wall) const {
+    std::fprintf(stderr, "  window updates %.1f/s; paints/s:", updates / wall);
+    for (const auto& [name, count] : paints)
+      std::fprintf(stderr, " %s=%.1f", name.c_str(), count / wall);
+    std::fprintf(stderr, "\n");
+  }
+};
+
 // A raw column of `n` numbers animated at 1 ms/p in the program's main window, through
 // its own controls, for `seconds`.
 void windowAnimation(QApplication& app, int n, double seconds) {
@@ -603,6 +628,8 @@ void windowAnimation(QApplication& app, int n, double seconds) {
   }
   settle(500);  // past the start of the run
 
+  PaintTally tally;
+  app.installEventFilter(&tally);
   const int drawnBefore = f.state().DrawIndex;
   const double cpuBefore = cpuSeconds();
   const long long wakeBefore = voluntarySwitches();
@@ -615,6 +642,7 @@ void windowAnimation(QApplication& app, int n, double seconds) {
   const double cpu = cpuSeconds() - cpuBefore;
   const long long wakeups = voluntarySwitches() - wakeBefore;
   const int ticks = f.state().DrawIndex - drawnBefore;
+  app.removeEventFilter(&tally);
   const bool running = f.schedule.Timer1.enabled();
   if (running) f.AbortAction.execute();
   settle(100);
@@ -623,6 +651,7 @@ void windowAnimation(QApplication& app, int n, double seconds) {
               cpu / wall, rate, rate / 1000.0, wakeups / wall);
   std::fprintf(stderr, "  cpu_raw_%d: %.3f CPU s in %.2f s, %d ticks%s\n", n, cpu, wall, ticks,
                running ? "" : " (the run ended early)");
+  tally.print(wall);
   std::fflush(stdout);
 }
 
@@ -630,23 +659,31 @@ void windowAnimation(QApplication& app, int n, double seconds) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  {
+  // Groups named on the command line run alone (animation, construct, replot, portrait,
+  // five, cpu); with none named, all of them run.
+  const QStringList only = app.arguments().mid(1);
+  auto runs = [&](const char* group) { return only.isEmpty() || only.contains(group); };
+  if (runs("animation") || runs("construct") || runs("replot") || runs("portrait")) {
     Bench bench;
-    for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
-    bench.animation("spline_1311", 1311, 50);
-    bench.construct(65535, 9);
-    bench.replots(65535, 9);
-    const Path phase = phasePortrait(65535, false);
-    bench.portraitAnimation("phase_lsm_65535", phase, 1);
-    bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
-    bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
-    bench.portraitReplots(phase, 9);
+    if (runs("animation")) {
+      for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
+      bench.animation("spline_1311", 1311, 50);
+    }
+    if (runs("construct")) bench.construct(65535, 9);
+    if (runs("replot")) bench.replots(65535, 9);
+    if (runs("portrait")) {
+      const Path phase = phasePortrait(65535, false);
+      bench.portraitAnimation("phase_lsm_65535", phase, 1);
+      bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
+      bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
+      bench.portraitReplots(phase, 9);
+    }
   }
-  {
+  if (runs("five")) {
     FiveBench five;
     five.animation("five_raw_5x65535", 65535, 1);
     five.animation("five_spline_5x1311", 1311, 50);
   }
-  windowAnimation(app, 65535, 10.0);
+  if (runs("cpu")) windowAnimation(app, 65535, 10.0);
   return 0;
 }

@@ -12,20 +12,25 @@ namespace {
 template <class T>
 T& pick(int k, T& a, T& b, T& c, T& d, T& e) {
   switch (k) {
-    case 0: return a;
-    case 1: return b;
-    case 2: return c;
-    case 3: return d;
-    case 4: return e;
-    default: throw std::out_of_range("the five schedules have charts 0 to 4");
+    case 0:
+      return a;
+    case 1:
+      return b;
+    case 2:
+      return c;
+    case 3:
+      return d;
+    case 4:
+      return e;
+    default:
+      throw std::out_of_range("the five schedules have charts 0 to 4");
   }
 }
 
 }  // namespace
 
 TArray& fiveValues(AnalysisState& st, int k) {
-  return pick(k, st.FiveValues1, st.FiveValues2, st.FiveValues3, st.FiveValues4,
-              st.FiveValues5);
+  return pick(k, st.FiveValues1, st.FiveValues2, st.FiveValues3, st.FiveValues4, st.FiveValues5);
 }
 double& fiveCurveMax(AnalysisState& st, int k) {
   return pick(k, st.CurveMax1, st.CurveMax2, st.CurveMax3, st.CurveMax4, st.CurveMax5);

@@ -4,18 +4,24 @@ namespace kaldren {
 
 const TArray& curveValues(const AnalysisState& st, ScheduleCurve c) {
   switch (c.smoothing) {
-    case Smoothing::No: return st.Samples;
-    case Smoothing::Lsm: return c.derivative ? st.LsmDerivs : st.LsmValues;
-    case Smoothing::Spline: return c.derivative ? st.SplineDerivs : st.SplineValues;
+    case Smoothing::No:
+      return st.Samples;
+    case Smoothing::Lsm:
+      return c.derivative ? st.LsmDerivs : st.LsmValues;
+    case Smoothing::Spline:
+      return c.derivative ? st.SplineDerivs : st.SplineValues;
   }
   return st.Samples;
 }
 
 double curveScale(const AnalysisState& st, ScheduleCurve c) {
   switch (c.smoothing) {
-    case Smoothing::No: return st.SampleAbsMax;
-    case Smoothing::Lsm: return c.derivative ? st.LsmDerivAbsMax : st.LsmValueAbsMax;
-    case Smoothing::Spline: return c.derivative ? st.SplineDerivAbsMax : st.SplineValueAbsMax;
+    case Smoothing::No:
+      return st.SampleAbsMax;
+    case Smoothing::Lsm:
+      return c.derivative ? st.LsmDerivAbsMax : st.LsmValueAbsMax;
+    case Smoothing::Spline:
+      return c.derivative ? st.SplineDerivAbsMax : st.SplineValueAbsMax;
   }
   return st.SampleAbsMax;
 }
@@ -31,27 +37,37 @@ std::string durationText(int seconds) { return "T= " + std::to_string(seconds) +
 
 uint8_t lastSmoothingCode(Smoothing s) {
   switch (s) {
-    case Smoothing::Lsm: return 1;
-    case Smoothing::Spline: return 2;
-    case Smoothing::No: return 3;
+    case Smoothing::Lsm:
+      return 1;
+    case Smoothing::Spline:
+      return 2;
+    case Smoothing::No:
+      return 3;
   }
   return 1;
 }
 
 std::optional<Smoothing> smoothingFromLastCode(uint8_t code) {
   switch (code) {
-    case 1: return Smoothing::Lsm;
-    case 2: return Smoothing::Spline;
-    case 3: return Smoothing::No;
-    default: return std::nullopt;
+    case 1:
+      return Smoothing::Lsm;
+    case 2:
+      return Smoothing::Spline;
+    case 3:
+      return Smoothing::No;
+    default:
+      return std::nullopt;
   }
 }
 
 std::string historySmoothingCode(Smoothing s) {
   switch (s) {
-    case Smoothing::No: return "1";
-    case Smoothing::Lsm: return "2";
-    case Smoothing::Spline: return "3";
+    case Smoothing::No:
+      return "1";
+    case Smoothing::Lsm:
+      return "2";
+    case Smoothing::Spline:
+      return "3";
   }
   return "2";
 }

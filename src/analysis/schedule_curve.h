@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "numeric/tarray.h"
 #include "analysis/analysis_state.h"
+#include "numeric/tarray.h"
 
 namespace kaldren {
 

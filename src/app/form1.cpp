@@ -95,9 +95,15 @@ void TForm1::buildMenus() {
       submenu("Servise1", "Service", {item(&OptionsAction, {}, "Options1")}),
       submenu("Help2", "Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
   };
-  ToolBar1 = {{&OpenAction, true},  {&OpenProjectAction, true}, {nullptr, false},
-              {&SaveProjectAction, false}, {&SaveToBitmapAction, true}, {&PrintAction, true},
-              {nullptr, false}, {&OptionsAction, true}, {&mwaction, false},
+  ToolBar1 = {{&OpenAction, true},
+              {&OpenProjectAction, true},
+              {nullptr, false},
+              {&SaveProjectAction, false},
+              {&SaveToBitmapAction, true},
+              {&PrintAction, true},
+              {nullptr, false},
+              {&OptionsAction, true},
+              {&mwaction, false},
               {&HelpAction, true}};
   PopupMenu1 = {item(&UndoAction), item(&RedoAction), item(&ClearAction), item(&AbortAction),
                 item(&SSAction)};

@@ -47,10 +47,14 @@ class TForm1 : public model::Form, public Workspace {
 
   // ---- Commands -----------------------------------------------------------------
   model::Action OpenAction{this, "OpenAction", "&Open data base", "Open data base", "Ctrl+O", true};
-  model::Action OpenProjectAction{this, "OpenProjectAction", "Open project", "Open project", "Ctrl+F11", true};
-  model::Action SaveProjectAction{this, "SaveProjectAction", "Save project", "Save project", "Ctrl+S", false};
-  model::Action SaveProjectasAction{this, "SaveProjectasAction", "Save project as", "Save project as", "Ctrl+Alt+S", false};
-  model::Action SaveToBitmapAction{this, "SaveToBitmapAction", "&Save to file", "Save as a picture", "Ctrl+Shift+S", true};
+  model::Action OpenProjectAction{this,           "OpenProjectAction", "Open project",
+                                  "Open project", "Ctrl+F11",          true};
+  model::Action SaveProjectAction{
+      this, "SaveProjectAction", "Save project", "Save project", "Ctrl+S", false};
+  model::Action SaveProjectasAction{
+      this, "SaveProjectasAction", "Save project as", "Save project as", "Ctrl+Alt+S", false};
+  model::Action SaveToBitmapAction{
+      this, "SaveToBitmapAction", "&Save to file", "Save as a picture", "Ctrl+Shift+S", true};
   model::Action PrintAction{this, "PrintAction", "&Print", "Print", "Ctrl+P", true};
   model::Action ExitAction{this, "ExitAction", "E&xit", "Exit", "Alt+F4", true};
   model::Action UndoAction{this, "UndoAction", "Undo", "", "Ctrl+Z", false};
@@ -65,8 +69,8 @@ class TForm1 : public model::Form, public Workspace {
 
  private:
   // Before the pages, which take them.
-  Commands commands_{OpenAction,  OpenProjectAction, SaveProjectAction, UndoAction,
-                     RedoAction,  ClearAction,       AbortAction,       SSAction};
+  Commands commands_{OpenAction, OpenProjectAction, SaveProjectAction, UndoAction,
+                     RedoAction, ClearAction,       AbortAction,       SSAction};
   RunCoordinator runs_;
 
  public:
@@ -85,7 +89,9 @@ class TForm1 : public model::Form, public Workspace {
   PseudoPhasePage pseudoPhase{*this, PageControl1, *this};
   FiveSchedulesPage fiveSchedules{*this, PageControl1, *this};
   // The chart pages in window order.
-  std::array<ChartPage*, 4> chartPages() { return {&schedule, &phase, &pseudoPhase, &fiveSchedules}; }
+  std::array<ChartPage*, 4> chartPages() {
+    return {&schedule, &phase, &pseudoPhase, &fiveSchedules};
+  }
   // The page shown, when it is a chart page.
   ChartPage* shownChartPage();
 
@@ -206,6 +212,9 @@ class TForm1 : public model::Form, public Workspace {
   bool exitAfterManagement_ = false;
   // Writes the project to `path`; says once what would not come back the same.
   void writeProject(const std::string& path);
+  // "Only the charts of the pages "…", "…" and "…" are " + what: pictures and prints of
+  // the pages without one.
+  std::string onlyChartPages(const std::string& what) const;
 
   bool toolBarVisible_ = true;
   // The column CM read last; the smoothings name it in their messages.

@@ -1,12 +1,12 @@
 // "Open data base", the column pickers and the readers the main window calls.
-#include "data/file_names.h"
 #include "app/form1.h"
 #include "base/error.h"
 #include "data/excel_reader.h"
+#include "data/file_names.h"
 #include "data/ksdb_reader.h"
 #include "data/shown_text.h"
-#include "data/txt_reader.h"
 #include "data/text_lines.h"
+#include "data/txt_reader.h"
 
 namespace kaldren {
 
@@ -25,10 +25,17 @@ void TForm1::OpenActionExecute() {
     setCaption(kMainCaption);
   }
   switch (OpenDialog1.filterIndex) {
-    case 1: importExcel(path); break;
-    case 2: readKsdb(path); break;
-    case 3: readTxt(path); break;
-    default: break;
+    case 1:
+      importExcel(path);
+      break;
+    case 2:
+      readKsdb(path);
+      break;
+    case 3:
+      readTxt(path);
+      break;
+    default:
+      break;
   }
   ZapolnenieComboboxov();
   for (ChartPage* p : chartPages()) p->constructButton().setEnabled(true);
@@ -51,8 +58,15 @@ void TForm1::clearTableAndPickers() {
 
 std::array<model::ComboBox*, 9> TForm1::pickers() {
   const auto five = fiveSchedules.pickers();
-  return {&schedule.ComboBox1, &phase.ComboBox2, &pseudoPhase.ComboBox3, &pseudoPhase.ComboBox4,
-          five[0], five[1], five[2], five[3], five[4]};
+  return {&schedule.ComboBox1,
+          &phase.ComboBox2,
+          &pseudoPhase.ComboBox3,
+          &pseudoPhase.ComboBox4,
+          five[0],
+          five[1],
+          five[2],
+          five[3],
+          five[4]};
 }
 
 void TForm1::ZapolnenieComboboxov() {
@@ -98,17 +112,16 @@ void TForm1::readKsdb(const std::string& path) {
 }
 
 void TForm1::readTxt(const std::string& path) {
-  readShown(StringGrid1, table_, [&] {
-    kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path);
-  });
+  readShown(StringGrid1, table_,
+            [&] { kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path); });
 }
 
 void TForm1::importExcel(const std::string& path) {
   readShown(
       StringGrid1, table_,
       [&] {
-        kaldren::readWorkbook(services_.files->readFile(path), context_.decimalSeparator,
-                              table_, extractFileName(path));
+        kaldren::readWorkbook(services_.files->readFile(path), context_.decimalSeparator, table_,
+                              extractFileName(path));
       },
       2);
 }

@@ -157,31 +157,30 @@ const ChartOutputRule* outputRule(int page) {
 
 }  // namespace
 
+std::string TForm1::onlyChartPages(const std::string& what) const {
+  return "Only the charts of the pages \"" + schedule.TabSheet2.caption() + "\", \"" +
+         phase.TabSheet3.caption() + "\" and \"" + pseudoPhase.TabSheet4.caption() + "\" are " +
+         what;
+}
+
 void TForm1::SaveToBitmapActionExecute() {
   if (!services_.dialogs->execute(SaveDialog1)) return;
   const int page = PageControl1.activePageIndex();
   const ChartOutputRule* rule = outputRule(page);
   if (!rule) {
-    services_.messages->showInfo("Only the charts of the pages \"" + schedule.TabSheet2.caption() +
-                                 "\", \"" + phase.TabSheet3.caption() + "\" and \"" +
-                                 pseudoPhase.TabSheet4.caption() +
-                                 "\" are saved as pictures: nothing was written.");
+    services_.messages->showInfo(onlyChartPages("saved as pictures: nothing was written."));
     return;
   }
   if (!services_.charts) throw Error("Pictures cannot be made here: there is no chart drawing.");
   ChartPage* shown = chartPages()[static_cast<size_t>(page - 1)];
-  services_.charts->saveBitmap(shown->mainChart(),
-                               SaveDialog1.fileName + rule->suffix + ".bmp");
+  services_.charts->saveBitmap(shown->mainChart(), SaveDialog1.fileName + rule->suffix + ".bmp");
 }
 
 void TForm1::PrintActionExecute() {
   const int page = PageControl1.activePageIndex();
   const ChartOutputRule* rule = outputRule(page);
   if (!rule) {
-    services_.messages->showInfo("Only the charts of the pages \"" + schedule.TabSheet2.caption() +
-                                 "\", \"" + phase.TabSheet3.caption() + "\" and \"" +
-                                 pseudoPhase.TabSheet4.caption() +
-                                 "\" are printed: nothing was printed.");
+    services_.messages->showInfo(onlyChartPages("printed: nothing was printed."));
     return;
   }
   if (!services_.charts) throw Error("Printing is not possible here: there is no printer.");

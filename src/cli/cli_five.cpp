@@ -26,7 +26,8 @@ const char kFiveUsage[] = "usage: kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|
 // A chart's column: "-" for none, else a 0-based index.
 int chartColumn(const std::string& word) {
   if (word == "-") return -1;
-  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (word.empty() ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw Error(kFiveUsage);
   try {
     return strToInt(word);

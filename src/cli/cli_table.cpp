@@ -8,10 +8,10 @@
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
-#include "data/file_names.h"
 #include "data/data_table.h"
 #include "data/excel_reader.h"
 #include "data/file_kind.h"
+#include "data/file_names.h"
 #include "data/number_text.h"
 #include "data/project_file.h"
 #include "data/text_reader.h"

@@ -14,8 +14,7 @@ namespace {
 // True when ProbelDel and TchkVZpt would not change `text`.
 bool isClean(std::string_view text, char decSep) {
   bool clean = true;
-  for (char c : text)
-    clean &= c != ' ' && c != '\t' && ((c != '.' && c != ',') || c == decSep);
+  for (char c : text) clean &= c != ' ' && c != '\t' && ((c != '.' && c != ',') || c == decSep);
   return clean;
 }
 

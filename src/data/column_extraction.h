@@ -13,8 +13,8 @@ namespace kaldren {
 // included, read as empty. Stops after row 65535, the most a 16-bit count can hold.
 //
 // A cell that is not a number throws Error "'<cell>' is not a valid floating point
-// value", quoting the cell as it stands in the table (messageQuote); `samples` then holds the values read so far plus one zero element, since the
-// array is extended before the conversion.
+// value", quoting the cell as it stands in the table (messageQuote); `samples` then holds the
+// values read so far plus one zero element, since the array is extended before the conversion.
 void extractColumn(const DataTable& table, int col, char decSep, TArray& samples);
 
 }  // namespace kaldren

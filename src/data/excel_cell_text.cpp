@@ -25,9 +25,9 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
 // Day 1 of each system, counted from 1970-01-01. The 1900 system's day 1 is
 // 1900-01-01, but from day 61 on the count includes the 29th of February 1900 Excel
 // believes in, so from there day n is 1899-12-30 + n.
-constexpr long long k1900Day0 = -25568;        // 1899-12-31
+constexpr long long k1900Day0 = -25568;           // 1899-12-31
 constexpr long long k1900AfterLeapDay0 = -25569;  // 1899-12-30
-constexpr long long k1904Day0 = -24107;        // 1904-01-01
+constexpr long long k1904Day0 = -24107;           // 1904-01-01
 // 9999-12-31 in each system, the last day Excel shows.
 constexpr double kLast1900Serial = 2958465;
 constexpr double kLast1904Serial = 2957003;
@@ -93,7 +93,8 @@ ExcelNumberKind formatCodeKind(std::string_view code) {
         }
       }
       i = close;
-    } else if (c == 'a' && (startsLower(code.substr(i), "am/pm") || startsLower(code.substr(i), "a/p"))) {
+    } else if (c == 'a' &&
+               (startsLower(code.substr(i), "am/pm") || startsLower(code.substr(i), "a/p"))) {
       // AM/PM or A/P: a clock marker whose letters are no codes.
       i += startsLower(code.substr(i), "am/pm") ? 4 : 2;
       hour = true;
@@ -122,15 +123,24 @@ std::string excelNumberText(double value, char decSep) { return formatNumber(val
 
 const char* excelErrorText(uint8_t code) {
   switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    case 0x2B: return "#GETTING_DATA";
-    default: return "#N/A";
+    case 0x00:
+      return "#NULL!";
+    case 0x07:
+      return "#DIV/0!";
+    case 0x0F:
+      return "#VALUE!";
+    case 0x17:
+      return "#REF!";
+    case 0x1D:
+      return "#NAME?";
+    case 0x24:
+      return "#NUM!";
+    case 0x2A:
+      return "#N/A";
+    case 0x2B:
+      return "#GETTING_DATA";
+    default:
+      return "#N/A";
   }
 }
 

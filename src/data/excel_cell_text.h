@@ -46,8 +46,7 @@ const char* excelErrorText(uint8_t code);
 std::string excelDateText(double serial, ExcelNumberKind kind, bool date1904, char decSep);
 
 // The cell text of a number under its format's kind.
-inline std::string excelValueText(double value, ExcelNumberKind kind, bool date1904,
-                                  char decSep) {
+inline std::string excelValueText(double value, ExcelNumberKind kind, bool date1904, char decSep) {
   return kind == ExcelNumberKind::Number ? excelNumberText(value, decSep)
                                          : excelDateText(value, kind, date1904, decSep);
 }

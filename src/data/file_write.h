@@ -2,10 +2,11 @@
 // Writing a file whole without ever leaving it half written: the bytes go to a
 // temporary file beside the target, which then replaces it in one rename. A failed
 // write (a full disk, a vanished folder) leaves the old file as it was.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 
 namespace kaldren {
 

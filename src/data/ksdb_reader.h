@@ -34,8 +34,8 @@ bool isNumericCell(std::string_view line, char decSep);
 // `table` sized `colCount` x `rowCount` (project files share it); the table keeps the
 // text. Throws as readKsdb does for too many columns or cells, leaving the table as it
 // was.
-void placeCells(TextBuffer text, size_t cellsFrom, int colCount,
-                int rowCount, char decSep, DataTable& table, std::string_view source);
+void placeCells(TextBuffer text, size_t cellsFrom, int colCount, int rowCount, char decSep,
+                DataTable& table, std::string_view source);
 
 // readFileText, decodeText and readKsdb on the file at `path`.
 void readKsdbFile(const std::string& path, char decSep, DataTable& table);

@@ -52,7 +52,8 @@ std::vector<std::string> projectHeaderLines(const DataTable& table, const Projec
     if (records.schedule[k].empty()) break;
     h[2 + k] = records.schedule[k];
   }
-  for (size_t k = 0; k < records.phase.size() && k < 3; ++k) h[kFirstPhaseLine + k] = records.phase[k];
+  for (size_t k = 0; k < records.phase.size() && k < 3; ++k)
+    h[kFirstPhaseLine + k] = records.phase[k];
   for (size_t k = 0; k < records.pseudo.size() && k < 4; ++k)
     h[kFirstPseudoLine + k] = records.pseudo[k];
   return h;
@@ -122,8 +123,7 @@ std::optional<std::string> projectRoundTripProblem(const DataTable& table, char 
   return std::nullopt;
 }
 
-ProjectHeader readProjectHeader(std::string_view text, std::string_view source,
-                                size_t* cellsFrom) {
+ProjectHeader readProjectHeader(std::string_view text, std::string_view source, size_t* cellsFrom) {
   ProjectHeader h;
   LineSplitter lines(text);
   std::string_view line;
@@ -157,8 +157,7 @@ ProjectHeader readProject(std::string text, char decSep, DataTable& table,
                           std::string_view source) {
   size_t cellsFrom = 0;
   ProjectHeader h = readProjectHeader(text, source, &cellsFrom);
-  placeCells(TextBuffer(std::move(text)), cellsFrom, h.value[0],
-             h.value[1], decSep, table, source);
+  placeCells(TextBuffer(std::move(text)), cellsFrom, h.value[0], h.value[1], decSep, table, source);
   return h;
 }
 

@@ -31,7 +31,8 @@ char* mapAligned(size_t bytes) {
   const uintptr_t aligned = roundUp(start, kHugePage);
   const uintptr_t end = start + bytes + kHugePage;
   if (aligned > start) ::munmap(raw, aligned - start);
-  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+  if (end > aligned + bytes)
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
   ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
   return reinterpret_cast<char*>(aligned);
 }

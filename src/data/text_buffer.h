@@ -46,7 +46,7 @@ class TextBuffer {
   std::string string_;     // storage taken over from a std::string, if any
   char* block_ = nullptr;  // or a block of our own
   size_t capacity_ = 0;
-  bool mapped_ = false;    // the block is a mapping of its own, not a heap block
+  bool mapped_ = false;  // the block is a mapping of its own, not a heap block
   const char* begin_ = "";
   size_t size_ = 0;
 };

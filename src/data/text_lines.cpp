@@ -146,8 +146,9 @@ void readWholeFile(const std::string& path, Sink sink) {
   // A device such as /dev/zero never ends, and a pipe or socket may never end or never
   // start: only regular files are tables.
   if (!S_ISREG(st.st_mode)) {
-    const char* what = S_ISFIFO(st.st_mode) ? "a named pipe" : S_ISSOCK(st.st_mode) ? "a socket"
-                                                                                   : "a device";
+    const char* what = S_ISFIFO(st.st_mode)   ? "a named pipe"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a device";
     throw Error("Cannot read file \"" + path + "\": it is " + what + ", not a file");
   }
   // Reads of a regular file do not block; the flag only mattered for the open.
@@ -293,9 +294,12 @@ TextBuffer decodeText(TextBuffer bytes) {
   if (bytes.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF)
     return TextBuffer(utf16ToUtf8(bytes.view().substr(2), true));
   switch (nulPattern(bytes.view())) {
-    case NulPattern::Utf16Le: return TextBuffer(utf16ToUtf8(bytes.view(), false));
-    case NulPattern::Utf16Be: return TextBuffer(utf16ToUtf8(bytes.view(), true));
-    case NulPattern::None: break;
+    case NulPattern::Utf16Le:
+      return TextBuffer(utf16ToUtf8(bytes.view(), false));
+    case NulPattern::Utf16Be:
+      return TextBuffer(utf16ToUtf8(bytes.view(), true));
+    case NulPattern::None:
+      break;
   }
   if (isValidUtf8(bytes.view())) return bytes;
   return TextBuffer(cp1251ToUtf8(bytes.view()));

@@ -9,9 +9,12 @@ namespace kaldren {
 
 TextReader readerForExtension(std::string_view path) {
   switch (fileKindOf(path)) {
-    case FileKind::Ksdb: return TextReader::Ksdb;
-    case FileKind::Txt: return TextReader::Txt;
-    default: return TextReader::None;
+    case FileKind::Ksdb:
+      return TextReader::Ksdb;
+    case FileKind::Txt:
+      return TextReader::Txt;
+    default:
+      return TextReader::None;
   }
 }
 

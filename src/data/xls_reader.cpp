@@ -152,8 +152,7 @@ class Segments {
       const std::string_view s = segs_[seg_];
       if (!wide) {
         const size_t n = std::min<size_t>(cch, s.size() - pos_);
-        for (size_t k = 0; k < n; ++k)
-          appendUtf8(out, static_cast<unsigned char>(s[pos_ + k]));
+        for (size_t k = 0; k < n; ++k) appendUtf8(out, static_cast<unsigned char>(s[pos_ + k]));
         pos_ += n;
         cch -= static_cast<uint32_t>(n);
       } else {
@@ -270,8 +269,9 @@ Globals readGlobals(std::string_view stream, std::string_view source) {
   if (!recs.next(r) || r.id != kBof || r.data.size() < 4) damaged(source, "no workbook header");
   const uint16_t version = u16(r.data.data());
   if (version != 0x0600) {
-    fail(source, "it is an Excel 5.0/95 or older workbook, which is not read; save it as an "
-                 "Excel 97-2003 (.xls) or Excel (.xlsx) workbook");
+    fail(source,
+         "it is an Excel 5.0/95 or older workbook, which is not read; save it as an "
+         "Excel 97-2003 (.xls) or Excel (.xlsx) workbook");
   }
   Globals g;
   while (recs.next(r)) {
@@ -280,8 +280,9 @@ Globals readGlobals(std::string_view stream, std::string_view source) {
       case kEof:
         goto done;
       case kFilePass:
-        fail(source, "the workbook is password-protected; remove the password in Excel and "
-                     "open it again");
+        fail(source,
+             "the workbook is password-protected; remove the password in Excel and "
+             "open it again");
       case kDateMode:
         if (d.size() >= 2) g.date1904 = u16(d.data()) != 0;
         break;
@@ -351,8 +352,7 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
         const size_t n = (d.size() - 6) / 6;
         for (size_t k = 0; k < n; ++k)
           // Counted wide: a hostile run past the last column is refused, not wrapped.
-          number(static_cast<uint32_t>(first + k), row, p + 4 + 6 * k,
-                 rkValue(u32(p + 6 + 6 * k)));
+          number(static_cast<uint32_t>(first + k), row, p + 4 + 6 * k, rkValue(u32(p + 6 + 6 * k)));
         break;
       }
       case kLabelSst: {
@@ -370,8 +370,7 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
       case kBoolErr:
         if (d.size() < 8) damaged(source, "a short boolean cell");
         cells.add(u16(p + 2), u16(p),
-                  p[7] ? excelErrorText(static_cast<uint8_t>(p[6]))
-                       : excelBoolText(p[6] != 0));
+                  p[7] ? excelErrorText(static_cast<uint8_t>(p[6])) : excelBoolText(p[6] != 0));
         break;
       case kFormula: {
         if (d.size() < 20) damaged(source, "a short formula cell");
@@ -422,9 +421,9 @@ void ensureGsf() {
     gsf_init();
     // A damaged file makes the compound-file code log its failed checks; the failure
     // itself comes back as an error, which we report.
-    g_log_set_handler("libgsf:msole",
-                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    g_log_set_handler(
+        "libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
   });
 }
 
@@ -468,13 +467,15 @@ DataTable readXls(std::string_view bytes, char decSep, std::string_view source) 
   }
   GUnref<GsfInput> bookRef{book};
   if (encrypted) {
-    fail(source, "the workbook is password-protected (an encrypted package, not a plain .xlsx); "
-                 "remove the password in Excel and open it again");
+    fail(source,
+         "the workbook is password-protected (an encrypted package, not a plain .xlsx); "
+         "remove the password in Excel and open it again");
   }
   if (!book) {
     if (oldBook) {
-      fail(source, "it is an Excel 5.0/95 workbook, which is not read; save it as an Excel "
-                   "97-2003 (.xls) or Excel (.xlsx) workbook");
+      fail(source,
+           "it is an Excel 5.0/95 workbook, which is not read; save it as an Excel "
+           "97-2003 (.xls) or Excel (.xlsx) workbook");
     }
     fail(source, "it is not an Excel workbook (the compound file holds no workbook stream)");
   }
@@ -483,8 +484,8 @@ DataTable readXls(std::string_view bytes, char decSep, std::string_view source) 
   if (size < 0 || static_cast<uint64_t>(size) > bytes.size())
     damaged(source, "its workbook stream is larger than the file");
   std::string stream(static_cast<size_t>(size), '\0');
-  if (size > 0 && !gsf_input_read(book, static_cast<size_t>(size),
-                                  reinterpret_cast<guint8*>(stream.data())))
+  if (size > 0 &&
+      !gsf_input_read(book, static_cast<size_t>(size), reinterpret_cast<guint8*>(stream.data())))
     damaged(source, "its workbook stream cannot be read");
 
   const Globals g = readGlobals(stream, source);

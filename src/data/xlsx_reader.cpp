@@ -134,18 +134,18 @@ class Package {
         !(st.valid & ZIP_STAT_SIZE))
       damaged(source_, "the part " + name + " has no size");
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-      fail(source_, "the workbook is password-protected; remove the password in Excel and "
-                    "open it again");
+      fail(source_,
+           "the workbook is password-protected; remove the password in Excel and "
+           "open it again");
     }
     if (st.size > budget_) {
       fail(source_, "its part " + name + " would inflate to " + std::to_string(st.size) +
-                        " bytes, more than the " + std::to_string(budget_) +
-                        " bytes left of the " + "limit a workbook may take");
+                        " bytes, more than the " + std::to_string(budget_) + " bytes left of the " +
+                        "limit a workbook may take");
     }
     std::unique_ptr<zip_file_t, ZipFileCloser> f(
         zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
-    if (!f) damaged(source_, "the part " + name + " cannot be opened: " +
-                                 zip_strerror(zip_.get()));
+    if (!f) damaged(source_, "the part " + name + " cannot be opened: " + zip_strerror(zip_.get()));
     std::string out(static_cast<size_t>(st.size), '\0');
     size_t got = 0;
     while (got < out.size()) {
@@ -220,8 +220,8 @@ std::vector<Relationship> readRels(Package& pkg, const std::string& part, std::s
        r = r.next_sibling()) {
     if (r.type() != pugi::node_element || !is(r, "Relationship")) continue;
     if (std::string_view(attr(r, "TargetMode").value()) == "External") continue;
-    out.push_back({attr(r, "Id").value(), attr(r, "Type").value(),
-                   resolve(part, attr(r, "Target").value())});
+    out.push_back(
+        {attr(r, "Id").value(), attr(r, "Type").value(), resolve(part, attr(r, "Target").value())});
   }
   return out;
 }
@@ -352,10 +352,10 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
           if (b == e) continue;  // an empty <v/>: no value
           double value = 0;
           const auto [end, ec] = std::from_chars(b, e, value);
-          if (ec != std::errc() || end != e)
-            damaged(source, "a number cell holds '" + text + "'");
+          if (ec != std::errc() || end != e) damaged(source, "a number cell holds '" + text + "'");
           const uint32_t style = attr(c, "s").as_uint(0);
-          const ExcelNumberKind kind = style < kinds.size() ? kinds[style] : ExcelNumberKind::Number;
+          const ExcelNumberKind kind =
+              style < kinds.size() ? kinds[style] : ExcelNumberKind::Number;
           text = excelValueText(value, kind, date1904, decSep);
         }
       }
@@ -374,8 +374,9 @@ DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
   if (const Relationship* doc = byType(packageRels, "/officeDocument")) workbook = doc->target;
   if (!pkg.has(workbook)) {
     if (endsWith(workbook, ".bin"))
-      fail(source, "it is an Excel binary workbook (.xlsb), which is not read; save it as an "
-                   "Excel (.xlsx) workbook");
+      fail(source,
+           "it is an Excel binary workbook (.xlsb), which is not read; save it as an "
+           "Excel (.xlsx) workbook");
     fail(source, "it is not an Excel workbook (the package has no workbook part)");
   }
   Xml wb;

@@ -6,8 +6,12 @@ namespace kaldren::model {
 
 Action::Action(Form* owner, std::string name, std::string caption, std::string hint,
                std::string shortcut, bool enabled)
-    : owner_(owner), name_(std::move(name)), caption_(std::move(caption)),
-      hint_(std::move(hint)), shortcut_(std::move(shortcut)), enabled_(enabled) {}
+    : owner_(owner),
+      name_(std::move(name)),
+      caption_(std::move(caption)),
+      hint_(std::move(hint)),
+      shortcut_(std::move(shortcut)),
+      enabled_(enabled) {}
 
 void Action::setCaption(const std::string& text) {
   if (text == caption_) return;

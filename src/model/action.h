@@ -13,8 +13,8 @@ class Form;
 
 class Action {
  public:
-  Action(Form* owner, std::string name, std::string caption, std::string hint,
-         std::string shortcut, bool enabled);
+  Action(Form* owner, std::string name, std::string caption, std::string hint, std::string shortcut,
+         bool enabled);
   Action(const Action&) = delete;
   Action& operator=(const Action&) = delete;
 

@@ -217,7 +217,9 @@ void ComboBox::userSelect(int i) {
 }
 
 UpDown::UpDown(Control* parent, std::string name, int min, int max, int position)
-    : Control(Kind::UpDown, parent, std::move(name)), min_(min), max_(max),
+    : Control(Kind::UpDown, parent, std::move(name)),
+      min_(min),
+      max_(max),
       position_(std::clamp(position, min, max)) {}
 
 void UpDown::setPosition(int p) {
@@ -239,7 +241,9 @@ void UpDown::userMouseDown() {
 }
 
 TrackBar::TrackBar(Control* parent, std::string name, int min, int max, int position)
-    : Control(Kind::TrackBar, parent, std::move(name)), min_(min), max_(max),
+    : Control(Kind::TrackBar, parent, std::move(name)),
+      min_(min),
+      max_(max),
       position_(std::clamp(position, min, max)) {}
 
 void TrackBar::setPosition(int p) {

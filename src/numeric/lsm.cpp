@@ -191,8 +191,8 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
   // variation (and its slope) in the rounding of its offset.
   const double level = mean(y, count);
   TArray a = solve(A, rightHandSide(count, m, span, [&](size_t k, double) {
-    return std::pair(y[k] - level, y[count - 1 - k] - level);
-  }));
+                     return std::pair(y[k] - level, y[count - 1 - k] - level);
+                   }));
   a[0] += level;
 
   // At degree 10 the normal matrix has a condition number of about 1e7 (1e8 for a

@@ -39,8 +39,8 @@ std::string outOfRangeMessage(const std::string& columnName, const std::string& 
          " beyond the range of floating point values (about 1.8E308); no curve is drawn.";
 }
 
-std::string rangeRefusal(const std::string& columnName, const std::string& fit,
-                         double valueAbsMax, double derivAbsMax) {
+std::string rangeRefusal(const std::string& columnName, const std::string& fit, double valueAbsMax,
+                         double derivAbsMax) {
   if (!std::isfinite(valueAbsMax)) return outOfRangeMessage(columnName, fit, "values");
   if (!std::isfinite(derivAbsMax)) return outOfRangeMessage(columnName, fit, "derivatives");
   return {};

@@ -38,7 +38,7 @@ std::string outOfRangeMessage(const std::string& columnName, const std::string& 
 
 // The refusal of a fit whose values or derivatives left the double range; empty when
 // both bounds are finite.
-std::string rangeRefusal(const std::string& columnName, const std::string& fit,
-                         double valueAbsMax, double derivAbsMax);
+std::string rangeRefusal(const std::string& columnName, const std::string& fit, double valueAbsMax,
+                         double derivAbsMax);
 
 }  // namespace kaldren

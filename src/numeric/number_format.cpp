@@ -25,8 +25,8 @@ std::string formatNumber(double v, char decSep) {
   // d.dddddddddddddde±x, already rounded to 15 digits; the exponent is that of the
   // rounded value (9.999999999999999e14 comes back as 1.00000000000000e+15).
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                                 kGeneralDigits - 1);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kGeneralDigits - 1);
   std::string text(buf, res.ptr);
   // Near the largest double the nearest 15 digits (1.79769313486232e308) lie past it and
   // would not read back. Every value that rounds there lies above 1.79769313486231e308,

@@ -125,8 +125,7 @@ void spline(const TArray& samples, uint16_t n, const std::string& columnName, Sp
     }
   }
   fit.count = static_cast<uint16_t>(points);
-  for (TArray* a : {&fit.a, &fit.b, &fit.c, &fit.d, &fit.values, &fit.derivs})
-    column.scaleBack(*a);
+  for (TArray* a : {&fit.a, &fit.b, &fit.c, &fit.d, &fit.values, &fit.derivs}) column.scaleBack(*a);
   fit.valueAbsMax = Maxa(fit.values, fit.count);
   fit.derivAbsMax = Maxa(fit.derivs, fit.count);
   // The spline overshoots between samples, and neighbours of opposite sign near the

@@ -129,7 +129,9 @@ void FiveSchedulesPage::TrackBar4Change() {
   Label21.setCaption(std::to_string(TrackBar4.position()) + " ms/p");
 }
 
-void FiveSchedulesPage::UpDown4MouseDown() { Label19.setCaption(std::to_string(UpDown4.position())); }
+void FiveSchedulesPage::UpDown4MouseDown() {
+  Label19.setCaption(std::to_string(UpDown4.position()));
+}
 
 void FiveSchedulesPage::showInfo(int k) {
   work_.services().messages->showInfo(

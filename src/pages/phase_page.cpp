@@ -26,10 +26,33 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
   RadioButton4.setBounds(10, 16, 110, 17);
   RadioButton5.setBounds(10, 35, 110, 17);
   GroupBox1.setBounds(2, 92, 133, 94);
-  bind({&TabSheet3, &RadioButton4, &RadioButton5, &Label3,    &Label13,   &UpDown3,   &GroupBox1,
-        94,         142,           &Button5,      &Button4,   &Button3,   &CheckBox2, &Label14,
-        &TrackBar2, &ProgressBar2, &Chart2,       &Label1,    &Label2,    &Chart9,    &Label32,
-        &Label33,   &GroupBox10,   &CheckBox4,    &CheckBox6, &CheckBox7, &Timer2,
+  bind({&TabSheet3,
+        &RadioButton4,
+        &RadioButton5,
+        &Label3,
+        &Label13,
+        &UpDown3,
+        &GroupBox1,
+        94,
+        142,
+        &Button5,
+        &Button4,
+        &Button3,
+        &CheckBox2,
+        &Label14,
+        &TrackBar2,
+        &ProgressBar2,
+        &Chart2,
+        &Label1,
+        &Label2,
+        &Chart9,
+        &Label32,
+        &Label33,
+        &GroupBox10,
+        &CheckBox4,
+        &CheckBox6,
+        &CheckBox7,
+        &Timer2,
         /*degreeOnAfterRun=*/true});
   Button5.onClick = [this] { Button5Click(); };
   Button3.onClick = [this] { Button3Click(); };

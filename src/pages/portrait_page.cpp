@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numeric/kld.h"
+#include "pages/schedule_chart.h"
 
 namespace kaldren {
 
@@ -40,15 +41,7 @@ void configurePortrait(Chart& portrait, Color color, const std::string& seriesNa
 
 void configureCompanion(Chart& chart, const std::string& red, const std::string& blue) {
   chart.setVisible(false);
-  Axis left;
-  left.min = -1.01;
-  left.max = 1.01;
-  left.labels = true;
-  left.italicLabels = true;
-  left.grid = true;
-  left.gridDashed = true;
-  left.gridColor = colors::Gray;
-  chart.setLeftAxis(left);
+  chart.setLeftAxis(valueAxis());
   Axis bottom;
   bottom.labels = false;
   bottom.ticks = false;

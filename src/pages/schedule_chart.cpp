@@ -4,7 +4,7 @@ namespace kaldren {
 
 using namespace model;
 
-void configureScheduleChart(Chart& chart) {
+Axis valueAxis() {
   Axis left;
   left.min = -1.01;
   left.max = 1.01;
@@ -13,7 +13,11 @@ void configureScheduleChart(Chart& chart) {
   left.grid = true;
   left.gridDashed = true;
   left.gridColor = colors::Gray;
-  chart.setLeftAxis(left);
+  return left;
+}
+
+void configureScheduleChart(Chart& chart) {
+  chart.setLeftAxis(valueAxis());
 
   // No labels, drawn across the middle of the plot: the line y = 0.
   Axis bottom;

@@ -7,6 +7,10 @@
 
 namespace kaldren {
 
+// The value axis of the schedule and the portraits' lower charts: fixed at -1.01 .. 1.01,
+// italic labels, a dashed grey grid.
+model::Axis valueAxis();
+
 // Configures `chart`, which holds no series yet, as the schedule chart.
 void configureScheduleChart(model::Chart& chart);
 

@@ -1,7 +1,5 @@
 #include "qt/chart_append_painter.h"
 
-#include "qt/chart_curve.h"  // first of the Qwt headers
-
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_map.h>
@@ -10,6 +8,8 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+
+#include "qt/chart_curve.h"  // first of the Qwt headers
 
 namespace kaldren::qt {
 

@@ -1,7 +1,5 @@
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"
-
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_layout.h>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "qt/chart_append_painter.h"
+#include "qt/chart_curve.h"
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"
@@ -198,10 +197,10 @@ void ChartPlot::followChart() {
   const Look now = lookOf(chart_);
   if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;
   const bool first = !lookValid_;
-  const bool ranges = first || !sameRange(now.left, look_.left) ||
-                      !sameRange(now.bottom, look_.bottom);
-  const bool legend = first || known != curves_.size() || now.legendVisible != look_.legendVisible ||
-                      now.legendTop != look_.legendTop;
+  const bool ranges =
+      first || !sameRange(now.left, look_.left) || !sameRange(now.bottom, look_.bottom);
+  const bool legend = first || known != curves_.size() ||
+                      now.legendVisible != look_.legendVisible || now.legendTop != look_.legendTop;
   look_ = now;
   lookValid_ = true;
 
@@ -220,7 +219,8 @@ void ChartPlot::followGeometry() {
   setGeometry(chart_.left(), chart_.top(), chart_.width(), chart_.height());
 }
 
-void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line, ChartGrid& grid) {
+void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line,
+                          ChartGrid& grid) {
   const bool atEdge = axis.positionPercent < 0;
   enableAxis(axisId, axis.visible && atEdge);
   auto* draw = new QwtScaleDraw;
@@ -234,7 +234,8 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
   line.setAxis(axis);
   line.setVisible(axis.visible && !atEdge);
 
-  grid.setMajorPen(QPen(toQColor(axis.gridColor), 0, axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
+  grid.setMajorPen(
+      QPen(toQColor(axis.gridColor), 0, axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
   const bool lines = axis.visible && axis.grid;
   if (axisId == QwtPlot::xBottom)
     grid.enableX(lines);
@@ -246,7 +247,7 @@ void ChartPlot::applyScales() {
   // A glide in progress would carry on over the new ranges.
   zoomer_->stopAnimation();
   const std::pair<int, const model::Axis*> axes[] = {{QwtPlot::yLeft, &look_.left},
-                                                  {QwtPlot::xBottom, &look_.bottom}};
+                                                     {QwtPlot::xBottom, &look_.bottom}};
   for (const auto& [id, axis] : axes) {
     if (axis->automatic)
       setAxisAutoScale(id, true);

@@ -113,23 +113,21 @@ void ChartCurve::mapKey(const QwtScaleMap& map, double key[4]) {
   key[3] = map.s2();
 }
 
-bool ChartCurve::preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                             const QRectF& rect, int to) const {
+bool ChartCurve::preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& rect,
+                             int to) const {
   if (!prepared_) return false;
   double x[4], y[4];
   mapKey(xMap, x);
   mapKey(yMap, y);
   return std::equal(x, x + 4, prepared_->x) && std::equal(y, y + 4, prepared_->y) &&
-         prepared_->rect == rect && prepared_->to == to &&
-         prepared_->stroke.shadowDepth == depth_;
+         prepared_->rect == rect && prepared_->to == to && prepared_->stroke.shadowDepth == depth_;
 }
 
-void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                         const QRectF& canvasRect, const QTransform& device) {
+void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
+                         const QTransform& device) {
   prepared_.reset();
   const int n = static_cast<int>(dataSize());
-  if (n <= 0 || style() != QwtPlotCurve::Lines || device.type() > QTransform::TxTranslate)
-    return;
+  if (n <= 0 || style() != QwtPlotCurve::Lines || device.type() > QTransform::TxTranslate) return;
   // As drawSeries will draw it: moved onto pixel centres, the whole curve.
   auto p = std::make_unique<Prepared>();
   mapKey(xMap, p->x);
@@ -140,11 +138,10 @@ void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap,
   moved.translate(offset_, offset_);
   QPolygonF line;
   const double margin = pen().widthF() + 2;
-  if (!polyline(xMap, yMap, p->rect.left() - depth_ - margin, p->rect.right() + margin, 0,
-                n - 1, line))
+  if (!polyline(xMap, yMap, p->rect.left() - depth_ - margin, p->rect.right() + margin, 0, n - 1,
+                line))
     line.clear();
-  prepareRoundStroke(line, pen().widthF() / 2, p->rect, moved.dx(), moved.dy(), depth_,
-                     p->stroke);
+  prepareRoundStroke(line, pen().widthF() / 2, p->rect, moved.dx(), moved.dy(), depth_, p->stroke);
   prepared_ = std::move(p);
 }
 

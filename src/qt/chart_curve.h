@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "qt/chart_stroke.h"
 #include "model/chart.h"
+#include "qt/chart_stroke.h"
 
 namespace kaldren::qt {
 

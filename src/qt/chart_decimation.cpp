@@ -100,8 +100,7 @@ QPolygonF plainPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const 
   return out;
 }
 
-void visibleRange(const double* xs, int from, int to, double lo, double hi, int& first,
-                  int& last) {
+void visibleRange(const double* xs, int from, int to, double lo, double hi, int& first, int& last) {
   const double* begin = xs + from;
   const double* end = xs + to + 1;
   const auto a = static_cast<int>(std::lower_bound(begin, end, lo) - xs);

@@ -37,7 +37,6 @@ QPolygonF plainPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const 
 
 // The index range [first, last] within [from, to] whose segments can reach the x
 // interval [lo, hi]: the points inside it and one neighbour on either side.
-void visibleRange(const double* xs, int from, int to, double lo, double hi, int& first,
-                  int& last);
+void visibleRange(const double* xs, int from, int to, double lo, double hi, int& first, int& last);
 
 }  // namespace kaldren::qt

@@ -99,11 +99,11 @@ void DepthFrame::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScale
   painter->setBrush(QColor(244, 244, 244));
   painter->drawRect(back);
   painter->setBrush(QColor(226, 226, 226));
-  painter->drawPolygon(QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(),
-                                  front.bottomLeft()}));
+  painter->drawPolygon(
+      QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}));
   painter->setBrush(QColor(208, 208, 208));
-  painter->drawPolygon(QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(),
-                                  front.bottomRight()}));
+  painter->drawPolygon(
+      QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(), front.bottomRight()}));
   painter->restore();
 }
 

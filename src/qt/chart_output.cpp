@@ -82,8 +82,8 @@ void QtChartOutput::saveBitmap(model::Chart& chart, const std::string& path) {
 
 void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::string& jobTitle) {
   QwtPlot& plot = plotOf(chart);
-  const bool available =
-      !pdfTarget_.isEmpty() || (hasPrinter_ ? hasPrinter_() : !QPrinterInfo::defaultPrinter().isNull());
+  const bool available = !pdfTarget_.isEmpty() ||
+                         (hasPrinter_ ? hasPrinter_() : !QPrinterInfo::defaultPrinter().isNull());
   if (!available) {
     throw Error("There is no printer to print \"" + jobTitle +
                 "\" on. Install a printer and make it the default one.");
@@ -99,14 +99,12 @@ void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::str
   pr.setDocName(toQ(jobTitle));
 
   QPainter painter;
-  if (!painter.begin(&pr))
-    throw Error("The printer could not start the job \"" + jobTitle + "\".");
+  if (!painter.begin(&pr)) throw Error("The printer could not start the job \"" + jobTitle + "\".");
   try {
     const QRectF page = pr.pageRect(QPrinter::DevicePixel);
     const double mx = page.width() * marginPercent / 100.0;
     const double my = page.height() * marginPercent / 100.0;
-    paintChart(plot, painter,
-               QRectF(mx, my, page.width() - 2 * mx, page.height() - 2 * my));
+    paintChart(plot, painter, QRectF(mx, my, page.width() - 2 * mx, page.height() - 2 * my));
   } catch (...) {
     pr.abort();
     painter.end();

@@ -39,8 +39,10 @@ QImage* writableImage(QPainter* painter, const QColor& color) {
   switch (image->format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: return image;
-    default: return nullptr;
+    case QImage::Format_ARGB32_Premultiplied:
+      return image;
+    default:
+      return nullptr;
   }
 }
 
@@ -130,8 +132,13 @@ namespace {
 class Capsule {
  public:
   Capsule(QPointF p, QPointF q, double radius)
-      : p_(p), q_(q), radius_(radius), dx_(q.x() - p.x()), dy_(q.y() - p.y()),
-        len2_(dx_ * dx_ + dy_ * dy_), reach_(radius * std::sqrt(len2_)) {}
+      : p_(p),
+        q_(q),
+        radius_(radius),
+        dx_(q.x() - p.x()),
+        dy_(q.y() - p.y()),
+        len2_(dx_ * dx_ + dy_ * dy_),
+        reach_(radius * std::sqrt(len2_)) {}
 
   bool slice(double x, double& top, double& bottom) const {
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -227,7 +234,8 @@ void StrokeSpans::addVertical(double x, double y0, double y1, double radius) {
 
 void StrokeSpans::addSegment(QPointF p, QPointF q, double radius) {
   const int a = std::max(left_, static_cast<int>(std::ceil(std::min(p.x(), q.x()) - radius - 0.5)));
-  const int b = std::min(right_, static_cast<int>(std::floor(std::max(p.x(), q.x()) + radius - 0.5)));
+  const int b =
+      std::min(right_, static_cast<int>(std::floor(std::max(p.x(), q.x()) + radius - 0.5)));
   const Capsule capsule(p, q, radius);
   for (int i = a; i <= b; ++i) {
     double y0, y1;
@@ -294,9 +302,8 @@ bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const Q
   return true;
 }
 
-bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius,
-                     const QColor& color, const QRectF& area, int shadowDepth,
-                     const QColor& shadow) {
+bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius, const QColor& color,
+                     const QRectF& area, int shadowDepth, const QColor& shadow) {
   const QTransform t = painter->deviceTransform();
   if (t.type() > QTransform::TxTranslate) return false;
   PreparedStroke stroke;

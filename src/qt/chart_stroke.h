@@ -63,9 +63,8 @@ bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const Q
 // its pixels, within the painter's clip; elsewhere they go through QPainter::fillRect.
 // Returns false (drawing nothing) when the painter's coordinates are more than a
 // translation of the device's.
-bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius,
-                     const QColor& color, const QRectF& area, int shadowDepth = 0,
-                     const QColor& shadow = QColor());
+bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius, const QColor& color,
+                     const QRectF& area, int shadowDepth = 0, const QColor& shadow = QColor());
 
 // The rows [top, bottom] (fractional) of the points on the vertical line x = `x` that
 // lie within `radius` of the segment from p to q; false when there are none.

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -15,6 +17,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -69,8 +73,95 @@ class LabelClicks : public QObject {
   model::Label& label_;
 };
 
+// A label in a frame-only group box, away from the frame and the title, sits on the
+// plain fill of the widget beneath the box. Filling itself with that colour it looks the
+// same, and a new text (the running time, every frame of a run) then repaints the label
+// alone instead of the box's styled frame and the page beneath it as well.
+QColor backdropOf(const QLabel& l) {
+  auto* box = qobject_cast<const QGroupBox*>(l.parentWidget());
+  if (!box || box->autoFillBackground() || box->isCheckable()) return QColor();
+  const QWidget* under = box->parentWidget();
+  if (!under || !under->autoFillBackground()) return QColor();
+  const QBrush brush = under->palette().brush(under->backgroundRole());
+  if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return QColor();
+  QStyleOptionGroupBox opt;
+  opt.initFrom(box);
+  opt.text = box->title();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect frame =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, box);
+  const QRect title =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+  // Clear of the frame's line and its rounded corners, and of the title.
+  const QRect r = l.geometry();
+  if (!frame.adjusted(3, 3, -3, -3).contains(r) || r.intersects(title.adjusted(-2, -2, 2, 2)))
+    return QColor();
+  return brush.color();
+}
+
+// A label that fills itself with the colour beneath it, when it has one. The colour is
+// its own, not its palette's: the control's font colour owns the palette.
+class BackdropLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setBackdrop(const QColor& c) {
+    if (c == backdrop_) return;
+    backdrop_ = c;
+    // Opaque, the label is repainted alone; Qt no longer paints what lies beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, c.isValid());
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (backdrop_.isValid()) QPainter(this).fillRect(e->rect(), backdrop_);
+    QLabel::paintEvent(e);
+  }
+
+ private:
+  QColor backdrop_;
+};
+
+void fillWithBackdrop(QLabel& l) {
+  if (auto* b = dynamic_cast<BackdropLabel*>(&l)) b->setBackdrop(backdropOf(l));
+}
+
+// Decides again whenever the label, its box or the widget beneath is shown, moved or
+// resized, or their looks change.
+class LabelBackdrop : public QObject {
+ public:
+  explicit LabelBackdrop(QLabel* label) : QObject(label), label_(label) {
+    // Only a label in a box may fill itself. The box's parent is heard too: a styled box
+    // does not pass on its parent's new palette.
+    QWidget* box = qobject_cast<QGroupBox*>(label->parentWidget());
+    if (!box) return;
+    label->installEventFilter(this);
+    box->installEventFilter(this);
+    if (box->parentWidget()) box->parentWidget()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::FontChange:
+        fillWithBackdrop(*label_);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
 BoundWidget label(model::Label& c, QWidget* parent) {
-  auto* l = new QLabel(parent);
+  auto* l = new BackdropLabel(parent);
+  new LabelBackdrop(l);
   l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -194,13 +285,20 @@ BoundWidget groupBox(model::Control& c, QWidget* parent) {
   auto* w = new QGroupBox(parent);
   // A thin frame with the caption on its top line: the children's bounds were laid out
   // for that frame, which starts a few pixels down rather than below the caption.
-  w->setStyleSheet(QStringLiteral(
-      "QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 6px; }"
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-      " left: 7px; padding: 0 2px; }"));
+  w->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 6px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 7px; padding: 0 2px; }"));
   BoundWidget b;
   b.widget = w;
-  b.sync = [&c, w] { w->setTitle(toQ(c.caption())); };
+  b.sync = [&c, w] {
+    const QString title = toQ(c.caption());
+    if (title == w->title()) return;
+    w->setTitle(title);
+    // A longer title may now reach a label that filled itself.
+    for (QLabel* l : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      fillWithBackdrop(*l);
+  };
   return b;
 }
 
@@ -318,8 +416,10 @@ QString imagePath(const model::Image& image) {
 
 BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
   switch (c.kind()) {
-    case Kind::Label: return label(static_cast<model::Label&>(c), parent);
-    case Kind::Button: return button(static_cast<model::Button&>(c), parent);
+    case Kind::Label:
+      return label(static_cast<model::Label&>(c), parent);
+    case Kind::Button:
+      return button(static_cast<model::Button&>(c), parent);
     case Kind::CheckBox:
       return checkable(static_cast<model::CheckBox&>(c), new QCheckBox(parent));
     case Kind::RadioButton: {
@@ -328,19 +428,30 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
       w->setAutoExclusive(false);
       return checkable(static_cast<model::RadioButton&>(c), w);
     }
-    case Kind::ComboBox: return comboBox(static_cast<model::ComboBox&>(c), parent);
-    case Kind::UpDown: return upDown(static_cast<model::UpDown&>(c), parent);
-    case Kind::TrackBar: return trackBar(static_cast<model::TrackBar&>(c), parent);
-    case Kind::ProgressBar: return progressBar(static_cast<model::ProgressBar&>(c), parent);
-    case Kind::GroupBox: return groupBox(c, parent);
-    case Kind::Panel: return panel(parent);
-    case Kind::Page: return page(c, parent);
-    case Kind::PageControl: return pageControl(static_cast<model::PageControl&>(c), parent);
-    case Kind::StringGrid: return stringGrid(static_cast<model::StringGrid&>(c), parent);
-    case Kind::Chart: return chart(static_cast<model::Chart&>(c), parent);
+    case Kind::ComboBox:
+      return comboBox(static_cast<model::ComboBox&>(c), parent);
+    case Kind::UpDown:
+      return upDown(static_cast<model::UpDown&>(c), parent);
+    case Kind::TrackBar:
+      return trackBar(static_cast<model::TrackBar&>(c), parent);
+    case Kind::ProgressBar:
+      return progressBar(static_cast<model::ProgressBar&>(c), parent);
+    case Kind::GroupBox:
+      return groupBox(c, parent);
+    case Kind::Panel:
+      return panel(parent);
+    case Kind::Page:
+      return page(c, parent);
+    case Kind::PageControl:
+      return pageControl(static_cast<model::PageControl&>(c), parent);
+    case Kind::StringGrid:
+      return stringGrid(static_cast<model::StringGrid&>(c), parent);
+    case Kind::Chart:
+      return chart(static_cast<model::Chart&>(c), parent);
     case Kind::Image:
       return image(static_cast<model::Image&>(c), parent);
-    case Kind::Form: break;
+    case Kind::Form:
+      break;
   }
   BoundWidget b;
   b.widget = new QWidget(parent);

@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "qt/widget_tree.h"
 #include "model/form.h"
+#include "qt/widget_tree.h"
 
 namespace kaldren::qt {
 

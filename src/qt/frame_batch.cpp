@@ -41,8 +41,8 @@ void FrameBatch::refresh(const void* key, std::function<void()> fn) {
     fn();
     return;
   }
-  const bool asked = std::any_of(pending.begin(), pending.end(),
-                                 [key](const Pending& p) { return p.key == key; });
+  const bool asked =
+      std::any_of(pending.begin(), pending.end(), [key](const Pending& p) { return p.key == key; });
   if (!asked) pending.push_back({key, std::move(fn)});
 }
 

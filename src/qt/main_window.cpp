@@ -56,7 +56,8 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
             [this, chart](const QPoint& at) { chartMenu_->popup(chart->mapToGlobal(at)); });
   }
 
-  for (model::Timer* t : {&form.schedule.Timer1, &form.phase.Timer2, &form.pseudoPhase.Timer3, &form.fiveSchedules.Timer4, &form.fiveSchedules.Timer5})
+  for (model::Timer* t : {&form.schedule.Timer1, &form.phase.Timer2, &form.pseudoPhase.Timer3,
+                          &form.fiveSchedules.Timer4, &form.fiveSchedules.Timer5})
     bindTimer(*t, this);
 
   form.onClose = [this] { close(); };

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/services.h"
-#include "qt/desktop_shell.h"
 #include "qt/chart_output.h"
+#include "qt/desktop_shell.h"
 #include "qt/disk_files.h"
 #include "qt/file_dialogs.h"
 #include "qt/message_boxes.h"

@@ -1,12 +1,12 @@
 #include "qt/splash_window.h"
 
-#include "qt/resources_init.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+
+#include "qt/resources_init.h"
 
 namespace kaldren::qt {
 

@@ -45,9 +45,8 @@ void QtStartupHost::createMainWindow() {
   form_ = std::make_unique<TForm1>(services_, dispatcher_, context_);
   createMain(*form_);
   window_ = std::make_unique<MainWindow>(*form_);
-  platform_.charts.setLookup([w = window_.get()](const model::Chart& c) {
-    return w->widgets().widgetAs<QwtPlot>(c);
-  });
+  platform_.charts.setLookup(
+      [w = window_.get()](const model::Chart& c) { return w->widgets().widgetAs<QwtPlot>(c); });
   platform_.setParentWidget(window_.get());
 }
 

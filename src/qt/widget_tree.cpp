@@ -43,7 +43,8 @@ void WidgetTree::build(model::Control& control, QWidget* parent) {
   std::function<void()> place = b.place;
   if (!place) place = [c, w] { w->setGeometry(c->left(), c->top(), c->width(), c->height()); };
   const model::Kind kind = control.kind();
-  if (kind == model::Kind::Label || kind == model::Kind::ProgressBar || kind == model::Kind::GroupBox) {
+  if (kind == model::Kind::Label || kind == model::Kind::ProgressBar ||
+      kind == model::Kind::GroupBox) {
     // Texts and progress change with every tick of a run: shown once per batch of them.
     follow(control.changed, w, [guard = QPointer<QWidget>(w), refresh] {
       FrameBatch::refresh(guard.data(), [guard, refresh] {
@@ -65,7 +66,10 @@ void applyCommonState(const model::Control& c, QWidget* w, bool managed, bool ow
   w->setEnabled(c.enabled());
   if (!managed) w->setVisible(c.visible());
   if (ownLook) return;
-  w->setToolTip(toQ(c.hint()));
+  // Texts and progress refresh every frame of a run: a tool tip set again each time
+  // would post its change to the widget each time.
+  const QString tip = toQ(c.hint());
+  if (w->toolTip() != tip) w->setToolTip(tip);
 
   if (c.fontPixels() > 0 || c.fontItalic()) {
     QFont f = w->parentWidget() ? w->parentWidget()->font() : QApplication::font(w);

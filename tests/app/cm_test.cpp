@@ -53,7 +53,8 @@ TEST_F(Extract, TextCellFailsWithConversionMessageAndLeavesCounts) {
   h.open("/d/w.txt", 3);
   f->state().ExtractFailed = false;
   EXPECT_FALSE(f->dispatch([&] { f->CM(0); }));
-  EXPECT_EQ(h.messages.errors, (std::vector<std::string>{"'abc' is not a valid floating point value"}));
+  EXPECT_EQ(h.messages.errors,
+            (std::vector<std::string>{"'abc' is not a valid floating point value"}));
   EXPECT_EQ(f->state().Samples, (TArray{1.5, 2, 0}));
   EXPECT_EQ(f->state().SampleCount, 2);
   EXPECT_EQ(f->state().SampleAbsMax, 3);

@@ -95,14 +95,14 @@ struct StartCase {
 
 // The command line imports the exact forms .xls, .XLS, .xlsx and .XLSx; XLSX is not read.
 TEST(ExcelImport, CommandLineExtensions) {
-  const StartCase cases[] = {{"/d/a.xlsx", true},  {"/d/a.XLSx", true}, {"/d/a.xls", true},
-                             {"/d/a.XLS", true},   {"/d/a.XLSX", false}, {"/d/a.Xls", false}};
+  const StartCase cases[] = {{"/d/a.xlsx", true}, {"/d/a.XLSx", true},  {"/d/a.xls", true},
+                             {"/d/a.XLS", true},  {"/d/a.XLSX", false}, {"/d/a.Xls", false}};
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.path);
     Harness h({c.path});
-    h.files.files[c.path] = book(std::string(c.path).ends_with("s") || std::string(c.path).ends_with("S")
-                                     ? "lo_d20.xls"
-                                     : "xw_d20.xlsx");
+    h.files.files[c.path] = book(
+        std::string(c.path).ends_with("s") || std::string(c.path).ends_with("S") ? "lo_d20.xls"
+                                                                                 : "xw_d20.xlsx");
     TForm1& f = h.createAndShow();
     EXPECT_TRUE(h.messages.errors.empty());
     EXPECT_EQ(f.table().rowCount(), c.imported ? 20 : 1);

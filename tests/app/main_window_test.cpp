@@ -69,10 +69,10 @@ TEST(MainWindow, MenusToolBarAndPopup) {
   };
   EXPECT_EQ(names(f.MainMenu1),
             (std::vector<std::string>{"File", "Edit", "Tools", "Service", "Help"}));
-  EXPECT_EQ(names(f.MainMenu1[0].items),
-            (std::vector<std::string>{"&Open data base", "Open project", "Save project",
-                                      "Save project as", "&Save as a picture", "&Print", "-",
-                                      "E&xit"}));
+  EXPECT_EQ(
+      names(f.MainMenu1[0].items),
+      (std::vector<std::string>{"&Open data base", "Open project", "Save project",
+                                "Save project as", "&Save as a picture", "&Print", "-", "E&xit"}));
   EXPECT_EQ(names(f.MainMenu1[1].items), (std::vector<std::string>{"Undo", "Redo"}));
   EXPECT_EQ(names(f.MainMenu1[2].items),
             (std::vector<std::string>{"KALDREN converter", "Graph making", "Management window"}));

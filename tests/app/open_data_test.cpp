@@ -84,7 +84,8 @@ TEST_F(OpenData, FilterChoosesTheReaderWhateverTheExtension) {
 
 TEST_F(OpenData, NewTableReplacesEveryTitle) {
   std::vector<std::string> wide{"10", "2"};
-  for (int c = 0; c < 10; ++c) wide.insert(wide.end(), {std::string("T").append(std::to_string(c)), "1"});
+  for (int c = 0; c < 10; ++c)
+    wide.insert(wide.end(), {std::string("T").append(std::to_string(c)), "1"});
   h.files.files["/d/wide.ksdb"] = Harness::lines(wide);
   h.files.files["/d/one.txt"] = Harness::lines({"Volt", "1.5", "2.5"});
   h.open("/d/wide.ksdb", 2);
@@ -135,7 +136,8 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
 // A name that is no readable file (gone, a named pipe whose read would never end) is
 // refused with the file error before the loaded table is emptied.
 TEST_F(OpenData, NoFileIsRefusedBeforeTheTableIsEmptied) {
-  const std::string pipeMessage = "Cannot read file \"/d/pipe.ksdb\": it is a named pipe, not a file";
+  const std::string pipeMessage =
+      "Cannot read file \"/d/pipe.ksdb\": it is a named pipe, not a file";
   h.files.notFiles["/d/pipe.ksdb"] = pipeMessage;
   const struct {
     const char* path;
@@ -189,7 +191,8 @@ TEST_F(OpenData, HugeTitleIsShownCut) {
 TEST(OpenDataLocale, EitherMarkIsAValueInACommaLocale) {
   Harness h({}, ',');
   h.files.files["/d/c.ksdb"] = Harness::lines({"1", "3", "U", "2,5", "1.5", "3"});
-  h.files.files["/d/furnace.ksdb"] = readFileBytes(KALDREN_SOURCE_DIR "/examples/furnace_cp1251.ksdb");
+  h.files.files["/d/furnace.ksdb"] =
+      readFileBytes(KALDREN_SOURCE_DIR "/examples/furnace_cp1251.ksdb");
   h.createAndShow();
   h.open("/d/c.ksdb", 2);
   ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];

@@ -53,7 +53,8 @@ ScheduleView viewOf(TForm1& f) {
 
 void PrintTo(const ScheduleView& v, std::ostream* os) {
   *os << v.series << " series:";
-  for (size_t k = 0; k < v.titles.size(); ++k) *os << " \"" << v.titles[k] << "\"/" << v.xs[k].size();
+  for (size_t k = 0; k < v.titles.size(); ++k)
+    *os << " \"" << v.titles[k] << "\"/" << v.xs[k].size();
   *os << " | " << v.label4 << " | " << v.label5 << " | degree " << v.degree;
 }
 
@@ -115,8 +116,8 @@ TEST_F(Project, ScheduleCurvesSurviveTheRoundTrip) {
   buildThreeCurves();
   saveAs("/d/p.ksp");
   const std::string first = saved("/d/p.ksp");
-  std::vector<std::string> expect = header(
-      {"2", "41", "0", "1", "0", "7", "1", "2", "1", "3", "1", "3", "0", "3"}, 14);
+  std::vector<std::string> expect =
+      header({"2", "41", "0", "1", "0", "7", "1", "2", "1", "3", "1", "3", "0", "3"}, 14);
   expect.push_back("U");
   for (const auto& c : counting(40)) expect.push_back(c);
   expect.push_back("I");
@@ -169,15 +170,15 @@ struct PortraitView {
 
 PortraitView portraitsOf(TForm1& f) {
   PortraitView v;
-  for (model::Chart* c : {&f.phase.Chart2, &f.phase.Chart9, &f.pseudoPhase.Chart3,
-                          &f.pseudoPhase.Chart10}) {
+  for (model::Chart* c :
+       {&f.phase.Chart2, &f.phase.Chart9, &f.pseudoPhase.Chart3, &f.pseudoPhase.Chart10}) {
     for (const auto& s : c->series()) {
       v.xs.push_back(s->xs());
       v.ys.push_back(s->ys());
     }
   }
-  v.captions = {f.phase.Label1.caption(), f.phase.Label2.caption(),
-                f.pseudoPhase.Label22.caption(), f.pseudoPhase.Label23.caption()};
+  v.captions = {f.phase.Label1.caption(), f.phase.Label2.caption(), f.pseudoPhase.Label22.caption(),
+                f.pseudoPhase.Label23.caption()};
   return v;
 }
 
@@ -304,7 +305,13 @@ TEST_F(Project, PortraitPickersAfterAReplay) {
   const Case cases[] = {
       {"nothing built", 3, {"-1", "-1", "-1", "-1", "-1", "-1", "-1"}, 1, 1, 1, false, false},
       {"one column", 1, {"-1", "-1", "-1", "-1", "-1", "-1", "-1"}, -1, -1, -1, false, false},
-      {"one pseudo column negative", 3, {"-1", "-1", "-1", "2", "-1", "1", "7"}, 1, 1, 1, false,
+      {"one pseudo column negative",
+       3,
+       {"-1", "-1", "-1", "2", "-1", "1", "7"},
+       1,
+       1,
+       1,
+       false,
        false},
       {"both recorded", 3, {"2", "2", "7", "2", "0", "2", "7"}, 2, 2, 0, true, true},
   };
@@ -433,7 +440,8 @@ TEST_F(Project, AFailedSaveLeavesEverythingAsItWas) {
   };
   const Case cases[] = {
       {"read-only, save", true, false, "Cannot write file \"/d/old.ksp\". The file is read-only."},
-      {"read-only, save as", true, true, "Cannot write file \"/d/old.ksp\". The file is read-only."},
+      {"read-only, save as", true, true,
+       "Cannot write file \"/d/old.ksp\". The file is read-only."},
       {"disk full, save", false, false, "No space left on device"},
       {"disk full, save as", false, true, "No space left on device"},
   };

@@ -1,10 +1,10 @@
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "app/startup.h"
 
 namespace kaldren {
 namespace {

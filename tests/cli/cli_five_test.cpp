@@ -1,14 +1,14 @@
 // kaldren-cli five, run as a user's script runs it: the five charts' mapped values side
 // by side, bad arguments and columns that cannot be drawn.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "analysis/five_schedules.h"
@@ -31,9 +31,9 @@ class CliFive : public testing::Test {
   };
 
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kaldren_cli_five_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("kaldren_cli_five_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

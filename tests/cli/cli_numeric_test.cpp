@@ -1,5 +1,7 @@
 // kaldren-cli column, lsm and spline, run as a user's script runs them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "numeric/lsm.h"
@@ -42,9 +42,9 @@ std::string quoted(const std::string& word) {
 class CliNumeric : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kaldren_cli_numeric_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("kaldren_cli_numeric_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -180,7 +180,7 @@ TEST_F(CliNumeric, LineThroughTwoSamples) {
 
 struct BadCase {
   const char* name;
-  std::string file;  // contents of in.txt ("" for none: the file is then named only)
+  std::string file;               // contents of in.txt ("" for none: the file is then named only)
   std::vector<std::string> args;  // "@" stands for the file's path
   std::string message;
 };
@@ -207,55 +207,88 @@ std::string manyNumbers(size_t n) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliNumericBad,
     testing::Values(
-        BadCase{"OneNumberLsm", "U\n3\n", {"lsm", "@", "0", "1"},
+        BadCase{"OneNumberLsm",
+                "U\n3\n",
+                {"lsm", "@", "0", "1"},
                 "Column U has 1 number: too few for an LSM of degree 1, which needs at least 2."},
-        BadCase{"TwoNumbersDegreeSeven", "U\n3\n4\n", {"lsm", "@", "0", "7"},
+        BadCase{"TwoNumbersDegreeSeven",
+                "U\n3\n4\n",
+                {"lsm", "@", "0", "7"},
                 "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
-        BadCase{"TwoNumbersSpline", "U\n3\n4\n", {"spline", "@", "0"},
+        BadCase{"TwoNumbersSpline",
+                "U\n3\n4\n",
+                {"spline", "@", "0"},
                 "Column U has 2 numbers: a spline needs at least 3."},
-        BadCase{"OneNumberSpline", "U\n3\n", {"spline", "@", "0"},
+        BadCase{"OneNumberSpline",
+                "U\n3\n",
+                {"spline", "@", "0"},
                 "Column U has 1 number: a spline needs at least 3."},
-        BadCase{"LongColumnSpline", manyNumbers(65535), {"spline", "@", "0"},
+        BadCase{"LongColumnSpline",
+                manyNumbers(65535),
+                {"spline", "@", "0"},
                 "Column U has 65535 numbers: a spline takes at most 1311."},
-        BadCase{"JustOverTheSplineLimit", manyNumbers(1312), {"spline", "@", "0"},
+        BadCase{"JustOverTheSplineLimit",
+                manyNumbers(1312),
+                {"spline", "@", "0"},
                 "Column U has 1312 numbers: a spline takes at most 1311."},
-        BadCase{"NoNumberColumn", "U\n\n5\n", {"column", "@", "0"},
-                "There is no number in column!"},
+        BadCase{
+            "NoNumberColumn", "U\n\n5\n", {"column", "@", "0"}, "There is no number in column!"},
         BadCase{"NoNumberLsm", "U\n", {"lsm", "@", "0", "3"}, "There is no number in column!"},
         BadCase{"NoNumberSpline", "U\n  \n", {"spline", "@", "0"}, "There is no number in column!"},
-        BadCase{"ColumnBeyondTheTable", "U\n1\n2\n", {"column", "@", "1"},
+        BadCase{"ColumnBeyondTheTable",
+                "U\n1\n2\n",
+                {"column", "@", "1"},
                 "There is no number in column!"},
-        BadCase{"NegativeColumn", "U\n1\n2\n", {"column", "@", "-1"},
-                "There is no number in column!"},
-        BadCase{"TextCell", "U\n1\nabc\n", {"lsm", "@", "0", "1"},
+        BadCase{
+            "NegativeColumn", "U\n1\n2\n", {"column", "@", "-1"}, "There is no number in column!"},
+        BadCase{"TextCell",
+                "U\n1\nabc\n",
+                {"lsm", "@", "0", "1"},
                 "'abc' is not a valid floating point value"},
-        BadCase{"CellQuotedAsWritten", "U\n1\n1,000.5\n", {"column", "@", "0"},
+        BadCase{"CellQuotedAsWritten",
+                "U\n1\n1,000.5\n",
+                {"column", "@", "0"},
                 "'1,000.5' is not a valid floating point value"},
-        BadCase{"SplineSlopeBeyondTheRange", "Huge-L\n-1.7e308\n1.7e308\n-1.7e308\n1.7e308\n",
+        BadCase{"SplineSlopeBeyondTheRange",
+                "Huge-L\n-1.7e308\n1.7e308\n-1.7e308\n1.7e308\n",
                 {"spline", "@", "0"},
                 "Column Huge-L: the spline gives derivatives beyond the range of floating point "
                 "values (about 1.8E308); no curve is drawn."},
-        BadCase{"DegreeZero", "U\n1\n2\n3\n", {"lsm", "@", "0", "0"},
+        BadCase{"DegreeZero",
+                "U\n1\n2\n3\n",
+                {"lsm", "@", "0", "0"},
                 "An LSM degree must lie between 1 and 10, not 0."},
-        BadCase{"DegreeEleven", "U\n1\n2\n3\n", {"lsm", "@", "0", "11"},
+        BadCase{"DegreeEleven",
+                "U\n1\n2\n3\n",
+                {"lsm", "@", "0", "11"},
                 "An LSM degree must lie between 1 and 10, not 11."},
-        BadCase{"DegreeNotANumber", "U\n1\n2\n3\n", {"lsm", "@", "0", "x"},
+        BadCase{"DegreeNotANumber",
+                "U\n1\n2\n3\n",
+                {"lsm", "@", "0", "x"},
                 "'x' is not a valid integer value"},
-        BadCase{"ColumnNotANumber", "U\n1\n2\n3\n", {"spline", "@", "first"},
+        BadCase{"ColumnNotANumber",
+                "U\n1\n2\n3\n",
+                {"spline", "@", "first"},
                 "'first' is not a valid integer value"},
-        BadCase{"LsmWithoutDegree", "U\n1\n2\n3\n", {"lsm", "@", "0"},
+        BadCase{"LsmWithoutDegree",
+                "U\n1\n2\n3\n",
+                {"lsm", "@", "0"},
                 "usage: kaldren-cli lsm FILE C M"},
-        BadCase{"SplineExtraWord", "U\n1\n2\n3\n", {"spline", "@", "0", "1"},
+        BadCase{"SplineExtraWord",
+                "U\n1\n2\n3\n",
+                {"spline", "@", "0", "1"},
                 "usage: kaldren-cli spline FILE C"},
-        BadCase{"ColumnWithoutIndex", "U\n1\n", {"column", "@"},
-                "usage: kaldren-cli column FILE C"}),
+        BadCase{
+            "ColumnWithoutIndex", "U\n1\n", {"column", "@"}, "usage: kaldren-cli column FILE C"}),
     [](const auto& i) { return i.param.name; });
 
 TEST_F(CliNumeric, MessagesNameTheColumnTitle) {
   const std::string f = write("t.ksdb", "2\n3\nTime\n0\n1\nCurrent I\n8\n9\n");
   const CliRun r = run({"lsm", f, "1", "4"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Column Current I has 2 numbers: too few for an LSM of degree 4, which needs at least 5.\n");
+  EXPECT_EQ(
+      r.err,
+      "Column Current I has 2 numbers: too few for an LSM of degree 4, which needs at least 5.\n");
 }
 
 // The line through numbers near the top of the double range, not -nan.

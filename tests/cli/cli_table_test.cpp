@@ -243,7 +243,9 @@ TEST_F(CliTable, UnknownLocaleReadsWithAPoint) {
 // A project's table, as "Open project" places it (its header skipped), by extension or
 // by the option; a broken header fails with the reader's message.
 TEST_F(CliTable, ReadsTheTableOfAProject) {
-  std::string header = "\xEF\xBB\xBF" "3\r\n4\r\n0\r\n2\r\n0\r\n7\r\n";
+  std::string header =
+      "\xEF\xBB\xBF"
+      "3\r\n4\r\n0\r\n2\r\n0\r\n7\r\n";
   for (int k = 0; k < 27; ++k) header += "-1\r\n";
   const std::string cells = "Time\r\n0\r\n1\r\n2\r\n\r\n5\r\n6\r\nI\r\n8\r\n";
   for (const char* name : {"p.ksp", "p.KSP"}) {

@@ -85,11 +85,8 @@ TEST(ColumnExtraction, MessageQuotesTheCellAsWritten) {
     char sep;
     const char* quoted;
   } cases[] = {
-      {"1,000.5", '.', "1,000.5"},
-      {"1,000.5", ',', "1,000.5"},
-      {" 1.2 .3", ',', " 1.2 .3"},
-      {"1\x01", '.', "1\\x01"},
-      {"\t12a\t", '.', "\\t12a\\t"},
+      {"1,000.5", '.', "1,000.5"}, {"1,000.5", ',', "1,000.5"},   {" 1.2 .3", ',', " 1.2 .3"},
+      {"1\x01", '.', "1\\x01"},    {"\t12a\t", '.', "\\t12a\\t"},
   };
   for (const auto& c : cases) {
     TArray samples;

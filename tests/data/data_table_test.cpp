@@ -40,8 +40,10 @@ TEST(DataTableCells, EndAtTheirLineEnd) {
       readTxt(text, t);
       ASSERT_EQ(t.storedRows(0), static_cast<int>(lines.size()));
       for (size_t r = 0; r < lines.size(); ++r)
-        ASSERT_EQ(t.cell(0, static_cast<int>(r)), lines[r])
-            << "row " << r << ", line end " << (end[0] == '\n' ? "LF" : end[1] ? "CRLF" : "CR");
+        ASSERT_EQ(t.cell(0, static_cast<int>(r)), lines[r]) << "row " << r << ", line end "
+                                                            << (end[0] == '\n' ? "LF"
+                                                                : end[1]       ? "CRLF"
+                                                                               : "CR");
     }
   }
 }
@@ -96,8 +98,8 @@ TEST(DataTableCells, WrittenOverALoadedTable) {
   const struct {
     int col, row;
     const char* text;
-  } cells[] = {{0, 0, "U"}, {0, 1, "second"},    {0, 2, "2"},  {1, 0, "I"},
-               {1, 1, ""},  {1, 7, "far below"}, {1, 6, ""},   {2, 0, ""}};
+  } cells[] = {{0, 0, "U"}, {0, 1, "second"},    {0, 2, "2"}, {1, 0, "I"},
+               {1, 1, ""},  {1, 7, "far below"}, {1, 6, ""},  {2, 0, ""}};
   for (const auto& c : cells) EXPECT_EQ(t.cell(c.col, c.row), c.text) << c.col << "," << c.row;
   EXPECT_EQ(t.storedRows(0), 3);
   EXPECT_EQ(t.storedRows(1), 8);

@@ -1,8 +1,8 @@
 // Workbook values as table text: the kinds of number formats, dates in both systems
 // and around the 1900 leap day, times, durations, and what falls outside the calendar.
-#include <gtest/gtest.h>
-
 #include "data/excel_cell_text.h"
+
+#include <gtest/gtest.h>
 
 namespace kaldren {
 namespace {
@@ -21,8 +21,8 @@ TEST(ExcelFormatCode, KindOfTheFirstSection) {
       {"#,##0.00 \"m\"", K::Number},
       {"0%", K::Number},
       {"0.00E+00", K::Number},
-      {"\"day\" 0", K::Number},          // quoted letters are text, not codes
-      {"0\\d", K::Number},               // so are escaped ones
+      {"\"day\" 0", K::Number},  // quoted letters are text, not codes
+      {"0\\d", K::Number},       // so are escaped ones
       {"[Red]0.00;[Blue]-0.00", K::Number},
       {"yyyy-mm-dd", K::Date},
       {"DD.MM.YYYY", K::Date},
@@ -32,21 +32,20 @@ TEST(ExcelFormatCode, KindOfTheFirstSection) {
       {"dd.mm.yyyy hh:mm:ss", K::DateTime},
       {"m/d/yyyy h:mm AM/PM", K::DateTime},
       {"hh:mm:ss", K::Time},
-      {"mm:ss", K::Time},                // m beside s is minutes
+      {"mm:ss", K::Time},  // m beside s is minutes
       {"h:mm AM/PM", K::Time},
       {"[h]:mm:ss", K::Duration},
       {"[mm]:ss", K::Duration},
-      {"0.00;yyyy", K::Number},          // only the positive section counts
+      {"0.00;yyyy", K::Number},  // only the positive section counts
   };
   for (const CodeCase& c : cases) EXPECT_EQ(formatCodeKind(c.code), c.kind) << c.code;
 }
 
 TEST(ExcelFormatCode, BuiltinIds) {
-  const std::pair<int, K> cases[] = {{0, K::Number},    {2, K::Number},  {14, K::Date},
-                                     {17, K::Date},     {18, K::Time},   {21, K::Time},
-                                     {22, K::DateTime}, {45, K::Time},   {46, K::Duration},
-                                     {47, K::Time},     {49, K::Number}, {57, K::Date},
-                                     {164, K::Number}};
+  const std::pair<int, K> cases[] = {
+      {0, K::Number},  {2, K::Number},    {14, K::Date},   {17, K::Date},     {18, K::Time},
+      {21, K::Time},   {22, K::DateTime}, {45, K::Time},   {46, K::Duration}, {47, K::Time},
+      {49, K::Number}, {57, K::Date},     {164, K::Number}};
   for (const auto& [id, kind] : cases) EXPECT_EQ(builtinNumberKind(id), kind) << id;
 }
 

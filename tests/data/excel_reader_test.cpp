@@ -2,13 +2,14 @@
 // LibreOffice, Gnumeric; tools/make_excel_fixtures.py): the rectangle from A1 to the last value,
 // the first worksheet only, the values as a user sees them, and bad input refused with
 // the table left as it was.
+#include "data/excel_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/error.h"
-#include "data/excel_reader.h"
 #include "data/file_kind.h"
 #include "data/text_lines.h"
 
@@ -54,24 +55,24 @@ TEST_P(WorkbookShape, RectangleFromA1ToTheLastValue) {
 // the opposite order in the archive, and after a chart sheet); empty and one-cell sheets.
 INSTANTIATE_TEST_SUITE_P(
     Books, WorkbookShape,
-    ::testing::Values(
-        ShapeCase{"xw_d20.xlsx", 4, 20, 0, {"Time", "U", "I", "P"}},
-        ShapeCase{"lo_d20.xlsx", 4, 20, 0, {"Time", "U", "I", "P"}},
-        ShapeCase{"lo_d20.xls", 4, 20, 0, {"Time", "U", "I", "P"}},
-        ShapeCase{"xw_d20.xlsx", 4, 20, 19, {"18", "9.5", "-23.75", "361"}},
-        ShapeCase{"lo_d20.xls", 4, 20, 19, {"18", "9.5", "-23.75", "361"}},
-        ShapeCase{"xw_b3.xlsx", 3, 5, 2, {"", "X", "Y"}},
-        ShapeCase{"lo_b3.xlsx", 3, 5, 0, {"", "", ""}},
-        ShapeCase{"lo_b3.xls", 3, 5, 4, {"", "3", "4"}},
-        ShapeCase{"xw_sheets.xlsx", 2, 2, 1, {"1", "First1"}},
-        ShapeCase{"xw_sheets_reversed.xlsx", 2, 2, 0, {"First", ""}},
-        ShapeCase{"lo_sheets.xlsx", 2, 2, 1, {"1", "First1"}},
-        ShapeCase{"lo_sheets.xls", 2, 2, 1, {"1", "First1"}},
-        ShapeCase{"xlwt_strings.xls", 5, 201, 0, {"Index", "Text", "Number", "Flag", ""}},
-        ShapeCase{"xw_chart_first.xlsx", 1, 4, 3, {"30"}},
-        ShapeCase{"xw_empty.xlsx", 1, 1, 0, {""}},
-        ShapeCase{"xw_one.xlsx", 1, 1, 0, {"Alone"}},
-        ShapeCase{"xw_row65535.xlsx", 1, 65535, 65534, {"7"}}),
+    ::testing::Values(ShapeCase{"xw_d20.xlsx", 4, 20, 0, {"Time", "U", "I", "P"}},
+                      ShapeCase{"lo_d20.xlsx", 4, 20, 0, {"Time", "U", "I", "P"}},
+                      ShapeCase{"lo_d20.xls", 4, 20, 0, {"Time", "U", "I", "P"}},
+                      ShapeCase{"xw_d20.xlsx", 4, 20, 19, {"18", "9.5", "-23.75", "361"}},
+                      ShapeCase{"lo_d20.xls", 4, 20, 19, {"18", "9.5", "-23.75", "361"}},
+                      ShapeCase{"xw_b3.xlsx", 3, 5, 2, {"", "X", "Y"}},
+                      ShapeCase{"lo_b3.xlsx", 3, 5, 0, {"", "", ""}},
+                      ShapeCase{"lo_b3.xls", 3, 5, 4, {"", "3", "4"}},
+                      ShapeCase{"xw_sheets.xlsx", 2, 2, 1, {"1", "First1"}},
+                      ShapeCase{"xw_sheets_reversed.xlsx", 2, 2, 0, {"First", ""}},
+                      ShapeCase{"lo_sheets.xlsx", 2, 2, 1, {"1", "First1"}},
+                      ShapeCase{"lo_sheets.xls", 2, 2, 1, {"1", "First1"}},
+                      ShapeCase{
+                          "xlwt_strings.xls", 5, 201, 0, {"Index", "Text", "Number", "Flag", ""}},
+                      ShapeCase{"xw_chart_first.xlsx", 1, 4, 3, {"30"}},
+                      ShapeCase{"xw_empty.xlsx", 1, 1, 0, {""}},
+                      ShapeCase{"xw_one.xlsx", 1, 1, 0, {"Alone"}},
+                      ShapeCase{"xw_row65535.xlsx", 1, 65535, 65534, {"7"}}),
     [](const auto& i) {
       std::string n = i.param.file;
       for (char& ch : n)
@@ -253,8 +254,8 @@ TEST(BadWorkbook, BrokenBytes) {
       readWorkbook(c.bytes, '.', t, "x");
       ADD_FAILURE() << c.name << ": no error";
     } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": "
-                                                                           << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.name << ": " << e.what();
     }
   }
   // Every cut of either book fails with a message (or, for an .xls whose cut spares the

@@ -60,8 +60,7 @@ TEST(KsdbReader, FirstCellLineLandsInTheTitleRowEvenIfNumeric) {
 // has: a value with either mark stays a value, and so does a title written as a number
 // with either mark, as a year does.
 TEST(KsdbReader, EitherDecimalMarkIsAValueInEveryLocale) {
-  const std::string text =
-      linesText({"2", "4", "U", "2,5", "1.5", "7", "0,5", "0.25", "I", "1"});
+  const std::string text = linesText({"2", "4", "U", "2,5", "1.5", "7", "0,5", "0.25", "I", "1"});
   for (char sep : {'.', ','}) {
     SCOPED_TRACE(std::string("separator ") + sep);
     const DataTable t = read(text, sep);
@@ -285,7 +284,9 @@ TEST(KsdbReader, EveryEncodingGivesTheSameTable) {
   };
   const Case cases[] = {
       {"UTF-8", "2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n"},
-      {"UTF-8 with mark", "\xEF\xBB\xBF" "2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n"},
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF"
+       "2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n"},
       {"UTF-16 LE", utf16(u"2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n", false)},
       {"UTF-16 BE", utf16(u"2\r\n2\r\nВремя\r\n0.5\r\nU\r\n1\r\n", true)},
       {"Windows-1251", "2\r\n2\r\n\xC2\xF0\xE5\xEC\xFF\r\n0.5\r\nU\r\n1\r\n"},

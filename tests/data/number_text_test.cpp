@@ -115,7 +115,8 @@ TEST(MessageQuote, KeepsShortTextAndCutsLongOrNulText) {
     std::string text, shown;
   } cases[] = {
       {"Time", "Time"},
-      {"\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F", "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F"},  // Cyrillic kept
+      {"\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+       "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F"},  // Cyrillic kept
       {"2\0x"s, "2\\0x"},
       {"a\tb", "a\\tb"},
       {"1\r\n2\n", "1\\r\\n2\\n"},

@@ -127,19 +127,25 @@ TEST(ProjectFile, RoundTripProblemsNameTheFirstPlace) {
     const char* says;
   };
   const Case cases[] = {
-      {"numeric title", {{"U", "1"}, {"5", "2"}},
+      {"numeric title",
+       {{"U", "1"}, {"5", "2"}},
        "the title of column 2 (\"5\"), row 1 is a number and will come back as a value of "
        "column 1"},
-      {"text value", {{"U", "1", "#DIV/0!", "3"}},
+      {"text value",
+       {{"U", "1", "#DIV/0!", "3"}},
        "the cell in column 1 (\"U\"), row 3 (\"#DIV/0!\") is no number and will come back as "
        "the title of a new column"},
-      {"date value", {{"U", "1"}, {"D", "2020-01-31"}},
+      {"date value",
+       {{"U", "1"}, {"D", "2020-01-31"}},
        "the cell in column 2 (\"D\"), row 2 (\"2020-01-31\") is no number"},
-      {"gap", {{"U", "1", "", "3"}},
+      {"gap",
+       {{"U", "1", "", "3"}},
        "an empty cell above column 1 (\"U\"), row 4 is left out, so the values below it will "
        "come back one row or more higher"},
       {"gap in untitled", {{"", "1", "", "3"}}, "column 1 (untitled), row 4"},
-      {"line break", {{"U\nV", "1"}}, "the title of column 1 (\"U\\nV\"), row 1 holds a line break"},
+      {"line break",
+       {{"U\nV", "1"}},
+       "the title of column 1 (\"U\\nV\"), row 1 holds a line break"},
       {"first of two", {{"U", "x"}, {"7", "1"}}, "column 1 (\"U\"), row 2"},
   };
   for (const Case& c : cases) {
@@ -155,8 +161,7 @@ TEST(ProjectFile, RoundTripProblemsNameTheFirstPlace) {
 TEST(ProjectFile, AnEmptyCellIsLeftOutAndTheValuesMoveUp) {
   const DataTable t = tableOf({{"U", "1", "", "3"}, {"I", "4"}});
   const DataTable back = reopen(composeProject(t, noRecords(t)));
-  EXPECT_EQ(cellsOf(back),
-            (std::vector<std::vector<std::string>>{{"U", "1", "3"}, {"I", "4"}}));
+  EXPECT_EQ(cellsOf(back), (std::vector<std::vector<std::string>>{{"U", "1", "3"}, {"I", "4"}}));
 }
 
 TEST(ProjectFile, ReadsTheHeaderAndKeepsItsText) {

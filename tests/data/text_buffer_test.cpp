@@ -77,11 +77,8 @@ TEST(TextBuffer, DecodingDropsTheMarkOrConverts) {
   const struct {
     std::string bytes, text;
   } cases[] = {
-      {"\xEF\xBB\xBFU\n1\n", "U\n1\n"},
-      {"\xFF\xFEU\0\n\0"s, "U\n"},
-      {"\xFE\xFF\0U\0\n"s, "U\n"},
-      {"\xD2\xEE\xEA", "Ток"},
-      {"plain", "plain"},
+      {"\xEF\xBB\xBFU\n1\n", "U\n1\n"}, {"\xFF\xFEU\0\n\0"s, "U\n"}, {"\xFE\xFF\0U\0\n"s, "U\n"},
+      {"\xD2\xEE\xEA", "Ток"},          {"plain", "plain"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decodeText(TextBuffer(c.bytes)).view(), c.text);

@@ -101,8 +101,15 @@ TEST(Decoding, ByteOrderMarksAndFallbacks) {
        "1\0"
        "2\n"s},
       // Without a mark, every second byte NUL: UTF-16, by where the NULs stand.
-      {"UTF-16 LE without mark", "T\0i\0m\0e\0\r\0\n\0" "1\0.\0" "5\0"s, "Time\r\n1.5"},
-      {"UTF-16 BE without mark", "\0T\0i\0\n\0" "2"s, "Ti\n2"},
+      {"UTF-16 LE without mark",
+       "T\0i\0m\0e\0\r\0\n\0"
+       "1\0.\0"
+       "5\0"s,
+       "Time\r\n1.5"},
+      {"UTF-16 BE without mark",
+       "\0T\0i\0\n\0"
+       "2"s,
+       "Ti\n2"},
       {"UTF-16 LE without mark, one unit", "7\0"s, "7"},
       {"UTF-16 LE without mark, Latin-1", "\xE9\0"s, "\xC3\xA9"},
       {"NULs in odd places stay", "A\0B\0C\x01"s, "A\0B\0C\x01"s},

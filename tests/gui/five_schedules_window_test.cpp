@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 
 #include "gui_app.h"
 #include "qt/chart_binder.h"
+#include "qt/chart_qwt_compat.h"  // before any Qwt header
 #include "qt/startup_host.h"
 
 namespace kaldren::qt {
@@ -28,7 +28,8 @@ int pixelsNear(const QImage& img, QColor c) {
     for (int x = 0; x < img.width(); ++x) {
       const QColor p = img.pixelColor(x, y);
       if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-              std::abs(p.blue() - c.blue()) < 40)
+              std::abs(p.blue() - c.blue()) <
+          40)
         ++n;
     }
   return n;

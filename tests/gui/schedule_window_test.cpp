@@ -1,6 +1,9 @@
 // The "Schedule" page in the real window: an LSM curve, a spline derivative and an
 // animated raw curve drawn through the widgets, then looked at in a screenshot.
 #include <gtest/gtest.h>
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot_curve.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -10,12 +13,9 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <qwt_legend.h>
-#include <qwt_legend_label.h>
-#include <qwt_plot_curve.h>
+#include <QToolButton>
 
 #include "gui_app.h"
 #include "qt/chart_binder.h"
@@ -34,7 +34,8 @@ int pixelsNear(const QImage& img, QColor c) {
     for (int x = 0; x < img.width(); ++x) {
       const QColor p = img.pixelColor(x, y);
       if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-              std::abs(p.blue() - c.blue()) < 40)
+              std::abs(p.blue() - c.blue()) <
+          40)
         ++n;
     }
   return n;
@@ -179,8 +180,8 @@ TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
   const Ends pages[] = {
       {"Schedule", 1, &page.CheckBox1, page.TrackBar1, page.Label12, page.UpDown2, page.Label11,
        page.CheckBox5},
-      {"Phase portrait", 2, &f.phase.CheckBox2, f.phase.TrackBar2, f.phase.Label14,
-       f.phase.UpDown3, f.phase.Label13, f.phase.Label3},
+      {"Phase portrait", 2, &f.phase.CheckBox2, f.phase.TrackBar2, f.phase.Label14, f.phase.UpDown3,
+       f.phase.Label13, f.phase.Label3},
       {"Pseudo-phase portait", 3, &f.pseudoPhase.CheckBox3, f.pseudoPhase.TrackBar3,
        f.pseudoPhase.Label16, f.pseudoPhase.UpDown1, f.pseudoPhase.Label15, f.pseudoPhase.Label8},
       {"5 Schedules", 4, nullptr, f.fiveSchedules.TrackBar4, f.fiveSchedules.Label21,

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_platform.h"
 #include "model/action.h"
 #include "model/chart.h"
 #include "model/timer.h"
+#include "support/scripted_platform.h"
 
 namespace kaldren::model {
 namespace {

@@ -63,10 +63,14 @@ enum class Fit { Lsm1, Lsm7, Lsm10, Spline };
 
 std::string name(Fit f) {
   switch (f) {
-    case Fit::Lsm1: return "LSM of degree 1";
-    case Fit::Lsm7: return "LSM of degree 7";
-    case Fit::Lsm10: return "LSM of degree 10";
-    case Fit::Spline: return "spline";
+    case Fit::Lsm1:
+      return "LSM of degree 1";
+    case Fit::Lsm7:
+      return "LSM of degree 7";
+    case Fit::Lsm10:
+      return "LSM of degree 10";
+    case Fit::Spline:
+      return "spline";
   }
   return {};
 }

@@ -29,18 +29,17 @@ TEST_P(Extrema, OverTheFirstNElements) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kld, Extrema,
-    testing::Values(
-        ExtremaCase{"Mixed", {3, -7, 5, 1}, 4, 7, 5, -7},
-        ExtremaCase{"AllNegative", {-3, -2, -9}, 3, 9, -2, -9},
-        ExtremaCase{"AllPositive", {0.5, 4, 2}, 3, 4, 4, 0.5},
-        ExtremaCase{"OneElement", {-2.5}, 1, 2.5, -2.5, -2.5},
-        // Elements past n do not count, even when they would win.
-        ExtremaCase{"TailIgnored", {1, 2, -100, 100}, 2, 2, 2, 1},
-        ExtremaCase{"AllZero", {0, 0, 0}, 3, 0, 0, 0},
-        ExtremaCase{"NoElements", {4, 5}, 0, 0, 0, 0},
-        ExtremaCase{"EmptyArray", {}, 10, 0, 0, 0},
-        // A count beyond the array is cut to it: nothing outside is read.
-        ExtremaCase{"CountBeyondArray", {1, -6, 2}, 65535, 6, 2, -6}),
+    testing::Values(ExtremaCase{"Mixed", {3, -7, 5, 1}, 4, 7, 5, -7},
+                    ExtremaCase{"AllNegative", {-3, -2, -9}, 3, 9, -2, -9},
+                    ExtremaCase{"AllPositive", {0.5, 4, 2}, 3, 4, 4, 0.5},
+                    ExtremaCase{"OneElement", {-2.5}, 1, 2.5, -2.5, -2.5},
+                    // Elements past n do not count, even when they would win.
+                    ExtremaCase{"TailIgnored", {1, 2, -100, 100}, 2, 2, 2, 1},
+                    ExtremaCase{"AllZero", {0, 0, 0}, 3, 0, 0, 0},
+                    ExtremaCase{"NoElements", {4, 5}, 0, 0, 0, 0},
+                    ExtremaCase{"EmptyArray", {}, 10, 0, 0, 0},
+                    // A count beyond the array is cut to it: nothing outside is read.
+                    ExtremaCase{"CountBeyondArray", {1, -6, 2}, 65535, 6, 2, -6}),
     [](const auto& i) { return i.param.name; });
 
 // Wherever the largest magnitude sits, and whatever the count, it is found.

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{300, 4, {{0, 120, 250, 310}, 1e-7L}},
         // Interpolation: just enough samples.
         ExactCase{11, 10, {{0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5}, 1.0L}},
-        ExactCase{65535, 10,
+        ExactCase{65535,
+                  10,
                   {{-3000, 5000, 12000, 20000, 28000, 36000, 44000, 52000, 60000, 66000}, 1e-45L}},
         ExactCase{65535, 1, {{30000}, 2e-3L}}),
     [](const auto& i) {
@@ -207,11 +208,20 @@ TEST_P(LsmRefusal, NamesColumnCountAndDegree) {
 INSTANTIATE_TEST_SUITE_P(
     Lsm, LsmRefusal,
     testing::Values(
-        RefusalCase{2, 7, "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
-        RefusalCase{1, 1, "Column U has 1 number: too few for an LSM of degree 1, which needs at least 2."},
-        RefusalCase{1, 10, "Column U has 1 number: too few for an LSM of degree 10, which needs at least 11."},
-        RefusalCase{10, 10, "Column U has 10 numbers: too few for an LSM of degree 10, which needs at least 11."},
-        RefusalCase{0, 3, "Column U has 0 numbers: too few for an LSM of degree 3, which needs at least 4."},
+        RefusalCase{
+            2, 7,
+            "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},
+        RefusalCase{
+            1, 1, "Column U has 1 number: too few for an LSM of degree 1, which needs at least 2."},
+        RefusalCase{
+            1, 10,
+            "Column U has 1 number: too few for an LSM of degree 10, which needs at least 11."},
+        RefusalCase{
+            10, 10,
+            "Column U has 10 numbers: too few for an LSM of degree 10, which needs at least 11."},
+        RefusalCase{
+            0, 3,
+            "Column U has 0 numbers: too few for an LSM of degree 3, which needs at least 4."},
         RefusalCase{100, 0, "An LSM degree must lie between 1 and 10, not 0."},
         RefusalCase{100, 11, "An LSM degree must lie between 1 and 10, not 11."}),
     [](const auto& i) {

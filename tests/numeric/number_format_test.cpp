@@ -28,9 +28,12 @@ std::string formatCaseName(const testing::TestParamInfo<FormatCase>& i) {
   const auto end = std::to_chars(buf, buf + sizeof buf, i.param.v).ptr;
   std::string name;
   for (const char* c = buf; c != end; ++c) {
-    if (*c == '-') name += "Minus";
-    else if (*c == '.') name += 'p';
-    else if (*c != '+') name += *c;
+    if (*c == '-')
+      name += "Minus";
+    else if (*c == '.')
+      name += 'p';
+    else if (*c != '+')
+      name += *c;
   }
   return name + (i.param.sep == ',' ? "_Comma" : "_Point");
 }
@@ -42,17 +45,16 @@ TEST_P(FormatNumber, GeneralFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixed, FormatNumber,
-    testing::Values(FormatCase{0, '.', "0"}, FormatCase{-0.0, ',', "0"},
-                    FormatCase{1, '.', "1"}, FormatCase{-7, '.', "-7"},
-                    FormatCase{100, '.', "100"}, FormatCase{1.5, ',', "1,5"},
-                    FormatCase{-1.5, '.', "-1.5"}, FormatCase{1234.5, ',', "1234,5"},
-                    FormatCase{0.1, '.', "0.1"}, FormatCase{0.1 + 0.2, '.', "0.3"},
+    testing::Values(FormatCase{0, '.', "0"}, FormatCase{-0.0, ',', "0"}, FormatCase{1, '.', "1"},
+                    FormatCase{-7, '.', "-7"}, FormatCase{100, '.', "100"},
+                    FormatCase{1.5, ',', "1,5"}, FormatCase{-1.5, '.', "-1.5"},
+                    FormatCase{1234.5, ',', "1234,5"}, FormatCase{0.1, '.', "0.1"},
+                    FormatCase{0.1 + 0.2, '.', "0.3"},
                     FormatCase{1.0 / 3, '.', "0.333333333333333"},
                     FormatCase{2.0 / 3, ',', "0,666666666666667"},
                     FormatCase{-0.0625, '.', "-0.0625"},
                     // Down to 0.00001 the form stays fixed.
-                    FormatCase{0.00001, '.', "0.00001"},
-                    FormatCase{0.000015, ',', "0,000015"},
+                    FormatCase{0.00001, '.', "0.00001"}, FormatCase{0.000015, ',', "0,000015"},
                     FormatCase{123456789012345.0, '.', "123456789012345"},
                     FormatCase{999999999999999.0, '.', "999999999999999"},
                     // Rounded to 15 significant digits.
@@ -63,13 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Scientific, FormatNumber,
     testing::Values(FormatCase{1e-6, '.', "1E-6"}, FormatCase{-2.5e-7, '.', "-2.5E-7"},
-                    FormatCase{9.99e-6, ',', "9,99E-6"},
-                    FormatCase{1.5e20, ',', "1,5E20"}, FormatCase{1.5e20, '.', "1.5E20"},
-                    FormatCase{1e15, '.', "1E15"}, FormatCase{-1e15, '.', "-1E15"},
+                    FormatCase{9.99e-6, ',', "9,99E-6"}, FormatCase{1.5e20, ',', "1,5E20"},
+                    FormatCase{1.5e20, '.', "1.5E20"}, FormatCase{1e15, '.', "1E15"},
+                    FormatCase{-1e15, '.', "-1E15"},
                     FormatCase{1234567890123456.0, '.', "1.23456789012346E15"},
                     // Rounding to 15 digits carries into the next decade.
-                    FormatCase{999999999999999.9, '.', "1E15"},
-                    FormatCase{1e100, '.', "1E100"},
+                    FormatCase{999999999999999.9, '.', "1E15"}, FormatCase{1e100, '.', "1E100"},
                     FormatCase{std::numeric_limits<double>::max(), '.', "1.79769313486231E308"},
                     FormatCase{-std::numeric_limits<double>::max(), ',', "-1,79769313486231E308"},
                     FormatCase{1.797693134862315e308, '.', "1.79769313486231E308"},

@@ -161,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{2, "Column U has 2 numbers: a spline needs at least 3."},
                     RefusalCase{1312, "Column U has 1312 numbers: a spline takes at most 1311."},
                     RefusalCase{1400, "Column U has 1400 numbers: a spline takes at most 1311."},
-                    RefusalCase{65535,
-                                "Column U has 65535 numbers: a spline takes at most 1311."}),
+                    RefusalCase{65535, "Column U has 65535 numbers: a spline takes at most 1311."}),
     [](const auto& i) { return "Numbers" + std::to_string(i.param.n); });
 
 TEST(Spline, RefitIntoAKeptFitMatchesAFreshOne) {

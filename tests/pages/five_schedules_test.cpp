@@ -53,7 +53,8 @@ class FiveSchedules : public testing::SchedulePage {
     EXPECT_FALSE(page().Button10.enabled());
     EXPECT_FALSE(page().Button11.enabled());
     for (model::ComboBox* c : page().pickers()) EXPECT_TRUE(c->enabled()) << c->name();
-    for (model::RadioButton* r : {&page().RadioButton8, &page().RadioButton9, &page().RadioButton10})
+    for (model::RadioButton* r :
+         {&page().RadioButton8, &page().RadioButton9, &page().RadioButton10})
       EXPECT_TRUE(r->enabled()) << r->name();
     EXPECT_TRUE(f->Form4->GroupBox3.enabled());
     EXPECT_FALSE(page().Timer4.enabled());
@@ -357,8 +358,8 @@ TEST_F(FiveSchedules, ARunHoldsTheOtherPagesAndTheDataCommands) {
                             static_cast<model::Control*>(&f->pseudoPhase.Button6),
                             static_cast<model::Control*>(&page().Button9)})
     EXPECT_FALSE(c->enabled()) << c->name();
-  for (model::Action* a : {&f->OpenAction, &f->OpenProjectAction, &f->ClearAction,
-                           &f->UndoAction, &f->RedoAction})
+  for (model::Action* a :
+       {&f->OpenAction, &f->OpenProjectAction, &f->ClearAction, &f->UndoAction, &f->RedoAction})
     EXPECT_FALSE(a->enabled()) << a->name();
   EXPECT_FALSE(f->Form4->GroupBox3.enabled());
   // A Construct that comes anyway (a replay) starts nothing.

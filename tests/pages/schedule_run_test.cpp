@@ -218,7 +218,7 @@ TEST_F(ScheduleRun, AbortOnALaterCurveKeepsTheEarlierOnesAndTheirRecords) {
 TEST_F(ScheduleRun, RunsNeverOverlap) {
   load({{"U", counting(5)}});
   noSmoothing();
-  construct();                   // a curve, so Clear and Undo are on before the run
+  construct();                               // a curve, so Clear and Undo are on before the run
   f->pseudoPhase.Button6.setEnabled(false);  // held off by something else: stays so after the run
   animate(true);
   construct();

@@ -1,8 +1,6 @@
 // The plot mirrors its model chart: series, axes, grid, legend, 3D view, bounds.
 #include "qt/chart_binder.h"
 
-#include "qt/chart_curve.h"
-
 #include <gtest/gtest.h>
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
@@ -16,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "qt/chart_curve.h"
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"

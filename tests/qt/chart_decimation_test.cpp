@@ -1,5 +1,5 @@
 // Drawing a long curve column by column must give the picture of drawing every point.
-#include "qt/chart_curve.h"
+#include "qt/chart_decimation.h"
 
 #include <gtest/gtest.h>
 #include <qwt_scale_map.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "qt/chart_decimation.h"
+#include "qt/chart_curve.h"
 #include "qt/chart_stroke.h"
 #include "qt_app.h"
 
@@ -30,7 +30,9 @@ const Shape kShapes[] = {
      [](int, int, std::mt19937& rng) { return std::uniform_real_distribution<>(-1, 1)(rng); }},
     {"steps", [](int k, int n, std::mt19937&) { return (k * 7 / n) % 2 ? 0.8 : -0.6; }},
     {"spikes",
-     [](int k, int, std::mt19937&) { return k % 997 == 0 ? 1.0 : k % 1409 == 0 ? -1.0 : 0.02; }},
+     [](int k, int, std::mt19937&) { return k % 997 == 0    ? 1.0
+                                            : k % 1409 == 0 ? -1.0
+                                                            : 0.02; }},
     {"noisy sine",
      [](int k, int n, std::mt19937& rng) {
        return 0.8 * std::sin(12.0 * k / n) + std::normal_distribution<>(0, 0.05)(rng);
@@ -96,8 +98,12 @@ struct DrawCase {
 };
 
 const DrawCase kDrawCases[] = {
-    {65535, 1, {300, 200}},         {65535, 1, {917, 533}},  {65535, 1, {1917, 1041}},
-    {65535, 2, {917, 533}},         {65535, 2, {300, 200}},  {5000, 1, {1917, 1041}},
+    {65535, 1, {300, 200}},
+    {65535, 1, {917, 533}},
+    {65535, 1, {1917, 1041}},
+    {65535, 2, {917, 533}},
+    {65535, 2, {300, 200}},
+    {5000, 1, {1917, 1041}},
     {65535, 1, {800, 500, 0.31, 0.37}},  // zoomed in: only part of the curve in view
     {65535, 2, {800, 500, 0.5, 0.9}},
     {65535, 1, {800, 500, 0.4, 0.6, -0.3, 0.3}},  // the line leaves the view up and down
@@ -120,9 +126,9 @@ TEST(ChartDecimation, DrawsTheSamePixelsAsEveryPoint) {
       const QImage plain = render(curve, c.view, false);
       const QImage fast = render(curve, c.view, true);
       EXPECT_EQ(differingPixels(plain, fast), 0)
-          << shape.name << ", " << c.points << " points, pen " << c.penWidth << ", "
-          << c.view.width << "x" << c.view.height << " showing " << c.view.x0 << " ... "
-          << c.view.x1 << " by " << c.view.y0 << " ... " << c.view.y1 << ", depth " << c.depth;
+          << shape.name << ", " << c.points << " points, pen " << c.penWidth << ", " << c.view.width
+          << "x" << c.view.height << " showing " << c.view.x0 << " ... " << c.view.x1 << " by "
+          << c.view.y0 << " ... " << c.view.y1 << ", depth " << c.depth;
       QImage blank(plain.size(), plain.format());
       blank.fill(Qt::white);
       EXPECT_NE(plain, blank) << "something was drawn";
@@ -171,7 +177,7 @@ TEST(ChartDecimation, KeepsAtMostFourPointsPerColumnInCurveOrder) {
 }
 
 TEST(ChartDecimation, PixelRoundingMatchesThePointMapper) {
-  const std::pair<double, double> cases[] = {{0.5, 1},   {1.49, 1},  {2.5, 3},  {-0.5, -1},
+  const std::pair<double, double> cases[] = {{0.5, 1},    {1.49, 1},  {2.5, 3}, {-0.5, -1},
                                              {-1.49, -1}, {-2.5, -3}, {0.0, 0}, {7.0, 7}};
   for (const auto& [in, out] : cases) EXPECT_EQ(qt::pixelRound(in), out) << in;
 }
@@ -206,7 +212,8 @@ TEST(ChartDecimation, TrajectoriesAreDrawnPointByPoint) {
   testing::qtApp();
   model::LineSeries series(nullptr, "s", model::colors::Maroon);
   series.setInsertionOrder(true);
-  for (int k = 0; k < 20000; ++k) series.addXY(0.9 * std::sin(k * 0.013), 0.9 * std::cos(k * 0.007));
+  for (int k = 0; k < 20000; ++k)
+    series.addXY(0.9 * std::sin(k * 0.013), 0.9 * std::cos(k * 0.007));
   ChartCurve curve(series);
   curve.points().publish(series.count());
   curve.setLine(QColor(128, 0, 0), 1);
@@ -236,11 +243,11 @@ TEST(ChartDecimation, FillsWhatQtStrokes) {
     return img;
   };
   const QPolygonF clean[] = {
-      QPolygonF(QVector<QPointF>{{10, 20}, {190, 20}}),      // horizontal
-      QPolygonF(QVector<QPointF>{{30, 5}, {30, 140}}),       // vertical
-      QPolygonF({{10, 10}, {130, 130}, {190, 70}}),          // diagonals
+      QPolygonF(QVector<QPointF>{{10, 20}, {190, 20}}),       // horizontal
+      QPolygonF(QVector<QPointF>{{30, 5}, {30, 140}}),        // vertical
+      QPolygonF({{10, 10}, {130, 130}, {190, 70}}),           // diagonals
       QPolygonF({{20, 100}, {20, 30}, {21, 120}, {22, 40}}),  // columns, as the reduction draws
-      QPolygonF(QVector<QPointF>{{100, 75}}),                // a single point
+      QPolygonF(QVector<QPointF>{{100, 75}}),                 // a single point
   };
   for (int width : {1, 2, 3})
     for (const QPolygonF& line : clean)
@@ -260,7 +267,6 @@ TEST(ChartDecimation, FillsWhatQtStrokes) {
     EXPECT_LE(differingPixels(ours, qts), drawn / 200) << "width " << width;
   }
 }
-
 
 // Runs written straight into an image's pixels are the ones the painter fills: into a
 // 32-bit image the fill writes the pixels itself, within the clip; into a 24-bit one it

@@ -14,11 +14,11 @@
 #include <random>
 
 #include "model/chart.h"
+#include "pages/schedule_chart.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_curve.h"
-#include "qt_app.h"
-#include "pages/schedule_chart.h"
 #include "qt/frame_batch.h"
+#include "qt_app.h"
 
 namespace kaldren {
 namespace {

@@ -150,9 +150,8 @@ TEST_F(ChartOutputTest, APrintIsOneLandscapePageTitledWithTheChart) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
-  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
-                bytes.count("/Type /Page "),
-            1);
+  EXPECT_EQ(
+      bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
   const int box = bytes.indexOf("/MediaBox [");
   ASSERT_GE(box, 0);
   const QList<QByteArray> dims =

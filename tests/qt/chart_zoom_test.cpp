@@ -1,10 +1,6 @@
 // Zooming and panning by mouse, reported to the model; the model's undo-zoom restores
 // the unzoomed axes. Runs on the schedule chart of the main window, with its handlers
 // (a zoom hides the centre line, undoing it shows the line again).
-#include "qt/chart_binder.h"
-
-#include "qt/chart_curve.h"
-
 #include <gtest/gtest.h>
 #include <qwt_plot_canvas.h>
 
@@ -17,7 +13,8 @@
 #include <vector>
 
 #include "model/zoom_animation.h"
-
+#include "qt/chart_binder.h"
+#include "qt/chart_curve.h"
 #include "qt/chart_items.h"
 #include "qt/chart_zoomer.h"
 #include "qt_app.h"
@@ -143,8 +140,14 @@ TEST_F(ChartZoomTest, UserGesturesThatUndoTheZoom) {
     std::function<void()> act;
   };
   const Gesture gestures[] = {
-      {"right click", [this] { click({300, 300}, Qt::RightButton); }},
-      {"rectangle dragged to the left", [this] { drag({400, 300}, {150, 120}); }},
+      {"right click",
+       [this] {
+         click({300, 300}, Qt::RightButton);
+       }},
+      {"rectangle dragged to the left",
+       [this] {
+         drag({400, 300}, {150, 120});
+       }},
       {"Escape", [this] { key(Qt::Key_Escape); }},
   };
   for (const Gesture& g : gestures) {

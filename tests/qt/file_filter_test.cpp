@@ -22,15 +22,14 @@ TEST_P(ToQtNameFilters, Converts) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, ToQtNameFilters,
     ::testing::Values(
-        FilterCase{"Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt",
-                   {"Excel files (*.xls *.xlsx)", "KALDREN system data base (*.ksdb)",
-                    "TXT (*.txt)"}},
+        FilterCase{
+            "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt",
+            {"Excel files (*.xls *.xlsx)", "KALDREN system data base (*.ksdb)", "TXT (*.txt)"}},
         FilterCase{"Projects|*.ksp", {"Projects (*.ksp)"}},
         // Blanks around the patterns and an empty pattern between separators.
         FilterCase{"Pictures| *.bmp ;; *.BMP ", {"Pictures (*.bmp *.BMP)"}},
         // A description without patterns matches everything rather than nothing.
-        FilterCase{"All", {"All (*)"}},
-        FilterCase{"", {}}),
+        FilterCase{"All", {"All (*)"}}, FilterCase{"", {}}),
     [](const auto& i) {
       // The letters of the first description: "Excel files|..." -> "Excelfiles".
       std::string name;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "model/form.h"
 #include "qt/widget_tree.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
-#include "model/form.h"
 
 namespace kaldren::qt {
 namespace {
@@ -97,7 +97,8 @@ TEST_F(BatchedWidgetsTest, TextsAndProgressShowTheLastStateOfABatchOnce) {
   auto* bar = tree_->widgetAs<QProgressBar>(form_.progress);
   auto* group = tree_->widgetAs<QWidget>(form_.group);
   ASSERT_TRUE(label && bar && group);
-  // Each refresh sets the control's hint again, which the widget hears as an event.
+  // Each refresh shows the control's hint, new at every change here, which the widget
+  // hears as an event.
   struct Refreshes : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -110,6 +111,7 @@ TEST_F(BatchedWidgetsTest, TextsAndProgressShowTheLastStateOfABatchOnce) {
     const FrameBatch batch;  // as a timer's wake-up runs its ticks
     for (int s = 0; s < 16; ++s) {
       form_.time.setCaption("T= " + std::to_string(s / 2) + " s.");
+      form_.time.setHint("tick " + std::to_string(s));
       form_.progress.setPosition(s + 1);
       form_.group.setCaption("Schedule info " + std::to_string(s));
     }
@@ -122,6 +124,7 @@ TEST_F(BatchedWidgetsTest, TextsAndProgressShowTheLastStateOfABatchOnce) {
   EXPECT_EQ(bar->value(), 16);
   EXPECT_EQ(qobject_cast<QGroupBox*>(group)->title(), "Schedule info 15");
   EXPECT_EQ(refreshes.count, 1);  // one refresh of the label for sixteen changes
+  EXPECT_EQ(label->toolTip(), "tick 15");
 }
 
 TEST_F(BatchedWidgetsTest, CommandsFollowAtOnceEvenInABatch) {

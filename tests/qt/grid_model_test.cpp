@@ -49,8 +49,7 @@ TEST(GridModel, HugeCellIsShownCut) {
   table.setCell(0, 1, std::string(1000, 'y'));
   grid.setRowCount(2);
   GridModel model(grid);
-  EXPECT_EQ(model.data(model.index(0, 0)).toString(),
-            QString(1000, 'x') + QChar(0x2026));
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString(1000, 'x') + QChar(0x2026));
   EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString(1000, 'y'));
 }
 

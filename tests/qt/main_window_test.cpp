@@ -29,8 +29,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
     qtApp();
-    h.files.files["/data/t.ksdb"] = Harness::lines(
-        {"3", "4", "Time", "0", "1", "2", "U", "5", "6", "7", "I", "8", "9", "10"});
+    h.files.files["/data/t.ksdb"] =
+        Harness::lines({"3", "4", "Time", "0", "1", "2", "U", "5", "6", "7", "I", "8", "9", "10"});
     h.create();
     window = std::make_unique<MainWindow>(*h.form);
   }
@@ -135,10 +135,14 @@ struct ShortcutCase {
 
 TEST_F(MainWindowTest, ShortcutsFromThePortableText) {
   const ShortcutCase cases[] = {
-      {&TForm1::OpenAction, "Ctrl+O"},        {&TForm1::OpenProjectAction, "Ctrl+F11"},
-      {&TForm1::SaveProjectasAction, "Ctrl+Alt+S"}, {&TForm1::SaveToBitmapAction, "Ctrl+Shift+S"},
-      {&TForm1::ExitAction, "Alt+F4"},        {&TForm1::RedoAction, "Ctrl+Shift+Z"},
-      {&TForm1::OptionsAction, "Shift+F1"},   {&TForm1::HelpAction, "F1"},
+      {&TForm1::OpenAction, "Ctrl+O"},
+      {&TForm1::OpenProjectAction, "Ctrl+F11"},
+      {&TForm1::SaveProjectasAction, "Ctrl+Alt+S"},
+      {&TForm1::SaveToBitmapAction, "Ctrl+Shift+S"},
+      {&TForm1::ExitAction, "Alt+F4"},
+      {&TForm1::RedoAction, "Ctrl+Shift+Z"},
+      {&TForm1::OptionsAction, "Shift+F1"},
+      {&TForm1::HelpAction, "F1"},
       {&TForm1::ClearAction, ""},
   };
   for (const ShortcutCase& c : cases) {

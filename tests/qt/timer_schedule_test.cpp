@@ -44,8 +44,8 @@ TEST(TickSchedule, HoldsTheRateWhateverTheWakeUpsLateness) {
     int intervalMs;
     nanoseconds lateness;
   } cases[] = {
-      {1, nanoseconds(0)},       {1, microseconds(160)}, {1, microseconds(700)},
-      {2, microseconds(300)},    {7, microseconds(900)}, {50, milliseconds(3)},
+      {1, nanoseconds(0)},     {1, microseconds(160)}, {1, microseconds(700)},
+      {2, microseconds(300)},  {7, microseconds(900)}, {50, milliseconds(3)},
       {100, microseconds(50)},
   };
   for (const auto& c : cases) {
@@ -120,7 +120,6 @@ TEST(TickSchedule, OneWakeUpRunsAtMostAFrameOfTicks) {
     EXPECT_EQ(s.take(t0 + seconds(10)), c.cap) << c.intervalMs;
   }
 }
-
 
 TEST(TickSchedule, WakesOnceAFramesWorthIsDue) {
   const struct {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -198,10 +199,10 @@ TEST_F(WidgetTreeTest, UpDownArrowsKeysAndWheel) {
     QApplication::sendEvent(u, &e);
   };
   const UpDownCase cases[] = {
-      {"up arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); },
-       8, 1, 1},
-      {"down arrow", 7,
-       [](UpDownWidget* u) { QTest::mouseClick(u->downButton(), Qt::LeftButton); }, 6, 1, 1},
+      {"up arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); }, 8,
+       1, 1},
+      {"down arrow", 7, [](UpDownWidget* u) { QTest::mouseClick(u->downButton(), Qt::LeftButton); },
+       6, 1, 1},
       {"up at the top", 10,
        [](UpDownWidget* u) { QTest::mouseClick(u->upButton(), Qt::LeftButton); }, 10, 1, 0},
       {"down at the bottom", 1,
@@ -301,6 +302,104 @@ TEST_F(WidgetTreeTest, LabelsLieUnderTheControlsBesideThem) {
   ASSERT_NE(top, nullptr);
   EXPECT_TRUE(top == w<QGroupBox>(form.group) || top->parentWidget() == w<QGroupBox>(form.group))
       << top->metaObject()->className();
+}
+
+// Labels in a group box on a page: one clear inside the box, one on its title's line,
+// one across its frame.
+struct BoxedLabels : model::Form {
+  explicit BoxedLabels(model::Dispatcher* d) : model::Form("BoxedLabels", "Boxed", d) {
+    pages.setBounds(0, 0, 300, 200);
+    box.setBounds(10, 10, 280, 120);
+    inside.setBounds(20, 40, 160, 14);
+    onTitle.setBounds(4, 0, 120, 14);
+    acrossFrame.setBounds(230, 60, 80, 14);
+  }
+  model::PageControl pages{this, "pages"};
+  model::Page page{&pages, "page", "Page"};
+  model::GroupBox box{&page, "box", "Run"};
+  model::Label inside{&box, "inside", "12:34"};
+  model::Label onTitle{&box, "onTitle", "on the title"};
+  model::Label acrossFrame{&box, "acrossFrame", "across"};
+};
+
+class BoxedLabelTest : public ::testing::Test {
+ protected:
+  BoxedLabelTest() {
+    qtApp();
+    host = std::make_unique<QWidget>();
+    host->resize(320, 220);
+    tree = std::make_unique<WidgetTree>(form, host.get());
+    host->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  }
+  ~BoxedLabelTest() override {
+    tree.reset();
+    host.reset();
+  }
+  QLabel* label(const model::Label& c) { return tree->widgetAs<QLabel>(c); }
+  // Whether the label paints all of itself, so that nothing beneath it is repainted.
+  bool opaque(const model::Label& c) { return label(c)->testAttribute(Qt::WA_OpaquePaintEvent); }
+  QImage shown(QLabel* l) {
+    QApplication::processEvents();
+    return host->grab(QRect(l->mapTo(host.get(), QPoint()), l->size())).toImage();
+  }
+  // What a plain, clear label of the same text at the same place shows.
+  QImage shownClear(QLabel* l) {
+    QLabel clear(l->text(), l->parentWidget());
+    clear.setPalette(l->palette());
+    clear.setFont(l->font());
+    clear.setAlignment(l->alignment());
+    clear.setGeometry(l->geometry());
+    clear.show();
+    l->hide();
+    const QImage image = shown(l);
+    l->show();
+    return image;
+  }
+
+  ScriptedMessages messages;
+  model::Dispatcher dispatcher{messages};
+  BoxedLabels form{&dispatcher};
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<WidgetTree> tree;
+};
+
+TEST_F(BoxedLabelTest, OnlyALabelClearOfFrameAndTitleFillsItself) {
+  EXPECT_TRUE(opaque(form.inside));
+  EXPECT_FALSE(opaque(form.onTitle));
+  EXPECT_FALSE(opaque(form.acrossFrame));
+  // Moved onto the frame it leaves its fill; back inside, it fills again.
+  form.inside.setBounds(-2, 40, 80, 14);
+  EXPECT_FALSE(opaque(form.inside));
+  form.inside.setBounds(20, 40, 160, 14);
+  EXPECT_TRUE(opaque(form.inside));
+}
+
+TEST_F(BoxedLabelTest, AFilledLabelShowsTheSamePixelsAsAClearOne) {
+  QLabel* l = label(form.inside);
+  for (const char* text : {"12:34", "", "0:00:59", "Время 1 ч 02 мин, fi ff"}) {
+    form.inside.setCaption(text);
+    EXPECT_EQ(shown(l), shownClear(l)) << text;
+  }
+  // A font colour of its own, then the page's colour changes: the fill follows it.
+  form.inside.setFontColor(model::colors::Red);
+  QWidget* page = l->parentWidget()->parentWidget();
+  QPalette pal = page->palette();
+  pal.setColor(page->backgroundRole(), QColor(200, 220, 240));
+  page->setPalette(pal);
+  QApplication::processEvents();
+  EXPECT_TRUE(opaque(form.inside));
+  const QImage filled = shown(l);
+  EXPECT_EQ(filled.pixelColor(filled.width() - 1, filled.height() - 1), QColor(200, 220, 240));
+  EXPECT_EQ(filled, shownClear(l));
+}
+
+TEST_F(BoxedLabelTest, ALongerTitleOverALabelEndsItsFill) {
+  form.inside.setBounds(100, 12, 60, 14);
+  form.box.setCaption("R");
+  EXPECT_TRUE(opaque(form.inside));
+  form.box.setCaption("A title long enough to run over the label");
+  EXPECT_FALSE(opaque(form.inside));
 }
 
 TEST_F(WidgetTreeTest, PageControlTabsAndSelection) {

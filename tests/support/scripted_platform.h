@@ -28,7 +28,7 @@ struct ScriptedMessages : model::MessageService {
 };
 
 struct ScriptedWindows : model::WindowService {
-  std::vector<std::string> modalShown;  // captions, in order
+  std::vector<std::string> modalShown;          // captions, in order
   std::vector<const model::Form*> modalClosed;  // the windows closeModal was asked to close
   std::vector<int> sleeps;
   bool terminated = false;
@@ -87,8 +87,7 @@ struct MemoryFiles : model::FileSystem {
   std::string readFile(const std::string& p) override {
     if (auto no = notFiles.find(p); no != notFiles.end()) throw Error(no->second);
     auto it = files.find(p);
-    if (it == files.end())
-      throw Error("Cannot open file \"" + p + "\". No such file or directory");
+    if (it == files.end()) throw Error("Cannot open file \"" + p + "\". No such file or directory");
     return it->second;
   }
   // Names refused for writing as read-only files are; and a write that fails part way
@@ -97,8 +96,7 @@ struct MemoryFiles : model::FileSystem {
   std::optional<std::string> writeFailure;
   int writes = 0;
   void writeFile(const std::string& p, const std::string& bytes) override {
-    if (readOnly.count(p))
-      throw Error("Cannot write file \"" + p + "\". The file is read-only.");
+    if (readOnly.count(p)) throw Error("Cannot write file \"" + p + "\". The file is read-only.");
     if (writeFailure) throw Error(*writeFailure);
     ++writes;
     files[p] = bytes;

@@ -47,8 +47,8 @@ struct Harness {
     for (const auto& l : ls) out += l + "\r\n";
     return out;
   }
-  TForm1& create();          // constructs the window and runs its creation
-  TForm1& createAndShow();   // ... and its first showing, with page sizes set
+  TForm1& create();         // constructs the window and runs its creation
+  TForm1& createAndShow();  // ... and its first showing, with page sizes set
   // Opens `path` through "Open data base" with the given filter (2 .ksdb, 3 .txt).
   void open(const std::string& path, int filter);
 };
