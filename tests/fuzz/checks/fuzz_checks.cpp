@@ -84,7 +84,8 @@ bool refUtf8(std::string_view s) {
     if (i + static_cast<size_t>(more) >= n) return false;
     if (p[i + 1] < lo || p[i + 1] > hi) return false;
     for (int k = 2; k <= more; ++k)
-      if (p[i + static_cast<size_t>(k)] < 0x80 || p[i + static_cast<size_t>(k)] > 0xBF) return false;
+      if (p[i + static_cast<size_t>(k)] < 0x80 || p[i + static_cast<size_t>(k)] > 0xBF)
+        return false;
     i += static_cast<size_t>(more) + 1;
   }
   return true;
@@ -120,7 +121,8 @@ const std::array<std::string, 256>& cp1251Table() {
       char* ip = &in;
       char* op = out;
       size_t il = 1, ol = sizeof out;
-      if (cd != reinterpret_cast<iconv_t>(-1) && iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1))
+      if (cd != reinterpret_cast<iconv_t>(-1) &&
+          iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1))
         t[static_cast<size_t>(b)] = std::string(out, static_cast<size_t>(op - out));
       else
         putUtf8(t[static_cast<size_t>(b)], 0xFFFD);
@@ -327,17 +329,18 @@ std::string checkLines(std::string_view text) {
   while (split.next(line)) {
     if (n >= ref.size()) return "the splitter gives more lines than " + std::to_string(ref.size());
     if (line.data() != ref[n].data() || line.size() != ref[n].size())
-      return "line " + std::to_string(n) + " is '" + quote(line) + "', expected '" +
-             quote(ref[n]) + "'";
-    const size_t next = n + 1 < ref.size() ? static_cast<size_t>(ref[n + 1].data() - text.data())
-                                           : text.size();
+      return "line " + std::to_string(n) + " is '" + quote(line) + "', expected '" + quote(ref[n]) +
+             "'";
+    const size_t next =
+        n + 1 < ref.size() ? static_cast<size_t>(ref[n + 1].data() - text.data()) : text.size();
     if (split.position() != next)
       return "after line " + std::to_string(n) + " the position is " +
              std::to_string(split.position()) + ", expected " + std::to_string(next);
     ++n;
   }
-  if (n != ref.size()) return "the splitter gives " + std::to_string(n) + " lines, expected " +
-                              std::to_string(ref.size());
+  if (n != ref.size())
+    return "the splitter gives " + std::to_string(n) + " lines, expected " +
+           std::to_string(ref.size());
   if (split.next(line)) return "a line after the end";
   const auto all = splitLines(text);
   if (all != ref) return "splitLines differs from the line walk";
@@ -391,7 +394,8 @@ std::string checkNumber(std::string_view input) {
   if (refI && iv != *refI) return "strToInt gives " + std::to_string(iv);
   const std::string q = messageQuote(text);
   for (char c : q)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "messageQuote keeps a control byte";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return "messageQuote keeps a control byte";
   return {};
 }
 
@@ -407,7 +411,8 @@ std::string checkNumberText(std::string_view input) {
     return shown == e ? "" : "an infinity shown as '" + shown + "'";
   }
   for (char c : shown)
-    if (!digit(c) && c != decSep && c != '-' && c != 'E') return "'" + shown + "' holds '" + c + "'";
+    if (!digit(c) && c != decSep && c != '-' && c != 'E')
+      return "'" + shown + "' holds '" + c + "'";
   const auto back = parseNumber(shown, decSep);
   if (!back) return "'" + shown + "' does not read back";
   const double tol = std::fabs(v) * 1e-14 + 1e-323;
@@ -486,8 +491,10 @@ std::string checkKsp(std::string_view input) {
   std::array<int, kProjectHeaderLines> values{};
   for (int i = 0; ok && i < kProjectHeaderLines; ++i) {
     const auto v = refInt(lines[static_cast<size_t>(i)]);
-    if (!v) ok = false;
-    else values[static_cast<size_t>(i)] = *v;
+    if (!v)
+      ok = false;
+    else
+      values[static_cast<size_t>(i)] = *v;
   }
   ok = ok && values[0] >= 0 && values[0] <= 65535 && values[1] >= 0 && values[1] <= 65535;
   const auto placed = ok ? refPlace(lines, kProjectHeaderLines, decSep) : std::nullopt;
@@ -601,8 +608,17 @@ std::string checkSettings(std::string_view bytes) {
   if (back->values() != values) return "the file as written reads back other values";
   // The program sets texts and numbers only; values of other types are kept as read.
   model::SettingsValues settable;
-  for (const auto& nv : values)
-    if (nv.second.type != model::SettingsValue::Type::Other) settable.push_back(nv);
+  // A name held twice is read from its later line, so only single names are set back.
+  const auto folded = [](std::string n) {
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+  };
+  for (const auto& nv : values) {
+    const auto twice = std::count_if(values.begin(), values.end(), [&](const auto& other) {
+      return folded(other.first) == folded(nv.first);
+    });
+    if (nv.second.type != model::SettingsValue::Type::Other && twice == 1) settable.push_back(nv);
+  }
   back->set(settable);
   if (RegFile::parse(back->text()).values() != values)
     return "setting the values read changes them";
@@ -659,13 +675,15 @@ std::string checkFits(std::string_view input) {
     double yMax = 0;
     for (double y : samples) yMax = std::max(yMax, std::fabs(y));
     for (uint16_t s = 0; s < fit.count; ++s)
-      if (!std::isfinite(fit.values[s]) || !std::isfinite(fit.derivs[s])) return "a spline point not finite";
+      if (!std::isfinite(fit.values[s]) || !std::isfinite(fit.derivs[s]))
+        return "a spline point not finite";
     for (uint16_t i = 1; i < n; ++i) {
       const double at = fit.values[static_cast<size_t>(kSplinePointsPerInterval * i - 1)];
       if (!(std::fabs(at - samples[i]) <= 1e-9 * yMax))
         return "the spline misses sample " + std::to_string(i);
-      if (constant && !(std::fabs(fit.derivs[static_cast<size_t>(kSplinePointsPerInterval * i - 1)]) <=
-                        1e-9 * yMax))
+      if (constant &&
+          !(std::fabs(fit.derivs[static_cast<size_t>(kSplinePointsPerInterval * i - 1)]) <=
+            1e-9 * yMax))
         return "the spline of a constant column slopes";
     }
     return {};
@@ -679,7 +697,8 @@ std::string checkFits(std::string_view input) {
   if (refused) return {};
   if (fit.values.size() != n || fit.derivs.size() != n) return "a fit of another length";
   for (size_t k = 0; k < n; ++k)
-    if (!std::isfinite(fit.values[k]) || !std::isfinite(fit.derivs[k])) return "a fit value not finite";
+    if (!std::isfinite(fit.values[k]) || !std::isfinite(fit.derivs[k]))
+      return "a fit value not finite";
   if (constant) {
     const double c = samples[0];
     for (size_t k = 0; k < n; ++k) {
