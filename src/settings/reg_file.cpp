@@ -218,6 +218,10 @@ RegFile RegFile::parse(std::string_view bytes, std::string_view keyPath) {
       while (!trim(e.lines.back()).empty() && trim(e.lines.back()).back() == '\\' &&
              i + 1 < lines.size())
         e.lines.push_back(lines[++i]);
+      // Data cut off at the file's end still asks for a line: an empty one ends it, or a
+      // value set after it would be written as its continuation and lost.
+      if (!trim(e.lines.back()).empty() && trim(e.lines.back()).back() == '\\')
+        e.lines.emplace_back();
     }
     f.entries_.push_back(std::move(e));
   }

@@ -134,6 +134,19 @@ TEST(RegFileWrite, ValuesFormatted) {
   }
 }
 
+// Binary data cut off at the end of the file, its last line still asking for more: a
+// value set after it must stay a value of its own, not become the data's next line.
+TEST(RegFileWrite, AValueSetAfterDataCutAtTheEndIsKept) {
+  RegFile f = RegFile::parse(file(kKey + "\r\n\"Bin\"=hex:01,02,\\"));
+  f.set({{"Language", SettingsValue::ofText("Rus")}});
+  const SettingsValues back = RegFile::parse(f.text()).values();
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].first, "Bin");
+  EXPECT_EQ(back[0].second.type, Type::Other);
+  EXPECT_EQ(back[1].first, "Language");
+  EXPECT_EQ(back[1].second, SettingsValue::ofText("Rus"));
+}
+
 TEST(RegFileWrite, ReplacesInPlaceAppendsNewAndKeepsTheRest) {
   RegFile f = RegFile::parse(utf16(file("[HKEY_CURRENT_USER\\SoftWare\\Other]\r\n"
                                         "\"PPLegend\"=dword:00000007\r\n\r\n"
