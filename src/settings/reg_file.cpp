@@ -1,5 +1,6 @@
 #include "settings/reg_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/error.h"
@@ -229,9 +230,19 @@ RegFile RegFile::parse(std::string_view bytes, std::string_view keyPath) {
 }
 
 model::SettingsValues RegFile::values() const {
+  // A name the file holds twice counts by its later line, as set() replaces it; a later
+  // deletion removes an earlier value.
   model::SettingsValues out;
-  for (const Entry& e : entries_)
-    if (e.inKey && e.kind == Entry::Kind::Value && !e.deleted) out.emplace_back(e.name, e.value);
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    const Entry& e = entries_[k];
+    if (!e.inKey || e.kind != Entry::Kind::Value || e.deleted) continue;
+    const std::string folded = foldValueName(e.name);
+    const bool later = std::any_of(
+        entries_.begin() + static_cast<std::ptrdiff_t>(k) + 1, entries_.end(), [&](const Entry& o) {
+          return o.inKey && o.kind == Entry::Kind::Value && foldValueName(o.name) == folded;
+        });
+    if (!later) out.emplace_back(e.name, e.value);
+  }
   return out;
 }
 
