@@ -95,6 +95,21 @@ TEST(RegFileRead, OnlyTheKeysOwnValues) {
   EXPECT_TRUE(RegFile::parse(file("")).values().empty());
 }
 
+// A name the key holds twice is read from its later line, which is also the one a write
+// replaces: a later deletion removes it, a later value replaces it.
+TEST(RegFileRead, ANameHeldTwiceCountsByItsLaterLine) {
+  struct Case {
+    const char* lines;
+    SettingsValues values;
+  } cases[] = {
+      {"\"A\"=\"x\"\r\n\"A\"=-", {}},
+      {"\"A\"=\"x\"\r\n\"a\"=dword:00000002", {{"a", SettingsValue::ofNumber(2)}}},
+      {"\"A\"=-\r\n\"A\"=\"y\"", {{"A", SettingsValue::ofText("y")}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RegFile::parse(file(kKey + "\r\n" + c.lines + "\r\n")).values(), c.values) << c.lines;
+}
+
 TEST(RegFileRead, NoRegistryFileIsRefused) {
   for (const std::string& bytes :
        {std::string(), std::string("\r\n  \r\n"), std::string("[HKEY_CURRENT_USER\\x]\r\n"),
