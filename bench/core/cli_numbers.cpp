@@ -20,28 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaldren::bench::BenchDir;
+using kaldren::bench::medianOf;
 
 constexpr int kValues = 65535;
 constexpr int kRounds = 21;
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "kaldren-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path path_;
-};
 
 // A slowly drifting noisy measurement, written with the shortest text of each double.
 std::string makeColumn(const fs::path& dir) {
@@ -77,12 +67,6 @@ double timedRun(const std::vector<std::string>& args, const char* outPath) {
       WEXITSTATUS(status) != 0)
     return -1;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double medianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // numpy's fit and evaluation, timed inside Python after the data is loaded: one round

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/column_extraction.h"
 #include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
@@ -49,24 +50,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using kaldren::bench::BenchDir;
+using kaldren::bench::medianOf;
 
 constexpr int kColumns = 20;
 constexpr int kValues = 65535;
-
-// A private folder for the generated files, removed when the program ends.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "kaldren-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path path_;
-};
 
 BenchDir& benchDir() {
   static BenchDir dir;
@@ -199,12 +187,6 @@ std::string runChild(const std::vector<std::string>& args) {
 }
 
 std::string selfExe() { return fs::read_symlink("/proc/self/exe").string(); }
-
-double medianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // Child mode "--fresh-load FILE": the load of kaldren-cli table, in nanoseconds.
 int freshLoad(const char* path) {

@@ -198,34 +198,11 @@ class Bench {
     s.setTitle(name);
     settle(100);
 
-    QEventLoop loop;
-    timer_.onTimer = [&] {
-      timer_.setInterval(1);
-      {
-        const model::LineSeries::Batch batch(s);
-        const int end = std::min(points, (tick + 1) * pointsPerTick);
-        for (int k = tick * pointsPerTick; k < end; ++k) s.addXY(path.x[k], path.y[k]);
-      }
-      if (++tick >= ticks) {
-        timer_.setEnabled(false);
-        loop.quit();
-      }
-    };
-    const int directBefore = portraitPlot_->directPaintCount();
-    const int replotsBefore = portraitPlot_->replotCount();
-    QElapsedTimer clock;
-    clock.start();
-    timer_.setInterval(1);
-    timer_.setEnabled(true);
-    loop.exec();
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    const double rate = window / seconds;
-    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
-    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
-                 name.c_str(), window, seconds, portraitPlot_->directPaintCount() - directBefore,
-                 portraitPlot_->replotCount() - replotsBefore);
-    std::fflush(stdout);
-    timer_.onTimer = nullptr;
+    measuredRun(name, *portraitPlot_, tick, ticks, window, [&](int t) {
+      const model::LineSeries::Batch batch(s);
+      const int end = std::min(points, (t + 1) * pointsPerTick);
+      for (int k = t * pointsPerTick; k < end; ++k) s.addXY(path.x[k], path.y[k]);
+    });
   }
 
   // A whole portrait replotted after a zoom into it and back.
@@ -268,36 +245,13 @@ class Bench {
     s.setTitle(name);
     settle(100);
 
-    QEventLoop loop;
-    timer_.onTimer = [&] {
-      timer_.setInterval(1);  // the tick re-reads its rate, as the page's tick does
-      {
-        const model::LineSeries::Batch batch(s);
-        for (int j = 0; j < pointsPerTick; ++j) {
-          const int k = tick * pointsPerTick + j;
-          s.addXY(xOf(k, points, pointsPerTick), y[k]);
-        }
+    measuredRun(name, *plot_, tick, ticks, window, [&](int t) {
+      const model::LineSeries::Batch batch(s);
+      for (int j = 0; j < pointsPerTick; ++j) {
+        const int k = t * pointsPerTick + j;
+        s.addXY(xOf(k, points, pointsPerTick), y[k]);
       }
-      if (++tick >= ticks) {
-        timer_.setEnabled(false);
-        loop.quit();
-      }
-    };
-    const int directBefore = plot_->directPaintCount();
-    const int replotsBefore = plot_->replotCount();
-    QElapsedTimer clock;
-    clock.start();
-    timer_.setInterval(1);
-    timer_.setEnabled(true);
-    loop.exec();
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    const double rate = window / seconds;
-    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
-    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
-                 name.c_str(), window, seconds, plot_->directPaintCount() - directBefore,
-                 plot_->replotCount() - replotsBefore);
-    std::fflush(stdout);
-    timer_.onTimer = nullptr;
+    });
   }
 
   // Construct drawn at once: the title, every point, and the time until it is on screen.
@@ -388,21 +342,17 @@ class Bench {
   }
 
   // Runs events until the plot has nothing left to draw and the canvas has painted.
-  void untilPainted() {
-    const int before = paints_.paints;
+  void untilPainted() { untilPainted(*plot_, paints_); }
+
+  static void untilPainted(qt::ChartPlot& plot, PaintCounter& paints) {
+    const int before = paints.paints;
     for (int i = 0; i < 1000; ++i) {
       QApplication::processEvents();
-      if (!plot_->replotPending() && !plot_->pointsPending() && paints_.paints > before) break;
+      if (!plot.replotPending() && !plot.pointsPending() && paints.paints > before) break;
     }
   }
 
-  double timed(const std::function<void()>& change) {
-    QElapsedTimer clock;
-    clock.start();
-    change();
-    untilPainted();
-    return clock.nsecsElapsed() / 1e6;
-  }
+  double timed(const std::function<void()>& change) { return timed(*plot_, paints_, change); }
 
   // The same for another plot and its paint counter.
   static double timed(qt::ChartPlot& plot, PaintCounter& paints,
@@ -410,12 +360,38 @@ class Bench {
     QElapsedTimer clock;
     clock.start();
     change();
-    const int before = paints.paints;
-    for (int i = 0; i < 1000; ++i) {
-      QApplication::processEvents();
-      if (!plot.replotPending() && !plot.pointsPending() && paints.paints > before) break;
-    }
+    untilPainted(plot, paints);
     return clock.nsecsElapsed() / 1e6;
+  }
+
+  // Runs the 1 ms timer from tick `tick` to `ticks`, `append(t)` adding tick t's points as
+  // the page's tick does, and prints the rate over the `window` measured ticks.
+  void measuredRun(const std::string& name, qt::ChartPlot& plot, int tick, int ticks, int window,
+                   const std::function<void(int)>& append) {
+    QEventLoop loop;
+    timer_.onTimer = [&] {
+      timer_.setInterval(1);  // the tick re-reads its rate, as the page's tick does
+      append(tick);
+      if (++tick >= ticks) {
+        timer_.setEnabled(false);
+        loop.quit();
+      }
+    };
+    const int directBefore = plot.directPaintCount();
+    const int replotsBefore = plot.replotCount();
+    QElapsedTimer clock;
+    clock.start();
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double rate = window / seconds;
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
+                 name.c_str(), window, seconds, plot.directPaintCount() - directBefore,
+                 plot.replotCount() - replotsBefore);
+    std::fflush(stdout);
+    timer_.onTimer = nullptr;
   }
 
   static double median(std::vector<double> v) {
