@@ -14,7 +14,7 @@ std::vector<std::string> readLanguageFile(model::FileSystem& files, const std::s
   std::vector<std::string> lines;
   LineSplitter split(text);
   std::string_view line;
-  while (lines.size() < kLanguageLines && split.next(line)) lines.emplace_back(line);
+  while (lines.size() < kLanguageFileLines && split.next(line)) lines.emplace_back(line);
   return lines;
 }
 

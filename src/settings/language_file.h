@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/added_captions.h"
 #include "model/services.h"
 
 namespace kaldren {
 
-// Lines after the last one used are ignored.
+// The lines the window's own captions use; the program's added captions follow them
+// (base/added_captions.h), and lines after those are ignored.
 inline constexpr size_t kLanguageLines = 54;
 
 // `programDir` (ending in '/', or empty) and the file of `code` ("Eng" or "Rus").

@@ -101,15 +101,16 @@ class LanguageTest : public ::testing::Test {
   TForm1* f = nullptr;
 };
 
-TEST(LanguageFiles, ShippedFilesHoldFiftyFourLinesInUtf8WithAMark) {
+TEST(LanguageFiles, ShippedFilesHoldEveryCaptionLineInUtf8WithAMark) {
   for (const char* name : {"Eng.ln", "Rus.ln"}) {
     const std::string bytes = shipped(name);
     ASSERT_GE(bytes.size(), 3u) << name;
     EXPECT_EQ(bytes.substr(0, 3), kBom) << name;
     testing::MemoryFiles files;
     files.files["x"] = bytes;
-    EXPECT_EQ(readLanguageFile(files, "x").size(), kLanguageLines) << name;
-    EXPECT_EQ(countLines(decodeText(bytes)), kLanguageLines) << name << ": no line after 53";
+    EXPECT_EQ(readLanguageFile(files, "x").size(), kLanguageFileLines) << name;
+    EXPECT_EQ(countLines(decodeText(bytes)), kLanguageFileLines)
+        << name << ": no line after " << kLanguageFileLines - 1;
   }
 }
 
@@ -117,7 +118,7 @@ TEST(LanguageFiles, RussianFileHoldsTheTextsTheCommandsCompare) {
   testing::MemoryFiles files;
   files.files["x"] = shipped("Rus.ln");
   const auto lines = readLanguageFile(files, "x");
-  ASSERT_EQ(lines.size(), kLanguageLines);
+  ASSERT_EQ(lines.size(), kLanguageFileLines);
   EXPECT_EQ(lines[4], "Построить");
   EXPECT_EQ(lines[7], "Пауза");
   EXPECT_EQ(lines[19], "Выход");
@@ -490,6 +491,18 @@ TEST(LanguageAtStart, MissingRussianFileSkipsTheManagementWindow) {
   EXPECT_EQ(h.messages.errors.size(), 1u);
   EXPECT_TRUE(h.windows.modalShown.empty());
   EXPECT_EQ(f.schedule.consGraph.caption(), "Construct");
+}
+
+TEST(LanguageFiles, AddedCaptionComesFromItsLineOrElseInEnglish) {
+  testing::MemoryFiles files;
+  std::string older;
+  for (size_t i = 0; i < kLanguageLines; ++i) older += "x\r\n";
+  files.files["x"] = older;
+  EXPECT_EQ(addedCaption(readLanguageFile(files, "x"), 60, "Cursor"), "Cursor");
+  std::vector<std::string> newer(kLanguageFileLines);
+  EXPECT_EQ(addedCaption(newer, 60, "Cursor"), "Cursor") << "an empty line";
+  newer[60] = "Курсор";
+  EXPECT_EQ(addedCaption(newer, 60, "Cursor"), "Курсор");
 }
 
 }  // namespace

@@ -580,7 +580,7 @@ std::string checkLanguage(std::string_view bytes) {
   if (refused) return "a readable language file was refused: " + *refused;
   const std::string text = refDecode(bytes);
   auto ref = refSplit(text);
-  if (ref.size() > kLanguageLines) ref.resize(kLanguageLines);
+  if (ref.size() > kLanguageFileLines) ref.resize(kLanguageFileLines);
   if (lines.size() != ref.size())
     return std::to_string(lines.size()) + " captions, expected " + std::to_string(ref.size());
   for (size_t i = 0; i < ref.size(); ++i)
