@@ -32,6 +32,9 @@ enum : uint16_t {
   kBoolErr = 0x0205,
   kString = 0x0207,
   kRk = 0x027E,
+  kArray = 0x0221,
+  kTable = 0x0236,
+  kShrFmla = 0x04BC,
   kFormat = 0x041E,
   kBof = 0x0809,
 };
@@ -338,6 +341,16 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
     switch (r.id) {
       case kEof:
         return;
+      case kBof: {
+        // An embedded chart's own substream: nothing in it is a cell of this sheet.
+        int depth = 1;
+        while (depth > 0 && recs.next(r)) {
+          if (r.id == kBof) ++depth;
+          if (r.id == kEof) --depth;
+        }
+        if (depth > 0) damaged(source, "the first sheet has no end");
+        break;
+      }
       case kNumber:
         if (d.size() < 14) damaged(source, "a short number cell");
         number(u16(p + 2), u16(p), p + 4, f64(p + 6));
@@ -380,11 +393,11 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
           break;
         }
         switch (static_cast<uint8_t>(p[6])) {
-          case 0: {  // text: the next STRING record holds it
+          case 0: {  // text: the STRING record after the formula's own records holds it
             Record s;
             uint16_t id;
-            while (recs.peekId(id) && id != kString && id != kEof && recs.next(s)) {
-            }
+            while (recs.peekId(id) && (id == kShrFmla || id == kArray || id == kTable))
+              recs.next(s);
             if (!recs.next(s) || s.id != kString) damaged(source, "a formula lost its text");
             std::vector<std::string_view> parts{s.data};
             while (recs.peekId(id) && id == kContinue) {

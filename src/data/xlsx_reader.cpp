@@ -53,27 +53,40 @@ int hexValue(char c) {
   return -1;
 }
 
+// The UTF-16 unit of an _xHHHH_ escape at s[i], or -1 when there is none.
+long escapedUnit(const std::string& s, size_t i) {
+  if (i + 6 >= s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
+  long unit = 0;
+  for (size_t k = 2; k < 6; ++k) {
+    const int h = hexValue(s[i + k]);
+    if (h < 0) return -1;
+    unit = unit * 16 + h;
+  }
+  return unit;
+}
+
 // Excel writes characters XML cannot hold as _xHHHH_ (and a literal "_x" as _x005F_).
+// The escapes are UTF-16 units: a character past the first plane is a pair of them.
 void unescapeXstring(std::string& s) {
   if (s.find("_x") == std::string::npos) return;
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
-      uint32_t cp = 0;
-      bool ok = true;
-      for (size_t k = 2; k < 6; ++k) {
-        const int h = hexValue(s[i + k]);
-        ok = ok && h >= 0;
-        cp = cp * 16 + static_cast<uint32_t>(h < 0 ? 0 : h);
-      }
-      if (ok) {
-        appendUtf8(out, cp);
-        i += 6;
+    const long unit = escapedUnit(s, i);
+    if (unit < 0) {
+      out += s[i];
+      continue;
+    }
+    i += 6;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      const long low = escapedUnit(s, i + 1);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        appendUtf8(out, static_cast<uint32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+        i += 7;
         continue;
       }
     }
-    out += s[i];
+    appendUtf8(out, static_cast<uint32_t>(unit));
   }
   s.swap(out);
 }

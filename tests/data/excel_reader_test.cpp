@@ -174,6 +174,29 @@ TEST(WorkbookValues, LongFormulaText) {
 }
 
 // The kind comes from the bytes: a workbook under the other extension still reads.
+// An .xls sheet may hold an embedded chart as a substream of its own, whose cached
+// series values are number records: they are no cells, and the sheet goes on after it.
+TEST(WorkbookValues, EmbeddedChartIsNoPartOfTheSheet) {
+  const DataTable t = load("hand_embedded_chart.xls");
+  EXPECT_EQ(t.colCount(), 1);
+  ASSERT_EQ(t.rowCount(), 3);
+  EXPECT_EQ(t.cell(0, 0), "Time");
+  EXPECT_EQ(t.cell(0, 1), "1.5");
+  EXPECT_EQ(t.cell(0, 2), "2.5");
+}
+
+// Shared strings of runs (without their phonetic guides), inline strings, blanks kept,
+// and _xHHHH_ escapes: a control character, an escaped "_x", and a character past the
+// first plane written as its two UTF-16 halves.
+TEST(WorkbookValues, StringForms) {
+  const DataTable t = load("hand_strings.xlsx");
+  EXPECT_EQ(t.colCount(), 3);
+  ASSERT_EQ(t.rowCount(), 4);
+  EXPECT_EQ(row(t, 0), (Row{"Time", "Voltage", "  "}));
+  EXPECT_EQ(row(t, 1), (Row{"line\rbreak and _x0041_", "", "smile \xF0\x9F\x98\x80 end"}));
+  EXPECT_EQ(row(t, 3), (Row{"", "inline", "rich"}));
+}
+
 TEST(WorkbookKind, TakenFromTheContent) {
   DataTable t;
   readWorkbook(readFileBytes(fixture("lo_d20.xls")), '.', t, "saved as.xlsx");
@@ -219,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"cut_d20.xlsx", "damaged or truncated"},
         BadCase{"cut_d20.xls", "damaged or truncated"},
         BadCase{"lo_password.xls", "password-protected"},
+        BadCase{"hand_formula_text_late.xls", "a formula lost its text"},
         BadCase{"text_renamed.xlsx", "not an Excel workbook"},
         BadCase{"bomb_strings.xlsx", "xl/sharedStrings.xml would inflate to 314572914 bytes"},
         BadCase{"xw_row65536.xlsx", "a value in row 65536, more than the 65535 rows"},

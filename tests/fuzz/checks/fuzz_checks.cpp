@@ -20,6 +20,7 @@
 #include "data/project_file.h"
 #include "data/text_lines.h"
 #include "data/txt_reader.h"
+#include "fuzz/checks/workbook_reference.h"
 #include "model/services.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
@@ -525,6 +526,21 @@ std::string checkWorkbook(std::string_view bytes) {
   if (!problem.empty()) return problem;
   if (r1.has_value() != r2.has_value() || r1.has_value() != r3.has_value())
     return "the same workbook is read once and refused once";
+  // Cell by cell against the format's own rules.
+  // A zip package (a local header first, or the end record of an empty one) or a
+  // compound file; anything else is no workbook.
+  RefSheet ref{RefSheet::Verdict::Refused, "neither a package nor a compound file", false, {}};
+  if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+      bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4))
+    ref = refXlsx(bytes, limits.maxInflatedBytes);
+  else if (bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+    ref = refXls(bytes);
+  if (ref.verdict == RefSheet::Verdict::Refused && !r1)
+    return "a workbook that breaks the format's rules (" + ref.why + ") was read";
+  if (ref.verdict == RefSheet::Verdict::Read && r1)
+    return "a readable workbook was refused: " + *r1;
+  if (ref.verdict == RefSheet::Verdict::Read)
+    if (auto p = compareWorkbook(point, ref); !p.empty()) return p;
   if (r1) {
     if (*r1 != *r3) return "the same workbook is refused with two messages";
     if (!tableEmpty(point) || !tableEmpty(comma)) return "a refused workbook left cells behind";

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes the hand-made .xlsx seeds of the xlsx fuzz target into tests/fuzz/corpus/xlsx:
+packages whose members are stored, not deflated, so that mutations land in the XML
+itself, each showing a way a sheet may place and type its cells. The strings seed is
+also the reader tests' fixture hand_strings.xlsx.
+
+    python3 tests/fuzz/make_xlsx_seeds.py
+"""
+import os
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus", "xlsx")
+FIXTURES = os.path.join(HERE, "..", "data", "fixtures", "excel")
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+PKG = "http://schemas.openxmlformats.org/package/2006/relationships"
+
+CONTENT_TYPES = """<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+</Types>"""
+
+ROOT_RELS = f"""<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="{PKG}"><Relationship Id="rId1" Type="{REL}/officeDocument" Target="xl/workbook.xml"/></Relationships>"""
+
+WORKBOOK_RELS = f"""<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="{PKG}">
+<Relationship Id="rId1" Type="{REL}/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="{REL}/sharedStrings" Target="sharedStrings.xml"/>
+<Relationship Id="rId3" Type="{REL}/styles" Target="styles.xml"/>
+</Relationships>"""
+
+# Styles: 0 General, 1 a built-in date, 2 a time code, 3 an elapsed time, 4 a date and
+# time code, 5 a code whose quoted text holds date letters but shows a number.
+STYLES = f"""<?xml version="1.0" encoding="UTF-8"?>
+<styleSheet xmlns="{MAIN}"><numFmts count="4">
+<numFmt numFmtId="164" formatCode="hh:mm"/><numFmt numFmtId="165" formatCode="[h]:mm:ss"/>
+<numFmt numFmtId="166" formatCode="yyyy\\-mm\\-dd hh:mm"/><numFmt numFmtId="167" formatCode="0.00&quot; days&quot;"/>
+</numFmts><cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/>
+<xf numFmtId="165"/><xf numFmtId="166"/><xf numFmtId="167"/></cellXfs></styleSheet>"""
+
+STRINGS = f"""<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="{MAIN}" count="5" uniqueCount="5">
+<si><t>Time</t></si>
+<si><r><t>Vol</t></r><r><rPr><b/></rPr><t>tage</t></r><rPh sb="0" eb="1"><t>ignored</t></rPh></si>
+<si><t xml:space="preserve">  </t></si>
+<si><t>line_x000D_break and _x005F_x0041_</t></si>
+<si><t>smile _xD83D__xDE00_ end</t></si>
+</sst>"""
+
+
+def workbook(extra_pr=""):
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="{MAIN}" xmlns:r="{REL}"><workbookPr{extra_pr}/>
+<sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>"""
+
+
+def sheet(rows):
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="{MAIN}"><sheetData>{rows}</sheetData></worksheet>"""
+
+
+SEEDS = {
+    # Shared, rich, inline and escaped strings; cells and rows without references.
+    "seed_hand_strings.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1" t="s"><v>0</v></c><c t="s"><v>1</v></c><c t="s"><v>2</v></c></row>'
+        '<row><c t="s"><v>3</v></c><c r="C2" t="s"><v>4</v></c></row>'
+        '<row r="4"><c r="B4" t="inlineStr"><is><t>inline</t></is></c>'
+        '<c t="inlineStr"><is><r><t>ri</t></r><r><t>ch</t></r></is></c></row>')),
+    # Each value type, and a styled cell without a value past the data.
+    "seed_hand_types.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1"><v>1.5E3</v></c><c r="B1"><v> -0 </v></c><c r="C1" t="n"><v>.25</v></c>'
+        '<c r="D1" t="b"><v>1</v></c><c r="E1" t="b"><v>0</v></c><c r="F1" t="e"><v>#DIV/0!</v></c></row>'
+        '<row r="2"><c r="A2" t="str"><f>A1&amp;""</f><v>1500</v></c><c r="B2"><f>1/0</f></c>'
+        '<c r="C2" t="d"><v>2024-02-29T13:45:00</v></c><c r="D2" t="d"><v>2024-03-01T00:00:00</v></c></row>'
+        '<row r="3"><c r="A3"><v></v></c><c r="H9" s="1"/></row>')),
+    # Numbers under date, time, elapsed and text-decorated number formats.
+    "seed_hand_dates.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1" s="1"><v>45000</v></c><c r="B1" s="1"><v>45000.5</v></c>'
+        '<c r="C1" s="2"><v>0.75</v></c><c r="D1" s="3"><v>2.5</v></c><c r="E1" s="4"><v>60</v></c>'
+        '<c r="F1" s="5"><v>3.25</v></c><c r="G1" s="1"><v>0</v></c><c r="H1" s="1"><v>-1</v></c></row>')),
+    "seed_hand_1904.xlsx": (workbook(' date1904="1"'), sheet(
+        '<row r="1"><c r="A1" s="1"><v>0</v></c><c r="B1" s="4"><v>1461.25</v></c></row>')),
+    # Rows out of order, a cell reference in lower case, wide columns, the last row.
+    "seed_hand_places.xlsx": (workbook(), sheet(
+        '<row r="5"><c r="AB5"><v>5</v></c></row><row r="2"><c r="b2"><v>2</v></c></row>'
+        '<row r="65535"><c r="A65535"><v>9</v></c></row>')),
+}
+
+
+def write(path, wb, ws):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("[Content_Types].xml", CONTENT_TYPES)
+        z.writestr("_rels/.rels", ROOT_RELS)
+        z.writestr("xl/workbook.xml", wb)
+        z.writestr("xl/_rels/workbook.xml.rels", WORKBOOK_RELS)
+        z.writestr("xl/sharedStrings.xml", STRINGS)
+        z.writestr("xl/styles.xml", STYLES)
+        z.writestr("xl/worksheets/sheet1.xml", ws)
+
+
+def main():
+    for name, (wb, ws) in SEEDS.items():
+        write(os.path.join(OUT, name), wb, ws)
+    write(os.path.join(FIXTURES, "hand_strings.xlsx"), *SEEDS["seed_hand_strings.xlsx"])
+
+
+if __name__ == "__main__":
+    main()
