@@ -90,21 +90,33 @@ SEEDS = {
 }
 
 
+def put(z, name, data):
+    # A fixed time stamp: the same seeds on every run.
+    z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data)
+
+
 def write(path, wb, ws):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
-        z.writestr("[Content_Types].xml", CONTENT_TYPES)
-        z.writestr("_rels/.rels", ROOT_RELS)
-        z.writestr("xl/workbook.xml", wb)
-        z.writestr("xl/_rels/workbook.xml.rels", WORKBOOK_RELS)
-        z.writestr("xl/sharedStrings.xml", STRINGS)
-        z.writestr("xl/styles.xml", STYLES)
-        z.writestr("xl/worksheets/sheet1.xml", ws)
+        put(z, "[Content_Types].xml", CONTENT_TYPES)
+        put(z, "_rels/.rels", ROOT_RELS)
+        put(z, "xl/workbook.xml", wb)
+        put(z, "xl/_rels/workbook.xml.rels", WORKBOOK_RELS)
+        put(z, "xl/sharedStrings.xml", STRINGS)
+        put(z, "xl/styles.xml", STYLES)
+        put(z, "xl/worksheets/sheet1.xml", ws)
 
 
 def main():
     for name, (wb, ws) in SEEDS.items():
         write(os.path.join(OUT, name), wb, ws)
     write(os.path.join(FIXTURES, "hand_strings.xlsx"), *SEEDS["seed_hand_strings.xlsx"])
+    # Books of other writers, their members stored instead of deflated.
+    for book in ("xw_values.xlsx", "lo_values.xlsx", "xw_sheets_reversed.xlsx"):
+        with zipfile.ZipFile(os.path.join(FIXTURES, book)) as src, \
+                zipfile.ZipFile(os.path.join(OUT, "seed_stored_" + book), "w",
+                                zipfile.ZIP_STORED) as dst:
+            for info in src.infolist():
+                put(dst, info.filename, src.read(info))
 
 
 if __name__ == "__main__":
