@@ -88,6 +88,9 @@ FIXTURES = {
     # does not allow (a reader that skipped to the text would lose that cell).
     "hand_formula_text_late.xls": bof(0x0010) + label(0, 0, "Name") + text_formula(1, 0) +
     number(2, 0, 5.0) + string("late") + record(EOF),
+    # A cell given twice: the later record is its value, an empty text too.
+    "hand_cell_twice.xls": bof(0x0010) + label(0, 0, "first") + label(0, 0, "") +
+    label(1, 0, "kept") + number(2, 0, 1.0) + number(2, 0, 2.0) + record(EOF),
 }
 
 

@@ -24,7 +24,10 @@ void SheetCells::add(uint32_t col, uint32_t row, std::string_view text) {
   }
   if (static_cast<int64_t>(col) > lastCol_) lastCol_ = col;
   if (static_cast<int64_t>(row) > lastRow_) lastRow_ = row;
-  if (!text.empty()) table_.setCell(static_cast<int>(col), static_cast<int>(row), text);
+  // An empty value stores nothing, unless it replaces an earlier value of the same cell:
+  // a later record of a cell is its value.
+  const int c = static_cast<int>(col), r = static_cast<int>(row);
+  if (!text.empty() || !table_.cell(c, r).empty()) table_.setCell(c, r, text);
 }
 
 DataTable SheetCells::take() {

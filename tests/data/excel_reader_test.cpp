@@ -185,6 +185,16 @@ TEST(WorkbookValues, EmbeddedChartIsNoPartOfTheSheet) {
   EXPECT_EQ(t.cell(0, 2), "2.5");
 }
 
+// A cell given twice takes its later value, an empty one as well.
+TEST(WorkbookValues, LaterRecordOfACellWins) {
+  const DataTable t = load("hand_cell_twice.xls");
+  EXPECT_EQ(t.colCount(), 1);
+  ASSERT_EQ(t.rowCount(), 3);
+  EXPECT_EQ(t.cell(0, 0), "");
+  EXPECT_EQ(t.cell(0, 1), "kept");
+  EXPECT_EQ(t.cell(0, 2), "2");
+}
+
 // Shared strings of runs (without their phonetic guides), inline strings, blanks kept,
 // and _xHHHH_ escapes: a control character, an escaped "_x", and a character past the
 // first plane written as its two UTF-16 halves.
