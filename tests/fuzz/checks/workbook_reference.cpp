@@ -745,10 +745,10 @@ struct Rec {
 };
 
 // The records of the substream that starts at `from`, to the end record that closes
-// it (substreams nest: an embedded chart has its own begin and end); what follows that
-// end, a stream's padding among it, is no record of it. `closed` tells whether the end
-// was found before the stream ran out.
-std::vector<Rec> records(std::string_view s, size_t from, bool& closed) {
+// it; what follows that end, a stream's padding among it, is no record of it. A sheet's
+// substreams nest (an embedded chart has its own begin and end), the globals' do not.
+// `closed` tells whether the end was found before the stream ran out.
+std::vector<Rec> records(std::string_view s, size_t from, bool nests, bool& closed) {
   std::vector<Rec> out;
   size_t p = from;
   int depth = 0;
@@ -759,7 +759,7 @@ std::vector<Rec> records(std::string_view s, size_t from, bool& closed) {
     if (s.size() - p - 4 < len) refuse("a cut record");
     out.push_back({id, s.substr(p + 4, len)});
     p += 4 + size_t{len};
-    if (id == 0x0809) ++depth;
+    if (id == 0x0809 && (nests || depth == 0)) ++depth;
     if (id == 0x000A && --depth <= 0) {
       closed = true;
       break;
@@ -955,7 +955,7 @@ RefSheet xls(std::string_view bytes) {
   RefSheet out;
   const std::string stream = workbookStream(bytes, out);
   bool closed = false;
-  const std::vector<Rec> recs = records(stream, 0, closed);
+  const std::vector<Rec> recs = records(stream, 0, false, closed);
   if (recs.empty() || recs[0].id != rBof || recs[0].data.size() < 4) refuse("no workbook header");
   if (le16(recs[0].data, 0) != 0x0600) refuse("not BIFF8");
 
@@ -998,7 +998,7 @@ RefSheet xls(std::string_view bytes) {
   }
   if (!sheetAt) return out;
   if (*sheetAt >= stream.size()) refuse("a sheet past the stream");
-  const std::vector<Rec> sheet = records(stream, *sheetAt, closed);
+  const std::vector<Rec> sheet = records(stream, *sheetAt, true, closed);
   if (sheet.empty() || sheet[0].id != rBof) refuse("no sheet header");
 
   auto shows = [&](std::string_view d, RefCell& c) {
