@@ -2,9 +2,13 @@
 // parses its parts. The first sheet is the first one of the workbook's own list (the
 // tab order), found through the package's relationships, whatever the order of the
 // files in the archive.
+#include <locale.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <pugixml.hpp>
@@ -51,6 +55,24 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+bool xmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A text without the XML white space around it.
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && xmlBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && xmlBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// An unsigned decimal number (an index, a row, a style, a format id): digits only,
+// white space around them allowed; `fallback` for anything else.
+uint64_t unsignedValue(std::string_view text, uint64_t fallback) {
+  const std::string_view t = trimmed(text);
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return !t.empty() && ec == std::errc() && end == t.data() + t.size() ? v : fallback;
 }
 
 // The UTF-16 unit of an _xHHHH_ escape at s[i], or -1 when there is none.
@@ -251,18 +273,19 @@ std::vector<ExcelNumberKind> readStyles(Package& pkg, const std::string& name,
   Xml xml;
   parse(pkg, name, xml, source);
   const pugi::xml_node sheet = xml.doc.document_element();
-  std::vector<std::pair<int, ExcelNumberKind>> custom;
+  std::vector<std::pair<uint64_t, ExcelNumberKind>> custom;
   if (pugi::xml_node fmts = child(sheet, "numFmts")) {
     for (pugi::xml_node f = fmts.first_child(); f; f = f.next_sibling())
       if (f.type() == pugi::node_element && is(f, "numFmt"))
-        custom.emplace_back(attr(f, "numFmtId").as_int(-1),
+        custom.emplace_back(unsignedValue(attr(f, "numFmtId").value(), ~uint64_t{0}),
                             formatCodeKind(attr(f, "formatCode").value()));
   }
   if (pugi::xml_node xfs = child(sheet, "cellXfs")) {
     for (pugi::xml_node x = xfs.first_child(); x; x = x.next_sibling()) {
       if (x.type() != pugi::node_element || !is(x, "xf")) continue;
-      const int id = attr(x, "numFmtId").as_int(0);
-      ExcelNumberKind kind = builtinNumberKind(id);
+      const uint64_t id = unsignedValue(attr(x, "numFmtId").value(), 0);
+      ExcelNumberKind kind =
+          id < 1000 ? builtinNumberKind(static_cast<int>(id)) : ExcelNumberKind::Number;
       for (const auto& [cid, ckind] : custom)
         if (cid == id) kind = ckind;
       kinds.push_back(kind);
@@ -275,8 +298,8 @@ std::vector<std::string> readSharedStrings(Package& pkg, const std::string& name
                                            std::string_view source) {
   std::vector<std::string> out;
   Xml xml;
-  // A string of blanks alone in its <t> is kept.
-  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata_single);
+  // Blanks in a <t> are text, also beside a CDATA section.
+  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata);
   for (pugi::xml_node si = xml.doc.document_element().first_child(); si; si = si.next_sibling())
     if (si.type() == pugi::node_element && is(si, "si")) out.push_back(itemText(si));
   return out;
@@ -301,6 +324,30 @@ bool parseReference(const char* ref, uint32_t& col, uint32_t& row) {
   return true;
 }
 
+// A number cell's value (xsd:double in decimal form, a leading '+' allowed). A value
+// too small for a double rounds to zero; infinities, NaN and values too large are no
+// number a sheet can hold.
+bool numberValue(std::string_view t, double& value) {
+  const bool plus = !t.empty() && t[0] == '+';
+  if (plus) t.remove_prefix(1);
+  if (t.empty() || t[0] == '+' || (plus && t[0] == '-')) return false;
+  for (char ch : t)
+    if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' || ch == '-' ||
+          ch == '+'))
+      return false;  // "inf", "nan", hexadecimal digits
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (end != t.data() + t.size()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Past a double's range either way: strtod in the C locale tells an underflow
+    // (zero or a denormal) from an overflow (infinite).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string copy(t);
+    value = strtod_l(copy.c_str(), nullptr, cLocale);
+    return std::isfinite(value);
+  }
+  return ec == std::errc() && std::isfinite(value);
+}
+
 // An ISO 8601 value of a "d" cell in the table's date form.
 std::string isoDateText(std::string_view v) {
   std::string out(v.substr(0, std::min<size_t>(v.size(), 19)));
@@ -313,15 +360,17 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
                const std::vector<ExcelNumberKind>& kinds, bool date1904, char decSep,
                SheetCells& cells, std::string_view source) {
   Xml xml;
-  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata_single);
+  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata);
   const pugi::xml_node data = child(xml.doc.document_element(), "sheetData");
   uint32_t rowNo = 0;  // 1-based number of the row being read
   std::string text;
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
     if (row.type() != pugi::node_element || !is(row, "row")) continue;
     const pugi::xml_attribute rAttr = attr(row, "r");
-    rowNo = rAttr ? rAttr.as_uint(0) : rowNo + 1;
-    if (rowNo == 0) damaged(source, "a row without a valid number");
+    const uint64_t number = rAttr ? unsignedValue(rAttr.value(), 0) : uint64_t{rowNo} + 1;
+    // Rows are numbered from 1 to 1048576, the most a sheet has.
+    if (number == 0 || number > 1048576) damaged(source, "a row without a valid number");
+    rowNo = static_cast<uint32_t>(number);
     uint32_t colNo = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element || !is(c, "c")) continue;
@@ -344,32 +393,32 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
         if (!v) continue;  // a cell with a style (or a formula) but no value
         appendText(v, text);
         if (type == "s") {
-          size_t k = 0;
-          const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), k);
-          if (ec != std::errc() || end != text.data() + text.size() || k >= sst.size())
-            damaged(source, "a text cell names a string that is not there");
+          const uint64_t k = unsignedValue(text, ~uint64_t{0});
+          if (k >= sst.size()) damaged(source, "a text cell names a string that is not there");
           cells.add(colNo - 1, cellRow - 1, sst[k]);
           continue;
         }
         if (type == "b") {
-          text = excelBoolText(text == "1" || text == "true");
+          const std::string_view b = trimmed(text);
+          if (b != "1" && b != "0" && b != "true" && b != "false")
+            damaged(source, "a boolean cell holds '" + text + "'");
+          text = excelBoolText(b == "1" || b == "true");
         } else if (type == "str" || type == "e") {
           unescapeXstring(text);
         } else if (type == "d") {
           text = isoDateText(text);
-        } else {
-          const char* b = text.data();
-          const char* e = b + text.size();
-          while (b < e && (*b == ' ' || *b == '\t' || *b == '\n' || *b == '\r')) ++b;
-          while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\n' || e[-1] == '\r')) --e;
-          if (b == e) continue;  // an empty <v/>: no value
+        } else if (type.empty() || type == "n") {
+          const std::string_view t = trimmed(text);
+          if (t.empty()) continue;  // an empty <v/>: no value
           double value = 0;
-          const auto [end, ec] = std::from_chars(b, e, value);
-          if (ec != std::errc() || end != e) damaged(source, "a number cell holds '" + text + "'");
-          const uint32_t style = attr(c, "s").as_uint(0);
+          if (!numberValue(t, value)) damaged(source, "a number cell holds '" + text + "'");
+          const uint32_t style = static_cast<uint32_t>(
+              std::min<uint64_t>(unsignedValue(attr(c, "s").value(), 0), 0xFFFFFFFF));
           const ExcelNumberKind kind =
               style < kinds.size() ? kinds[style] : ExcelNumberKind::Number;
           text = excelValueText(value, kind, date1904, decSep);
+        } else {
+          damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
         }
       }
       cells.add(colNo - 1, cellRow - 1, text);

@@ -207,6 +207,17 @@ TEST(WorkbookValues, StringForms) {
   EXPECT_EQ(row(t, 3), (Row{"", "inline", "rich"}));
 }
 
+// Numbers, indexes and booleans as XML Schema writes them: white space around them, a
+// leading '+', leading zeros (style "0001" is style 1, a date), a value too small for a
+// double (zero).
+TEST(WorkbookValues, ValueForms) {
+  const DataTable t = load("hand_value_forms.xlsx");
+  EXPECT_EQ(t.colCount(), 5);
+  ASSERT_EQ(t.rowCount(), 2);
+  EXPECT_EQ(row(t, 0), (Row{"1.5", "0", "True", "Voltage", "1900-01-02"}));
+  EXPECT_EQ(row(t, 1), (Row{"3", "", "", "", ""}));
+}
+
 TEST(WorkbookKind, TakenFromTheContent) {
   DataTable t;
   readWorkbook(readFileBytes(fixture("lo_d20.xls")), '.', t, "saved as.xlsx");
@@ -253,6 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"cut_d20.xls", "damaged or truncated"},
         BadCase{"lo_password.xls", "password-protected"},
         BadCase{"hand_formula_text_late.xls", "a formula lost its text"},
+        BadCase{"hand_bad_boolean.xlsx", "a boolean cell holds '2'"},
+        BadCase{"hand_bad_type.xlsx", "a cell of the unknown type 'x'"},
+        BadCase{"hand_bad_infinity.xlsx", "a number cell holds 'INF'"},
+        BadCase{"hand_bad_row.xlsx", "a row without a valid number"},
         BadCase{"text_renamed.xlsx", "not an Excel workbook"},
         BadCase{"bomb_strings.xlsx", "xl/sharedStrings.xml would inflate to 314572914 bytes"},
         BadCase{"xw_row65536.xlsx", "a value in row 65536, more than the 65535 rows"},

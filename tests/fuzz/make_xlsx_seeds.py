@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the hand-made .xlsx seeds of the xlsx fuzz target into tests/fuzz/corpus/xlsx:
 packages whose members are stored, not deflated, so that mutations land in the XML
-itself, each showing a way a sheet may place and type its cells. The strings seed is
-also the reader tests' fixture hand_strings.xlsx.
+itself, each showing a way a sheet may place and type its cells. The strings seed and
+the value forms are also the reader tests' fixtures (hand_*.xlsx).
 
     python3 tests/fuzz/make_xlsx_seeds.py
 """
@@ -90,6 +90,19 @@ SEEDS = {
 }
 
 
+# The reader tests' fixtures of value forms: the ones a reader takes, and broken ones.
+FIXTURE_SHEETS = {
+    "hand_value_forms.xlsx": sheet(
+        '<row r="1"><c r="A1"><v>+1.5</v></c><c r="B1"><v>1e-400</v></c><c r="C1" t="b"><v> 1 </v></c>'
+        '<c r="D1" t="s"><v> 1 </v></c><c r="E1" s="0001"><v>2</v></c></row>'
+        '<row r=" 2 "><c r="A2"><v>\n3\n</v></c></row>'),
+    "hand_bad_boolean.xlsx": sheet('<row r="1"><c r="A1" t="b"><v>2</v></c></row>'),
+    "hand_bad_type.xlsx": sheet('<row r="1"><c r="A1" t="x"><v>1</v></c></row>'),
+    "hand_bad_infinity.xlsx": sheet('<row r="1"><c r="A1"><v>INF</v></c></row>'),
+    "hand_bad_row.xlsx": sheet('<row r="2x"><c r="A2"><v>1</v></c></row>'),
+}
+
+
 def put(z, name, data):
     # A fixed time stamp: the same seeds on every run.
     z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data)
@@ -110,6 +123,9 @@ def main():
     for name, (wb, ws) in SEEDS.items():
         write(os.path.join(OUT, name), wb, ws)
     write(os.path.join(FIXTURES, "hand_strings.xlsx"), *SEEDS["seed_hand_strings.xlsx"])
+    for name, ws in FIXTURE_SHEETS.items():
+        write(os.path.join(FIXTURES, name), workbook(), ws)
+        write(os.path.join(OUT, "seed_" + name), workbook(), ws)
     # Books of other writers, their members stored instead of deflated.
     for book in ("xw_values.xlsx", "lo_values.xlsx", "xw_sheets_reversed.xlsx"):
         with zipfile.ZipFile(os.path.join(FIXTURES, book)) as src, \

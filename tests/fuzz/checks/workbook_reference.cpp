@@ -274,7 +274,7 @@ std::string cellProblem(std::string_view shown, const RefCell& c, bool date1904)
 // ---- .xlsx -----------------------------------------------------------------------------
 
 std::string_view localName(const char* name) {
-  const char* colon = std::strrchr(name, ':');
+  const char* colon = std::strchr(name, ':');
   return colon ? colon + 1 : name;
 }
 
@@ -515,10 +515,10 @@ std::optional<std::pair<uint64_t, uint64_t>> cellReference(const std::string& re
 
 std::optional<uint64_t> unsignedNumber(const std::string& text) {
   const std::string s = collapse(text);
-  if (s.empty() || s.size() > 12) return std::nullopt;
+  if (s.empty()) return std::nullopt;
   uint64_t v = 0;
   for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9' || v > (UINT64_MAX - 9) / 10) return std::nullopt;
     v = v * 10 + static_cast<uint64_t>(c - '0');
   }
   return v;
@@ -544,7 +544,10 @@ std::optional<double> xsdDouble(const std::string& text) {
     if (exp == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  return std::strtod(s.c_str(), nullptr);
+  // A value past a double's range is no number a sheet holds; one below it is zero.
+  const double v = std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 struct Budget {
@@ -617,16 +620,17 @@ RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
     if (const auto i = parts.find(r.target)) {
       Doc d;
       loadCounted(parts, *i, d, budget);
-      std::map<long long, Shows> codes;
+      std::map<uint64_t, Shows> codes;
       const pugi::xml_node ss = d.doc.document_element();
       for (const auto& f : elements(element(ss, "numFmts"), "numFmt")) {
-        const auto id = attribute(f, "numFmtId");
-        if (id) codes[std::atoll(id->c_str())] = codeShows(attribute(f, "formatCode").value_or(""));
+        const auto id = unsignedNumber(attribute(f, "numFmtId").value_or(""));
+        if (id) codes[*id] = codeShows(attribute(f, "formatCode").value_or(""));
       }
       for (const auto& x : elements(element(ss, "cellXfs"), "xf")) {
-        const long long id = std::atoll(attribute(x, "numFmtId").value_or("0").c_str());
+        const uint64_t id = unsignedNumber(attribute(x, "numFmtId").value_or("0")).value_or(0);
         const auto it = codes.find(id);
-        xfShows.push_back(it != codes.end() ? it->second : builtinShows(static_cast<int>(id)));
+        xfShows.push_back(it != codes.end() ? it->second
+                                            : builtinShows(id < 1000 ? static_cast<int>(id) : -1));
       }
     }
     break;
@@ -641,11 +645,12 @@ RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
   for (const auto& row : elements(element(ws.doc.document_element(), "sheetData"), "row")) {
     if (const auto r = attribute(row, "r")) {
       const auto n = unsignedNumber(*r);
-      if (!n || *n == 0) refuse("a row without a valid number");
-      rowNo = *n;
+      rowNo = n ? *n : 0;
     } else {
       ++rowNo;
     }
+    // Rows are numbered from 1 to 1048576, the most a sheet has.
+    if (rowNo == 0 || rowNo > 1048576) refuse("a row without a valid number");
     uint64_t colNo = 0;
     for (const auto& c : elements(row, "c")) {
       uint64_t cellRow = rowNo;
