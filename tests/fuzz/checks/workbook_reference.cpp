@@ -575,7 +575,7 @@ RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
                                                         : source.substr(0, slash + 1) + "_rels/" +
                                                               source.substr(slash + 1) + ".rels";
     if (const auto i = parts.find(name)) budget.take(parts.sizeOf(*i));
-    return rels(parts, source);
+    return budget.over ? std::vector<Rel>() : rels(parts, source);
   };
 
   std::string workbook = "xl/workbook.xml";
