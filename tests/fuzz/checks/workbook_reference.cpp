@@ -432,10 +432,15 @@ struct Doc {
   pugi::xml_document doc;
 };
 
-void load(const Parts& parts, zip_uint64_t index, Doc& d) {
+// Well-formedness is pugixml's to judge, the same way as for the reader (in place, which
+// is what tells a NUL inside a part from its end): parts whose text matters (strings and
+// the sheet) keep their white space.
+enum class Text : bool { Dropped, Kept };
+
+void load(const Parts& parts, zip_uint64_t index, Doc& d, Text text = Text::Dropped) {
   d.bytes = parts.read(index);
-  if (!d.doc.load_buffer(d.bytes.data(), d.bytes.size(),
-                         pugi::parse_default | pugi::parse_ws_pcdata))
+  const unsigned flags = pugi::parse_default | (text == Text::Kept ? pugi::parse_ws_pcdata : 0u);
+  if (!d.doc.load_buffer_inplace(d.bytes.data(), d.bytes.size(), flags))
     refuse("a part that is not well-formed XML");
 }
 
@@ -559,10 +564,11 @@ struct Budget {
   }
 };
 
-void loadCounted(const Parts& parts, zip_uint64_t index, Doc& d, Budget& budget) {
+void loadCounted(const Parts& parts, zip_uint64_t index, Doc& d, Budget& budget,
+                 Text text = Text::Dropped) {
   budget.take(parts.sizeOf(index));
   if (budget.over) return;
-  load(parts, index, d);
+  load(parts, index, d, text);
 }
 
 RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
@@ -608,7 +614,7 @@ RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
     if (!typeIs(r.type, "sharedStrings")) continue;
     if (const auto i = parts.find(r.target)) {
       Doc d;
-      loadCounted(parts, *i, d, budget);
+      loadCounted(parts, *i, d, budget, Text::Kept);
       for (const auto& si : elements(d.doc.document_element(), "si"))
         strings.push_back(stringItem(si));
     }
@@ -638,7 +644,7 @@ RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
   const auto sheetIndex = parts.find(sheet);
   if (!sheetIndex) refuse("the first sheet's part is missing");
   Doc ws;
-  loadCounted(parts, *sheetIndex, ws, budget);
+  loadCounted(parts, *sheetIndex, ws, budget, Text::Kept);
   if (budget.over) return RefSheet{RefSheet::Verdict::Either, "", false, {}};
 
   uint64_t rowNo = 0;
