@@ -10,8 +10,14 @@ set(CPACK_PACKAGE_NAME kaldren)
 set(CPACK_PACKAGE_VENDOR "Kaldren")
 set(CPACK_PACKAGE_CONTACT "${KALDREN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual analysis of measured time series")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The \"KALDREN\" system draws the columns of a table of measurements as schedules over time, raw or smoothed by a least-squares polynomial or a cubic spline, at once or animated point by point, and as phase and pseudo-phase portraits and five stacked schedules. It reads text databases (.ksdb), plain text files and Excel workbooks, and keeps its work in project files (.ksp). kaldren-cli prints the same tables, smoothings and portraits on the command line.")
+# Lines of the long description; Debian's control file carries no quotes well.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "The KALDREN system draws the columns of a table of measurements as schedules"
+  "over time, raw or smoothed by a least-squares polynomial or a cubic spline, at"
+  "once or animated point by point, and as phase and pseudo-phase portraits and"
+  "five stacked schedules. It reads text databases (.ksdb), plain text files and"
+  "Excel workbooks, and keeps its work in project files (.ksp)."
+  "kaldren-cli prints the same tables, smoothings and portraits on the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
