@@ -8,6 +8,7 @@ started for real, through the desktop entry's Exec line as a file manager runs i
 Usage: check_install.py CMAKE BUILD_DIR SOURCE_DIR DESKTOP_FILE_VALIDATE UPDATE_MIME_DATABASE
        STRACE
 """
+import glob
 import os
 import re
 import shlex
@@ -181,48 +182,54 @@ class Installed(unittest.TestCase):
     def start(self, command, env, name, wanted):
         """Runs command under strace until it has tried to open every file of wanted;
         returns, per file, whether it opened. The program must still be running then."""
-        log = os.path.join(self.tmp.name, f"strace-{name}.log")
-        traced = subprocess.Popen(
-            [STRACE, "-f", "-qq", "-s", "4096", "-e", "trace=openat,execve", "-o", log, "--"] + command,
-            env=env, cwd=self.tmp.name, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # One log per thread (-ff): no call of the program's main thread is split by
+        # another's, and its log is named after the pid it keeps through the exec.
+        logs = os.path.join(self.tmp.name, f"strace-{name}")
+        errors = os.path.join(self.tmp.name, f"stderr-{name}.txt")
         program = os.path.join(self.progdir, "kaldren")
+        execed = re.compile(r'^execve\("' + re.escape(program) + r'", .*= 0$', re.M)
+        with open(errors, "wb") as err:
+            traced = subprocess.Popen(
+                [STRACE, "-ff", "-qq", "-s", "4096", "-e", "trace=openat,execve", "-o", logs,
+                 "--"] + command, env=env, cwd=self.tmp.name, stdout=subprocess.DEVNULL,
+                stderr=err, start_new_session=True)
         pid, tried, deadline = None, {}, time.monotonic() + 60
         try:
             while time.monotonic() < deadline and traced.poll() is None:
                 time.sleep(0.2)
-                with open(log, encoding="utf-8", errors="replace") as f:
-                    text = f.read()
-                m = re.search(r'^(\d+) +execve\("' + re.escape(program) + r'", .*= 0$', text,
-                              re.M)
-                pid = int(m.group(1)) if m else None
-                for path in wanted:
-                    for opened in re.finditer(
-                            r'^(\d+) +openat\([^,]*, "' + re.escape(path) + r'", .*= (-?\d+)',
-                            text, re.M):
-                        if pid is not None and int(opened.group(1)) == pid:
-                            tried[path] = int(opened.group(2)) >= 0
+                for log in glob.glob(logs + ".*"):
+                    with open(log, encoding="utf-8", errors="replace") as f:
+                        text = f.read()
+                    if not execed.search(text):
+                        continue
+                    pid = int(log.rsplit(".", 1)[1])
+                    for path in wanted:
+                        m = re.search(r'^openat\([^,]*, "' + re.escape(path) + r'", .*= (-?\d+)',
+                                      text, re.M)
+                        if m:
+                            tried[path] = int(m.group(1)) >= 0
                 if pid is not None and len(tried) == len(wanted):
                     break
             self.assertIsNotNone(pid, "the Exec line did not run " + program)
             self.assertEqual(set(tried), set(wanted), "not all files were tried in 60 s")
             # Still running: it reached its window rather than failing on start.
             time.sleep(0.5)
-            self.assertIsNone(traced.poll(), traced.stderr.read().decode(errors="replace")
-                              if traced.poll() is not None else "")
+            if traced.poll() is not None:
+                with open(errors, encoding="utf-8", errors="replace") as f:
+                    self.fail("the program ended on start:\n" + f.read())
         finally:
-            if pid is not None:
+            # The program ends on SIGTERM; whatever is left of the group (strace, a
+            # launcher that never reached the program) is killed with it.
+            if pid is not None and traced.poll() is None:
                 try:
                     os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
+                    traced.wait(timeout=20)
+                except (ProcessLookupError, subprocess.TimeoutExpired):
                     pass
-            try:
-                traced.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                traced.kill()
+            if traced.poll() is None:
+                os.killpg(traced.pid, signal.SIGKILL)
                 traced.wait()
-            traced.stderr.close()
         return tried
-
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
