@@ -5,8 +5,8 @@ The program finds its language files and help pages beside itself, so the instal
 started for real, through the desktop entry's Exec line as a file manager runs it with a
 .ksdb, for a user who has no settings key yet; strace shows which files it opens.
 
-Usage: check_install.py CMAKE BUILD_DIR SOURCE_DIR DESKTOP_FILE_VALIDATE UPDATE_MIME_DATABASE
-       STRACE
+Usage: check_install.py CMAKE CPACK BUILD_DIR SOURCE_DIR DESKTOP_FILE_VALIDATE
+       UPDATE_MIME_DATABASE STRACE
 """
 import glob
 import os
@@ -21,7 +21,7 @@ import time
 import unittest
 import xml.etree.ElementTree as ET
 
-CMAKE, BUILD, SOURCE, VALIDATE, UPDATE_MIME, STRACE = sys.argv[1:7]
+CMAKE, CPACK, BUILD, SOURCE, VALIDATE, UPDATE_MIME, STRACE = sys.argv[1:8]
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 OUR_TYPES = {"*.ksdb": "application/x-kaldren-database", "*.ksp": "application/x-kaldren-project"}
 
@@ -145,6 +145,36 @@ class Installed(unittest.TestCase):
             subclasses = f.read()
         for mime_type in OUR_TYPES.values():
             self.assertIn(mime_type + " text/plain", subclasses)
+
+    def test_debian_package_carries_the_tree_and_depends_on_the_libraries_it_links(self):
+        out = os.path.join(self.tmp.name, "package")
+        made = run([CPACK, "-G", "DEB", "-B", out, "--config",
+                    os.path.join(BUILD, "CPackConfig.cmake")])
+        self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+        debs = glob.glob(os.path.join(out, "kaldren_*.deb"))
+        self.assertEqual(len(debs), 1, made.stdout)
+        fields = run(["dpkg-deb", "--field", debs[0], "Package", "Depends", "Recommends"])
+        self.assertEqual(fields.returncode, 0, fields.stderr)
+        control = dict(line.split(": ", 1) for line in fields.stdout.splitlines())
+        self.assertEqual(control["Package"], "kaldren")
+        # From dpkg-shlibdeps: without it the package would install without its libraries.
+        depends = {d.strip().split(" ")[0] for d in re.split(r"[,|]", control.get("Depends", ""))}
+        for library in ("libc6", "libqt5widgets5", "libqt5printsupport5", "libqwt-qt5-6",
+                        "libzip4", "libgsf-1-114", "libpugixml1v5"):
+            self.assertIn(library, depends)
+        self.assertIn("shared-mime-info", control.get("Recommends", ""))
+        listing = run(["dpkg-deb", "--contents", debs[0]])
+        self.assertEqual(listing.returncode, 0, listing.stderr)
+        paths = {line.split(None, 5)[5] for line in listing.stdout.splitlines()}
+        self.assertTrue(all(p.startswith("./usr/") for p in paths), sorted(paths))
+        for path in ("./usr/bin/kaldren", "./usr/lib/kaldren/kaldren",
+                     "./usr/lib/kaldren/Languages/Rus.ln",
+                     "./usr/lib/kaldren/create_settings_key.sh",
+                     "./usr/share/applications/kaldren.desktop",
+                     "./usr/share/mime/packages/kaldren.xml",
+                     "./usr/share/icons/hicolor/scalable/apps/kaldren.svg",
+                     "./usr/bin/kaldren-cli -> ../lib/kaldren/kaldren-cli"):
+            self.assertIn(path, paths)
 
     def test_program_started_from_its_desktop_entry_opens_the_file_and_its_language(self):
         home = os.path.join(self.tmp.name, "home")
