@@ -137,7 +137,7 @@ class Installed(unittest.TestCase):
             globs = {}
             for line in f:
                 if not line.startswith("#"):
-                    weight, mime_type, pattern = line.strip().split(":")[:3]
+                    _, mime_type, pattern = line.strip().split(":")[:3]
                     globs[pattern] = mime_type
         for pattern, mime_type in OUR_TYPES.items():
             self.assertEqual(globs.get(pattern), mime_type, pattern)
@@ -158,7 +158,8 @@ class Installed(unittest.TestCase):
         control = dict(line.split(": ", 1) for line in fields.stdout.splitlines())
         self.assertEqual(control["Package"], "kaldren")
         # From dpkg-shlibdeps: without it the package would install without its libraries.
-        depends = {d.strip().split(" ")[0] for d in re.split(r"[,|]", control.get("Depends", ""))}
+        depends = {d.strip().split(" ")[0]
+                   for d in re.split(r"[,|]", control.get("Depends", ""))}
         for library in ("libc6", "libqt5widgets5", "libqt5printsupport5", "libqwt-qt5-6",
                         "libzip4", "libgsf-1-114", "libpugixml1v5"):
             self.assertIn(library, depends)
