@@ -60,6 +60,18 @@ void AppendPainter::paint(const ChartCurve& curve, int from, int to, int depth) 
   painted_ += clip;
 }
 
+void AppendPainter::repaint(const QRect& area) {
+  auto* canvas = qobject_cast<QwtPlotCanvas*>(plot_.canvas());
+  if (!canvas) return;
+  const QRect clip = area.intersected(canvas->contentsRect());
+  if (clip.isEmpty()) return;
+  QPainter painter(const_cast<QPixmap*>(canvas->backingStore()));
+  painter.setClipRect(clip);
+  painter.fillRect(clip, canvas->palette().brush(canvas->backgroundRole()));
+  plot_.drawCanvas(&painter);
+  painted_ += clip;
+}
+
 void AppendPainter::show() {
   if (painted_.isEmpty()) return;
   plot_.canvas()->update(painted_);

@@ -3,11 +3,13 @@
 #include <qwt_clipper.h>
 #include <qwt_graphic.h>
 #include <qwt_painter.h>
+#include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "qt/chart_decimation.h"
 #include "qt/chart_stroke.h"
@@ -65,17 +67,36 @@ QColor ChartCurve::shadowColor() const {
   return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
+int ChartCurve::trailStart(int n) const {
+  const int t = series_.trail();
+  return t > 0 && n > t ? n - t : 0;
+}
+
+QColor ChartCurve::trailColor(const QColor& line, const QColor& canvas, int level) {
+  // The oldest band keeps a tenth of the colour, so the trail's tail stays in sight.
+  const double share = 0.1 + 0.9 * (level + 1) / kTrailBands;
+  auto mix = [share](int a, int b) { return static_cast<int>(std::lround(b + share * (a - b))); };
+  return QColor(mix(line.red(), canvas.red()), mix(line.green(), canvas.green()),
+                mix(line.blue(), canvas.blue()));
+}
+
 void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                             const QRectF& canvasRect, int from, int to) const {
   const int n = static_cast<int>(dataSize());
   if (n <= 0) return;
   if (to < 0 || to >= n) to = n - 1;
   from = std::max(from, 0);
+  if (trailing()) from = std::max(from, trailStart(n));
   if (from > to) return;
   painter->save();
   painter->translate(offset_, offset_);
   const QRectF rect = canvasRect.translated(-offset_, -offset_);
   painter->setPen(pen());
+  if (trailing() && style() == QwtPlotCurve::Lines) {
+    drawTrail(painter, xMap, yMap, rect, from, to);
+    painter->restore();
+    return;
+  }
   if (style() == QwtPlotCurve::Lines && fillsPixels(painter)) {
     if (from == 0 && preparedFor(xMap, yMap, rect, to) &&
         fillPreparedStroke(painter, prepared_->stroke, pen().color(), shadowColor())) {
@@ -106,6 +127,53 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   painter->restore();
 }
 
+// Each segment takes the band of its newer point's age, counted against the trail's
+// length, so a path still shorter than its trail fades as it grows; the bands are drawn
+// oldest first, each a polyline of its own.
+void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                           const QRectF& rect, int from, int to) const {
+  const int n = static_cast<int>(dataSize());
+  const long long length = series_.trail();
+  const QColor canvas = plot() ? plot()->canvasBackground().color() : QColor(Qt::white);
+  const QColor color = pen().color();
+  auto level = [&](int i) {
+    const long long age = n - 1 - i;
+    return kTrailBands - 1 - static_cast<int>(age * kTrailBands / length);
+  };
+  const bool pixels = fillsPixels(painter);
+  const double margin = pen().widthF() + 2;
+  // A lone point is a segment of no length, drawn as a dot.
+  int first = from;
+  while (first <= to) {
+    const int band = level(std::min(first + 1, to));
+    int last = std::min(first + 1, to);
+    while (last < to && level(last + 1) == band) ++last;
+    const QColor c = trailColor(color, canvas, band);
+    const QColor shadow = trailColor(shadowColor(), canvas, band);
+    if (pixels) {
+      QPolygonF line;
+      if (polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, first, last,
+                   line))
+        fillRoundStroke(painter, line, pen().widthF() / 2, c, rect, depth_, shadow);
+    } else {
+      QPen p = pen();
+      if (depth_ > 0) {
+        painter->save();
+        painter->translate(depth_, -depth_);
+        p.setColor(shadow);
+        painter->setPen(p);
+        drawLines(painter, xMap, yMap, rect.translated(-depth_, depth_), first, last);
+        painter->restore();
+      }
+      p.setColor(c);
+      painter->setPen(p);
+      drawLines(painter, xMap, yMap, rect, first, last);
+    }
+    if (last >= to) break;
+    first = last;  // the next band starts where this one ends, joined
+  }
+}
+
 void ChartCurve::mapKey(const QwtScaleMap& map, double key[4]) {
   key[0] = map.p1();
   key[1] = map.p2();
@@ -127,7 +195,10 @@ void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
                          const QTransform& device) {
   prepared_.reset();
   const int n = static_cast<int>(dataSize());
-  if (n <= 0 || style() != QwtPlotCurve::Lines || device.type() > QTransform::TxTranslate) return;
+  // A trail is short work, drawn band by band as it is painted.
+  if (n <= 0 || trailing() || style() != QwtPlotCurve::Lines ||
+      device.type() > QTransform::TxTranslate)
+    return;
   // As drawSeries will draw it: moved onto pixel centres, the whole curve.
   auto p = std::make_unique<Prepared>();
   mapKey(xMap, p->x);
