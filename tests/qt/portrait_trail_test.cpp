@@ -5,12 +5,14 @@
 #include <qwt_plot_canvas.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <string>
 
 #include "model/chart.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
+#include "qt/chart_output.h"
 #include "qt_app.h"
 
 namespace kaldren {
@@ -127,6 +129,40 @@ TEST_F(TrailChart, OnlyTheNewestPointsAreDrawnAndTheyFade) {
   series.setTrail(0);
   replotNow();
   EXPECT_EQ(differingPixels(canvas(), whole), 0);
+}
+
+// A picture (drawn pixel by pixel as the screen is) and a print (stretched, stroked by
+// Qt) show the trail and nothing older, as the screen does.
+TEST_F(TrailChart, PicturesAndPrintsShowTheTrailAsTheScreenDoes) {
+  const int n = 400;
+  for (int k = 0; k < n; ++k)
+    series.addXY(k < n / 2 ? -0.6 : 0.6, -0.8 + 1.6 * (k % (n / 2)) / (n / 2));
+  replotNow();
+  auto printed = [&] {
+    QImage page(1000, 700, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    qt::paintChart(*plot, painter, QRectF(0, 0, 1000, 700));
+    return page;
+  };
+  auto leftAndRight = [](const QImage& img) {
+    const int w = img.width(), h = img.height();
+    return std::pair{reddish(img, QRect(0, 0, w * 2 / 5, h)),
+                     reddish(img, QRect(w * 3 / 5, 0, w * 2 / 5, h))};
+  };
+  for (int trail : {0, 150}) {
+    series.setTrail(trail);
+    replotNow();
+    for (const QImage& img : {qt::renderChart(*plot), printed()}) {
+      SCOPED_TRACE(std::to_string(trail) + ", " + std::to_string(img.width()));
+      const auto [left, right] = leftAndRight(img);
+      EXPECT_GT(right, 50);
+      if (trail == 0)
+        EXPECT_GT(left, 50);
+      else
+        EXPECT_EQ(left, 0);
+    }
+  }
 }
 
 // The frames of a run each paint the trail afresh within its bounds; after every frame
