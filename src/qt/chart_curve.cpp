@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "qt/chart_decimation.h"
 #include "qt/chart_stroke.h"
@@ -129,48 +130,53 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
 
 // Each segment takes the band of its newer point's age, counted against the trail's
 // length, so a path still shorter than its trail fades as it grows; the bands are drawn
-// oldest first, each a polyline of its own.
+// oldest first, each a polyline of its own, after the shadows of them all (3D view).
 void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                            const QRectF& rect, int from, int to) const {
   const int n = static_cast<int>(dataSize());
   const long long length = series_.trail();
-  const QColor canvas = plot() ? plot()->canvasBackground().color() : QColor(Qt::white);
-  const QColor color = pen().color();
   auto level = [&](int i) {
     const long long age = n - 1 - i;
     return kTrailBands - 1 - static_cast<int>(age * kTrailBands / length);
   };
-  const bool pixels = fillsPixels(painter);
-  const double margin = pen().widthF() + 2;
+  struct Band {
+    int first, last, level;
+  };
+  std::vector<Band> bands;
   // A lone point is a segment of no length, drawn as a dot.
-  int first = from;
-  while (first <= to) {
-    const int band = level(std::min(first + 1, to));
+  for (int first = from; first <= to;) {
     int last = std::min(first + 1, to);
+    const int band = level(last);
     while (last < to && level(last + 1) == band) ++last;
-    const QColor c = trailColor(color, canvas, band);
-    const QColor shadow = trailColor(shadowColor(), canvas, band);
-    if (pixels) {
-      QPolygonF line;
-      if (polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, first, last,
-                   line))
-        fillRoundStroke(painter, line, pen().widthF() / 2, c, rect, depth_, shadow);
-    } else {
-      QPen p = pen();
-      if (depth_ > 0) {
-        painter->save();
-        painter->translate(depth_, -depth_);
-        p.setColor(shadow);
-        painter->setPen(p);
-        drawLines(painter, xMap, yMap, rect.translated(-depth_, depth_), first, last);
-        painter->restore();
-      }
-      p.setColor(c);
-      painter->setPen(p);
-      drawLines(painter, xMap, yMap, rect, first, last);
-    }
+    bands.push_back({first, last, band});
     if (last >= to) break;
     first = last;  // the next band starts where this one ends, joined
+  }
+  const QColor canvas = plot() ? plot()->canvasBackground().color() : QColor(Qt::white);
+  const bool pixels = fillsPixels(painter);
+  const double margin = pen().widthF() + 2;
+  for (const bool shadows : {true, false}) {
+    if (shadows && depth_ == 0) continue;
+    for (const Band& b : bands) {
+      const QColor c = trailColor(shadows ? shadowColor() : pen().color(), canvas, b.level);
+      if (pixels) {
+        QPolygonF line;
+        if (!polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, b.first,
+                      b.last, line))
+          continue;
+        // The shadows' pass also lays the lines in their colour; the next pass covers them.
+        fillRoundStroke(painter, line, pen().widthF() / 2, c, rect, shadows ? depth_ : 0, c);
+        continue;
+      }
+      QPen p = pen();
+      p.setColor(c);
+      painter->save();
+      painter->setPen(p);
+      if (shadows) painter->translate(depth_, -depth_);
+      const QRectF area = shadows ? rect.translated(-depth_, depth_) : rect;
+      drawLines(painter, xMap, yMap, area, b.first, b.last);
+      painter->restore();
+    }
   }
 }
 

@@ -171,6 +171,7 @@ TEST_F(TrailChart, FramesOfARunMakeTheReplotsPicture) {
   struct Case {
     const char* what;
     int trail, perFrame, penWidth;
+    bool view3D = false;
   };
   const Case cases[] = {
       {"200, point by point", 200, 1, 1},
@@ -178,13 +179,16 @@ TEST_F(TrailChart, FramesOfARunMakeTheReplotsPicture) {
       {"fat line", 60, 7, 2},
       {"longer than the path", 5000, 13, 1},
       {"one point", 1, 3, 1},
+      {"3D view: shadows on the back wall", 300, 11, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     series.clear();
     series.setPenWidth(c.penWidth);
     series.setTrail(c.trail);
+    chart.setView3D(c.view3D);
     replotNow();
+    ASSERT_EQ(plot->depth() > 0, c.view3D);
     const int n = 1200;
     int frames = 0;
     for (int k = 0; k < n;) {
