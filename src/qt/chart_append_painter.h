@@ -9,6 +9,7 @@
 #include <QRegion>
 
 class QwtPlot;
+class QwtScaleMap;
 
 namespace kaldren::qt {
 
@@ -34,6 +35,9 @@ class AppendPainter {
   QRect reach(const ChartCurve& curve, int from, int to, int depth) const;
 
  private:
+  QRect reach(const ChartCurve& curve, const QwtScaleMap& xMap, const QwtScaleMap& yMap, int from,
+              int to, int depth) const;
+
   QwtPlot& plot_;
   QRegion painted_;
 };
