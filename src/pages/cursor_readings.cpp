@@ -1,6 +1,7 @@
 #include "pages/cursor_readings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/added_captions.h"
@@ -45,6 +46,24 @@ std::ptrdiff_t pointAt(const LineSeries& s, double x) {
   const double slack = step / 2 + 1e-9 * std::max(1.0, std::fabs(x));
   if (x < xs.front() - slack || x > xs.back() + slack) return -1;
   return i;
+}
+
+// b - a to the digits two values read with 15 significant digits leave it: 1.4495 -
+// 1.4923 is -0.0428, not the -0.0427999999999999 its binary arithmetic gives.
+double difference(double a, double b) {
+  const double d = b - a;
+  const double scale = std::max(std::fabs(a), std::fabs(b));
+  if (!std::isfinite(d) || d == 0) return d;
+  const int digits =
+      15 - static_cast<int>(std::floor(std::log10(scale)) - std::floor(std::log10(std::fabs(d))));
+  if (digits < 1) return 0;  // below what the values say
+  if (digits >= 17) return d;
+  char text[40];
+  const auto written =
+      std::to_chars(text, text + sizeof text, d, std::chars_format::scientific, digits - 1);
+  double rounded = d;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded;
 }
 
 }  // namespace
@@ -184,8 +203,8 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
     }
     if (reads.size() == 2) {
       const bool both = reads[0].ok && reads[1].ok;
-      row.cells.push_back(both ? cell(reads[1].t - reads[0].t) + unit : kNothing);
-      row.cells.push_back(both ? cell(reads[1].v - reads[0].v) : kNothing);
+      row.cells.push_back(both ? cell(difference(reads[0].t, reads[1].t)) + unit : kNothing);
+      row.cells.push_back(both ? cell(difference(reads[0].v, reads[1].v)) : kNothing);
     }
     r.rows.push_back(std::move(row));
   }

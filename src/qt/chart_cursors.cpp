@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/chart.h"
@@ -107,21 +108,35 @@ void ChartCursors::follow() {
     drag_ = -1;
     hover(-1000);
   }
-  overlay_->setVisible(shown);
   repaint();
 }
 
 void ChartCursors::repaint() {
-  if (overlay_->isVisible()) overlay_->updateOverlay();
+  // Only what there is to draw covers the canvas; an overlay over nothing stays hidden.
+  const bool show = pair_.shown() && !covered().isEmpty();
+  if (!show) {
+    overlay_->hide();
+    return;
+  }
+  overlay_->show();
+  overlay_->updateOverlay();
 }
 
 double ChartCursors::xAt(int px) const {
   return plot_.canvasMap(QwtPlot::xBottom).invTransform(px);
 }
 
+bool ChartCursors::drawn() const {
+  for (const auto& s : plot_.chart().series())
+    if (s->visible() && s->count() > 0) return true;
+  return false;
+}
+
 std::optional<int> ChartCursors::column(int k) const {
   const std::optional<double> x = pair_.position(k);
-  if (!x) return std::nullopt;
+  // A chart of the pair that has drawn nothing has no time axis of the others' (an
+  // empty "5 Schedules" chart keeps its own range): no line there, and no click.
+  if (!x || !drawn()) return std::nullopt;
   const double px = plot_.canvasMap(QwtPlot::xBottom).transform(*x);
   const QRect r = plot_.canvas()->contentsRect();
   if (!std::isfinite(px) || px < r.left() - 0.5 || px > r.right() + 0.5) return std::nullopt;
@@ -286,7 +301,7 @@ bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() != Qt::LeftButton) return false;
+      if (e->button() != Qt::LeftButton || !drawn()) return false;
       plot_.canvas()->setFocus(Qt::MouseFocusReason);
       if (const int k = gripAt(e->pos().x()); k >= 0) {
         drag_ = k;
@@ -312,7 +327,8 @@ bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() != Qt::LeftButton) return false;
       if (drag_ >= 0) {
-        drag_ = -1;
+        // The cursor ends where the button comes up.
+        chart.userMoveCursor(std::exchange(drag_, -1), xAt(e->pos().x()));
         hover(e->pos().x());
         return true;
       }

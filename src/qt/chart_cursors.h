@@ -9,6 +9,8 @@
 //   - a left press within kGrip pixels of a cursor line drags that cursor;
 //   - Escape removes the cursors; with none standing it goes on as before (to the zoom,
 //     which takes it as undoing the zoom).
+// A chart of the pair that has drawn nothing shows no line and takes no click: its axis
+// need not be the others'.
 // Every other gesture is the zoom's and the panner's as before: a left drag away from a
 // cursor line is a zoom rectangle (or, to the left, its undoing), the right button
 // undoes the zoom, the middle button pans.
@@ -17,6 +19,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <memory>
 #include <optional>
 
@@ -45,7 +48,8 @@ class ChartCursors : public QObject {
   std::optional<int> column(int k) const;
   // Where the readout is drawn on the canvas; empty without one.
   QRect readoutRect() const;
-  // The overlay the cursors are drawn in (shown while a cursor stands).
+  // The overlay the cursors are drawn in (shown while there is a line or a readout to
+  // draw).
   QWidget* overlay() const;
   // A cursor is being dragged.
   bool dragging() const { return drag_ >= 0; }
@@ -60,6 +64,7 @@ class ChartCursors : public QObject {
  private:
   struct Layout;
   Layout layout() const;
+  bool drawn() const;
   void follow();
   void repaint();
   double xAt(int px) const;

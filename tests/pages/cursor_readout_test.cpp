@@ -103,6 +103,34 @@ TEST_F(CursorsWithComma, NumbersAndTimesUseTheDecimalComma) {
   EXPECT_EQ(rowsOf(readout())[1], "P\t0,5 s\t-1,5\t1 s\t1E-7\t0,5 s\t1,5000001");
 }
 
+// A difference has the digits its two readings leave it, not the tail the binary
+// subtraction adds to them.
+TEST_F(Cursors, DifferencesKeepTheDigitsOfTheirReadings) {
+  struct Case {
+    const char *a, *b, *delta;
+  };
+  const Case cases[] = {
+      {"1.4923", "1.4495", "-0.0428"},
+      {"0.1", "0.3", "0.2"},
+      {"-1.5", "0.0000001", "1.5000001"},
+      {"5", "5", "0"},
+      {"123456.789", "123456.7891", "0.0001"},
+      {"1000000000000000", "1000000000000001", "0"},  // both read 1E15
+      {"-2", "7", "9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.b);
+    load({{"V", {c.a, c.b}}});
+    noSmoothing();
+    construct();
+    clickAt(0);
+    clickAt(1);
+    ASSERT_EQ(readout().rows.size(), 1u);
+    EXPECT_EQ(readout().rows[0].cells[5], c.delta);
+    EXPECT_EQ(readout().rows[0].cells[4], "0.5 s");
+  }
+}
+
 // During a run the cursors stay where they are; the curve being drawn reads nothing at
 // a cursor it has not reached, and the readout is written again only when it does.
 TEST_F(Cursors, CursorsStayDuringARunAndTheDrawnCurveFillsIn) {
