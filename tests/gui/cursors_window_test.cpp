@@ -172,5 +172,29 @@ TEST(CursorsWindow, OnePairThroughTheFiveChartsStaysDuringTheRun) {
   saveShot(*win.host->window(), "five_schedules_cursors.png");
 }
 
+// The phase portrait's companion chart, shown by the option, with the value and its
+// derivative read at two cursors.
+TEST(CursorsWindow, CursorsReadTheCompanionChartOfThePhasePortrait) {
+  Window win(2);
+  PhasePage& page = win.form().phase;
+  page.showLowerChart(true);
+  win.pick(page.ComboBox2, 2);
+  win.click(page.Button5);
+  ASSERT_EQ(page.LineSeries32.count(), 1200u);
+  QTest::qWait(100);
+  win.clickChart(page.Chart9, 0.25, 40);
+  win.clickChart(page.Chart9, 0.6, 40);
+  model::CursorPair& pair = page.lowerCursors();
+  ASSERT_EQ(pair.placed(), 2);
+  const model::CursorReadout& r = pair.readout(page.Chart9);
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0].name, "Pressure-LSM");
+  EXPECT_EQ(r.rows[1].name, "d(Pressure-LSM)");
+  // The portrait above takes no cursor.
+  EXPECT_EQ(page.Chart2.cursors(), nullptr);
+  QTest::qWait(100);
+  saveShot(*win.host->window(), "phase_companion_cursors.png");
+}
+
 }  // namespace
 }  // namespace kaldren::qt
