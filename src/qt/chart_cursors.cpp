@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -66,8 +67,15 @@ struct ChartCursors::Layout {
 };
 
 ChartCursors::ChartCursors(ChartPlot& plot, model::CursorPair& pair)
-    : QObject(&plot), plot_(plot), pair_(pair), overlay_(new CursorOverlay(plot.canvas(), *this)) {
+    : QObject(&plot),
+      plot_(plot),
+      pair_(pair),
+      overlay_(new CursorOverlay(plot.canvas(), *this)),
+      escape_(new QShortcut(QKeySequence(Qt::Key_Escape), &plot, nullptr, nullptr,
+                            Qt::WindowShortcut)) {
   overlay_->hide();
+  escape_->setEnabled(false);
+  connect(escape_, &QShortcut::activated, this, [this] { plot_.chart().userRemoveCursors(); });
   QWidget* canvas = plot_.canvas();
   // Escape reaches the canvas once a click has given it the focus.
   if (canvas->focusPolicy() == Qt::NoFocus) canvas->setFocusPolicy(Qt::ClickFocus);
@@ -104,6 +112,7 @@ void ChartCursors::follow() {
   const bool shown = pair_.shown();
   // Hover shapes need the moves without a button; only while there is a line to grip.
   plot_.canvas()->setMouseTracking(shown);
+  escape_->setEnabled(shown && !pair_.charts().empty() && pair_.charts().front() == &plot_.chart());
   if (!shown) {
     drag_ = -1;
     hover(-1000);

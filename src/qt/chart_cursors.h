@@ -7,8 +7,9 @@
 //   - a left click, the button released within kClickSlack pixels of where it went
 //     down, places the first free cursor, or moves the nearer one when both stand;
 //   - a left press within kGrip pixels of a cursor line drags that cursor;
-//   - Escape removes the cursors; with none standing it goes on as before (to the zoom,
-//     which takes it as undoing the zoom).
+//   - Escape removes the cursors, wherever the window's focus is while the chart shows;
+//     with none standing it goes on as before (to the zoom, which takes it as undoing the
+//     zoom).
 // A chart of the pair that has drawn nothing shows no line and takes no click: its axis
 // need not be the others'.
 // Every other gesture is the zoom's and the panner's as before: a left drag away from a
@@ -24,6 +25,7 @@
 #include <optional>
 
 class QPainter;
+class QShortcut;
 
 namespace kaldren::model {
 class CursorPair;
@@ -74,6 +76,9 @@ class ChartCursors : public QObject {
   ChartPlot& plot_;
   model::CursorPair& pair_;
   CursorOverlay* overlay_;
+  // Escape in the window, while a cursor stands (one chart of a pair holds it: two
+  // shortcuts of one key would each give way to the other).
+  QShortcut* escape_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int movedSlot_ = 0, readoutSlot_ = 0, chartSlot_ = 0;
   int drag_ = -1;

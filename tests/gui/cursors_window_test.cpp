@@ -133,6 +133,16 @@ TEST(CursorsWindow, TwoCursorsReadThreeCurvesOfTheSchedule) {
   QTest::keyClick(canvas, Qt::Key_Escape);
   EXPECT_FALSE(pair.shown());
   EXPECT_FALSE(overlay->isVisible());
+
+  // Escape also reaches the cursors from another control of the window.
+  QApplication::setActiveWindow(win.host->window());
+  win.clickChart(page.Chart1, 0.4, y);
+  ASSERT_TRUE(pair.shown());
+  QWidget* picker = win.widgets().widget(page.ComboBox1);
+  picker->setFocus();
+  QTest::keyClick(picker, Qt::Key_Escape);
+  EXPECT_FALSE(pair.shown());
+  EXPECT_EQ(page.ComboBox1.itemIndex(), 3);
 }
 
 TEST(CursorsWindow, OnePairThroughTheFiveChartsStaysDuringTheRun) {
