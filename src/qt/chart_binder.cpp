@@ -114,7 +114,11 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   if (model::CursorPair* pair = chart_.cursors()) cursors_ = new ChartCursors(*this, *pair);
 }
 
-ChartPlot::~ChartPlot() { *alive_ = false; }
+ChartPlot::~ChartPlot() {
+  *alive_ = false;
+  // The cursors read the plot and its canvas as they go: before the plot is taken apart.
+  delete cursors_;
+}
 
 AxisLineItem* ChartPlot::axisLine(int axisId) const {
   return axisId == QwtPlot::xBottom ? bottomLine_ : axisId == QwtPlot::yLeft ? leftLine_ : nullptr;

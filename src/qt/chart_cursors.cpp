@@ -104,6 +104,9 @@ ChartCursors::~ChartCursors() {
   pair_.moved.disconnect(movedSlot_);
   pair_.readoutChanged.disconnect(readoutSlot_);
   plot_.chart().changed.disconnect(chartSlot_);
+  // The overlay draws from this object: it goes first.
+  delete overlay_;
+  delete escape_;
 }
 
 QWidget* ChartCursors::overlay() const { return overlay_; }
@@ -304,7 +307,7 @@ void ChartCursors::draw(QPainter& p) const {
 }
 
 bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != plot_.canvas()) return false;
+  if (!*alive_ || watched != plot_.canvas()) return false;
   model::Chart& chart = plot_.chart();
   switch (event->type()) {
     case QEvent::MouseButtonPress:
