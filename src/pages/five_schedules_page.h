@@ -101,6 +101,11 @@ class FiveSchedulesPage final : public ChartPage {
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   void clearPage() override {}  // the charts keep what they show until the next Construct
   model::Chart& mainChart() override { return Chart4; }
+  // The stack of five, as one picture.
+  std::vector<model::Chart*> pictureCharts() override {
+    const auto five = charts();
+    return {five.begin(), five.end()};
+  }
   std::vector<std::string> record() const override { return {}; }
   void replay(const std::vector<std::string>&) override {}
   void setCaptions(const std::vector<std::string>& lines) override;
