@@ -8,6 +8,7 @@
 
 #include "analysis/five_schedules.h"
 #include "model/chart.h"
+#include "model/chart_link.h"
 #include "model/control.h"
 #include "model/form.h"
 #include "model/timer.h"
@@ -56,6 +57,9 @@ class FiveSchedulesPage final : public ChartPage {
   model::Chart Chart8{&TabSheet5, "Chart8"};
   model::Timer Timer4;
   model::Timer Timer5;
+  // The five charts over one time axis: a horizontal zoom or pan of one shows on all,
+  // the vertical ranges stay; Construct shows every chart whole again.
+  model::ChartLink stack;
 
   // Handlers.
   void Button9Click();

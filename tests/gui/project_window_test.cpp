@@ -165,15 +165,27 @@ TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
   QFile::remove(shots + "/example_phase.pdf");
   QFile::copy(data.path() + "/phase.pdf", shots + "/example_phase.pdf");
 
-  // "5 Schedules" has no chart to save: the dialog, then a message, and no file.
+  // "5 Schedules": its five charts as one picture, stacked as shown.
   w->pages()->setCurrentIndex(4);
   QTest::qWait(50);
-  QString said;
   script.then(saveAs(data.path() + "/five"));
+  form.SaveToBitmapAction.userExecute();
+  const QImage five(data.path() + "/five-5 Schedules.bmp", "BMP");
+  ASSERT_FALSE(five.isNull());
+  QRect stacked;
+  for (model::Chart* c : form.fiveSchedules.charts())
+    stacked = stacked.united(w->widgets().widget(*c)->geometry());
+  EXPECT_EQ(five.size(), stacked.size());
+
+  // "Data Base" has no chart to save: the dialog, then a message, and no file.
+  w->pages()->setCurrentIndex(0);
+  QTest::qWait(50);
+  QString said;
+  script.then(saveAs(data.path() + "/table"));
   script.then(message(said));
   form.SaveToBitmapAction.userExecute();
   EXPECT_TRUE(said.contains("nothing was written")) << said.toStdString();
-  EXPECT_FALSE(QFile::exists(data.path() + "/five.bmp"));
+  EXPECT_FALSE(QFile::exists(data.path() + "/table.bmp"));
   EXPECT_TRUE(script.done());
 }
 
