@@ -8,6 +8,7 @@
 #include <QRegion>
 
 class QwtPlot;
+class QwtScaleMap;
 
 namespace kaldren::qt {
 
@@ -26,7 +27,8 @@ class AppendPainter {
   void show();
 
  private:
-  QRect reach(const ChartCurve& curve, int from, int to, int depth) const;
+  QRect reach(const ChartCurve& curve, const QwtScaleMap& xMap, const QwtScaleMap& yMap, int from,
+              int to, int depth) const;
 
   QwtPlot& plot_;
   QRegion painted_;
