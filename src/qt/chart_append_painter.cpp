@@ -21,6 +21,11 @@ bool AppendPainter::ready() const {
   return store->size() / store->devicePixelRatio() == c->size();
 }
 
+QRect AppendPainter::reach(const ChartCurve& curve, int from, int to, int depth) const {
+  return reach(curve, plot_.canvasMap(curve.xAxis()), plot_.canvasMap(curve.yAxis()), from, to,
+               depth);
+}
+
 QRect AppendPainter::reach(const ChartCurve& curve, const QwtScaleMap& xMap,
                            const QwtScaleMap& yMap, int from, int to, int depth) const {
   const QRect all = plot_.canvas()->contentsRect();
@@ -58,6 +63,18 @@ void AppendPainter::paint(const ChartCurve& curve, int from, int to, int depth) 
   painter.setRenderHint(QPainter::Antialiasing,
                         curve.testRenderHint(QwtPlotItem::RenderAntialiased));
   curve.drawSeries(&painter, xMap, yMap, canvas->contentsRect(), from, to);
+  painted_ += clip;
+}
+
+void AppendPainter::repaint(const QRect& area) {
+  auto* canvas = qobject_cast<QwtPlotCanvas*>(plot_.canvas());
+  if (!canvas) return;
+  const QRect clip = area.intersected(canvas->contentsRect());
+  if (clip.isEmpty()) return;
+  QPainter painter(const_cast<QPixmap*>(canvas->backingStore()));
+  painter.setClipRect(clip);
+  painter.fillRect(clip, canvas->palette().brush(canvas->backgroundRole()));
+  plot_.drawCanvas(&painter);
   painted_ += clip;
 }
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
@@ -297,6 +298,27 @@ BoundWidget trackBar(model::TrackBar& c, QWidget* parent) {
   return b;
 }
 
+BoundWidget spinEdit(model::SpinEdit& c, QWidget* parent) {
+  auto* w = new QSpinBox(parent);
+  // A typed number counts once it is whole (Enter or leaving the box), not digit by digit.
+  w->setKeyboardTracking(false);
+  w->setAccelerated(true);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    const QSignalBlocker block(w);
+    w->setRange(c.min(), c.max());
+    w->setSpecialValueText(toQ(c.minimumText()));
+    w->setValue(c.value());
+  };
+  b.wire = [&c, w, sync = b.sync] {
+    QObject::connect(w, qOverload<int>(&QSpinBox::valueChanged), w, [&c, w, sync](int v) {
+      resyncing(w, sync, [&c, v] { c.userSetValue(v); })();
+    });
+  };
+  return b;
+}
+
 BoundWidget progressBar(model::ProgressBar& c, QWidget* parent) {
   auto* w = new QProgressBar(parent);
   w->setTextVisible(false);
@@ -475,6 +497,8 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
       return trackBar(static_cast<model::TrackBar&>(c), parent);
     case Kind::ProgressBar:
       return progressBar(static_cast<model::ProgressBar&>(c), parent);
+    case Kind::SpinEdit:
+      return spinEdit(static_cast<model::SpinEdit&>(c), parent);
     case Kind::GroupBox:
       return groupBox(c, parent);
     case Kind::Panel:
