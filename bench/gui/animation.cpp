@@ -4,14 +4,16 @@
 // shown window, and a model timer at 1 ms is bound to the clock. Its tick appends one point
 // (raw) or 50 (spline), as the schedule page's tick does, and sets the interval again each
 // tick. Each animation case ends at the curve length it names and is measured over its last
-// few seconds of ticks: achieved ticks per second, and that as a ratio to the 1000 asked for.
+// few seconds of ticks: achieved ticks per second, that as a ratio to the 1000 asked for,
+// and the process' CPU seconds per wall second meanwhile.
 // Then the time from appending a whole curve to its picture on screen, and from a replot, a
 // zoom or a resize to the picture of six full curves, in each line style.
 //
 // Last, the cost of an animation in the program's own main window: a raw column of 65535
 // numbers animated at 1 ms/p for ten seconds, as the process' CPU seconds per wall second
 // (the X server's share is not counted), the ticks run, and how often a thread of the
-// process slept and was woken again (its voluntary context switches).
+// process slept and was woken again (its voluntary context switches); then the same with
+// the two measuring cursors standing on the curve.
 //
 // The portraits the same way: a chart configured as the phase portrait, whose tick
 // appends one point (LSM) or 50 (spline) of a smoothed column against its derivative, or
@@ -24,13 +26,15 @@
 // Groups of cases named on the command line run alone, e.g. `bench_animation replot cpu`.
 //
 // Output, one line per case:
-//   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   raw_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
 //   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
 //   replot6_65535_plain ms=<median>   (and _fat, _3d, _fat_3d; the zoom and resize cases)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
-//   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   cpu_cursors_raw_65535 ...  (the same with the two measuring cursors standing)
+//   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
+//   phase_lsm_65535_trail200 ... (the same run drawn as a trail of its last 200 points)
 //   replot_phase_65535 ms=<median>
 #include <qwt_plot_canvas.h>
 #include <sys/resource.h>
@@ -149,6 +153,14 @@ Path pseudoPortrait(int n) {
   return out;
 }
 
+// CPU seconds of the whole process so far (the X server's share is not counted).
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
 // Counts the canvas' own paints (direct paints of new points are not among them).
 struct PaintCounter : QObject {
   int paints = 0;
@@ -183,10 +195,13 @@ class Bench {
     settle(300);
   }
 
-  // A portrait run of `path`, `pointsPerTick` points a tick, measured as animation().
-  void portraitAnimation(const std::string& name, const Path& path, int pointsPerTick) {
+  // A portrait run of `path`, `pointsPerTick` points a tick, measured as animation(),
+  // drawn whole or as a trail of its last `trail` points.
+  void portraitAnimation(const std::string& name, const Path& path, int pointsPerTick,
+                         int trail = 0) {
     model::LineSeries& s = portrait_.seriesAt(0);
     s.clear();
+    s.setTrail(trail);
     const int points = static_cast<int>(path.x.size());
     const int ticks = (points + pointsPerTick - 1) / pointsPerTick;
     const int window = std::min(ticks, 3000);
@@ -203,6 +218,7 @@ class Bench {
       const int end = std::min(points, (t + 1) * pointsPerTick);
       for (int k = t * pointsPerTick; k < end; ++k) s.addXY(path.x[k], path.y[k]);
     });
+    s.setTrail(0);
   }
 
   // A whole portrait replotted after a zoom into it and back.
@@ -379,14 +395,17 @@ class Bench {
     };
     const int directBefore = plot.directPaintCount();
     const int replotsBefore = plot.replotCount();
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
     timer_.setInterval(1);
     timer_.setEnabled(true);
     loop.exec();
     const double seconds = clock.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
     const double rate = window / seconds;
-    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f cpu_share=%.4f\n", name.c_str(), rate,
+                rate / 1000.0, cpu / seconds);
     std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
                  name.c_str(), window, seconds, plot.directPaintCount() - directBefore,
                  plot.replotCount() - replotsBefore);
@@ -518,14 +537,6 @@ class FiveBench {
   std::vector<qt::ChartPlot*> plots_;
 };
 
-// CPU seconds of the whole process so far.
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return secs(u.ru_utime) + secs(u.ru_stime);
-}
-
 // Times the threads of the process went to sleep of their own accord: each is one
 // wake-up later.
 long long voluntarySwitches() {
@@ -564,8 +575,9 @@ struct PaintTally : QObject {
 };
 
 // A raw column of `n` numbers animated at 1 ms/p in the program's main window, through
-// its own controls, for `seconds`.
-void windowAnimation(QApplication& app, int n, double seconds) {
+// its own controls, for `seconds`; with `cursors`, the two measuring cursors stand on the
+// curve (behind the run) while it is measured.
+void windowAnimation(QApplication& app, int n, double seconds, bool cursors = false) {
   QTemporaryDir dir;
   qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
   qputenv("KALDREN_SPLASH_MS", "0");
@@ -603,6 +615,16 @@ void windowAnimation(QApplication& app, int n, double seconds) {
     return;
   }
   settle(500);  // past the start of the run
+  const std::string name =
+      std::string(cursors ? "cpu_cursors_raw_" : "cpu_raw_") + std::to_string(n);
+  if (cursors) {
+    f.schedule.cursors().place(0);
+    f.schedule.cursors().place(1);  // the last point drawn so far
+    if (f.schedule.cursors().placed() != 2) {
+      std::fprintf(stderr, "%s: the cursors were not placed\n", name.c_str());
+      return;
+    }
+  }
 
   PaintTally tally;
   app.installEventFilter(&tally);
@@ -623,9 +645,9 @@ void windowAnimation(QApplication& app, int n, double seconds) {
   if (running) f.AbortAction.execute();
   settle(100);
   const double rate = ticks / wall;
-  std::printf("cpu_raw_%d cpu_share=%.4f ticks_per_s=%.1f ratio=%.3f wakeups_per_s=%.1f\n", n,
+  std::printf("%s cpu_share=%.4f ticks_per_s=%.1f ratio=%.3f wakeups_per_s=%.1f\n", name.c_str(),
               cpu / wall, rate, rate / 1000.0, wakeups / wall);
-  std::fprintf(stderr, "  cpu_raw_%d: %.3f CPU s in %.2f s, %d ticks%s\n", n, cpu, wall, ticks,
+  std::fprintf(stderr, "  %s: %.3f CPU s in %.2f s, %d ticks%s\n", name.c_str(), cpu, wall, ticks,
                running ? "" : " (the run ended early)");
   tally.print(wall);
   std::fflush(stdout);
@@ -636,7 +658,7 @@ void windowAnimation(QApplication& app, int n, double seconds) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Groups named on the command line run alone (animation, construct, replot, portrait,
-  // five, cpu); with none named, all of them run.
+  // five, cpu, cursors); with none named, all of them run.
   const QStringList only = app.arguments().mid(1);
   auto runs = [&](const char* group) { return only.isEmpty() || only.contains(group); };
   if (runs("animation") || runs("construct") || runs("replot") || runs("portrait")) {
@@ -652,6 +674,10 @@ int main(int argc, char** argv) {
       bench.portraitAnimation("phase_lsm_65535", phase, 1);
       bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
       bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
+      // A trail of the newest points: painted afresh within its bounds every frame.
+      bench.portraitAnimation("phase_lsm_65535_trail200", phase, 1, 200);
+      bench.portraitAnimation("phase_lsm_65535_trail5000", phase, 1, 5000);
+      bench.portraitAnimation("phase_spline_1311_trail200", phasePortrait(1311, true), 50, 200);
       bench.portraitReplots(phase, 9);
     }
   }
@@ -661,5 +687,6 @@ int main(int argc, char** argv) {
     five.animation("five_spline_5x1311", 1311, 50);
   }
   if (runs("cpu")) windowAnimation(app, 65535, 10.0);
+  if (runs("cursors")) windowAnimation(app, 65535, 10.0, true);
   return 0;
 }

@@ -15,6 +15,7 @@
 namespace kaldren::model {
 
 class Chart;
+class CursorPair;
 
 struct Axis {
   double min = 0, max = 1;
@@ -52,6 +53,10 @@ class LineSeries {
   // they are added, so a trajectory is joined in time order.
   bool insertionOrder() const { return insertionOrder_; }
   void setInsertionOrder(bool on) { insertionOrder_ = on; }
+  // When above 0, only the last `trail` points are drawn, the older ones paler; 0 (the
+  // default) draws every point. The points themselves are all kept.
+  int trail() const { return trail_; }
+  void setTrail(int points);
 
   size_t count() const { return xs_.size(); }
   const std::vector<double>& xs() const { return xs_; }
@@ -92,6 +97,7 @@ class LineSeries {
   int penWidth_ = 1;
   bool visible_ = true;
   bool insertionOrder_ = false;
+  int trail_ = 0;
   std::vector<double> xs_, ys_;
   int batch_ = 0;
   size_t batchFirst_ = 0;
@@ -101,6 +107,7 @@ class LineSeries {
 class Chart : public Control {
  public:
   Chart(Control* parent, std::string name);
+  ~Chart() override;
 
   Axis& leftAxis() { return left_; }
   Axis& bottomAxis() { return bottom_; }
@@ -148,7 +155,17 @@ class Chart : public Control {
   // Asks the binding to restore the unzoomed view.
   Signal<> undoZoomRequested;
 
+  // The measuring cursors that run through this chart, or none (see cursor_pair.h).
+  CursorPair* cursors() const { return cursors_; }
+  // The binding reports the user's cursor gestures at an x of the chart: a click, a
+  // cursor dragged, Escape. They run through the dispatcher.
+  void userPlaceCursor(double x);
+  void userMoveCursor(int k, double x);
+  void userRemoveCursors();
+
  private:
+  friend class CursorPair;
+
   Axis left_, bottom_;
   std::vector<std::unique_ptr<LineSeries>> series_;
   bool legendVisible_ = false;
@@ -159,6 +176,7 @@ class Chart : public Control {
   bool allowPan_ = false;
   bool zoomed_ = false;
   int zoomSteps_ = 0;
+  CursorPair* cursors_ = nullptr;
 };
 
 }  // namespace kaldren::model

@@ -54,6 +54,7 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
         &CheckBox7,
         &Timer2,
         /*degreeOnAfterRun=*/true});
+  bindTrail(trailBox, trailPoints, trailUnit);
   Button5.onClick = [this] { Button5Click(); };
   Button3.onClick = [this] { Button3Click(); };
   Button4.onClick = [this] { Button4Click(); };
@@ -117,6 +118,7 @@ void PhasePage::constructPortrait() {
   Label1.setCaption("d(" + suffixed + ")");
   Label2.setCaption(suffixed);
   prepareLower(path.count);
+  readLower(path, s, suffixed, "d(" + suffixed + ")");
 
   if (CheckBox2.checked()) {
     // The run's end test compares with SampleCount, as the schedule's does.
@@ -196,6 +198,8 @@ void PhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 50, CheckBox4);
   captionFrom(lines, 51, CheckBox6);
   captionFrom(lines, 52, CheckBox7);
+  trailCaptions(lines);
+  setCursorCaptions(lines);
 }
 
 }  // namespace kaldren

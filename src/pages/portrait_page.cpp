@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/added_captions.h"
 #include "numeric/kld.h"
 #include "pages/schedule_chart.h"
 
@@ -76,6 +77,7 @@ void PortraitPage::bind(const Controls& c) {
   c_.stop->setEnabled(false);
   c_.timer->setInterval(1);
   layoutRunGroup();
+  lowerCursors_.attach(*c_.lower);
 
   c_.lsm->onClick = [this] { lsmChosen(); };
   c_.spline->onClick = [this] { splineChosen(); };
@@ -89,6 +91,14 @@ void PortraitPage::bind(const Controls& c) {
   c_.fatBlue->onClick = [this] { fatBlueToggled(); };
   c_.chart->onZoom = [this] { zoomed(); };
   c_.chart->onUndoZoom = [this] { zoomUndone(); };
+}
+
+void PortraitPage::bindTrail(CheckBox& box, SpinEdit& points, Label& unit) {
+  trail_ = {&box, &points, &unit};
+  box.onClick = [this] { trailChanged(); };
+  points.onChange = [this] { trailChanged(); };
+  trailCaptions({});
+  layoutTrail();
 }
 
 void PortraitPage::layoutRunGroup() {
@@ -106,6 +116,34 @@ void PortraitPage::layoutRunGroup() {
   c_.abort->setBounds(68, 107, 58, 19);
   c_.progress->setBounds(8, c_.tallHeight - 10, 117, 6);
   animateToggled();
+}
+
+// Under the run group, following its height: the box on one row, the number and its
+// unit on the next.
+void PortraitPage::layoutTrail() {
+  if (!trail_.box) return;
+  const int top = c_.runGroup->top() + c_.runGroup->height() + 6;
+  trail_.box->setBounds(c_.runGroup->left() + 2, top, c_.runGroup->width() - 2, 17);
+  trail_.points->setBounds(c_.runGroup->left() + 2, top + 20, 64, 21);
+  trail_.unit->setBounds(c_.runGroup->left() + 70, top + 24, c_.runGroup->width() - 70, 13);
+}
+
+int PortraitPage::trailLength() const {
+  return trail_.box && trail_.box->checked() ? trail_.points->value() : 0;
+}
+
+// Drawing only: a run goes on as it was, whatever the trail.
+void PortraitPage::trailChanged() { c_.chart->seriesAt(0).setTrail(trailLength()); }
+
+void PortraitPage::trailCaptions(const std::vector<std::string>& lines) {
+  if (!trail_.box) return;
+  trail_.box->setCaption(addedCaption(lines, 73, "Trail of the last"));
+  trail_.unit->setCaption(addedCaption(lines, 74, "points"));
+  trail_.points->setMinimumText(addedCaption(lines, 75, "all"));
+  const std::string hint = addedCaption(
+      lines, 76, "Draws only the newest points of the path, the older ones fading; 0 draws all");
+  trail_.box->setHint(hint);
+  trail_.points->setHint(hint);
 }
 
 void PortraitPage::resize() {
@@ -171,6 +209,7 @@ void PortraitPage::animateToggled() {
   for (Control* c :
        std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort, c_.progress})
     c->setVisible(on);
+  layoutTrail();
 }
 
 void PortraitPage::fatPortraitToggled() {
@@ -241,6 +280,16 @@ void PortraitPage::prepareLower(int points) {
   c_.lower->setBottomRange(0, points);
   c_.lower->seriesAt(0).clear();
   c_.lower->seriesAt(1).clear();
+}
+
+void PortraitPage::readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
+                             const std::string& blue) {
+  auto reading = [s](const std::string& name, const TArray& values) {
+    return s == PortraitSmoothing::Spline ? splineReading(name, values)
+                                          : sampleReading(name, values);
+  };
+  if (path.x) lowerReadings_.set(c_.lower->seriesAt(0), reading(red, *path.x));
+  if (path.y) lowerReadings_.set(c_.lower->seriesAt(1), reading(blue, *path.y));
 }
 
 // The portrait, both companion curves and every caption of them.

@@ -8,12 +8,15 @@
 // handlers of each page (Button5Click, Timer2Timer, ...) call the shared steps here.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/portrait.h"
 #include "model/chart.h"
 #include "model/control.h"
+#include "model/cursor_pair.h"
 #include "model/timer.h"
 #include "pages/chart_page.h"
+#include "pages/cursor_readings.h"
 #include "pages/workspace.h"
 
 namespace kaldren {
@@ -58,6 +61,8 @@ class PortraitPage : public ChartPage {
   // the line-width group, and the page laid out again.
   void showLowerChart(bool on);
   bool lowerChartShown() const { return c_.lower->visible(); }
+  // The measuring cursors of the companion chart.
+  model::CursorPair& lowerCursors() { return lowerCursors_; }
   // The options dialog's Thin/Fat choice of this portrait: the line width, and the
   // page's "Fat portait" box set to match (its handler then tells the dialog, which
   // changes nothing when it already agrees).
@@ -65,6 +70,13 @@ class PortraitPage : public ChartPage {
   // Set by the options dialog: the page's "Fat portait" box was toggled by the user or
   // the program. Without it the box sets the width itself.
   std::function<void(bool fat)> onFatPortrait;
+
+  // How many of the path's newest points the portrait shows, older ones fading; 0: the
+  // whole path, as without a trail. A view of the path only: the points, the record and
+  // the companion curves stay as they are.
+  int trailLength() const;
+  // The number a new page offers beside its trail box.
+  static constexpr int kDefaultTrail = 200;
 
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   model::Chart& mainChart() override { return *c_.chart; }
@@ -74,6 +86,9 @@ class PortraitPage : public ChartPage {
 
  protected:
   void bind(const Controls& c);
+  // The trail's controls, after bind(): the box that turns it on, the number of points
+  // beside it (0 for all of them) and the label after the number.
+  void bindTrail(model::CheckBox& box, model::SpinEdit& points, model::Label& unit);
   AnalysisState& st() const { return work_.state(); }
 
   // The shared handlers.
@@ -87,6 +102,10 @@ class PortraitPage : public ChartPage {
   void fatBlueToggled();
   void zoomed();
   void zoomUndone();
+  void trailChanged();
+  // The trail's captions: lines 73 - 76 of a language file, English where they are
+  // absent or empty.
+  void trailCaptions(const std::vector<std::string>& lines);
 
   // The companion curves' bounds: the largest and smallest value of each coordinate.
   struct Bounds {
@@ -101,8 +120,15 @@ class PortraitPage : public ChartPage {
   // The run group's rows: Construct, the degree, "Animate", then (shown while the group
   // is tall) the rate, Stop and Abort, the progress.
   void layoutRunGroup();
+  void layoutTrail();
   // The companion chart's curves and time axis for a path of `points`.
   void prepareLower(int points);
+  // What its cursors read: `red` and `blue` name the curves of the path's x and y.
+  void readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
+                 const std::string& blue);
+  void setCursorCaptions(const std::vector<std::string>& lines) {
+    lowerReadings_.setCaptions(lines);
+  }
   void clearCharts();
 
   // Starts the run of the path taken at its start; false when another run goes.
@@ -127,6 +153,12 @@ class PortraitPage : public ChartPage {
   virtual void setBuilt(bool on) = 0;
 
   Controls c_{};
+  struct TrailControls {
+    model::CheckBox* box = nullptr;
+    model::SpinEdit* points = nullptr;
+    model::Label* unit = nullptr;
+  };
+  TrailControls trail_{};
 
  private:
   struct Run {
@@ -139,6 +171,8 @@ class PortraitPage : public ChartPage {
     bool clear = false, undo = false, redo = false;
   };
   Run run_;
+  model::CursorPair lowerCursors_;
+  CursorReadings lowerReadings_{lowerCursors_, work_.context()};
 };
 
 // The shared look of the portrait pages: a square chart around a centre cross, its

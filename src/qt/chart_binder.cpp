@@ -19,7 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "model/cursor_pair.h"
 #include "qt/chart_append_painter.h"
+#include "qt/chart_cursors.h"
 #include "qt/chart_curve.h"
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
@@ -108,9 +110,15 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   whileAlive(chart_.changed, alive_, [this] { followChart(); });
   whileAlive(chart_.moved, alive_, [this] { followGeometry(); });
   whileAlive(chart_.undoZoomRequested, alive_, [this] { zoomer_->restoreBase(); });
+  // After the zoomer and the panner, so the cursors see the mouse before them.
+  if (model::CursorPair* pair = chart_.cursors()) cursors_ = new ChartCursors(*this, *pair);
 }
 
-ChartPlot::~ChartPlot() { *alive_ = false; }
+ChartPlot::~ChartPlot() {
+  *alive_ = false;
+  // The cursors read the plot and its canvas as they go: before the plot is taken apart.
+  delete cursors_;
+}
 
 AxisLineItem* ChartPlot::axisLine(int axisId) const {
   return axisId == QwtPlot::xBottom ? bottomLine_ : axisId == QwtPlot::yLeft ? leftLine_ : nullptr;
@@ -393,6 +401,8 @@ void ChartPlot::paintPending() {
   sinceFrame_.start();
   const bool direct = appendPainter_->ready();
   bool published = false, painted = false;
+  // Where trails were and now are: painted afresh once all pieces are in.
+  QRect trails;
   for (Bound& b : curves_) {
     if (!b.pending) continue;
     b.pending = false;
@@ -407,9 +417,18 @@ void ChartPlot::paintPending() {
       requestReplot();
       return;
     }
-    const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     const int to = static_cast<int>(after) - 1;
+    if (b.curve->trailing()) {
+      const int from = b.curve->trailStart(static_cast<int>(before));
+      trails |= appendPainter_->reach(*b.curve, std::min(from, to), to, depth_);
+      continue;
+    }
+    const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     appendPainter_->paint(*b.curve, from, to, depth_);
+    painted = true;
+  }
+  if (!trails.isEmpty()) {
+    appendPainter_->repaint(trails);
     painted = true;
   }
   if (painted) {
