@@ -77,7 +77,8 @@ void QtChartOutput::saveBitmap(model::Chart& chart, const std::string& path) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "BMP"))
     throw Error("Cannot write file \"" + path + "\". The picture could not be made.");
-  writeFileReplacing(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  writeFileReplacing(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())),
+                     *fileOps_);
 }
 
 void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::string& jobTitle) {
