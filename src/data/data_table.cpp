@@ -99,6 +99,9 @@ void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
   auto text = std::make_unique<const TextBuffer>(std::move(textIn));
   const TextBuffer* kept = text.get();
   bool used = false;
+  // In one step: a table of many short columns would otherwise hold its columns twice
+  // while they grow.
+  if (columns.size() > cols_.size()) cols_.reserve(columns.size());
   for (size_t ci = 0; ci < columns.size(); ++ci) {
     LineColumn& lines = columns[ci];
     if (lines.size() == 0) continue;

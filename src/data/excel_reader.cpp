@@ -24,7 +24,19 @@ void SheetCells::add(uint32_t col, uint32_t row, std::string_view text) {
   }
   if (static_cast<int64_t>(col) > lastCol_) lastCol_ = col;
   if (static_cast<int64_t>(row) > lastRow_) lastRow_ = row;
-  if (!text.empty()) table_.setCell(static_cast<int>(col), static_cast<int>(row), text);
+  if (text.empty()) return;
+  // The text, its place among the owned cells and its slot in the column.
+  budget_.take(text.size() + sizeof(std::string_view) + 2 * sizeof(uint32_t), "its cells");
+  table_.setCell(static_cast<int>(col), static_cast<int>(row), text);
+}
+
+void MemoryBudget::take(size_t n, const std::string& what) {
+  if (!tryTake(n)) exceeded(what);
+}
+
+void MemoryBudget::exceeded(const std::string& what) const {
+  fail(source_, what + " would take more than the " + std::to_string(limit_) +
+                    " bytes of memory a workbook may take");
 }
 
 DataTable SheetCells::take() {
@@ -74,7 +86,7 @@ void readWorkbook(std::string_view bytes, char decSep, DataTable& table, std::st
   if (startsWith(bytes, "PK\x03\x04", 4) || startsWith(bytes, "PK\x05\x06", 4)) {
     read = excel::readXlsx(bytes, decSep, source, limits);
   } else if (startsWith(bytes, kCompoundFileMagic, sizeof kCompoundFileMagic)) {
-    read = excel::readXls(bytes, decSep, source);
+    read = excel::readXls(bytes, decSep, source, limits);
   } else if (bytes.empty()) {
     excel::fail(source, "the file is empty, not an Excel workbook");
   } else {

@@ -10,9 +10,31 @@
 
 namespace kaldren::excel {
 
+// The memory one workbook's reading may still take (ExcelLimits::maxMemoryBytes).
+class MemoryBudget {
+ public:
+  MemoryBudget(size_t limit, std::string_view source)
+      : left_(limit), limit_(limit), source_(source) {}
+  // False when `n` bytes would pass the limit; else they are counted.
+  bool tryTake(size_t n) {
+    if (n > left_) return false;
+    left_ -= n;
+    return true;
+  }
+  void giveBack(size_t n) { left_ += n; }
+  // tryTake, or Error "Cannot load <source>: <what> would take more than the <limit>
+  // bytes of memory a workbook may take".
+  void take(size_t n, const std::string& what);
+  [[noreturn]] void exceeded(const std::string& what) const;
+
+ private:
+  size_t left_, limit_;
+  std::string_view source_;
+};
+
 class SheetCells {
  public:
-  explicit SheetCells(std::string_view source) : source_(source) {}
+  SheetCells(std::string_view source, MemoryBudget& budget) : source_(source), budget_(budget) {}
 
   // Stores the value of the cell at 0-based (col, row). Throws Error, before storing,
   // when the cell lies past what a table can count.
@@ -23,6 +45,7 @@ class SheetCells {
 
  private:
   std::string_view source_;
+  MemoryBudget& budget_;
   DataTable table_;
   int64_t lastCol_ = -1, lastRow_ = -1;
 };
@@ -31,7 +54,8 @@ class SheetCells {
 [[noreturn]] void fail(std::string_view source, const std::string& what);
 
 // The BIFF8 reader of a compound file (.xls); also recognises an encrypted package.
-DataTable readXls(std::string_view bytes, char decSep, std::string_view source);
+DataTable readXls(std::string_view bytes, char decSep, std::string_view source,
+                  const ExcelLimits& limits);
 // The Office Open XML reader (.xlsx).
 DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
                    const ExcelLimits& limits);
