@@ -199,6 +199,8 @@ class Package {
                         " bytes, more than the " + std::to_string(budget_) + " bytes left of the " +
                         "limit a workbook may take");
     }
+    // The part's bytes count against the workbook's memory until its Xml goes.
+    memory_.take(static_cast<size_t>(st.size), "its part " + name);
     std::unique_ptr<zip_file_t, ZipFileCloser> f(
         zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
     if (!f) damaged(source_, "the part " + name + " cannot be opened: " + zip_strerror(zip_.get()));
@@ -238,7 +240,6 @@ struct Xml {
 void parse(Package& pkg, const std::string& name, Xml& xml, std::string_view source,
            unsigned flags = pugi::parse_default) {
   xml.buffer = pkg.read(name);
-  pkg.memory().take(xml.buffer.size(), "its part " + name);
   xml.counted = &pkg.memory();
   const pugi::xml_parse_result res =
       xml.doc.load_buffer_inplace(xml.buffer.data(), xml.buffer.size(), flags);
