@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/data_table.h"
 #include "data/excel_reader.h"
@@ -39,14 +40,26 @@ class SheetCells {
   // Stores the value of the cell at 0-based (col, row). Throws Error, before storing,
   // when the cell lies past what a table can count.
   void add(uint32_t col, uint32_t row, std::string_view text);
+  // The same for the shared string `index` of the workbook, whose text is stored once
+  // for all the cells that name it.
+  void addShared(uint32_t col, uint32_t row, size_t index, std::string_view text);
 
   // The table, sized from A1 to the last cell that holds a value (1 x 1 when none does).
   DataTable take();
 
  private:
+  // Checks the cell's place and widens the sheet to it.
+  void place(uint32_t col, uint32_t row);
+
+  struct SharedPlace {
+    int col = -1, row = -1;
+    const char* data = nullptr;  // the text that cell held
+  };
+
   std::string_view source_;
   MemoryBudget& budget_;
   DataTable table_;
+  std::vector<SharedPlace> shared_;
   int64_t lastCol_ = -1, lastRow_ = -1;
 };
 

@@ -362,7 +362,7 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
         if (d.size() < 10) damaged(source, "a short text cell");
         const uint32_t k = u32(p + 6);
         if (k >= g.sst.size()) damaged(source, "a text cell names a string that is not there");
-        cells.add(u16(p + 2), u16(p), g.sst[k]);
+        cells.addShared(u16(p + 2), u16(p), k, g.sst[k]);
         break;
       }
       case kLabel:

@@ -408,7 +408,7 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
           const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), k);
           if (ec != std::errc() || end != text.data() + text.size() || k >= sst.size())
             damaged(source, "a text cell names a string that is not there");
-          cells.add(colNo - 1, cellRow - 1, sst[k]);
+          cells.addShared(colNo - 1, cellRow - 1, k, sst[k]);
           continue;
         }
         if (type == "b") {

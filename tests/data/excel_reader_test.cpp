@@ -308,9 +308,11 @@ TEST(BadWorkbook, MemoryLimitCoversPartsStringsAndCells) {
       {"many_strings.xlsx", size_t{32} << 20,
        "its part xl/sharedStrings.xml would take more than the 33554432 bytes of memory a "
        "workbook may take"},
-      // One string of 1 MiB that 2100 cells share: each cell keeps its own text.
-      {"shared_long_string.xlsx", size_t{64} << 20,
-       "its cells would take more than the 67108864 bytes of memory a workbook may take"},
+      // One string of 1 MiB that 2100 cells share: kept once, it fits in 8 MiB.
+      {"shared_long_string.xlsx", size_t{8} << 20, ""},
+      {"shared_long_string.xlsx", size_t{1} << 20,
+       "its part xl/sharedStrings.xml would take more than the 1048576 bytes of memory a "
+       "workbook may take"},
       {"xw_d20.xlsx", 20000, "bytes of memory a workbook may take"},
       {"lo_d20.xls", 64, "would take more than the 64 bytes of memory a workbook may take"},
       {"lo_d20.xls", ExcelLimits{}.maxMemoryBytes, ""},
@@ -324,8 +326,13 @@ TEST(BadWorkbook, MemoryLimitCoversPartsStringsAndCells) {
     try {
       readWorkbook(readFileBytes(fixture(c.file)), '.', t, c.file, limits);
       EXPECT_STREQ(c.message, "");
-      EXPECT_EQ(t.rowCount(), 20);
-      EXPECT_EQ(t.cell(0, 0), "Time");
+      if (std::string_view(c.file) == "shared_long_string.xlsx") {
+        EXPECT_EQ(t.rowCount(), 2100);
+        for (int r : {0, 1, 2099}) EXPECT_EQ(t.cell(0, r), std::string(1 << 20, 'x')) << r;
+      } else {
+        EXPECT_EQ(t.rowCount(), 20);
+        EXPECT_EQ(t.cell(0, 0), "Time");
+      }
     } catch (const Error& e) {
       ASSERT_STRNE(c.message, "") << e.what();
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
