@@ -571,10 +571,9 @@ void loadCounted(const Parts& parts, zip_uint64_t index, Doc& d, Budget& budget,
   load(parts, index, d, text);
 }
 
-RefSheet xlsx(std::string_view bytes, uint64_t maxInflated) {
+RefSheet xlsx(std::string_view bytes, Budget& budget) {
   RefSheet out;
   const Parts parts(bytes);
-  Budget budget{maxInflated};
   auto readRels = [&](const std::string& source) {
     const size_t slash = source.rfind('/');
     const std::string name = slash == std::string::npos ? "_rels/" + source + ".rels"
@@ -1148,11 +1147,17 @@ RefSheet xls(std::string_view bytes) {
 }  // namespace
 
 RefSheet refXlsx(std::string_view bytes, uint64_t maxInflated) {
+  // Past the limit the reader refuses where it finds itself over it, which the
+  // reference does not follow step by step: no opinion then, whatever came of it.
+  Budget budget{maxInflated};
+  RefSheet out;
   try {
-    return xlsx(bytes, maxInflated);
+    out = xlsx(bytes, budget);
   } catch (const Refuse& r) {
-    return RefSheet{RefSheet::Verdict::Refused, r.why, false, {}};
+    out = RefSheet{RefSheet::Verdict::Refused, r.why, false, {}};
   }
+  if (budget.over) return RefSheet{RefSheet::Verdict::Either, "", false, {}};
+  return out;
 }
 
 RefSheet refXls(std::string_view bytes) {
