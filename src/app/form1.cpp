@@ -15,7 +15,8 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   setMinSize(800, 500);
   setBackground(colors::White);
   OpenDialog1.title = "Open";
-  OpenDialog1.filter = "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt";
+  OpenDialog1.filter =
+      "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt|CSV (*.csv)|*.csv;*.tsv";
   OpenDialog1.filterIndex = 1;
   OpenDialog2.title = "Open project";
   OpenDialog2.filter = "KALDREN system project(*.ksp)|*.ksp";

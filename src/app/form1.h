@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_state.h"
 #include "app/about_box.h"
+#include "app/csv_import_form.h"
 #include "app/management_window.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
@@ -104,6 +105,8 @@ class TForm1 : public model::Form, public Workspace {
   std::unique_ptr<TForm4> Form4;
   std::unique_ptr<TAboutBox> AboutBox;
   std::unique_ptr<TForm5> Form5;  // created at the first showing
+  // The settings of a delimited text file, asked before it is read.
+  CsvImportForm CsvDialog{dispatcher(), services_.windows};
 
   // ---- Lifecycle ----------------------------------------------------------------
   void FormCreate();
@@ -153,6 +156,10 @@ class TForm1 : public model::Form, public Workspace {
   // Reads `path` into the table with the .ksdb or .txt reader.
   void readKsdb(const std::string& path);
   void readTxt(const std::string& path);
+  // A delimited text file with the settings detected from it (the command line).
+  void readCsv(const std::string& path);
+  // A table read before (by the delimited text dialog) becomes the window's.
+  void adoptTable(DataTable table);
   // Excel workbooks and project files, by the readers of their own.
   void importExcel(const std::string& path);
   // A project file read whole and checked (header, counts, cells) into a table of its

@@ -1,6 +1,10 @@
 // "Open data base", the column pickers and the readers the main window calls.
+#include <optional>
+#include <utility>
+
 #include "app/form1.h"
 #include "base/error.h"
+#include "data/csv_reader.h"
 #include "data/excel_reader.h"
 #include "data/file_names.h"
 #include "data/ksdb_reader.h"
@@ -10,12 +14,26 @@
 
 namespace kaldren {
 
+namespace {
+
+// The open dialog's filter of delimited text, after the three of the program's own.
+constexpr int kCsvFilter = 4;
+
+}  // namespace
+
 void TForm1::OpenActionExecute() {
   if (!services_.dialogs->execute(OpenDialog1)) return;
   const std::string path = OpenDialog1.fileName;
   // What cannot be a table file (gone, a folder, a named pipe that would block the read
   // forever) is refused by the read's own error before the loaded table is emptied.
   if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
+  // Delimited text is read by its dialog into a table of its own before anything of
+  // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
+  std::optional<DataTable> delimited;
+  if (OpenDialog1.filterIndex == kCsvFilter) {
+    if (!CsvDialog.run(decodeText(services_.files->readFile(path)), path)) return;
+    delimited = CsvDialog.takeTable();
+  }
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
@@ -33,6 +51,9 @@ void TForm1::OpenActionExecute() {
       break;
     case 3:
       readTxt(path);
+      break;
+    case kCsvFilter:
+      adoptTable(std::move(*delimited));
       break;
     default:
       break;
@@ -114,6 +135,17 @@ void TForm1::readKsdb(const std::string& path) {
 void TForm1::readTxt(const std::string& path) {
   readShown(StringGrid1, table_,
             [&] { kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path); });
+}
+
+void TForm1::readCsv(const std::string& path) {
+  readShown(StringGrid1, table_, [&] {
+    const std::string text = decodeText(services_.files->readFile(path));
+    kaldren::readCsv(text, detectCsvSettings(text), table_, path);
+  });
+}
+
+void TForm1::adoptTable(DataTable table) {
+  readShown(StringGrid1, table_, [&] { table_ = std::move(table); });
 }
 
 void TForm1::importExcel(const std::string& path) {

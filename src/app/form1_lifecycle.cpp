@@ -54,6 +54,11 @@ void TForm1::FormCreate() {
       ZapolnenieComboboxov();
       schedule.consGraph.setEnabled(true);
       break;
+    case FileKind::Csv:
+      readCsv(path);
+      ZapolnenieComboboxov();
+      schedule.consGraph.setEnabled(true);
+      break;
     case FileKind::None:
       break;
   }
