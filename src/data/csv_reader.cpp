@@ -284,7 +284,12 @@ CsvPreview previewCsv(std::string_view text, const CsvSettings& settings, size_t
       row.reserve(fields.size());
       for (const Field& f : fields) row.push_back(fieldText(text, f, settings.quote));
     }
-    p.complete = !sc.next(fields);
+    // Whether more follows; a fault in what follows is not the preview's to report.
+    try {
+      p.complete = p.records.size() < maxRecords || !sc.next(fields);
+    } catch (const Error&) {
+      p.complete = false;
+    }
     if (p.complete && p.records.empty()) sc.fail("it holds no rows");
   } catch (const Error& e) {
     p.error = e.what();

@@ -225,6 +225,12 @@ TEST(CsvPreview, StopsAtItsCountAndReportsFaultsWithinIt) {
   EXPECT_EQ(two.error, "");
   EXPECT_FALSE(two.complete);
 
+  // A fault just below the shown records is found by reading them all, not here.
+  const CsvPreview three = previewCsv(text, with(','), 3, "f.csv");
+  EXPECT_EQ(three.records.size(), 3u);
+  EXPECT_EQ(three.error, "");
+  EXPECT_FALSE(three.complete);
+
   const CsvPreview all = previewCsv(text, with(','), 20, "f.csv");
   EXPECT_EQ(all.records.size(), 3u);
   EXPECT_EQ(all.error,
