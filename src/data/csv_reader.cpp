@@ -259,11 +259,17 @@ CsvSettings detectCsvSettings(std::string_view text) {
     // Ragged under every delimiter: the one that splits the first record most, so the
     // preview shows the fault where it is.
     size_t most = 1;
-    for (size_t i = 0; i < candidates.size(); ++i)
-      if (trials[i].fields > most) most = trials[i].fields, best = static_cast<int>(i);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      if (trials[i].fields > most) {
+        most = trials[i].fields;
+        best = static_cast<int>(i);
+      }
+    }
   }
-  const Trial t = trials[static_cast<size_t>(best < 0 ? 2 : best)];
-  s.delimiter = candidates[static_cast<size_t>(best < 0 ? 2 : best)];
+  // One column under every delimiter: the comma, which then splits nothing.
+  const size_t chosen = best < 0 ? candidates.size() - 1 : static_cast<size_t>(best);
+  const Trial& t = trials[chosen];
+  s.delimiter = candidates[chosen];
   s.decimalMark = t.commaNumbers > t.pointNumbers ? ',' : '.';
   s.headerRow = !(t.firstAllNumbers && t.firstHasNumber);
   return s;
