@@ -31,22 +31,24 @@ char choiceAt(const char (&choices)[N], int i) {
 
 CsvImportForm::CsvImportForm(Dispatcher* dispatcher, WindowService* windows)
     : Form("CsvImportForm", "Import delimited text", dispatcher), windows_(windows) {
-  setClientSize(640, 421);
-  setMinSize(640, 421);
+  setClientSize(700, 445);
+  setMinSize(700, 445);
   setMinimizeBox(false);
   setPlacement(Placement::OwnerCentre);
-  DelimiterLabel.setBounds(12, 15, 90, 17);
-  DelimiterBox.setBounds(105, 12, 130, 21);
-  QuoteLabel.setBounds(250, 15, 60, 17);
-  QuoteBox.setBounds(315, 12, 80, 21);
-  DecimalLabel.setBounds(410, 15, 95, 17);
-  DecimalBox.setBounds(510, 12, 118, 21);
-  HeaderCheck.setBounds(12, 44, 400, 17);
-  PreviewLabel.setBounds(12, 70, 400, 17);
-  Preview.setBounds(12, 90, 616, 250);
-  StatusLabel.setBounds(12, 346, 616, 34);
-  OkButton.setBounds(452, 386, 85, 25);
-  CancelButton.setBounds(543, 386, 85, 25);
+  // The settings one below the other, their names in a column wide enough for either
+  // language.
+  DelimiterLabel.setBounds(12, 15, 160, 17);
+  DelimiterBox.setBounds(175, 12, 230, 21);
+  QuoteLabel.setBounds(12, 43, 160, 17);
+  QuoteBox.setBounds(175, 40, 230, 21);
+  DecimalLabel.setBounds(12, 71, 160, 17);
+  DecimalBox.setBounds(175, 68, 230, 21);
+  HeaderCheck.setBounds(12, 98, 600, 19);
+  PreviewLabel.setBounds(12, 126, 600, 17);
+  Preview.setBounds(12, 146, 676, 220);
+  StatusLabel.setBounds(12, 372, 676, 30);
+  OkButton.setBounds(512, 410, 85, 25);
+  CancelButton.setBounds(603, 410, 85, 25);
   fillBoxes();
   DelimiterBox.onChange = [this] { settingsChanged(); };
   QuoteBox.onChange = [this] { settingsChanged(); };
@@ -128,6 +130,8 @@ void CsvImportForm::refreshPreview() {
   Preview.setColCount(static_cast<int>(std::max<size_t>(cols, 1)));
   Preview.setRowCount(static_cast<int>(std::max<size_t>(shown_.size(), 1)));
   Preview.refresh();
+  // The hint shows the whole text where the line cuts it.
+  StatusLabel.setHint(p.error);
   if (!p.error.empty()) {
     StatusLabel.setFontColor(colors::Red);
     StatusLabel.setCaption(p.error);

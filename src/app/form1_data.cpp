@@ -31,7 +31,8 @@ void TForm1::OpenActionExecute() {
   // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
   std::optional<DataTable> delimited;
   if (OpenDialog1.filterIndex == kCsvFilter) {
-    if (!CsvDialog.run(decodeText(services_.files->readFile(path)), path)) return;
+    // Named without its folder, as a workbook is: the message must fit the dialog.
+    if (!CsvDialog.run(decodeText(services_.files->readFile(path)), extractFileName(path))) return;
     delimited = CsvDialog.takeTable();
   }
   if (st_.DataLoaded) {

@@ -155,7 +155,8 @@ TEST_F(CsvImport, CancelOrARefusedFileLeavesTheLoadedTable) {
         Bad{"/d/open.csv", "the quote opened on line 2 is not closed"}}) {
     h.messages.clear();
     h.windows.modalClosed.clear();
-    const std::string message = "Cannot load \"" + std::string(b.path) + "\": " + b.message;
+    const std::string message =
+        "Cannot load \"" + std::string(b.path).substr(3) + "\": " + b.message;
     openCsv(b.path, [&](CsvImportForm& dlg) {
       EXPECT_EQ(dlg.StatusLabel.caption(), message);
       dlg.OkButton.click();
