@@ -307,8 +307,23 @@ void readCsv(std::string_view text, const CsvSettings& settings, DataTable& tabl
              std::string_view source) {
   checkText(text, source);
   constexpr size_t kMax = static_cast<size_t>(DataTable::kMaxCount);
+  const size_t titleRows = settings.headerRow ? 0 : 1;
   Scanner sc(text, settings, source);
-  std::vector<Field> fields, cells;  // cells: every record's fields, one record after another
+  // Each column's cells gathered as the records come, one line each, so the table keeps
+  // them as lines of one text, column after column; written in the order they are read,
+  // the text is read once from front to back. A field holding a line break cannot be a
+  // line: it is set on its own afterwards.
+  struct ColumnText {
+    std::string text;
+    std::vector<uint32_t> offsets;
+  };
+  std::vector<ColumnText> gathered;
+  struct Broken {
+    int col, row;
+    std::string text;
+  };
+  std::vector<Broken> broken;
+  std::vector<Field> fields;
   size_t cols = 0, records = 0;
   while (sc.next(fields)) {
     if (records == 0) {
@@ -316,65 +331,71 @@ void readCsv(std::string_view text, const CsvSettings& settings, DataTable& tabl
       if (cols > kMax)
         sc.fail("line " + std::to_string(sc.recordLine()) + " has " + fieldCount(cols) +
                 ", more than the " + std::to_string(kMax) + " columns a table can hold");
+      // A record takes at least one line: room for as many as there are, once.
+      const size_t lines = std::min(countLines(text), kMax + 1);
+      gathered.resize(cols);
+      for (size_t c = 0; c < cols; ++c) {
+        gathered[c].offsets.reserve(lines);
+        gathered[c].text.reserve(lines * (fields[c].end - fields[c].begin + 1));
+      }
     }
     checkShape(sc, fields.size(), cols);
     ++records;
     // Past the limit the records are only counted, for the message.
-    if (records + (settings.headerRow ? 0 : 1) <= kMax)
-      cells.insert(cells.end(), fields.begin(), fields.end());
+    if (records + titleRows > kMax) continue;
+    for (size_t c = 0; c < cols; ++c) {
+      const Field& f = fields[c];
+      ColumnText& col = gathered[c];
+      col.offsets.push_back(static_cast<uint32_t>(col.text.size()));
+      if (f.breaks)
+        broken.push_back({static_cast<int>(c), static_cast<int>(records - 1 + titleRows),
+                          fieldText(text, f, settings.quote)});
+      else
+        appendField(text, f, settings.quote, col.text);
+      col.text += '\n';
+    }
   }
   if (records == 0) sc.fail("it holds no rows");
-  const size_t titleRows = settings.headerRow ? 0 : 1;
   const size_t rows = records + titleRows;
   if (rows > kMax) {
     sc.fail("it has " + std::to_string(rows) + " rows" + (titleRows ? " with the title row" : "") +
             ", more than the " + std::to_string(kMax) + " a table can hold");
   }
 
-  // The cells, column after column, one line each, so the table keeps them as lines of
-  // one text. A field holding a line break cannot be a line: it is written on its own.
+  std::vector<std::string> titles(titleRows ? cols : 0);
+  for (size_t c = 0; c < titles.size(); ++c)
+    titles[c] = settings.untitledPrefix + std::to_string(c + 1) + '\n';
   size_t bytes = 0;
-  for (const Field& f : cells) bytes += f.end - f.begin + 1;
-  std::string out;
-  out.reserve(bytes + titleRows * cols * (settings.untitledPrefix.size() + 6));
+  for (size_t c = 0; c < cols; ++c)
+    bytes += gathered[c].text.size() + (titleRows ? titles[c].size() : 0);
+  if (bytes > DataTable::kMaxTextBytes) {
+    sc.fail("its cells take more than the " + std::to_string(DataTable::kMaxTextBytes) +
+            " bytes a table can keep");
+  }
+  // One block of its own, not zero-filled first: the cells are the whole cost of the load.
+  TextBuffer out;
+  char* const base = out.room(bytes);
+  size_t used = 0;
   std::vector<DataTable::LineColumn> columns(cols);
-  struct Broken {
-    int col, row;
-    std::string text;
-  };
-  std::vector<Broken> broken;
   for (size_t c = 0; c < cols; ++c) {
     DataTable::LineColumn& column = columns[c];
     column.reserve(rows);
     if (titleRows) {
-      column.push(static_cast<uint32_t>(out.size()));
-      out += settings.untitledPrefix;
-      out += std::to_string(c + 1);
-      out += '\n';
+      column.push(static_cast<uint32_t>(used));
+      std::memcpy(base + used, titles[c].data(), titles[c].size());
+      used += titles[c].size();
     }
-    for (size_t r = 0; r < records; ++r) {
-      const Field& f = cells[r * cols + c];
-      if (out.size() > DataTable::kMaxTextBytes) {
-        sc.fail("its cells take more than the " + std::to_string(DataTable::kMaxTextBytes) +
-                " bytes a table can keep");
-      }
-      column.push(static_cast<uint32_t>(out.size()));
-      if (f.breaks)
-        broken.push_back({static_cast<int>(c), static_cast<int>(r + titleRows),
-                          fieldText(text, f, settings.quote)});
-      else
-        appendField(text, f, settings.quote, out);
-      out += '\n';
-    }
+    ColumnText& col = gathered[c];
+    for (const uint32_t o : col.offsets) column.push(static_cast<uint32_t>(used + o));
+    if (!col.text.empty()) std::memcpy(base + used, col.text.data(), col.text.size());
+    used += col.text.size();
     column.finish();
+    col = ColumnText();  // its memory goes as soon as it is copied
   }
-  if (out.size() > DataTable::kMaxTextBytes) {
-    sc.fail("its cells take more than the " + std::to_string(DataTable::kMaxTextBytes) +
-            " bytes a table can keep");
-  }
+  out.grow(used);
   table.setColCount(static_cast<int>(cols));
   table.setRowCount(static_cast<int>(rows));
-  table.adoptLines(TextBuffer(std::move(out)), std::move(columns));
+  table.adoptLines(std::move(out), std::move(columns));
   for (const Broken& b : broken) table.setCell(b.col, b.row, b.text);
 }
 
