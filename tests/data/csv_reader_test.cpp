@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty lines at the end are no rows; inside one column they are empty cells.
         ReadCase{"TrailingEmptyLines", "a,b\n1,2\n\n\r\n\n", with(','), {{"a", "b"}, {"1", "2"}}},
         ReadCase{"EmptyLineInOneColumn", "U\n1\n\n3\n", with(','), {{"U"}, {"1"}, {""}, {"3"}}},
+        // Cells too far apart for the table's short offsets.
+        ReadCase{"LongCells",
+                 "t,u\n" + std::string(70000, 'x') + ",1\n2," + std::string(70000, 'y') + "\n",
+                 with(','),
+                 {{"t", "u"}, {std::string(70000, 'x'), "1"}, {"2", std::string(70000, 'y')}}},
         ReadCase{"NoHeaderRowGetsTitles",
                  "1;2\n3;4\n",
                  with(';', '"', false),
