@@ -8,10 +8,13 @@
 
 #include "analysis/five_schedules.h"
 #include "model/chart.h"
+#include "model/chart_link.h"
 #include "model/control.h"
+#include "model/cursor_pair.h"
 #include "model/form.h"
 #include "model/timer.h"
 #include "pages/chart_page.h"
+#include "pages/cursor_readings.h"
 #include "pages/workspace.h"
 
 namespace kaldren {
@@ -56,6 +59,9 @@ class FiveSchedulesPage final : public ChartPage {
   model::Chart Chart8{&TabSheet5, "Chart8"};
   model::Timer Timer4;
   model::Timer Timer5;
+  // The five charts over one time axis: a horizontal zoom or pan of one shows on all,
+  // the vertical ranges stay; Construct shows every chart whole again.
+  model::ChartLink stack;
 
   // Handlers.
   void Button9Click();
@@ -95,12 +101,19 @@ class FiveSchedulesPage final : public ChartPage {
 
   // A run is going, paused or not.
   bool running() const { return run_.active; }
+  // The one pair of measuring cursors through all five charts.
+  model::CursorPair& cursors() { return cursors_; }
 
   model::Page& sheet() override { return TabSheet5; }
   model::Control& constructButton() override { return Button9; }
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   void clearPage() override {}  // the charts keep what they show until the next Construct
   model::Chart& mainChart() override { return Chart4; }
+  // The stack of five, as one picture.
+  std::vector<model::Chart*> pictureCharts() override {
+    const auto five = charts();
+    return {five.begin(), five.end()};
+  }
   std::vector<std::string> record() const override { return {}; }
   void replay(const std::vector<std::string>&) override {}
   void setCaptions(const std::vector<std::string>& lines) override;
@@ -133,6 +146,8 @@ class FiveSchedulesPage final : public ChartPage {
     bool clear = false, undo = false, redo = false;
   };
   Held held_;
+  model::CursorPair cursors_;
+  CursorReadings cursorReadings_{cursors_, work_.context()};
 };
 
 }  // namespace kaldren
