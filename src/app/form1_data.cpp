@@ -16,6 +16,7 @@ void TForm1::OpenActionExecute() {
   // What cannot be a table file (gone, a folder, a named pipe that would block the read
   // forever) is refused by the read's own error before the loaded table is emptied.
   if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
+  forgetOpenedFile();
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
@@ -46,6 +47,7 @@ void TForm1::OpenActionExecute() {
   st_.ProjectFileName.clear();
   SaveProjectasAction.setEnabled(true);
   ClearC2C3();
+  fileOpened(path, readerOfOpenFilter(OpenDialog1.filterIndex));
 }
 
 void TForm1::clearTableAndPickers() {
