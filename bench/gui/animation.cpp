@@ -4,7 +4,8 @@
 // shown window, and a model timer at 1 ms is bound to the clock. Its tick appends one point
 // (raw) or 50 (spline), as the schedule page's tick does, and sets the interval again each
 // tick. Each animation case ends at the curve length it names and is measured over its last
-// few seconds of ticks: achieved ticks per second, and that as a ratio to the 1000 asked for.
+// few seconds of ticks: achieved ticks per second, that as a ratio to the 1000 asked for,
+// and the process' CPU seconds per wall second meanwhile.
 // Then the time from appending a whole curve to its picture on screen, and from a replot, a
 // zoom or a resize to the picture of six full curves, in each line style.
 //
@@ -24,13 +25,14 @@
 // Groups of cases named on the command line run alone, e.g. `bench_animation replot cpu`.
 //
 // Output, one line per case:
-//   raw_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   raw_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
 //   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
 //   replot6_65535_plain ms=<median>   (and _fat, _3d, _fat_3d; the zoom and resize cases)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
-//   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000>
+//   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
+//   phase_lsm_65535_trail200 ... (the same run drawn as a trail of its last 200 points)
 //   replot_phase_65535 ms=<median>
 #include <qwt_plot_canvas.h>
 #include <sys/resource.h>
@@ -149,6 +151,14 @@ Path pseudoPortrait(int n) {
   return out;
 }
 
+// CPU seconds of the whole process so far (the X server's share is not counted).
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
 // Counts the canvas' own paints (direct paints of new points are not among them).
 struct PaintCounter : QObject {
   int paints = 0;
@@ -183,10 +193,13 @@ class Bench {
     settle(300);
   }
 
-  // A portrait run of `path`, `pointsPerTick` points a tick, measured as animation().
-  void portraitAnimation(const std::string& name, const Path& path, int pointsPerTick) {
+  // A portrait run of `path`, `pointsPerTick` points a tick, measured as animation(),
+  // drawn whole or as a trail of its last `trail` points.
+  void portraitAnimation(const std::string& name, const Path& path, int pointsPerTick,
+                         int trail = 0) {
     model::LineSeries& s = portrait_.seriesAt(0);
     s.clear();
+    s.setTrail(trail);
     const int points = static_cast<int>(path.x.size());
     const int ticks = (points + pointsPerTick - 1) / pointsPerTick;
     const int window = std::min(ticks, 3000);
@@ -203,6 +216,7 @@ class Bench {
       const int end = std::min(points, (t + 1) * pointsPerTick);
       for (int k = t * pointsPerTick; k < end; ++k) s.addXY(path.x[k], path.y[k]);
     });
+    s.setTrail(0);
   }
 
   // A whole portrait replotted after a zoom into it and back.
@@ -379,14 +393,17 @@ class Bench {
     };
     const int directBefore = plot.directPaintCount();
     const int replotsBefore = plot.replotCount();
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
     timer_.setInterval(1);
     timer_.setEnabled(true);
     loop.exec();
     const double seconds = clock.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
     const double rate = window / seconds;
-    std::printf("%s ticks_per_s=%.1f ratio=%.3f\n", name.c_str(), rate, rate / 1000.0);
+    std::printf("%s ticks_per_s=%.1f ratio=%.3f cpu_share=%.4f\n", name.c_str(), rate,
+                rate / 1000.0, cpu / seconds);
     std::fprintf(stderr, "  %s: %d ticks in %.2f s, %d frames painted directly, %d replots\n",
                  name.c_str(), window, seconds, plot.directPaintCount() - directBefore,
                  plot.replotCount() - replotsBefore);
@@ -518,14 +535,6 @@ class FiveBench {
   std::vector<qt::ChartPlot*> plots_;
 };
 
-// CPU seconds of the whole process so far.
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto secs = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return secs(u.ru_utime) + secs(u.ru_stime);
-}
-
 // Times the threads of the process went to sleep of their own accord: each is one
 // wake-up later.
 long long voluntarySwitches() {
@@ -652,6 +661,10 @@ int main(int argc, char** argv) {
       bench.portraitAnimation("phase_lsm_65535", phase, 1);
       bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
       bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
+      // A trail of the newest points: painted afresh within its bounds every frame.
+      bench.portraitAnimation("phase_lsm_65535_trail200", phase, 1, 200);
+      bench.portraitAnimation("phase_lsm_65535_trail5000", phase, 1, 5000);
+      bench.portraitAnimation("phase_spline_1311_trail200", phasePortrait(1311, true), 50, 200);
       bench.portraitReplots(phase, 9);
     }
   }

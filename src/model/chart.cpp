@@ -30,6 +30,13 @@ void LineSeries::setVisible(bool on) {
   changed.emit();
 }
 
+void LineSeries::setTrail(int points) {
+  points = std::max(0, points);
+  if (points == trail_) return;
+  trail_ = points;
+  changed.emit();
+}
+
 void LineSeries::reserve(size_t n) {
   xs_.reserve(n);
   ys_.reserve(n);

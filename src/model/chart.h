@@ -52,6 +52,10 @@ class LineSeries {
   // they are added, so a trajectory is joined in time order.
   bool insertionOrder() const { return insertionOrder_; }
   void setInsertionOrder(bool on) { insertionOrder_ = on; }
+  // When above 0, only the last `trail` points are drawn, the older ones paler; 0 (the
+  // default) draws every point. The points themselves are all kept.
+  int trail() const { return trail_; }
+  void setTrail(int points);
 
   size_t count() const { return xs_.size(); }
   const std::vector<double>& xs() const { return xs_; }
@@ -92,6 +96,7 @@ class LineSeries {
   int penWidth_ = 1;
   bool visible_ = true;
   bool insertionOrder_ = false;
+  int trail_ = 0;
   std::vector<double> xs_, ys_;
   int batch_ = 0;
   size_t batchFirst_ = 0;

@@ -259,6 +259,31 @@ void TrackBar::userSetPosition(int p) {
   userEvent([&] { setPosition(p); });
 }
 
+SpinEdit::SpinEdit(Control* parent, std::string name, int min, int max, int value)
+    : Control(Kind::SpinEdit, parent, std::move(name)),
+      min_(min),
+      max_(std::max(min, max)),
+      value_(std::clamp(value, min_, max_)) {}
+
+void SpinEdit::setValue(int v) {
+  v = std::clamp(v, min_, max_);
+  if (v == value_) return;
+  value_ = v;
+  notify();
+  if (onChange) onChange();
+}
+
+void SpinEdit::setMinimumText(const std::string& text) {
+  if (text == minimumText_) return;
+  minimumText_ = text;
+  notify();
+}
+
+void SpinEdit::userSetValue(int v) {
+  if (!enabled()) return;
+  userEvent([&] { setValue(v); });
+}
+
 ProgressBar::ProgressBar(Control* parent, std::string name)
     : Control(Kind::ProgressBar, parent, std::move(name)) {}
 

@@ -36,7 +36,8 @@ enum class Kind {
   StringGrid,
   Chart,
   Panel,
-  Image
+  Image,
+  SpinEdit
 };
 
 class Control {
@@ -254,6 +255,27 @@ class TrackBar : public Control {
 
  private:
   int min_, max_, position_;
+};
+
+// A number typed or stepped within [min, max]. The lowest value may show a word of its
+// own instead of the number (a length of 0 that stands for "all").
+class SpinEdit : public Control {
+ public:
+  SpinEdit(Control* parent, std::string name, int min, int max, int value);
+  int min() const { return min_; }
+  int max() const { return max_; }
+  int value() const { return value_; }
+  // Runs onChange when the value changes, also when the program sets it.
+  void setValue(int v);
+  // Shown in place of the lowest value; empty: the number itself.
+  const std::string& minimumText() const { return minimumText_; }
+  void setMinimumText(const std::string& text);
+  std::function<void()> onChange;
+  void userSetValue(int v);
+
+ private:
+  int min_, max_, value_;
+  std::string minimumText_;
 };
 
 class ProgressBar : public Control {

@@ -54,6 +54,7 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
         &CheckBox7,
         &Timer2,
         /*degreeOnAfterRun=*/true});
+  bindTrail(trailBox, trailPoints, trailUnit);
   Button5.onClick = [this] { Button5Click(); };
   Button3.onClick = [this] { Button3Click(); };
   Button4.onClick = [this] { Button4Click(); };
@@ -196,6 +197,7 @@ void PhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 50, CheckBox4);
   captionFrom(lines, 51, CheckBox6);
   captionFrom(lines, 52, CheckBox7);
+  trailCaptions(lines);
 }
 
 }  // namespace kaldren

@@ -47,6 +47,10 @@ class PhasePage final : public PortraitPage {
   model::CheckBox CheckBox6{&GroupBox10, "CheckBox6", "Fat red schedule"};
   model::CheckBox CheckBox7{&GroupBox10, "CheckBox7", "Fat blue schedule"};
   model::Timer Timer2;
+  // The trail of the path's newest points (see PortraitPage::trailLength).
+  model::CheckBox trailBox{&TabSheet3, "TrailBox2"};
+  model::SpinEdit trailPoints{&TabSheet3, "TrailPoints2", 0, 65535, kDefaultTrail};
+  model::Label trailUnit{&TabSheet3, "TrailUnit2"};
 
   void Button5Click();
   void Timer2Timer();

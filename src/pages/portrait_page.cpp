@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/added_captions.h"
 #include "numeric/kld.h"
 #include "pages/schedule_chart.h"
 
@@ -91,6 +92,14 @@ void PortraitPage::bind(const Controls& c) {
   c_.chart->onUndoZoom = [this] { zoomUndone(); };
 }
 
+void PortraitPage::bindTrail(CheckBox& box, SpinEdit& points, Label& unit) {
+  trail_ = {&box, &points, &unit};
+  box.onClick = [this] { trailChanged(); };
+  points.onChange = [this] { trailChanged(); };
+  trailCaptions({});
+  layoutTrail();
+}
+
 void PortraitPage::layoutRunGroup() {
   c_.runGroup->setHeight(c_.shortHeight);
   c_.construct->setBounds(8, 14, 117, 23);
@@ -106,6 +115,34 @@ void PortraitPage::layoutRunGroup() {
   c_.abort->setBounds(68, 107, 58, 19);
   c_.progress->setBounds(8, c_.tallHeight - 10, 117, 6);
   animateToggled();
+}
+
+// Under the run group, following its height: the box on one row, the number and its
+// unit on the next.
+void PortraitPage::layoutTrail() {
+  if (!trail_.box) return;
+  const int top = c_.runGroup->top() + c_.runGroup->height() + 6;
+  trail_.box->setBounds(c_.runGroup->left() + 2, top, c_.runGroup->width() - 2, 17);
+  trail_.points->setBounds(c_.runGroup->left() + 2, top + 20, 64, 21);
+  trail_.unit->setBounds(c_.runGroup->left() + 70, top + 24, c_.runGroup->width() - 70, 13);
+}
+
+int PortraitPage::trailLength() const {
+  return trail_.box && trail_.box->checked() ? trail_.points->value() : 0;
+}
+
+// Drawing only: a run goes on as it was, whatever the trail.
+void PortraitPage::trailChanged() { c_.chart->seriesAt(0).setTrail(trailLength()); }
+
+void PortraitPage::trailCaptions(const std::vector<std::string>& lines) {
+  if (!trail_.box) return;
+  trail_.box->setCaption(addedCaption(lines, 73, "Trail of the last"));
+  trail_.unit->setCaption(addedCaption(lines, 74, "points"));
+  trail_.points->setMinimumText(addedCaption(lines, 75, "all"));
+  const std::string hint = addedCaption(
+      lines, 76, "Draws only the newest points of the path, the older ones fading; 0 draws all");
+  trail_.box->setHint(hint);
+  trail_.points->setHint(hint);
 }
 
 void PortraitPage::resize() {
@@ -171,6 +208,7 @@ void PortraitPage::animateToggled() {
   for (Control* c :
        std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort, c_.progress})
     c->setVisible(on);
+  layoutTrail();
 }
 
 void PortraitPage::fatPortraitToggled() {

@@ -8,6 +8,7 @@
 // handlers of each page (Button5Click, Timer2Timer, ...) call the shared steps here.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/portrait.h"
 #include "model/chart.h"
@@ -66,6 +67,13 @@ class PortraitPage : public ChartPage {
   // the program. Without it the box sets the width itself.
   std::function<void(bool fat)> onFatPortrait;
 
+  // How many of the path's newest points the portrait shows, older ones fading; 0: the
+  // whole path, as without a trail. A view of the path only: the points, the record and
+  // the companion curves stay as they are.
+  int trailLength() const;
+  // The number a new page offers beside its trail box.
+  static constexpr int kDefaultTrail = 200;
+
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   model::Chart& mainChart() override { return *c_.chart; }
   model::Page& sheet() override { return *c_.sheet; }
@@ -74,6 +82,9 @@ class PortraitPage : public ChartPage {
 
  protected:
   void bind(const Controls& c);
+  // The trail's controls, after bind(): the box that turns it on, the number of points
+  // beside it (0 for all of them) and the label after the number.
+  void bindTrail(model::CheckBox& box, model::SpinEdit& points, model::Label& unit);
   AnalysisState& st() const { return work_.state(); }
 
   // The shared handlers.
@@ -87,6 +98,10 @@ class PortraitPage : public ChartPage {
   void fatBlueToggled();
   void zoomed();
   void zoomUndone();
+  void trailChanged();
+  // The trail's captions: lines 73 - 76 of a language file, English where they are
+  // absent or empty.
+  void trailCaptions(const std::vector<std::string>& lines);
 
   // The companion curves' bounds: the largest and smallest value of each coordinate.
   struct Bounds {
@@ -101,6 +116,7 @@ class PortraitPage : public ChartPage {
   // The run group's rows: Construct, the degree, "Animate", then (shown while the group
   // is tall) the rate, Stop and Abort, the progress.
   void layoutRunGroup();
+  void layoutTrail();
   // The companion chart's curves and time axis for a path of `points`.
   void prepareLower(int points);
   void clearCharts();
@@ -127,6 +143,12 @@ class PortraitPage : public ChartPage {
   virtual void setBuilt(bool on) = 0;
 
   Controls c_{};
+  struct TrailControls {
+    model::CheckBox* box = nullptr;
+    model::SpinEdit* points = nullptr;
+    model::Label* unit = nullptr;
+  };
+  TrailControls trail_{};
 
  private:
   struct Run {

@@ -34,6 +34,7 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
         93,         138,           &Button6,      &Button7,   &Button8,    &CheckBox3, &Label16,
         &TrackBar3, &ProgressBar3, &Chart3,       &Label22,   &Label23,    &Chart10,   &Label34,
         &Label35,   &GroupBox11,   &CheckBox8,    &CheckBox9, &CheckBox10, &Timer3});
+  bindTrail(trailBox, trailPoints, trailUnit);
   Button6.onClick = [this] { Button6Click(); };
   Button8.onClick = [this] { Button8Click(); };
   Button7.onClick = [this] { Button7Click(); };
@@ -195,6 +196,7 @@ void PseudoPhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 50, CheckBox8);
   captionFrom(lines, 51, CheckBox9);
   captionFrom(lines, 52, CheckBox10);
+  trailCaptions(lines);
 }
 
 }  // namespace kaldren

@@ -50,6 +50,10 @@ class PseudoPhasePage final : public PortraitPage {
   model::CheckBox CheckBox9{&GroupBox11, "CheckBox9", "Fat red schedule"};
   model::CheckBox CheckBox10{&GroupBox11, "CheckBox10", "Fat blue schedule"};
   model::Timer Timer3;
+  // The trail of the path's newest points (see PortraitPage::trailLength).
+  model::CheckBox trailBox{&TabSheet4, "TrailBox3"};
+  model::SpinEdit trailPoints{&TabSheet4, "TrailPoints3", 0, 65535, kDefaultTrail};
+  model::Label trailUnit{&TabSheet4, "TrailUnit3"};
 
   void Button6Click();
   void Timer3Timer();

@@ -22,11 +22,15 @@ bool AppendPainter::ready() const {
 }
 
 QRect AppendPainter::reach(const ChartCurve& curve, int from, int to, int depth) const {
+  return reach(curve, plot_.canvasMap(curve.xAxis()), plot_.canvasMap(curve.yAxis()), from, to,
+               depth);
+}
+
+QRect AppendPainter::reach(const ChartCurve& curve, const QwtScaleMap& xMap,
+                           const QwtScaleMap& yMap, int from, int to, int depth) const {
   const QRect all = plot_.canvas()->contentsRect();
   // A long piece (a whole curve at once) reaches about everywhere: not worth bounding.
   if (to - from > 4096) return all;
-  const QwtScaleMap xMap = plot_.canvasMap(curve.xAxis());
-  const QwtScaleMap yMap = plot_.canvasMap(curve.yAxis());
   const auto& xs = curve.series().xs();
   const auto& ys = curve.series().ys();
   double x0 = xMap.transform(xs[from]), x1 = x0;
@@ -48,15 +52,29 @@ QRect AppendPainter::reach(const ChartCurve& curve, int from, int to, int depth)
 void AppendPainter::paint(const ChartCurve& curve, int from, int to, int depth) {
   auto* canvas = qobject_cast<QwtPlotCanvas*>(plot_.canvas());
   if (!canvas) return;
-  const QRect clip = reach(curve, from, to, depth);
+  // The maps are worked out from the plot's scales and layout: once a piece.
+  const QwtScaleMap xMap = plot_.canvasMap(curve.xAxis());
+  const QwtScaleMap yMap = plot_.canvasMap(curve.yAxis());
+  const QRect clip = reach(curve, xMap, yMap, from, to, depth);
   if (clip.isEmpty()) return;
   // As a replot draws the curve: the same maps, the same canvas rectangle.
   QPainter painter(const_cast<QPixmap*>(canvas->backingStore()));
   painter.setClipRect(clip);
   painter.setRenderHint(QPainter::Antialiasing,
                         curve.testRenderHint(QwtPlotItem::RenderAntialiased));
-  curve.drawSeries(&painter, plot_.canvasMap(curve.xAxis()), plot_.canvasMap(curve.yAxis()),
-                   canvas->contentsRect(), from, to);
+  curve.drawSeries(&painter, xMap, yMap, canvas->contentsRect(), from, to);
+  painted_ += clip;
+}
+
+void AppendPainter::repaint(const QRect& area) {
+  auto* canvas = qobject_cast<QwtPlotCanvas*>(plot_.canvas());
+  if (!canvas) return;
+  const QRect clip = area.intersected(canvas->contentsRect());
+  if (clip.isEmpty()) return;
+  QPainter painter(const_cast<QPixmap*>(canvas->backingStore()));
+  painter.setClipRect(clip);
+  painter.fillRect(clip, canvas->palette().brush(canvas->backgroundRole()));
+  plot_.drawCanvas(&painter);
   painted_ += clip;
 }
 

@@ -4,10 +4,12 @@
 // rectangle it can reach, and that rectangle reaches the screen with the window's next
 // update, together with whatever else changed in the same frame (the labels of a run).
 // The curves' own pixel-exact drawing makes the pieces add up to the whole curve.
+// A curve's trail is painted again whole, within its bounds, each frame.
 #include <QRect>
 #include <QRegion>
 
 class QwtPlot;
+class QwtScaleMap;
 
 namespace kaldren::qt {
 
@@ -22,11 +24,19 @@ class AppendPainter {
   bool ready() const;
   // Paints points [from, to] of `curve` (a 3D view's shadow `depth` up and right).
   void paint(const ChartCurve& curve, int from, int to, int depth);
+  // Paints the canvas afresh within `area`: its background, then every item as a
+  // replot draws them. A trail moves on by taking its oldest points away, which no piece
+  // painted over the old picture can do; its own bounds are all that needs drawing again.
+  void repaint(const QRect& area);
   // Puts what was painted since the last call on the screen.
   void show();
 
- private:
+  // The canvas pixels that points [from, to] of `curve` can reach.
   QRect reach(const ChartCurve& curve, int from, int to, int depth) const;
+
+ private:
+  QRect reach(const ChartCurve& curve, const QwtScaleMap& xMap, const QwtScaleMap& yMap, int from,
+              int to, int depth) const;
 
   QwtPlot& plot_;
   QRegion painted_;

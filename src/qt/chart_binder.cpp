@@ -393,6 +393,8 @@ void ChartPlot::paintPending() {
   sinceFrame_.start();
   const bool direct = appendPainter_->ready();
   bool published = false, painted = false;
+  // Where trails were and now are: painted afresh once all pieces are in.
+  QRect trails;
   for (Bound& b : curves_) {
     if (!b.pending) continue;
     b.pending = false;
@@ -407,9 +409,18 @@ void ChartPlot::paintPending() {
       requestReplot();
       return;
     }
-    const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     const int to = static_cast<int>(after) - 1;
+    if (b.curve->trailing()) {
+      const int from = b.curve->trailStart(static_cast<int>(before));
+      trails |= appendPainter_->reach(*b.curve, std::min(from, to), to, depth_);
+      continue;
+    }
+    const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     appendPainter_->paint(*b.curve, from, to, depth_);
+    painted = true;
+  }
+  if (!trails.isEmpty()) {
+    appendPainter_->repaint(trails);
     painted = true;
   }
   if (painted) {

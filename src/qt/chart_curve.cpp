@@ -3,11 +3,14 @@
 #include <qwt_clipper.h>
 #include <qwt_graphic.h>
 #include <qwt_painter.h>
+#include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "qt/chart_decimation.h"
 #include "qt/chart_stroke.h"
@@ -65,17 +68,36 @@ QColor ChartCurve::shadowColor() const {
   return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
+int ChartCurve::trailStart(int n) const {
+  const int t = series_.trail();
+  return t > 0 && n > t ? n - t : 0;
+}
+
+QColor ChartCurve::trailColor(const QColor& line, const QColor& canvas, int level) {
+  // The oldest band keeps a tenth of the colour, so the trail's tail stays in sight.
+  const double share = 0.1 + 0.9 * (level + 1) / kTrailBands;
+  auto mix = [share](int a, int b) { return static_cast<int>(std::lround(b + share * (a - b))); };
+  return QColor(mix(line.red(), canvas.red()), mix(line.green(), canvas.green()),
+                mix(line.blue(), canvas.blue()));
+}
+
 void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                             const QRectF& canvasRect, int from, int to) const {
   const int n = static_cast<int>(dataSize());
   if (n <= 0) return;
   if (to < 0 || to >= n) to = n - 1;
   from = std::max(from, 0);
+  if (trailing()) from = std::max(from, trailStart(n));
   if (from > to) return;
   painter->save();
   painter->translate(offset_, offset_);
   const QRectF rect = canvasRect.translated(-offset_, -offset_);
   painter->setPen(pen());
+  if (trailing() && style() == QwtPlotCurve::Lines) {
+    drawTrail(painter, xMap, yMap, rect, from, to);
+    painter->restore();
+    return;
+  }
   if (style() == QwtPlotCurve::Lines && fillsPixels(painter)) {
     if (from == 0 && preparedFor(xMap, yMap, rect, to) &&
         fillPreparedStroke(painter, prepared_->stroke, pen().color(), shadowColor())) {
@@ -106,6 +128,58 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   painter->restore();
 }
 
+// Each segment takes the band of its newer point's age, counted against the trail's
+// length, so a path still shorter than its trail fades as it grows; the bands are drawn
+// oldest first, each a polyline of its own, after the shadows of them all (3D view).
+void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                           const QRectF& rect, int from, int to) const {
+  const int n = static_cast<int>(dataSize());
+  const long long length = series_.trail();
+  auto level = [&](int i) {
+    const long long age = n - 1 - i;
+    return kTrailBands - 1 - static_cast<int>(age * kTrailBands / length);
+  };
+  struct Band {
+    int first, last, level;
+  };
+  std::vector<Band> bands;
+  // A lone point is a segment of no length, drawn as a dot.
+  for (int first = from; first <= to;) {
+    int last = std::min(first + 1, to);
+    const int band = level(last);
+    while (last < to && level(last + 1) == band) ++last;
+    bands.push_back({first, last, band});
+    if (last >= to) break;
+    first = last;  // the next band starts where this one ends, joined
+  }
+  const QColor canvas = plot() ? plot()->canvasBackground().color() : QColor(Qt::white);
+  const bool pixels = fillsPixels(painter);
+  const double margin = pen().widthF() + 2;
+  for (const bool shadows : {true, false}) {
+    if (shadows && depth_ == 0) continue;
+    for (const Band& b : bands) {
+      const QColor c = trailColor(shadows ? shadowColor() : pen().color(), canvas, b.level);
+      if (pixels) {
+        QPolygonF line;
+        if (!polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, b.first,
+                      b.last, line))
+          continue;
+        // The shadows' pass also lays the lines in their colour; the next pass covers them.
+        fillRoundStroke(painter, line, pen().widthF() / 2, c, rect, shadows ? depth_ : 0, c);
+        continue;
+      }
+      QPen p = pen();
+      p.setColor(c);
+      painter->save();
+      painter->setPen(p);
+      if (shadows) painter->translate(depth_, -depth_);
+      const QRectF area = shadows ? rect.translated(-depth_, depth_) : rect;
+      drawLines(painter, xMap, yMap, area, b.first, b.last);
+      painter->restore();
+    }
+  }
+}
+
 void ChartCurve::mapKey(const QwtScaleMap& map, double key[4]) {
   key[0] = map.p1();
   key[1] = map.p2();
@@ -127,7 +201,10 @@ void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
                          const QTransform& device) {
   prepared_.reset();
   const int n = static_cast<int>(dataSize());
-  if (n <= 0 || style() != QwtPlotCurve::Lines || device.type() > QTransform::TxTranslate) return;
+  // A trail is short work, drawn band by band as it is painted.
+  if (n <= 0 || trailing() || style() != QwtPlotCurve::Lines ||
+      device.type() > QTransform::TxTranslate)
+    return;
   // As drawSeries will draw it: moved onto pixel centres, the whole curve.
   auto p = std::make_unique<Prepared>();
   mapKey(xMap, p->x);

@@ -61,6 +61,16 @@ class ChartCurve : public QwtPlotCurve {
   static qreal strokeWidth(int width);
 
   QColor shadowColor() const;
+
+  // A trail (the series' trail() above 0) shows only the newest points, in bands of
+  // paler colour the older they are, mixed with the canvas colour rather than laid over
+  // it, so the bands' overlaps at their joins stay even.
+  static constexpr int kTrailBands = 16;
+  bool trailing() const { return series_.trail() > 0; }
+  // The first of `n` points a trail draws (0 without one).
+  int trailStart(int n) const;
+  // The colour of band `level` (0 the oldest, kTrailBands - 1 the newest) over `canvas`.
+  static QColor trailColor(const QColor& line, const QColor& canvas, int level);
   // Lines go to this painter as the pixels within half the pen width of the polyline,
   // filled run by run (a raster device, our round pen, no scaling): exact arithmetic on
   // whole-pixel vertices, so the full line, its column reduction and its pieces drawn
@@ -85,6 +95,8 @@ class ChartCurve : public QwtPlotCurve {
  private:
   // The pixel-rounded polyline of points [from, to] that can reach the x pixels
   // [left, right], reduced to columns when long; false when none can.
+  void drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                 const QRectF& rect, int from, int to) const;
   bool polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left, double right,
                 int from, int to, QPolygonF& line) const;
 

@@ -17,15 +17,21 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "model/chart.h"
 #include "model/string_grid.h"
 #include "qt/chart_binder.h"
+#include "qt/frame_batch.h"
+#include "qt/glyph_line.h"
 #include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/qt_text.h"
@@ -114,12 +120,25 @@ class BackdropLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (backdrop_.isValid()) QPainter(this).fillRect(e->rect(), backdrop_);
+    if (backdrop_.isValid()) {
+      QPainter painter(this);
+      painter.fillRect(e->rect(), backdrop_);
+      // The running time of a run repaints on every frame: one line of plain text at the
+      // top left is drawn from its glyphs, without laying the text out again.
+      if (isEnabled() && !wordWrap() && textFormat() == Qt::PlainText &&
+          alignment() == (Qt::AlignLeft | Qt::AlignTop) && frameWidth() == 0 && indent() <= 0 &&
+          margin() == 0 && !text().contains(QLatin1Char('&'))) {
+        const QRect r = contentsRect();
+        const QPointF origin(r.left(), r.top() + QFontMetricsF(font()).ascent());
+        if (line_.draw(painter, font(), origin, text(), palette().color(foregroundRole()))) return;
+      }
+    }
     QLabel::paintEvent(e);
   }
 
  private:
   QColor backdrop_;
+  GlyphLine line_;
 };
 
 void fillWithBackdrop(QLabel& l) {
@@ -165,10 +184,21 @@ BoundWidget label(model::Label& c, QWidget* parent) {
   l->installEventFilter(new LabelClicks(c, l));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto place = [&c, l] {
+  // The label's font metrics, kept while its font stays: a running label is placed again
+  // with every text it shows.
+  struct Metrics {
+    QFont font;
+    std::optional<QFontMetrics> fm;
+  };
+  auto metrics = std::make_shared<Metrics>();
+  auto place = [&c, l, metrics] {
     // A one-line label grows to its text, as the layout's labels size themselves; one
     // drawn for several lines wraps within its bounds instead.
-    const QFontMetrics fm(l->font());
+    if (!metrics->fm || metrics->font != l->font()) {
+      metrics->font = l->font();
+      metrics->fm.emplace(metrics->font);
+    }
+    const QFontMetrics& fm = *metrics->fm;
     const bool multiLine = c.height() >= 2 * fm.height();
     l->setWordWrap(multiLine);
     int w = c.width(), h = c.height();
@@ -268,6 +298,27 @@ BoundWidget trackBar(model::TrackBar& c, QWidget* parent) {
   return b;
 }
 
+BoundWidget spinEdit(model::SpinEdit& c, QWidget* parent) {
+  auto* w = new QSpinBox(parent);
+  // A typed number counts once it is whole (Enter or leaving the box), not digit by digit.
+  w->setKeyboardTracking(false);
+  w->setAccelerated(true);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    const QSignalBlocker block(w);
+    w->setRange(c.min(), c.max());
+    w->setSpecialValueText(toQ(c.minimumText()));
+    w->setValue(c.value());
+  };
+  b.wire = [&c, w, sync = b.sync] {
+    QObject::connect(w, qOverload<int>(&QSpinBox::valueChanged), w, [&c, w, sync](int v) {
+      resyncing(w, sync, [&c, v] { c.userSetValue(v); })();
+    });
+  };
+  return b;
+}
+
 BoundWidget progressBar(model::ProgressBar& c, QWidget* parent) {
   auto* w = new QProgressBar(parent);
   w->setTextVisible(false);
@@ -275,8 +326,18 @@ BoundWidget progressBar(model::ProgressBar& c, QWidget* parent) {
   b.widget = w;
   b.sync = [&c, w] {
     // A range of 0..0 would make Qt show a busy bar; an empty bar is what is meant.
-    w->setRange(0, std::max(1, c.max()));
-    w->setValue(c.position());
+    const int max = std::max(1, c.max());
+    const int value = c.position();
+    // During a run the position moves by a tick at a time, far less than a pixel of a
+    // long run's bar; such a step would not repaint the bar, and the value waits until
+    // it adds up to a pixel. The ends of the range and any change outside a run's
+    // frames are shown at once.
+    if (FrameBatch::open() && w->maximum() == max && value > 0 && value < max && w->value() > 0) {
+      const qint64 moved = std::abs(qint64(value) - w->value());
+      if (moved * std::max(1, w->width()) < max) return;
+    }
+    w->setRange(0, max);
+    w->setValue(value);
   };
   return b;
 }
@@ -436,6 +497,8 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
       return trackBar(static_cast<model::TrackBar&>(c), parent);
     case Kind::ProgressBar:
       return progressBar(static_cast<model::ProgressBar&>(c), parent);
+    case Kind::SpinEdit:
+      return spinEdit(static_cast<model::SpinEdit&>(c), parent);
     case Kind::GroupBox:
       return groupBox(c, parent);
     case Kind::Panel:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/five_schedules.h"
+#include "cli/cli_process.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
 #include "numeric/spline.h"
@@ -23,54 +24,9 @@ namespace fs = std::filesystem;
 
 const char kUsageLine[] = "usage: kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline\n";
 
-class CliFive : public testing::Test {
+class CliFive : public testing::CliProcess {
  protected:
-  struct Run {
-    int status = -1;
-    std::string out, err;
-  };
-
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("kaldren_cli_five_" + std::to_string(getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
-  static std::string quoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  Run run(const std::vector<std::string>& args) {
-    std::string cmd = "LC_ALL=C " + quoted(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli");
-    for (const auto& a : args) cmd.append(" ").append(quoted(a));
-    cmd.append(" >").append(quoted((dir_ / "out").string()));
-    cmd.append(" 2>").append(quoted((dir_ / "err").string()));
-    Run r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir_ / "out");
-    r.err = slurp(dir_ / "err");
-    return r;
-  }
-
-  fs::path dir_;
+  using Run = testing::CliRun;
 };
 
 // Splits "a\tb\t...\n" lines into fields.

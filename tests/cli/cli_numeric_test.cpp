@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
 #include "numeric/lsm.h"
 #include "numeric/spline.h"
 #include "numeric/tarray.h"
@@ -20,42 +21,10 @@ namespace kaldren {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CliRun;
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class CliNumeric : public testing::Test {
+class CliNumeric : public testing::CliProcess {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("kaldren_cli_numeric_" + std::to_string(getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
   // A .txt column titled `title` holding `values` written with 17 digits.
   std::string writeColumn(const std::string& name, const std::string& title, const TArray& values) {
     std::string text = title + "\n";
@@ -67,39 +36,7 @@ class CliNumeric : public testing::Test {
     }
     return write(name, text);
   }
-
-  CliRun run(const std::vector<std::string>& args) {
-    std::string cmd = "LC_ALL=C " + quoted(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli");
-    for (const auto& a : args) cmd.append(" ").append(quoted(a));
-    cmd.append(" >").append(quoted((dir_ / "out").string()));
-    cmd.append(" 2>").append(quoted((dir_ / "err").string()));
-    CliRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir_ / "out");
-    r.err = slurp(dir_ / "err");
-    return r;
-  }
-
-  fs::path dir_;
 };
-
-// Lines of "value<TAB>derivative".
-void parsePairs(const std::string& text, TArray& a, TArray& b) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    ASSERT_NE(tab, std::string::npos) << line;
-    double x = 0, y = 0;
-    ASSERT_EQ(std::from_chars(line.data(), line.data() + tab, x).ptr, line.data() + tab) << line;
-    ASSERT_EQ(std::from_chars(line.data() + tab + 1, line.data() + line.size(), y).ptr,
-              line.data() + line.size())
-        << line;
-    a.push_back(x);
-    b.push_back(y);
-  }
-}
 
 TArray wavySamples(size_t n) {
   TArray y(n);
@@ -133,7 +70,7 @@ TEST_F(CliNumeric, LsmPrintsTheLibrarysFitExactly) {
     const CliRun r = run({"lsm", f, "0", std::to_string(m)});
     ASSERT_EQ(r.status, 0) << r.err;
     TArray values, derivs;
-    parsePairs(r.out, values, derivs);
+    ASSERT_TRUE(testing::parsePairs(r.out, values, derivs)) << r.out;
     const LsmFit fit = mnk(y, static_cast<uint16_t>(y.size()), static_cast<uint8_t>(m), "U");
     EXPECT_EQ(values, fit.values) << m;
     EXPECT_EQ(derivs, fit.derivs) << m;
@@ -146,7 +83,7 @@ TEST_F(CliNumeric, SplinePrintsTheLibrarysCurveExactly) {
   const CliRun r = run({"spline", f, "0"});
   ASSERT_EQ(r.status, 0) << r.err;
   TArray values, derivs;
-  parsePairs(r.out, values, derivs);
+  ASSERT_TRUE(testing::parsePairs(r.out, values, derivs)) << r.out;
   const SplineFit fit = spline(y, static_cast<uint16_t>(y.size()), "U");
   ASSERT_EQ(values.size(), 65500u);
   EXPECT_EQ(values, fit.values);
@@ -158,7 +95,7 @@ TEST_F(CliNumeric, SplineOfThreeSamples) {
   const CliRun r = run({"spline", f, "0"});
   ASSERT_EQ(r.status, 0) << r.err;
   TArray values, derivs;
-  parsePairs(r.out, values, derivs);
+  ASSERT_TRUE(testing::parsePairs(r.out, values, derivs)) << r.out;
   ASSERT_EQ(values.size(), 100u);
   EXPECT_EQ(values[49], 5);
   EXPECT_DOUBLE_EQ(derivs[49], 0.5);
@@ -170,7 +107,7 @@ TEST_F(CliNumeric, LineThroughTwoSamples) {
   const CliRun r = run({"lsm", f, "0", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   TArray values, derivs;
-  parsePairs(r.out, values, derivs);
+  ASSERT_TRUE(testing::parsePairs(r.out, values, derivs)) << r.out;
   ASSERT_EQ(values.size(), 2u);
   EXPECT_DOUBLE_EQ(values[0], 1);
   EXPECT_DOUBLE_EQ(values[1], 4);
@@ -185,7 +122,7 @@ struct BadCase {
   std::string message;
 };
 
-class CliNumericBad : public CliNumeric, public testing::WithParamInterface<BadCase> {};
+class CliNumericBad : public CliNumeric, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(CliNumericBad, FailsWithTheProgramsMessage) {
   const BadCase& c = GetParam();
@@ -206,7 +143,7 @@ std::string manyNumbers(size_t n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliNumericBad,
-    testing::Values(
+    ::testing::Values(
         BadCase{"OneNumberLsm",
                 "U\n3\n",
                 {"lsm", "@", "0", "1"},
@@ -297,7 +234,7 @@ TEST_F(CliNumeric, LsmNearTheTopOfTheRange) {
   const CliRun r = run({"lsm", f, "0", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   TArray values, derivs;
-  parsePairs(r.out, values, derivs);
+  ASSERT_TRUE(testing::parsePairs(r.out, values, derivs)) << r.out;
   ASSERT_EQ(values.size(), 3u);
   const double expected[] = {1.05e308, 1.4e308, 1.75e308};
   for (size_t k = 0; k < 3; ++k) {

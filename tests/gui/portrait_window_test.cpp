@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "gui_app.h"
 #include "qt/chart_binder.h"
+#include "qt/chart_curve.h"
 #include "qt/startup_host.h"
 
 namespace kaldren::qt {
@@ -40,8 +43,10 @@ class PortraitWindow : public ::testing::Test {
     guiApp();
     qputenv("XDG_CONFIG_HOME", (config_.path() + "/config").toUtf8());
     qputenv("KALDREN_SPLASH_MS", "0");
-    sample_ = data_.path() + "/engine_test.ksdb";
-    ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample_));
+    if (sample_.isEmpty()) {
+      sample_ = data_.path() + "/engine_test.ksdb";
+      ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample_));
+    }
     host_ = std::make_unique<QtStartupHost>(*qApp, std::vector<std::string>{sample_.toStdString()},
                                             '.');
     kaldren::testing::openMainWindow(*host_);
@@ -163,6 +168,106 @@ TEST_F(PortraitWindow, PseudoPhasePortraitAnimatedToItsEnd) {
   QTest::qWait(200);
   for (const model::Label* l : {&p.Label34, &p.Label35}) expectShown(*l);
   screenshot("pseudo_phase_portrait_lower_chart.png");
+}
+
+// A column that swings about six samples a swing, dying away: its spline portrait is a
+// spiral, and 200 of its points (four samples) most of one turn.
+class PortraitTrailWindow : public PortraitWindow {
+ protected:
+  void SetUp() override {
+    sample_ = data_.path() + "/swing.txt";
+    QFile out(sample_);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QByteArray text = "Swing\r\n";
+    for (int k = 0; k < 1200; ++k)
+      text +=
+          QByteArray::number(20 * std::exp(-k / 2400.0) * std::sin(k * 2 * M_PI / 6.4), 'f', 4) +
+          "\r\n";
+    out.write(text);
+    out.close();
+    PortraitWindow::SetUp();
+  }
+};
+
+// A trail of the newest 200 points, set through its widgets, while a phase portrait is
+// animated: paused halfway, the canvas shows the trail's fading bands and nothing older,
+// exactly as a replot draws it; resumed, it runs to its end with the trail still shown.
+TEST_F(PortraitTrailWindow, ATrailOf200PointsMidAnimation) {
+  PhasePage& p = form().phase;
+  showPage(2);
+  pick(p.ComboBox2, 0);   // Swing
+  click(p.RadioButton5);  // Spline: 50 points a tick
+  click(p.CheckBox2);
+  ASSERT_TRUE(p.CheckBox2.checked());
+  QTest::qWait(50);
+  click(p.trailBox);
+  ASSERT_TRUE(p.trailBox.checked());
+  auto* spin = widgets().widgetAs<QSpinBox>(p.trailPoints);
+  ASSERT_NE(spin, nullptr);
+  ASSERT_TRUE(spin->isVisible());
+  // Typed over: 50 first, then 200, each taken with Enter.
+  for (const char* typed : {"50", "200"}) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(p.trailPoints.value(), std::atoi(typed));
+  }
+  EXPECT_EQ(p.Series6.trail(), 200);
+  p.TrackBar2.setPosition(2);
+  click(p.Button5);
+  ASSERT_TRUE(p.Timer2.enabled());
+  QElapsedTimer clock;
+  clock.start();
+  while (p.Series6.count() < 50u * 500 && clock.elapsed() < 20000) QTest::qWait(10);
+  click(p.Button3);  // Stop: paused halfway
+  ASSERT_FALSE(p.Timer2.enabled());
+  const size_t drawn = p.Series6.count();
+  EXPECT_GE(drawn, 50u * 500);
+  EXPECT_LT(drawn, 50u * 1199);
+  QTest::qWait(100);
+
+  auto* plot = qobject_cast<ChartPlot*>(widgets().widget(p.Chart2));
+  ASSERT_NE(plot, nullptr);
+  const QImage trail = plot->canvas()->grab().toImage();
+  screenshot("phase_portrait_trail_200.png");
+  // The head in the line's colour, the tail in the palest band.
+  EXPECT_GT(pixelsNear(trail, QColor(128, 0, 0), 3), 20);
+  EXPECT_GT(pixelsNear(trail, ChartCurve::trailColor(QColor(128, 0, 0), Qt::white, 0), 3), 5);
+  plot->replot();
+  QApplication::processEvents();
+  EXPECT_EQ(plot->canvas()->grab().toImage(), trail) << "the frames differ from a replot";
+  // The whole path so far covers far more of the canvas than its last 200 points.
+  auto reddish = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        n += c.red() > c.green() + 10;
+      }
+    return n;
+  };
+  click(p.trailBox);
+  QTest::qWait(100);
+  const int whole = reddish(plot->canvas()->grab().toImage());
+  EXPECT_GT(whole, reddish(trail) * 3);
+  click(p.trailBox);
+  QTest::qWait(100);
+  EXPECT_EQ(p.Series6.trail(), 200);
+
+  click(p.Button3);  // resumed
+  clock.restart();
+  while (p.Timer2.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_FALSE(p.Timer2.enabled()) << "the run did not end";
+  EXPECT_EQ(p.Series6.count(), 50u * 1199);
+  QTest::qWait(100);
+  const QImage end = plot->canvas()->grab().toImage();
+  plot->replot();
+  QApplication::processEvents();
+  EXPECT_EQ(plot->canvas()->grab().toImage(), end);
+  EXPECT_GT(pixelsNear(end, QColor(128, 0, 0), 3), 20);
+  screenshot("phase_portrait_trail_200_end.png");
 }
 
 }  // namespace

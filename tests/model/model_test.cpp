@@ -172,6 +172,46 @@ TEST(Model, UpDownAndTrackBarClampAndNotify) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(Model, SpinEditClampsNotifiesAndRefusesWhenDisabled) {
+  Window w;
+  SpinEdit e(&w.form, "e", 0, 65535, 70000);
+  EXPECT_EQ(e.value(), 65535);
+  int changes = 0, shown = 0;
+  e.onChange = [&] { ++changes; };
+  e.changed.connect([&] { ++shown; });
+  e.setValue(-3);
+  EXPECT_EQ(e.value(), 0);
+  e.setValue(0);
+  e.userSetValue(200);
+  EXPECT_EQ(e.value(), 200);
+  EXPECT_EQ(changes, 2);
+  e.setMinimumText("all");
+  e.setMinimumText("all");
+  EXPECT_EQ(shown, 3);
+  e.setEnabled(false);
+  e.userSetValue(5);
+  EXPECT_EQ(e.value(), 200);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(Model, SeriesTrailIsAViewThatKeepsEveryPoint) {
+  Window w;
+  Chart chart(&w.form, "c");
+  LineSeries& s = chart.addSeries("s", colors::Maroon);
+  int changes = 0, resets = 0;
+  s.changed.connect([&] { ++changes; });
+  s.reset.connect([&] { ++resets; });
+  for (int k = 0; k < 10; ++k) s.addXY(k, k);
+  s.setTrail(3);
+  s.setTrail(3);
+  EXPECT_EQ(s.trail(), 3);
+  s.setTrail(-4);  // no such length: the whole curve
+  EXPECT_EQ(s.trail(), 0);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(s.count(), 10u);
+}
+
 TEST(Model, SeriesAnnouncesAppendsAndKeepsAscendingOrder) {
   Window w;
   Chart chart(&w.form, "c");

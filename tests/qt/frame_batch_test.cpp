@@ -127,6 +127,31 @@ TEST_F(BatchedWidgetsTest, TextsAndProgressShowTheLastStateOfABatchOnce) {
   EXPECT_EQ(label->toolTip(), "tick 15");
 }
 
+TEST_F(BatchedWidgetsTest, ARunsProgressReachesTheBarAPixelAtATime) {
+  auto* bar = tree_->widgetAs<QProgressBar>(form_.progress);
+  ASSERT_NE(bar, nullptr);
+  const int width = bar->width();  // of a bar whose range is 1000
+  ASSERT_GT(width, 10);
+  const int pixel = (1000 + width - 1) / width;  // the steps that move the bar a pixel
+  form_.progress.setPosition(100);
+  EXPECT_EQ(bar->value(), 100);
+  auto frame = [&](int position) {
+    const FrameBatch batch;
+    form_.progress.setPosition(position);
+  };
+  frame(100 + pixel - 1);
+  EXPECT_EQ(bar->value(), 100) << "less than a pixel waits";
+  frame(100 + pixel);
+  EXPECT_EQ(bar->value(), 100 + pixel);
+  frame(1000);
+  EXPECT_EQ(bar->value(), 1000) << "the end of the range shows at once";
+  frame(0);
+  EXPECT_EQ(bar->value(), 0);
+  frame(1);
+  form_.progress.setPosition(2);  // outside a run's frames
+  EXPECT_EQ(bar->value(), 2);
+}
+
 TEST_F(BatchedWidgetsTest, CommandsFollowAtOnceEvenInABatch) {
   // The end of a run enables its commands inside the wake-up: those show at once.
   auto* b = tree_->widgetAs<QPushButton>(form_.button);
