@@ -135,6 +135,9 @@ TEST_F(FilesWindowTest, F5ReadsTheFileAgainAndRedrawsItsCurve) {
     box->button(QMessageBox::Ok)->click();
   });
   ASSERT_TRUE(QFile::remove(path));
+  // The key goes to the active window; another test's window may have taken it.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_F5);
   QTest::qWait(50);
   EXPECT_TRUE(shown.startsWith("\"levels.ksdb\" could not be read again")) << shown.toStdString();
