@@ -210,6 +210,10 @@ void TForm1::ReloadActionExecute() {
   ZapolnenieComboboxov();
   ClearC2C3();
   st_.ScheduleHistory.clear();
+  // The five schedules are drawn only by a run of their own: rather than show what the
+  // file no longer holds, they are emptied, their choices kept for the next Construct.
+  for (int k = 0; k < kFiveCharts; ++k) fiveSchedules.drawnSeries(k).clear();
+  fiveSchedules.g5abort();
 
   // Each page is rebuilt on its own: a curve the new table cannot give stops only its
   // page, and the user is told.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/files_fixture.h"
+#include "data/text_lines.h"
 
 namespace kaldren {
 namespace {
@@ -121,6 +122,47 @@ TEST_P(ReloadsAsOpened, WithTheSameReader) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ReloadsAsOpened, ::testing::ValuesIn(kOpened),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// The five schedules are drawn only by a run: after a reload they show nothing of the
+// old table, and their choices stay for the next Construct.
+TEST_F(Reload, TheFiveSchedulesAreEmptiedWithTheirChoicesKept) {
+  h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
+  h.open("/d/m.ksdb", 2);
+  f->fiveSchedules.ComboBox5.setItemIndex(2);
+  f->fiveSchedules.RadioButton8.click();
+  f->fiveSchedules.Button9Click();
+  for (int ticks = 0; f->fiveSchedules.Timer4.enabled() && ticks < 1000; ++ticks)
+    f->fiveSchedules.Timer4.fire();
+  ASSERT_EQ(f->fiveSchedules.drawnSeries(0).count(), 40u);
+  ASSERT_FALSE(f->fiveSchedules.Label6.caption().empty());
+
+  h.files.files["/d/m.ksdb"] = ksdb(threeColumns(4));
+  reload();
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  for (int k = 0; k < kFiveCharts; ++k) EXPECT_EQ(f->fiveSchedules.drawnSeries(k).count(), 0u);
+  EXPECT_EQ(f->fiveSchedules.Label6.caption(), "");
+  EXPECT_EQ(f->fiveSchedules.Label7.caption(), "");
+  EXPECT_EQ(f->fiveSchedules.ComboBox5.itemIndex(), 2);
+  EXPECT_TRUE(f->fiveSchedules.RadioButton8.checked());
+  EXPECT_TRUE(f->fiveSchedules.Button9.enabled());
+}
+
+// A workbook is imported again, and the grid shows it as its import does: two empty
+// rows below the table.
+TEST_F(Reload, AWorkbookIsImportedAgainWithItsTwoEmptyRows) {
+  auto book = [](const char* name) {
+    return readFileBytes(std::string(KALDREN_SOURCE_DIR) + "/tests/data/fixtures/excel/" + name);
+  };
+  h.files.files["/d/book.xlsx"] = book("xw_d20.xlsx");
+  h.open("/d/book.xlsx", 1);
+  ASSERT_EQ(f->StringGrid1.rowCount(), 22);
+  h.files.files["/d/book.xlsx"] = book("xw_b3.xlsx");
+  reload();
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_EQ(f->schedule.ComboBox1.items(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(f->StringGrid1.rowCount(), 7);
+  EXPECT_EQ(f->StringGrid1.colCount(), f->table().colCount());
+}
 
 TEST(ReloadFromTheCommandLine, ReadsTheNamedFileAgain) {
   Harness h({"/d/m.txt"});
