@@ -291,6 +291,7 @@ class TForm1 : public model::Form, public Workspace {
   std::optional<OpenedFile> opened_;
   RecentFiles recent_;
   std::vector<std::string> filesLines_;  // the language file's lines, for its texts
+  bool recentUnstored_ = false;          // the key could not be read at start
 };
 
 }  // namespace kaldren

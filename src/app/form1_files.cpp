@@ -102,12 +102,14 @@ void TForm1::setUpFileCommands() {
 
 void TForm1::loadRecentFiles() {
   model::SettingsStore* store = services_.settings;
-  // A key that cannot be read lists nothing here: the options' load says what is wrong.
+  // A key that cannot be read lists nothing here, and the list is not written over it:
+  // the options' load says what is wrong.
   if (store && store->keyExists()) {
     try {
       recent_.load(store->readKey());
     } catch (const Error&) {
       recent_ = RecentFiles();
+      recentUnstored_ = true;
     }
   }
   showRecentFiles();
@@ -292,7 +294,8 @@ void TForm1::addRecentFile(const std::string& path, FileKind reader) {
 
 void TForm1::storeRecentFiles() {
   model::SettingsStore* store = services_.settings;
-  if (!store || !store->keyExists()) return;  // without the key they last for this run
+  // Without the key (or with one that could not be read) they last for this run.
+  if (recentUnstored_ || !store || !store->keyExists()) return;
   SettingsKey key(*store);
   for (const auto& [name, value] : recent_.values()) key.writeString(name, value.text);
   try {

@@ -213,18 +213,23 @@ TEST_F(RecentWithoutKey, TheListLastsTheRunAndNothingIsStored) {
   EXPECT_FALSE(h.settings.exists);
 }
 
-// A key the store cannot read lists nothing; the options' load says what is wrong.
-TEST(RecentFromABrokenKey, ListsNothing) {
+// A key the store cannot read lists nothing and is not written over; the options' load
+// says once what is wrong, and the list lasts the run.
+TEST(RecentFromABrokenKey, ListsNothingAndLeavesTheKey) {
   struct Unreadable : testing::MemorySettings {
     model::SettingsValues readKey() override { throw Error("Cannot read the settings file."); }
   };
-  Harness h;
+  Harness h({"/d/a.ksdb"});
+  h.files.files["/d/a.ksdb"] = ksdb(threeColumns());
   Unreadable broken;
   broken.exists = true;
   h.services.settings = &broken;
   TForm1& f = h.createAndShow();
-  EXPECT_TRUE(recentMenu(f).empty());
+  EXPECT_EQ(recentMenu(f), (std::vector<std::string>{"&1 a.ksdb | /d/a.ksdb"}));
   EXPECT_EQ(h.messages.errors, (std::vector<std::string>{"Cannot read the settings file."}));
+  h.open("/d/a.ksdb", 2);
+  EXPECT_TRUE(broken.writes.empty());
+  EXPECT_EQ(h.messages.errors.size(), 1u);
 }
 
 }  // namespace
