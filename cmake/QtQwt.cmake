@@ -1,6 +1,6 @@
 # Qt 5 Widgets/PrintSupport and Qwt 6.1. Debian's libqwt-qt5-dev ships no CMake package,
 # so the header folder and the library are looked up by hand.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets PrintSupport Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
 find_path(QWT_INCLUDE_DIR qwt_plot.h
   PATHS /usr/include/qwt /usr/include/qt5/qwt /usr/local/include/qwt
   REQUIRED)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config
-  qtbase5-dev qtbase5-private-dev libqwt-qt5-dev
+  qtbase5-dev qtbase5-private-dev libqwt-qt5-dev libqt5svg5-dev  # SVG pictures
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsf-1-dev libzip-dev libpugixml-dev libxlsxwriter-dev  # the Excel readers; the writer for the load benchmark
   python3 python3-numpy python3-scipy python3-openpyxl

@@ -23,7 +23,7 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   SaveDialog2.filter = OpenDialog2.filter;
   SaveDialog2.defaultExt = "ksp";
   SaveDialog1.title = "Save";
-  SaveDialog1.filter = "bitmap file(*.bmp)|*.bmp";
+  SaveDialog1.filter = pictureFilter({});
   PageControl1.setActivePageIndex(1);
   setUpFileCommands();
   buildMenus();
@@ -113,8 +113,9 @@ void TForm1::buildMenus() {
               {&OptionsAction, true},
               {&mwaction, false},
               {&HelpAction, true}};
-  PopupMenu1 = {item(&UndoAction), item(&RedoAction), item(&ClearAction), item(&AbortAction),
-                item(&SSAction)};
+  PopupMenu1 = {item(&UndoAction),  item(&RedoAction), item(&ClearAction),
+                item(&AbortAction), item(&SSAction),   item(&CopyChartAction)};
+  ChartPopupMenu = {item(&CopyChartAction)};
 }
 
 void TForm1::layoutControls() {
@@ -140,6 +141,7 @@ void TForm1::wireHandlers() {
   SaveProjectasAction.onExecute = [this] { SaveProjectasActionExecute(); };
   SaveToBitmapAction.onExecute = [this] { SaveToBitmapActionExecute(); };
   PrintAction.onExecute = [this] { PrintActionExecute(); };
+  CopyChartAction.onExecute = [this] { CopyChartActionExecute(); };
   HelpAction.onExecute = [this] { HelpActionExecute(); };
   AboutAction.onExecute = [this] { AboutActionExecute(); };
 }

@@ -73,6 +73,8 @@ class TForm1 : public model::Form, public Workspace {
   // Reads the open file again; off while nothing is open, and during a run.
   model::Action ReloadAction{this, "ReloadAction", "Reload data base", "Reload data base",
                              "F5", false};
+  // The picture of the shown page's chart (the five charts as one) onto the clipboard.
+  model::Action CopyChartAction{this, "CopyChartAction", "Copy chart", "", "", true};
 
  private:
   // Before the pages, which take them.
@@ -84,6 +86,8 @@ class TForm1 : public model::Form, public Workspace {
   std::vector<model::MenuItem> MainMenu1;
   std::vector<model::ToolButton> ToolBar1;
   std::vector<model::MenuItem> PopupMenu1;  // pop-up menu of Chart1
+  // Pop-up menu of the other pages' charts (Chart2, Chart3, the five stacked ones).
+  std::vector<model::MenuItem> ChartPopupMenu;
   bool toolBarVisible() const { return toolBarVisible_; }
   void setToolBarVisible(bool on);
 
@@ -182,6 +186,14 @@ class TForm1 : public model::Form, public Workspace {
   void OpenProjectActionExecute();
   void SaveToBitmapActionExecute();
   void PrintActionExecute();
+  void CopyChartActionExecute();
+  // The save dialog's filter of picture kinds, with the names from a language file's
+  // lines (English where it lacks them).
+  static std::string pictureFilter(const std::vector<std::string>& lines);
+  // Language lines of these captions: "Copy chart", then the names of the PNG, SVG and
+  // PDF kinds.
+  static constexpr size_t kCopyChartLine = 64;
+  static constexpr size_t kPictureKindLines = 65;
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;

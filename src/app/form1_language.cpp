@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/form1.h"
+#include "base/added_captions.h"
 #include "settings/language_file.h"
 
 namespace kaldren {
@@ -121,6 +122,10 @@ void TForm1::applyLanguage(const std::string& lan) {
   for (CheckBox* c : {&o.CheckBox4, &o.CheckBox5}) c->setCaption(L[41]);
   o.CheckBox9.setCaption(L[48]);
   Form5->setCaption(plain(L[53]));
+
+  // Added commands.
+  CopyChartAction.setCaption(addedCaption(L.all(), kCopyChartLine, "Copy chart"));
+  SaveDialog1.filter = pictureFilter(L.all());
 }
 
 }  // namespace kaldren

@@ -3,6 +3,7 @@
 // the file system, a blocking sleep and the settings store. The Qt program supplies
 // real ones; tests supply scripted ones and read back what was shown.
 #include <string>
+#include <vector>
 
 namespace kaldren::model {
 
@@ -74,18 +75,32 @@ class FileSystem {
   virtual std::string absolutePath(const std::string& path) { return path; }
 };
 
+// The kinds of picture file the charts are saved as.
+enum class PictureFormat { Bmp, Png, Svg, Pdf };
+
 // Pictures and paper of a chart as the screen shows it.
 class ChartOutput {
  public:
   virtual ~ChartOutput() = default;
-  // Draws `chart` in its on-screen state and size on white and writes it to `path` as a
-  // Windows bitmap, replacing a file there; throws kaldren::Error on failure.
-  virtual void saveBitmap(Chart& chart, const std::string& path) = 0;
+  // The file bytes of one picture of `charts` in their on-screen state and size, on
+  // white, each where it stands relative to the others (a stack of charts comes out
+  // stacked as on screen); throws kaldren::Error when it cannot be made.
+  virtual std::string picture(const std::vector<Chart*>& charts, PictureFormat format) = 0;
   // Prints `chart` as one landscape page on the default printer, stretched to the
   // printable page less `marginPercent` of its size on each side, in a job titled
   // `jobTitle`; the printer's orientation is put back afterwards, also on failure.
   // Throws kaldren::Error when there is no printer or printing fails.
   virtual void print(Chart& chart, int marginPercent, const std::string& jobTitle) = 0;
+};
+
+// The desktop's clipboard.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Puts a picture on the clipboard, given as the bytes of a PNG file (as
+  // ChartOutput::picture makes them), in place of what it held; throws kaldren::Error
+  // when the bytes are no picture.
+  virtual void setPicture(const std::string& png) = 0;
 };
 
 // Everything a window needs from outside, passed in once.
@@ -98,6 +113,8 @@ struct Services {
   SettingsStore* settings = nullptr;
   Shell* shell = nullptr;
   ChartOutput* charts = nullptr;
+  // None: nothing can be copied.
+  Clipboard* clipboard = nullptr;
 };
 
 }  // namespace kaldren::model

@@ -27,6 +27,9 @@ class ChartPage {
   virtual void clearPage() = 0;
   // The chart pictures and printing take.
   virtual model::Chart& mainChart() = 0;
+  // The charts one picture of the page shows (a copied or saved picture): the main
+  // chart unless the page has several that belong together.
+  virtual std::vector<model::Chart*> pictureCharts() { return {&mainChart()}; }
   // What rebuilds the page's construction from a project file, and its rebuilding.
   virtual std::vector<std::string> record() const = 0;
   virtual void replay(const std::vector<std::string>& records) = 0;

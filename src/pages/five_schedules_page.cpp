@@ -42,6 +42,10 @@ void FiveSchedulesPage::configure() {
     c.setBottomAxis(bottom);
     // Chart k draws only into series k, so each chart has a colour of its own.
     for (int s = 0; s < 6; ++s) c.addSeries("LineSeries" + std::to_string(2 + 6 * k + s), six[s]);
+    // Zoomed and panned along the time axis, all five together.
+    c.setAllowZoom(true);
+    c.setAllowPan(true);
+    stack.add(c);
   }
   RadioButton9.setChecked(true);
   Button9.setEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "analysis/five_schedules.h"
 #include "model/chart.h"
+#include "model/chart_link.h"
 #include "model/control.h"
 #include "model/form.h"
 #include "model/timer.h"
@@ -56,6 +57,9 @@ class FiveSchedulesPage final : public ChartPage {
   model::Chart Chart8{&TabSheet5, "Chart8"};
   model::Timer Timer4;
   model::Timer Timer5;
+  // The five charts over one time axis: a horizontal zoom or pan of one shows on all,
+  // the vertical ranges stay; Construct shows every chart whole again.
+  model::ChartLink stack;
 
   // Handlers.
   void Button9Click();
@@ -101,6 +105,11 @@ class FiveSchedulesPage final : public ChartPage {
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   void clearPage() override {}  // the charts keep what they show until the next Construct
   model::Chart& mainChart() override { return Chart4; }
+  // The stack of five, as one picture.
+  std::vector<model::Chart*> pictureCharts() override {
+    const auto five = charts();
+    return {five.begin(), five.end()};
+  }
   std::vector<std::string> record() const override { return {}; }
   void replay(const std::vector<std::string>&) override {}
   void setCaptions(const std::vector<std::string>& lines) override;

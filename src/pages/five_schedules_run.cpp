@@ -46,6 +46,8 @@ void FiveSchedulesPage::Button9Click() {
   lockChoices();
   clearCurves();
   g5abort();
+  // New curves are shown whole: a zoom of the last ones does not carry over.
+  stack.undoZoom();
   st().ExtractFailed = false;
   run_ = Run{};
 

@@ -4,10 +4,16 @@
 #include <qwt_plot_renderer.h>
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSvgGenerator>
+#include <algorithm>
 
 #include "base/error.h"
 #include "data/file_write.h"
@@ -43,6 +49,100 @@ QImage renderChart(QwtPlot& plot) {
   return image;
 }
 
+namespace {
+
+// Where each plot stands in the picture, and the picture's size: the plots' places in
+// their parent, moved so that the topmost and leftmost touch the picture's edges.
+struct Placement {
+  std::vector<QRect> places;
+  QSize size;
+};
+
+Placement place(const std::vector<QwtPlot*>& plots) {
+  Placement p;
+  QRect all;
+  for (QwtPlot* plot : plots) {
+    const QRect r(plot->pos(), plot->size());
+    p.places.push_back(r);
+    all = all.isNull() ? r : all.united(r);
+  }
+  for (QRect& r : p.places) r.translate(-all.topLeft());
+  p.size = all.size().expandedTo(QSize(1, 1));
+  return p;
+}
+
+void paintPlaced(const std::vector<QwtPlot*>& plots, const Placement& p, QPainter& painter) {
+  painter.fillRect(QRect(QPoint(0, 0), p.size), Qt::white);
+  for (size_t i = 0; i < plots.size(); ++i) paintChart(*plots[i], painter, QRectF(p.places[i]));
+}
+
+}  // namespace
+
+QImage renderCharts(const std::vector<QwtPlot*>& plots) {
+  const Placement p = place(plots);
+  QImage image(p.size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paintPlaced(plots, p, painter);
+  return image;
+}
+
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  switch (format) {
+    case model::PictureFormat::Bmp:
+    case model::PictureFormat::Png:
+      if (!renderCharts(plots).save(&buffer, format == model::PictureFormat::Bmp ? "BMP" : "PNG"))
+        return {};
+      break;
+    case model::PictureFormat::Svg: {
+      const Placement p = place(plots);
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      // A pixel of the screen is a CSS pixel (96 per inch): a browser shows the drawing
+      // at the chart's on-screen size.
+      svg.setResolution(96);
+      svg.setSize(p.size);
+      svg.setViewBox(QRect(QPoint(0, 0), p.size));
+      QPainter painter;
+      if (!painter.begin(&svg)) return {};
+      paintPlaced(plots, p, painter);
+      painter.end();
+      break;
+    }
+    case model::PictureFormat::Pdf: {
+      // One page of the picture's size: a pixel of the screen is a pixel at 96 dots per
+      // inch, so the page measures what the chart measures on a usual screen.
+      const Placement p = place(plots);
+      constexpr int kDpi = 96;
+      QPdfWriter pdf(&buffer);
+      pdf.setResolution(kDpi);
+      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+      pdf.setPageSize(QPageSize(QSizeF(p.size.width() * 72.0 / kDpi, p.size.height() * 72.0 / kDpi),
+                                QPageSize::Point, QString(), QPageSize::ExactMatch));
+      QPainter painter;
+      if (!painter.begin(&pdf)) return {};
+      paintPlaced(plots, p, painter);
+      painter.end();
+      break;
+    }
+  }
+  buffer.close();
+  return bytes;
+}
+
+void QtClipboard::setPicture(const std::string& png) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                          "PNG"))
+    throw Error("The picture could not be put on the clipboard: it is not a PNG image.");
+  QClipboard* board = QGuiApplication::clipboard();
+  if (!board) throw Error("There is no clipboard to put the picture on.");
+  board->setImage(image);
+}
+
 QtChartOutput::QtChartOutput() = default;
 QtChartOutput::~QtChartOutput() = default;
 
@@ -70,14 +170,19 @@ QwtPlot& QtChartOutput::plotOf(const model::Chart& chart) const {
   return *plot;
 }
 
+std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
+                                   model::PictureFormat format) {
+  std::vector<QwtPlot*> plots;
+  for (model::Chart* c : charts) plots.push_back(&plotOf(*c));
+  if (plots.empty()) throw Error("There is no chart to make a picture of.");
+  const QByteArray bytes = chartsPicture(plots, format);
+  if (bytes.isEmpty())
+    throw Error("The picture of \"" + charts.front()->name() + "\" could not be made.");
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 void QtChartOutput::saveBitmap(model::Chart& chart, const std::string& path) {
-  const QImage image = renderChart(plotOf(chart));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "BMP"))
-    throw Error("Cannot write file \"" + path + "\". The picture could not be made.");
-  writeFileReplacing(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  writeFileReplacing(path, picture({&chart}, model::PictureFormat::Bmp));
 }
 
 void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::string& jobTitle) {

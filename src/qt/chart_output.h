@@ -1,12 +1,14 @@
 #pragma once
 // Pictures and prints of a chart as the screen shows it: QwtPlotRenderer draws the plot
 // (its zoom, curves, legend and axes) on white, and the captions placed inside the chart
-// are drawn where they stand. Pictures are Windows bitmaps; prints go to the default
-// printer (or a PDF file) in landscape, stretched to the page.
+// are drawn where they stand. Pictures are Windows bitmaps, PNG images, SVG drawings or
+// one-page PDF documents of the charts' on-screen size; prints go to the default printer
+// (or a PDF file) in landscape, stretched to the page.
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/services.h"
 
@@ -21,6 +23,17 @@ namespace kaldren::qt {
 QImage renderChart(QwtPlot& plot);
 // The chart drawn into `target`, stretched to it in both directions.
 void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target);
+// The plots in one picture, each where it stands relative to the others (their places
+// in their common parent), at their on-screen sizes, on white.
+QImage renderCharts(const std::vector<QwtPlot*>& plots);
+// The file bytes of that picture in `format`.
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format);
+
+// The real clipboard: the picture goes on it as an image.
+class QtClipboard : public model::Clipboard {
+ public:
+  void setPicture(const std::string& png) override;
+};
 
 class QtChartOutput : public model::ChartOutput {
  public:
@@ -38,7 +51,10 @@ class QtChartOutput : public model::ChartOutput {
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
-  void saveBitmap(model::Chart& chart, const std::string& path) override;
+  std::string picture(const std::vector<model::Chart*>& charts,
+                      model::PictureFormat format) override;
+  // The chart as a Windows bitmap at `path`, replacing a file there only once written.
+  void saveBitmap(model::Chart& chart, const std::string& path);
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 
  private:

@@ -37,6 +37,30 @@ bool ChartZoomer::restoreBase(bool glide) {
   return off;
 }
 
+void ChartZoomer::zoom(const QRectF& rect) {
+  if (!horizontalOnly_) {
+    QwtPlotZoomer::zoom(rect);
+    return;
+  }
+  const QRectF base = zoomBase();
+  QwtPlotZoomer::zoom(
+      QRectF(QPointF(rect.left(), base.top()), QPointF(rect.right(), base.bottom())));
+}
+
+void ChartZoomer::showHorizontal(double min, double max, bool glide) {
+  const QRectF base = zoomBase();
+  QStack<QRectF> stack;
+  stack.push(base);
+  stack.push(QRectF(QPointF(min, base.top()), QPointF(max, base.bottom())));
+  quiet_ = true;
+  immediate_ = !glide;
+  setZoomStack(stack, 1);
+  // The same stretch may already stand on the stack while the view is panned off it.
+  if (scaleRect() != zoomRect() && !animating_) rescale();
+  immediate_ = false;
+  quiet_ = false;
+}
+
 void ChartZoomer::rescale() {
   if (!plot()) return;
   if (immediate_ || steps_ <= 1) {

@@ -25,6 +25,18 @@ class ChartZoomer : public QwtPlotZoomer {
   // The view differs from the zoom base (zoomed in or panned).
   bool offBase() const;
 
+  // Zooms change the horizontal axis only: a dragged rectangle keeps the base's
+  // vertical range.
+  void setHorizontalOnly(bool on) { horizontalOnly_ = on; }
+  bool horizontalOnly() const { return horizontalOnly_; }
+  // Shows [min, max] of the horizontal axis over the base's vertical range as the one
+  // zoom over the base, without signalling it (another chart's zoom, followed); glides
+  // when `glide` and steps are set.
+  void showHorizontal(double min, double max, bool glide);
+
+  using QwtPlotZoomer::zoom;
+  void zoom(const QRectF& rect) override;
+
   // Steps of the glide; 0 or 1 jumps.
   void setAnimationSteps(int steps) { steps_ = steps; }
   int animationSteps() const { return steps_; }
@@ -53,6 +65,7 @@ class ChartZoomer : public QwtPlotZoomer {
   void showRect(const QRectF& r);
 
   bool quiet_ = false;
+  bool horizontalOnly_ = false;
   bool immediate_ = false;
   int steps_ = 0;
   bool animating_ = false;

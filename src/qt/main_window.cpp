@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "qt/chart_binder.h"
+#include "qt/chart_link_binder.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
 #include "qt/timer_binder.h"
@@ -63,6 +64,25 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     connect(chart, &QWidget::customContextMenuRequested, chartMenu_,
             [this, chart](const QPoint& at) { chartMenu_->popup(chart->mapToGlobal(at)); });
   }
+
+  // The other pages' charts have a menu of their own with "Copy chart".
+  std::vector<model::Chart*> others = {&form.phase.Chart2, &form.pseudoPhase.Chart3};
+  for (model::Chart* c : form.fiveSchedules.charts()) others.push_back(c);
+  for (model::Chart* c : others) {
+    QWidget* chart = widgets_->widget(*c);
+    if (!chart) continue;
+    auto* menu = new QMenu(chart);
+    menu->setObjectName(QStringLiteral("ChartPopupMenu"));
+    actions_->fillMenu(menu, form.ChartPopupMenu);
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chart, &QWidget::customContextMenuRequested, menu,
+            [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
+  }
+
+  // The five stacked charts line up and zoom together.
+  new ChartLinkBinder(
+      form.fiveSchedules.stack,
+      [this](model::Chart& c) { return widgets_->widgetAs<ChartPlot>(c); }, this);
 
   for (model::Timer* t : {&form.schedule.Timer1, &form.phase.Timer2, &form.pseudoPhase.Timer3,
                           &form.fiveSchedules.Timer4, &form.fiveSchedules.Timer5})

@@ -24,6 +24,7 @@ struct PlatformServices {
   // The user's settings file, where the environment says when the program starts.
   RegFileStore settings{userSettingsPath()};
   QtChartOutput charts;
+  QtClipboard clipboard;
 
   // Services for the logic.
   model::Services services() {
@@ -35,6 +36,7 @@ struct PlatformServices {
     s.files = &files;
     s.settings = &settings;
     s.charts = &charts;
+    s.clipboard = &clipboard;
     return s;
   }
   // Message boxes, dialogs and modal windows stand over `w`.

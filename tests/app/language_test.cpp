@@ -368,6 +368,34 @@ TEST_F(LanguageTest, SwitchingBothWaysReadsEachFile) {
   EXPECT_EQ(f->Form5->caption(), "Management window");
 }
 
+TEST_F(LanguageTest, CopyChartAndThePictureKindsFollowTheLanguage) {
+  const std::string english =
+      "bitmap file(*.bmp)|*.bmp|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg|"
+      "PDF document(*.pdf)|*.pdf";
+  allowSwitching("Eng");
+  f->Form4->RadioButton4.click();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(f->CopyChartAction.caption(), "Копировать график");
+  EXPECT_EQ(f->SaveDialog1.filter,
+            "bitmap file(*.bmp)|*.bmp|Рисунок PNG(*.png)|*.png|Рисунок SVG(*.svg)|*.svg|"
+            "Документ PDF(*.pdf)|*.pdf");
+  f->Form4->RadioButton3.click();
+  EXPECT_EQ(f->CopyChartAction.caption(), "Copy chart");
+  EXPECT_EQ(f->SaveDialog1.filter, english);
+
+  // A file of the first 54 lines only: the English texts.
+  std::string older = shipped("Rus.ln");
+  size_t at = 0;
+  for (size_t i = 0; i < kLanguageLines && at != std::string::npos; ++i)
+    at = older.find("\r\n", at) + 2;
+  h.files.files[kRusPath] = older.substr(0, at);
+  f->Form4->RadioButton4.click();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(f->schedule.consGraph.caption(), "Построить");
+  EXPECT_EQ(f->CopyChartAction.caption(), "Copy chart");
+  EXPECT_EQ(f->SaveDialog1.filter, english);
+}
+
 TEST_F(LanguageTest, SelectingTheLanguageShowingReadsNothing) {
   struct Case {
     const char* language;

@@ -87,7 +87,7 @@ TEST(MainWindow, MenusToolBarAndPopup) {
   EXPECT_EQ(names(f.MainMenu1[4].items),
             (std::vector<std::string>{"KALDREN system help", "&About"}));
   EXPECT_EQ(names(f.PopupMenu1),
-            (std::vector<std::string>{"Undo", "Redo", "Clear", "Abort", "Stop"}));
+            (std::vector<std::string>{"Undo", "Redo", "Clear", "Abort", "Stop", "Copy chart"}));
 
   std::vector<std::string> tools;
   for (const auto& b : f.ToolBar1)

@@ -105,7 +105,8 @@ TEST_F(Project, TheDialogsOfTheCommands) {
   EXPECT_EQ(f->OpenDialog2.title, "Open project");
   EXPECT_EQ(f->OpenDialog2.filter, "KALDREN system project(*.ksp)|*.ksp");
   EXPECT_EQ(f->SaveDialog1.title, "Save");
-  EXPECT_EQ(f->SaveDialog1.filter, "bitmap file(*.bmp)|*.bmp");
+  // The bitmap first, as the default; PNG, SVG and PDF after it.
+  EXPECT_EQ(f->SaveDialog1.filter.rfind("bitmap file(*.bmp)|*.bmp|", 0), 0u);
   EXPECT_EQ(f->SaveDialog1.defaultExt, "");
   EXPECT_FALSE(f->SaveDialog1.confirmOverwrite);
 }

@@ -1,20 +1,27 @@
 // The "5 Schedules" page in the real window: three columns chosen through the widgets,
-// animated to their end, then looked at in a screenshot.
+// animated to their end, then looked at in a screenshot; five columns whose charts line
+// up whatever their labels and zoom, pan and unzoom together by mouse.
 #include <gtest/gtest.h>
+#include <qwt_scale_div.h>  // after the compat header
 
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <array>
 
 #include "gui_app.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_qwt_compat.h"  // before any Qwt header
+#include "qt/chart_zoomer.h"
 #include "qt/startup_host.h"
 
 namespace kaldren::qt {
@@ -131,6 +138,131 @@ TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
   const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
   QDir().mkpath(dir);
   EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_three_columns.png"));
+}
+
+TEST(FiveSchedulesWindow, FiveChartsLineUpAndZoomTogether) {
+  guiApp();
+  QTemporaryDir config, data;
+  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+  qputenv("KALDREN_SPLASH_MS", "0");
+  const QString sample = data.path() + "/engine_test.ksdb";
+  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
+
+  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
+  kaldren::testing::openMainWindow(host);
+  FiveSchedulesPage& page = host.form()->fiveSchedules;
+  WidgetTree& w = host.window()->widgets();
+  QTabWidget* tabs = host.window()->pages();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(4);
+  QApplication::processEvents();
+
+  // A column in every chart (the sample has four: Temperature twice), drawn raw at the
+  // fastest rate to the end.
+  for (int k = 0; k < kFiveCharts; ++k) page.pickers()[k]->setItemIndex(k < 4 ? k + 1 : 2);
+  page.RadioButton8.click();
+  page.TrackBar4.setPosition(1);
+  page.Button9.click();
+  QElapsedTimer clock;
+  clock.start();
+  while (page.Timer4.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_FALSE(page.Timer4.enabled()) << "the run did not end";
+
+  // Value labels on three of the left axes, of three widths (none, "-0.5", "-1000").
+  for (int k : {0, 2, 3}) {
+    model::Chart& c = *page.charts()[k];
+    model::Axis left = c.leftAxis();
+    left.labels = true;
+    if (k == 3) {
+      left.min = -1020;
+      left.max = 1020;
+    }
+    c.setLeftAxis(left);
+  }
+  QTest::qWait(100);
+
+  std::array<ChartPlot*, kFiveCharts> plots{};
+  for (int k = 0; k < kFiveCharts; ++k) {
+    plots[k] = qobject_cast<ChartPlot*>(w.widget(*page.charts()[k]));
+    ASSERT_NE(plots[k], nullptr);
+  }
+  QWidget* sheet = tabs->currentWidget();
+  auto canvasLeft = [&](int k) { return plots[k]->canvas()->mapTo(sheet, QPoint(0, 0)).x(); };
+  auto range = [&](int k, int axis) {
+    plots[k]->updateAxes();
+    return plots[k]->axisScaleDiv(axis).interval();
+  };
+  auto settle = [&] {
+    QElapsedTimer t;
+    t.start();
+    do {
+      QTest::qWait(20);
+    } while (t.elapsed() < 3000 && std::any_of(plots.begin(), plots.end(), [](ChartPlot* p) {
+               return p->zoomer()->animating();
+             }));
+    QTest::qWait(50);
+  };
+  auto drag = [&](int k, QPoint from, QPoint to, Qt::MouseButton button) {
+    QWidget* canvas = plots[k]->canvas();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+      QMouseEvent e(type, at, canvas->mapToGlobal(at), b, held, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &e);
+    };
+    send(QEvent::MouseButtonPress, from, button, button);
+    for (int i = 1; i <= 4; ++i)
+      send(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, button);
+    send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    settle();
+  };
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  auto allAligned = [&] {
+    for (int k = 1; k < kFiveCharts; ++k) EXPECT_EQ(canvasLeft(k), canvasLeft(0)) << k;
+  };
+
+  allAligned();
+  EXPECT_GT(canvasLeft(0), plots[0]->mapTo(sheet, QPoint(0, 0)).x() + 20) << "room for labels";
+  EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_aligned.png"));
+  std::array<QwtInterval, kFiveCharts> heights, wholes;
+  for (int k = 0; k < kFiveCharts; ++k) {
+    heights[k] = range(k, QwtPlot::yLeft);
+    wholes[k] = range(k, QwtPlot::xBottom);
+  }
+  const QwtInterval whole = wholes[0];
+
+  // A rectangle dragged on the middle chart: all five show its stretch of time.
+  const int cw = plots[2]->canvas()->width(), ch = plots[2]->canvas()->height();
+  drag(2, {cw / 5, ch / 4}, {cw / 2, ch * 3 / 4}, Qt::LeftButton);
+  const QwtInterval zoomed = range(2, QwtPlot::xBottom);
+  EXPECT_LT(zoomed.width(), whole.width() / 2);
+  for (int k = 0; k < kFiveCharts; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(range(k, QwtPlot::xBottom), zoomed);
+    EXPECT_EQ(range(k, QwtPlot::yLeft), heights[k]);
+    EXPECT_TRUE(page.charts()[k]->zoomed());
+  }
+  allAligned();
+  EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_zoomed_together.png"));
+
+  // Panned by the middle button on the last one: all follow.
+  drag(4, {cw / 2, ch / 2}, {cw / 4, ch / 3}, Qt::MiddleButton);
+  const QwtInterval panned = range(4, QwtPlot::xBottom);
+  EXPECT_GT(panned.minValue(), zoomed.minValue());
+  for (int k = 0; k < kFiveCharts; ++k) EXPECT_EQ(range(k, QwtPlot::xBottom), panned) << k;
+  EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_panned_together.png"));
+
+  // Escape on the first takes the zoom back on every chart.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(plots[0]->canvas(), &esc);
+  settle();
+  for (int k = 0; k < kFiveCharts; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(range(k, QwtPlot::xBottom), wholes[k]);
+    EXPECT_FALSE(plots[k]->zoomer()->offBase());
+    EXPECT_FALSE(page.charts()[k]->zoomed());
+    EXPECT_EQ(range(k, QwtPlot::yLeft), heights[k]);
+  }
+  EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_unzoomed.png"));
 }
 
 }  // namespace

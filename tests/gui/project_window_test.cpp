@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +108,18 @@ ModalScript::Step saveAs(const QString& name) {
 }
 
 // Reads a message box's text into `said` and closes it.
+// The same, with the dialog's filter number `filter` (1 first) chosen.
+ModalScript::Step saveAsKind(const QString& name, int filter) {
+  return [name, filter](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (!dialog) return false;
+    const QStringList filters = dialog->nameFilters();
+    EXPECT_GE(filters.size(), filter);
+    if (filters.size() >= filter) dialog->selectNameFilter(filters[filter - 1]);
+    return saveAs(name)(w);
+  };
+}
+
 ModalScript::Step message(QString& said) {
   return [&said](QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
@@ -165,16 +182,94 @@ TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
   QFile::remove(shots + "/example_phase.pdf");
   QFile::copy(data.path() + "/phase.pdf", shots + "/example_phase.pdf");
 
-  // "5 Schedules" has no chart to save: the dialog, then a message, and no file.
+  // "5 Schedules": its five charts as one picture, stacked as shown.
   w->pages()->setCurrentIndex(4);
   QTest::qWait(50);
-  QString said;
   script.then(saveAs(data.path() + "/five"));
+  form.SaveToBitmapAction.userExecute();
+  const QImage five(data.path() + "/five-5 Schedules.bmp", "BMP");
+  ASSERT_FALSE(five.isNull());
+  QRect stacked;
+  for (model::Chart* c : form.fiveSchedules.charts())
+    stacked = stacked.united(w->widgets().widget(*c)->geometry());
+  EXPECT_EQ(five.size(), stacked.size());
+
+  // "Data Base" has no chart to save: the dialog, then a message, and no file.
+  w->pages()->setCurrentIndex(0);
+  QTest::qWait(50);
+  QString said;
+  script.then(saveAs(data.path() + "/table"));
   script.then(message(said));
   form.SaveToBitmapAction.userExecute();
   EXPECT_TRUE(said.contains("nothing was written")) << said.toStdString();
-  EXPECT_FALSE(QFile::exists(data.path() + "/five.bmp"));
+  EXPECT_FALSE(QFile::exists(data.path() + "/table.bmp"));
   EXPECT_TRUE(script.done());
+}
+
+// The picture kinds as the user picks them in the dialog, read back by what reads each
+// kind; "Copy chart" from a chart's own pop-up menu.
+TEST_F(ProjectWindowTest, PicturesOfEveryKindAndTheClipboard) {
+  QtStartupHost host(*qApp, {project.toStdString()}, '.');
+  openMainWindow(host);
+  MainWindow* w = host.window();
+  TForm1& form = *host.form();
+  ASSERT_NE(w, nullptr);
+  QTest::qWait(100);
+  const QSize chart = w->widgets().widget(form.schedule.Chart1)->size();
+  const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(shots);
+  const QString name = data.path() + "/run1";
+  ModalScript script;
+
+  script.then(saveAsKind(name, 2));
+  form.SaveToBitmapAction.userExecute();
+  const QImage png(name + ".png", "PNG");
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(png.size(), chart);
+  EXPECT_FALSE(QFile::exists(name + ".bmp"));
+
+  script.then(saveAsKind(name, 3));
+  form.SaveToBitmapAction.userExecute();
+  QSvgRenderer svg(name + ".svg");
+  ASSERT_TRUE(svg.isValid());
+  EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(chart)));
+
+  script.then(saveAsKind(name, 4));
+  form.SaveToBitmapAction.userExecute();
+  QProcess info;
+  info.start("pdfinfo", {name + ".pdf"});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString said = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(said.contains(QRegularExpression("Pages:\\s+1\\b"))) << said.toStdString();
+  QProcess page;
+  page.start("pdftoppm", {"-png", "-r", "96", "-singlefile", name + ".pdf", name + "-page"});
+  ASSERT_TRUE(page.waitForFinished(20000));
+  const QImage drawn(name + "-page.png", "PNG");
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_NEAR(drawn.width(), chart.width(), 1);
+  EXPECT_NEAR(drawn.height(), chart.height(), 1);
+  for (const char* kind : {".png", ".svg", ".pdf"}) {
+    QFile::remove(shots + "/window_picture" + kind);
+    QFile::copy(name + kind, shots + "/window_picture" + kind);
+  }
+  QFile::remove(shots + "/window_picture_pdf_page.png");
+  QFile::copy(name + "-page.png", shots + "/window_picture_pdf_page.png");
+  EXPECT_TRUE(script.done());
+
+  // "Copy chart" from the pop-up menu of the phase portrait.
+  w->pages()->setCurrentIndex(2);
+  QTest::qWait(50);
+  QWidget* phase = w->widgets().widget(form.phase.Chart2);
+  auto* menu = phase->findChild<QMenu*>(QStringLiteral("ChartPopupMenu"));
+  ASSERT_NE(menu, nullptr);
+  QApplication::clipboard()->clear();
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), "Copy chart");
+  menu->actions()[0]->trigger();
+  QTest::qWait(50);
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), phase->size());
+  copied.save(shots + "/window_copied_phase.png");
 }
 
 }  // namespace

@@ -461,8 +461,10 @@ TEST_F(FiveSchedules, TheChartsLook) {
     EXPECT_TRUE(c.leftAxis().gridDashed);
     EXPECT_EQ(c.leftAxis().gridColor, model::colors::GridGray);
     EXPECT_FALSE(c.bottomAxis().grid);
-    EXPECT_FALSE(c.allowZoom());
-    EXPECT_FALSE(c.allowPan());
+    // Zoomed and panned together, along the time axis (the link's own tests).
+    EXPECT_TRUE(c.allowZoom());
+    EXPECT_TRUE(c.allowPan());
+    EXPECT_TRUE(page().stack.contains(c));
     EXPECT_FALSE(c.legendVisible());
   }
   EXPECT_EQ(page().Label20.fontPixels(), 19);

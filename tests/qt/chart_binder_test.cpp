@@ -121,12 +121,13 @@ const ChartCase kCharts[] = {
     {"Chart10", [](TForm1& f) -> model::Chart& { return f.pseudoPhase.Chart10; }, -1.01, 1.01, 0,
      1,  //
      true, true, false, false, true, false, false, false, false},
+    // The five stacked charts zoom and pan together along the time axis.
     {"Chart4", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart4; }, -1.02, 1.02, 0,
      1,  //
-     true, true, false, false, true, true, false, false, false},
+     true, true, false, false, true, true, false, true, true},
     {"Chart8", [](TForm1& f) -> model::Chart& { return f.fiveSchedules.Chart8; }, -1.02, 1.02, 0,
      1,  //
-     true, true, false, false, true, true, false, false, false},
+     true, true, false, false, true, true, false, true, true},
 };
 
 TEST_F(ChartBinderTest, EveryChartOfTheWindowAsConfigured) {

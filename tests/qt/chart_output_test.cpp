@@ -1,18 +1,25 @@
 // Pictures and prints of the real plots: a bitmap of the chart's on-screen size on
 // white with its curves, zoomed as shown, an empty portrait with its centre cross; a
 // landscape PDF page titled with the chart's name, and the printer's orientation put
-// back also when printing fails.
+// back also when printing fails. PNG, SVG and PDF pictures of the same size, the five
+// stacked charts as one picture, and the picture on the clipboard.
 #include "qt/chart_output.h"
 
 #include <gtest/gtest.h>
 #include <qwt_plot.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <cmath>
 #include <memory>
@@ -190,6 +197,134 @@ TEST_F(ChartOutputTest, AnUnwritablePictureIsRefused) {
     EXPECT_EQ(std::string(e.what()),
               "Cannot write file \"" + path + "\". No such file or directory");
   }
+}
+
+// The bytes of a picture in each kind, read back by what reads that kind: its size is
+// the chart's on-screen size, and the curve is in it.
+TEST_F(ChartOutputTest, EveryKindHasTheChartsSizeAndCurve) {
+  model::Chart& chart = h.form->schedule.Chart1;
+  const QSize size = plotOf(chart)->size();
+  struct Case {
+    model::PictureFormat format;
+    const char* name;
+  };
+  const Case cases[] = {{model::PictureFormat::Bmp, "kind.bmp"},
+                        {model::PictureFormat::Png, "kind.png"},
+                        {model::PictureFormat::Svg, "kind.svg"},
+                        {model::PictureFormat::Pdf, "kind.pdf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = out.picture({&chart}, c.format);
+    const QByteArray data(bytes.data(), static_cast<int>(bytes.size()));
+    const std::string path = dir.write(c.name, bytes);
+    keep(path, (std::string("picture_") + c.name).c_str());
+    QImage image;
+    switch (c.format) {
+      case model::PictureFormat::Bmp:
+      case model::PictureFormat::Png:
+        ASSERT_TRUE(
+            image.loadFromData(data, c.format == model::PictureFormat::Png ? "PNG" : "BMP"));
+        break;
+      case model::PictureFormat::Svg: {
+        QSvgRenderer svg(data);
+        ASSERT_TRUE(svg.isValid());
+        EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(size)));
+        image = QImage(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        svg.render(&painter);
+        break;
+      }
+      case model::PictureFormat::Pdf: {
+        ASSERT_TRUE(data.startsWith("%PDF"));
+        // Poppler reads it: one page, drawn at 96 dots per inch it is the chart's size.
+        QProcess info;
+        info.start("pdfinfo", {QString::fromStdString(path)});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\b"))) << text.toStdString();
+        const std::string png = dir.file("pdfpage");
+        QProcess toPng;
+        toPng.start("pdftoppm", {"-png", "-r", "96", "-singlefile", QString::fromStdString(path),
+                                 QString::fromStdString(png)});
+        ASSERT_TRUE(toPng.waitForFinished(20000));
+        ASSERT_EQ(toPng.exitCode(), 0);
+        ASSERT_TRUE(image.load(QString::fromStdString(png + ".png")));
+        keep(png + ".png", "picture_kind_pdf_page.png");
+        break;
+      }
+    }
+    // Poppler rounds the page to whole pixels.
+    EXPECT_NEAR(image.width(), size.width(), 1);
+    EXPECT_NEAR(image.height(), size.height(), 1);
+    int reddish = 0;  // a vector curve's pixels are smoothed at its edges
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110) ++reddish;
+      }
+    EXPECT_GT(reddish, 50) << "the curve";
+  }
+}
+
+// The five stacked charts come out as one picture, each where it stands on screen.
+TEST_F(ChartOutputTest, TheFiveChartsMakeOnePictureStackedAsShown) {
+  FiveSchedulesPage& five = h.form->fiveSchedules;
+  window->pages()->setCurrentIndex(4);
+  QCoreApplication::processEvents();
+  five.ComboBox6.setItemIndex(1);
+  five.RadioButton8.click();
+  five.Button9.click();
+  while (five.running()) five.Timer4.fire();
+  QCoreApplication::processEvents();
+  const auto charts = five.charts();
+  QRect all;
+  for (model::Chart* c : charts) all = all.united(plotOf(*c)->geometry());
+  QImage image;
+  const std::string bytes = out.picture({charts.begin(), charts.end()}, model::PictureFormat::Png);
+  ASSERT_TRUE(image.loadFromData(QByteArray(bytes.data(), static_cast<int>(bytes.size())), "PNG"));
+  image.save(QStringLiteral(KALDREN_BINARY_DIR "/screenshots/picture_five_stacked.png"));
+  EXPECT_EQ(image.size(), all.size());
+  // The second chart's orange curve lies in its own band, below the first chart.
+  const QRect second = plotOf(*charts[1])->geometry().translated(-all.topLeft());
+  int inBand = 0, outside = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 128, 0) & 0xFFFFFF))
+        ++(second.contains(x, y) ? inBand : outside);
+  EXPECT_GT(inBand, 50);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ChartOutputTest, TheClipboardGetsThePicture) {
+  model::Chart& chart = h.form->phase.Chart2;
+  QtClipboard clipboard;
+  clipboard.setPicture(out.picture({&chart}, model::PictureFormat::Png));
+  const QImage onBoard = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(onBoard.size(), plotOf(chart)->size());
+  // What is no PNG never reaches the clipboard.
+  try {
+    clipboard.setPicture("not a picture");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The picture could not be put on the clipboard: it is not a PNG image.");
+  }
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), plotOf(chart)->size());
+}
+
+// "Copy chart" of the window, through the real services, on the five charts' page.
+TEST_F(ChartOutputTest, CopyChartOfTheFivePagePutsTheStackOnTheClipboard) {
+  QtClipboard clipboard;
+  h.services.charts = &out;
+  h.services.clipboard = &clipboard;
+  window->pages()->setCurrentIndex(4);
+  QCoreApplication::processEvents();
+  h.form->CopyChartAction.userExecute();
+  EXPECT_TRUE(h.messages.errors.empty());
+  QRect all;
+  for (model::Chart* c : h.form->fiveSchedules.charts()) all = all.united(plotOf(*c)->geometry());
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), all.size());
 }
 
 }  // namespace

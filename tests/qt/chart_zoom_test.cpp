@@ -273,7 +273,9 @@ TEST_F(ChartZoomTest, ChartsGlideInTheStepsTheirModelGives) {
 }
 
 TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {
-  // The five stacked charts allow neither zoom nor panning.
+  // A chart that allows neither zoom nor panning.
+  form_->fiveSchedules.Chart4.setAllowZoom(false);
+  form_->fiveSchedules.Chart4.setAllowPan(false);
   auto* five = qobject_cast<ChartPlot*>(qt::bindChart(form_->fiveSchedules.Chart4, &host_));
   five->setGeometry(0, 0, 600, 300);
   five->show();

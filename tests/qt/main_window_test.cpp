@@ -83,7 +83,20 @@ TEST_F(MainWindowTest, OneActionBehindMenuToolBarAndPopup) {
   EXPECT_TRUE(menu("Edit7")->actions().contains(undo));
   ASSERT_NE(window->chartMenu(), nullptr);
   EXPECT_TRUE(window->chartMenu()->actions().contains(undo));
-  EXPECT_EQ(texts(window->chartMenu()), (QStringList{"Undo", "Redo", "Clear", "Abort", "Stop"}));
+  EXPECT_EQ(texts(window->chartMenu()),
+            (QStringList{"Undo", "Redo", "Clear", "Abort", "Stop", "Copy chart"}));
+  // The other pages' charts: a menu with "Copy chart" alone, the same command.
+  QAction* copy = window->actions().action(form().CopyChartAction);
+  for (model::Chart* c : {&form().phase.Chart2, &form().pseudoPhase.Chart3,
+                          &form().fiveSchedules.Chart4, &form().fiveSchedules.Chart8}) {
+    SCOPED_TRACE(c->name());
+    QWidget* chart = window->widgets().widget(*c);
+    ASSERT_NE(chart, nullptr);
+    auto* own = chart->findChild<QMenu*>(QStringLiteral("ChartPopupMenu"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->actions(), QList<QAction*>{copy});
+    EXPECT_EQ(chart->contextMenuPolicy(), Qt::CustomContextMenu);
+  }
 
   int printed = 0;
   form().PrintAction.onExecute = [&] { ++printed; };

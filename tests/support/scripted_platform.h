@@ -113,10 +113,12 @@ struct MemoryFiles : model::FileSystem {
   }
 };
 
-// Pictures and printing recorded: which chart, where, how.
+// Pictures and printing recorded: which charts, in which kind, how. A picture's bytes
+// name its charts and kind ("Chart4+Chart5 as png"), so a test sees where they went.
 struct ScriptedCharts : model::ChartOutput {
   struct Picture {
-    std::string chart, path;
+    std::string charts;  // their names joined by '+'
+    model::PictureFormat format;
   };
   struct Print {
     std::string chart;
@@ -126,7 +128,8 @@ struct ScriptedCharts : model::ChartOutput {
   std::vector<Picture> pictures;
   std::vector<Print> prints;
   std::optional<std::string> failure;  // the platform's error, thrown by the next call
-  void saveBitmap(model::Chart& chart, const std::string& path) override;
+  std::string picture(const std::vector<model::Chart*>& charts,
+                      model::PictureFormat format) override;
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 };
 
@@ -134,10 +137,21 @@ struct ScriptedCharts : model::ChartOutput {
 
 namespace kaldren::testing {
 
-inline void ScriptedCharts::saveBitmap(model::Chart& chart, const std::string& path) {
+inline std::string ScriptedCharts::picture(const std::vector<model::Chart*>& charts,
+                                           model::PictureFormat format) {
   if (failure) throw Error(*failure);
-  pictures.push_back({chart.name(), path});
+  std::string names;
+  for (const model::Chart* c : charts) names += (names.empty() ? "" : "+") + c->name();
+  pictures.push_back({names, format});
+  static const char* const kinds[] = {"bmp", "png", "svg", "pdf"};
+  return names + " as " + kinds[static_cast<int>(format)];
 }
+
+// The clipboard's picture, as the bytes it was given.
+struct ScriptedClipboard : model::Clipboard {
+  std::vector<std::string> pictures;
+  void setPicture(const std::string& png) override { pictures.push_back(png); }
+};
 
 inline void ScriptedCharts::print(model::Chart& chart, int marginPercent,
                                   const std::string& jobTitle) {

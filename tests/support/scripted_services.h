@@ -24,6 +24,7 @@ struct Harness {
   ScriptedShell shell;
   MemorySettings settings;  // no key unless a test gives it one
   ScriptedCharts charts;
+  ScriptedClipboard clipboard;
   model::Services services;
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
@@ -38,6 +39,7 @@ struct Harness {
     context.programDir = kProgramDir;
     services.settings = &settings;
     services.charts = &charts;
+    services.clipboard = &clipboard;
     context.decimalSeparator = decSep;
     context.args = std::move(args);
   }
