@@ -12,7 +12,8 @@
 // Last, the cost of an animation in the program's own main window: a raw column of 65535
 // numbers animated at 1 ms/p for ten seconds, as the process' CPU seconds per wall second
 // (the X server's share is not counted), the ticks run, and how often a thread of the
-// process slept and was woken again (its voluntary context switches).
+// process slept and was woken again (its voluntary context switches); then the same with
+// the two measuring cursors standing on the curve.
 //
 // The portraits the same way: a chart configured as the phase portrait, whose tick
 // appends one point (LSM) or 50 (spline) of a smoothed column against its derivative, or
@@ -31,6 +32,7 @@
 //   replot6_65535_plain ms=<median>   (and _fat, _3d, _fat_3d; the zoom and resize cases)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
+//   cpu_cursors_raw_65535 ...  (the same with the two measuring cursors standing)
 //   phase_lsm_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
 //   phase_lsm_65535_trail200 ... (the same run drawn as a trail of its last 200 points)
 //   replot_phase_65535 ms=<median>
@@ -573,8 +575,9 @@ struct PaintTally : QObject {
 };
 
 // A raw column of `n` numbers animated at 1 ms/p in the program's main window, through
-// its own controls, for `seconds`.
-void windowAnimation(QApplication& app, int n, double seconds) {
+// its own controls, for `seconds`; with `cursors`, the two measuring cursors stand on the
+// curve (behind the run) while it is measured.
+void windowAnimation(QApplication& app, int n, double seconds, bool cursors = false) {
   QTemporaryDir dir;
   qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
   qputenv("KALDREN_SPLASH_MS", "0");
@@ -612,6 +615,16 @@ void windowAnimation(QApplication& app, int n, double seconds) {
     return;
   }
   settle(500);  // past the start of the run
+  const std::string name =
+      std::string(cursors ? "cpu_cursors_raw_" : "cpu_raw_") + std::to_string(n);
+  if (cursors) {
+    f.schedule.cursors().place(0);
+    f.schedule.cursors().place(1);  // the last point drawn so far
+    if (f.schedule.cursors().placed() != 2) {
+      std::fprintf(stderr, "%s: the cursors were not placed\n", name.c_str());
+      return;
+    }
+  }
 
   PaintTally tally;
   app.installEventFilter(&tally);
@@ -632,9 +645,9 @@ void windowAnimation(QApplication& app, int n, double seconds) {
   if (running) f.AbortAction.execute();
   settle(100);
   const double rate = ticks / wall;
-  std::printf("cpu_raw_%d cpu_share=%.4f ticks_per_s=%.1f ratio=%.3f wakeups_per_s=%.1f\n", n,
+  std::printf("%s cpu_share=%.4f ticks_per_s=%.1f ratio=%.3f wakeups_per_s=%.1f\n", name.c_str(),
               cpu / wall, rate, rate / 1000.0, wakeups / wall);
-  std::fprintf(stderr, "  cpu_raw_%d: %.3f CPU s in %.2f s, %d ticks%s\n", n, cpu, wall, ticks,
+  std::fprintf(stderr, "  %s: %.3f CPU s in %.2f s, %d ticks%s\n", name.c_str(), cpu, wall, ticks,
                running ? "" : " (the run ended early)");
   tally.print(wall);
   std::fflush(stdout);
@@ -645,7 +658,7 @@ void windowAnimation(QApplication& app, int n, double seconds) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Groups named on the command line run alone (animation, construct, replot, portrait,
-  // five, cpu); with none named, all of them run.
+  // five, cpu, cursors); with none named, all of them run.
   const QStringList only = app.arguments().mid(1);
   auto runs = [&](const char* group) { return only.isEmpty() || only.contains(group); };
   if (runs("animation") || runs("construct") || runs("replot") || runs("portrait")) {
@@ -674,5 +687,6 @@ int main(int argc, char** argv) {
     five.animation("five_spline_5x1311", 1311, 50);
   }
   if (runs("cpu")) windowAnimation(app, 65535, 10.0);
+  if (runs("cursors")) windowAnimation(app, 65535, 10.0, true);
   return 0;
 }

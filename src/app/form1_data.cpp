@@ -108,14 +108,15 @@ void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extra
 
 void TForm1::readKsdb(const std::string& path) {
   readShown(StringGrid1, table_, [&] {
-    kaldren::readKsdb(decodeText(services_.files->readFile(path)), context_.decimalSeparator,
+    kaldren::readKsdb(decodeText(services_.files->readFile(path), path), context_.decimalSeparator,
                       table_, path);
   });
 }
 
 void TForm1::readTxt(const std::string& path) {
-  readShown(StringGrid1, table_,
-            [&] { kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path); });
+  readShown(StringGrid1, table_, [&] {
+    kaldren::readTxt(decodeText(services_.files->readFile(path), path), table_, path);
+  });
 }
 
 void TForm1::importExcel(const std::string& path) {

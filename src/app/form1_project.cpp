@@ -90,8 +90,8 @@ void TForm1::SaveProjectasActionExecute() {
 
 TForm1::LoadedProject TForm1::loadProject(const std::string& path) {
   LoadedProject p;
-  p.header = readProject(decodeText(services_.files->readFile(path)), context_.decimalSeparator,
-                         p.table, extractFileName(path));
+  p.header = readProject(decodeText(services_.files->readFile(path), extractFileName(path)),
+                         context_.decimalSeparator, p.table, extractFileName(path));
   return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/cursor_pair.h"
 #include "model/form.h"
 
 namespace kaldren::model {
@@ -90,6 +91,10 @@ void LineSeries::clear() {
 
 Chart::Chart(Control* parent, std::string name) : Control(Kind::Chart, parent, std::move(name)) {}
 
+Chart::~Chart() {
+  if (cursors_) cursors_->detach(*this);
+}
+
 void Chart::setLeftAxis(const Axis& a) {
   left_ = a;
   notify();
@@ -143,6 +148,18 @@ void Chart::userZoomed() {
 void Chart::userUndoZoom() {
   zoomed_ = false;
   if (onUndoZoom) userEvent(onUndoZoom);
+}
+
+void Chart::userPlaceCursor(double x) {
+  if (cursors_ && enabled()) userEvent([p = cursors_, x] { p->place(x); });
+}
+
+void Chart::userMoveCursor(int k, double x) {
+  if (cursors_ && enabled()) userEvent([p = cursors_, k, x] { p->move(k, x); });
+}
+
+void Chart::userRemoveCursors() {
+  if (cursors_ && enabled()) userEvent([p = cursors_] { p->remove(); });
 }
 
 }  // namespace kaldren::model

@@ -15,6 +15,7 @@
 namespace kaldren::model {
 
 class Chart;
+class CursorPair;
 
 struct Axis {
   double min = 0, max = 1;
@@ -106,6 +107,7 @@ class LineSeries {
 class Chart : public Control {
  public:
   Chart(Control* parent, std::string name);
+  ~Chart() override;
 
   Axis& leftAxis() { return left_; }
   Axis& bottomAxis() { return bottom_; }
@@ -153,7 +155,17 @@ class Chart : public Control {
   // Asks the binding to restore the unzoomed view.
   Signal<> undoZoomRequested;
 
+  // The measuring cursors that run through this chart, or none (see cursor_pair.h).
+  CursorPair* cursors() const { return cursors_; }
+  // The binding reports the user's cursor gestures at an x of the chart: a click, a
+  // cursor dragged, Escape. They run through the dispatcher.
+  void userPlaceCursor(double x);
+  void userMoveCursor(int k, double x);
+  void userRemoveCursors();
+
  private:
+  friend class CursorPair;
+
   Axis left_, bottom_;
   std::vector<std::unique_ptr<LineSeries>> series_;
   bool legendVisible_ = false;
@@ -164,6 +176,7 @@ class Chart : public Control {
   bool allowPan_ = false;
   bool zoomed_ = false;
   int zoomSteps_ = 0;
+  CursorPair* cursors_ = nullptr;
 };
 
 }  // namespace kaldren::model

@@ -47,6 +47,8 @@ void FiveSchedulesPage::configure() {
     c.setAllowPan(true);
     stack.add(c);
   }
+  // The charts share their time axis: one pair of cursors runs through all five.
+  for (Chart* c : five) cursors_.attach(*c);
   RadioButton9.setChecked(true);
   Button9.setEnabled(false);
   Button10.setEnabled(false);
@@ -165,6 +167,7 @@ void FiveSchedulesPage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 15, RadioButton10);
   captionFrom(lines, 16, RadioButton8);
   captionFrom(lines, 17, Label17);
+  cursorReadings_.setCaptions(lines);
 }
 
 // Five equal charts over the page's height, each with its title and maximum beside it.

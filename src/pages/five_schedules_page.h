@@ -10,9 +10,11 @@
 #include "model/chart.h"
 #include "model/chart_link.h"
 #include "model/control.h"
+#include "model/cursor_pair.h"
 #include "model/form.h"
 #include "model/timer.h"
 #include "pages/chart_page.h"
+#include "pages/cursor_readings.h"
 #include "pages/workspace.h"
 
 namespace kaldren {
@@ -99,6 +101,8 @@ class FiveSchedulesPage final : public ChartPage {
 
   // A run is going, paused or not.
   bool running() const { return run_.active; }
+  // The one pair of measuring cursors through all five charts.
+  model::CursorPair& cursors() { return cursors_; }
 
   model::Page& sheet() override { return TabSheet5; }
   model::Control& constructButton() override { return Button9; }
@@ -142,6 +146,8 @@ class FiveSchedulesPage final : public ChartPage {
     bool clear = false, undo = false, redo = false;
   };
   Held held_;
+  model::CursorPair cursors_;
+  CursorReadings cursorReadings_{cursors_, work_.context()};
 };
 
 }  // namespace kaldren

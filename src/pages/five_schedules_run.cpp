@@ -118,6 +118,9 @@ void FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   fiveCurveMax(st(), k) = curve.max;
   fiveCurveMin(st(), k) = curve.min;
   run_.length[k] = length;
+  const TArray& drawn = fiveValues(st(), k);
+  cursorReadings_.set(drawnSeries(k), s == Smoothing::Spline ? splineReading(title, drawn)
+                                                             : sampleReading(title, drawn));
 
   titleLabels()[k]->setCaption(title);
   // A long title runs under its chart; the tip and the information message show it whole.

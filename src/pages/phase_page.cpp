@@ -118,6 +118,7 @@ void PhasePage::constructPortrait() {
   Label1.setCaption("d(" + suffixed + ")");
   Label2.setCaption(suffixed);
   prepareLower(path.count);
+  readLower(path, s, suffixed, "d(" + suffixed + ")");
 
   if (CheckBox2.checked()) {
     // The run's end test compares with SampleCount, as the schedule's does.
@@ -198,6 +199,7 @@ void PhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 51, CheckBox6);
   captionFrom(lines, 52, CheckBox7);
   trailCaptions(lines);
+  setCursorCaptions(lines);
 }
 
 }  // namespace kaldren

@@ -77,6 +77,7 @@ void PortraitPage::bind(const Controls& c) {
   c_.stop->setEnabled(false);
   c_.timer->setInterval(1);
   layoutRunGroup();
+  lowerCursors_.attach(*c_.lower);
 
   c_.lsm->onClick = [this] { lsmChosen(); };
   c_.spline->onClick = [this] { splineChosen(); };
@@ -279,6 +280,16 @@ void PortraitPage::prepareLower(int points) {
   c_.lower->setBottomRange(0, points);
   c_.lower->seriesAt(0).clear();
   c_.lower->seriesAt(1).clear();
+}
+
+void PortraitPage::readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
+                             const std::string& blue) {
+  auto reading = [s](const std::string& name, const TArray& values) {
+    return s == PortraitSmoothing::Spline ? splineReading(name, values)
+                                          : sampleReading(name, values);
+  };
+  if (path.x) lowerReadings_.set(c_.lower->seriesAt(0), reading(red, *path.x));
+  if (path.y) lowerReadings_.set(c_.lower->seriesAt(1), reading(blue, *path.y));
 }
 
 // The portrait, both companion curves and every caption of them.

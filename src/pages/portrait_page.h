@@ -13,8 +13,10 @@
 #include "analysis/portrait.h"
 #include "model/chart.h"
 #include "model/control.h"
+#include "model/cursor_pair.h"
 #include "model/timer.h"
 #include "pages/chart_page.h"
+#include "pages/cursor_readings.h"
 #include "pages/workspace.h"
 
 namespace kaldren {
@@ -59,6 +61,8 @@ class PortraitPage : public ChartPage {
   // the line-width group, and the page laid out again.
   void showLowerChart(bool on);
   bool lowerChartShown() const { return c_.lower->visible(); }
+  // The measuring cursors of the companion chart.
+  model::CursorPair& lowerCursors() { return lowerCursors_; }
   // The options dialog's Thin/Fat choice of this portrait: the line width, and the
   // page's "Fat portait" box set to match (its handler then tells the dialog, which
   // changes nothing when it already agrees).
@@ -119,6 +123,12 @@ class PortraitPage : public ChartPage {
   void layoutTrail();
   // The companion chart's curves and time axis for a path of `points`.
   void prepareLower(int points);
+  // What its cursors read: `red` and `blue` name the curves of the path's x and y.
+  void readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
+                 const std::string& blue);
+  void setCursorCaptions(const std::vector<std::string>& lines) {
+    lowerReadings_.setCaptions(lines);
+  }
   void clearCharts();
 
   // Starts the run of the path taken at its start; false when another run goes.
@@ -161,6 +171,8 @@ class PortraitPage : public ChartPage {
     bool clear = false, undo = false, redo = false;
   };
   Run run_;
+  model::CursorPair lowerCursors_;
+  CursorReadings lowerReadings_{lowerCursors_, work_.context()};
 };
 
 // The shared look of the portrait pages: a square chart around a centre cross, its

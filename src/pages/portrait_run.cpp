@@ -46,6 +46,10 @@ int PortraitPage::tickPoints(bool& atEnd) {
   // Never past the path, whatever the draw index says.
   const int s1 = std::min(s0 + run_.perTick, path.count) - 1;
   if (s1 >= s0) {
+    // A companion chart shown during the run takes up the path where the run stands.
+    if (c_.lower->visible())
+      for (size_t k = 0; k < 2; ++k)
+        lowerReadings_.continueAt(c_.lower->seriesAt(k), static_cast<size_t>(s0));
     LineSeries& portrait = c_.chart->seriesAt(0);
     const LineSeries::Batch batch(portrait);
     for (int i = s0; i <= s1; ++i) drawPoint(path, run_.bounds, i);

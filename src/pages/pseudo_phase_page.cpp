@@ -108,6 +108,7 @@ void PseudoPhasePage::constructPortrait() {
   Label23.setCaption(xTitle + portraitSuffix(s));
   Label22.setCaption(yTitle + portraitSuffix(s));
   prepareLower(path.count);
+  readLower(path, s, xTitle + portraitSuffix(s), yTitle + portraitSuffix(s));
   // The numbers of the shorter column: its sample count, or its spline intervals + 1.
   ProgressBar3.setMax(s == PortraitSmoothing::Lsm ? path.count
                                                   : path.count / kPortraitSplinePointsPerTick + 1);
@@ -197,6 +198,7 @@ void PseudoPhasePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 51, CheckBox9);
   captionFrom(lines, 52, CheckBox10);
   trailCaptions(lines);
+  setCursorCaptions(lines);
 }
 
 }  // namespace kaldren

@@ -149,7 +149,11 @@ void SchedulePage::graph() {
                 std::to_string(points) + " points, its values hold " +
                 std::to_string(values.size()) + ".");
 
-  Chart1.seriesAt(st().SeriesOnSchedule).setTitle(curveTitle(ComboBox1.text(), curve));
+  LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
+  series.setTitle(curveTitle(ComboBox1.text(), curve));
+  // The cursors read the curve's own numbers, not the scaled points.
+  cursorReadings_.set(series, isSpline ? splineReading(series.title(), values)
+                                       : sampleReading(series.title(), values));
 
   if (CheckBox1.checked()) {
     st().DrawIndex = 0;

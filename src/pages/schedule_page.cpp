@@ -40,6 +40,7 @@ SchedulePage::SchedulePage(Workspace& work, PageControl& pages, Form& window)
 void SchedulePage::configure() {
   // Axes, legend and series as configureScheduleChart made them; the zoom animates.
   Chart1.setZoomSteps(100);
+  cursors_.attach(Chart1);
 }
 
 // A 137-pixel column of controls, the chart to its right.
@@ -172,6 +173,7 @@ void SchedulePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, 16, RadioButton3);
   captionFrom(lines, 23, TabSheet2);
   captionFrom(lines, 26, CheckBox5);
+  cursorReadings_.setCaptions(lines);
 }
 
 }  // namespace kaldren

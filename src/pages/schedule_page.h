@@ -10,9 +10,11 @@
 #include "analysis/schedule_curve.h"
 #include "model/chart.h"
 #include "model/control.h"
+#include "model/cursor_pair.h"
 #include "model/form.h"
 #include "model/timer.h"
 #include "pages/chart_page.h"
+#include "pages/cursor_readings.h"
 #include "pages/workspace.h"
 
 namespace kaldren {
@@ -78,6 +80,8 @@ class SchedulePage final : public ChartPage {
   ScheduleCurve chosenCurve() const;
   Smoothing smoothing() const { return chosenCurve().smoothing; }
   int curveCount() const;
+  // The two measuring cursors of Chart1.
+  model::CursorPair& cursors() { return cursors_; }
 
   model::Page& sheet() override { return TabSheet2; }
   model::Control& constructButton() override { return consGraph; }
@@ -133,6 +137,8 @@ class SchedulePage final : public ChartPage {
   Run run_;
   // Whether the curve in series k appended its record to ScheduleHistory.
   std::array<bool, kScheduleSeries> scheduleRecorded_{};
+  model::CursorPair cursors_;
+  CursorReadings cursorReadings_{cursors_, work_.context()};
 };
 
 }  // namespace kaldren

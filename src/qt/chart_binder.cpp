@@ -19,7 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "model/cursor_pair.h"
 #include "qt/chart_append_painter.h"
+#include "qt/chart_cursors.h"
 #include "qt/chart_curve.h"
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
@@ -108,9 +110,15 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   whileAlive(chart_.changed, alive_, [this] { followChart(); });
   whileAlive(chart_.moved, alive_, [this] { followGeometry(); });
   whileAlive(chart_.undoZoomRequested, alive_, [this] { zoomer_->restoreBase(); });
+  // After the zoomer and the panner, so the cursors see the mouse before them.
+  if (model::CursorPair* pair = chart_.cursors()) cursors_ = new ChartCursors(*this, *pair);
 }
 
-ChartPlot::~ChartPlot() { *alive_ = false; }
+ChartPlot::~ChartPlot() {
+  *alive_ = false;
+  // The cursors read the plot and its canvas as they go: before the plot is taken apart.
+  delete cursors_;
+}
 
 AxisLineItem* ChartPlot::axisLine(int axisId) const {
   return axisId == QwtPlot::xBottom ? bottomLine_ : axisId == QwtPlot::yLeft ? leftLine_ : nullptr;

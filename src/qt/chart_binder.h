@@ -26,6 +26,7 @@ namespace kaldren::qt {
 
 class AppendPainter;
 class AxisLineItem;
+class ChartCursors;
 class ChartCurve;
 class ChartGrid;
 class ChartZoomer;
@@ -50,6 +51,8 @@ class ChartPlot : public QwtPlot {
   ChartCurve* curve(size_t i) const { return curves_.at(i).curve; }
   ChartZoomer* zoomer() const { return zoomer_; }
   QwtPlotPanner* panner() const { return panner_; }
+  // The measuring cursors, for a chart that has them.
+  ChartCursors* cursors() const { return cursors_; }
   // The axis drawn across the plot in place of the bottom (xBottom) or left (yLeft) one.
   AxisLineItem* axisLine(int axisId) const;
   ChartGrid* grid(int axisId) const;
@@ -116,6 +119,7 @@ class ChartPlot : public QwtPlot {
   DepthFrame* frame_;
   ChartZoomer* zoomer_ = nullptr;
   QwtPlotPanner* panner_ = nullptr;
+  ChartCursors* cursors_ = nullptr;
   std::unique_ptr<AppendPainter> appendPainter_;
   QTimer paintTimer_;
   QTimer replotTimer_;

@@ -48,6 +48,9 @@ class ChartZoomer : public QwtPlotZoomer {
   void finishAnimation();
   // Drops a running glide where it is (the axes are about to be set anew).
   void stopAnimation();
+  // Ends the rectangle being dragged without zooming (the press was a click that
+  // another tool of the canvas takes).
+  void dropSelection() { reset(); }
 
  signals:
   void zoomedByUser();

@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "qt_app.h"
+#include "support/installed_key.h"
 #include "support/scripted_services.h"
 
 namespace kaldren::qt {
@@ -282,6 +283,20 @@ TEST_F(MainWindowTest, ExitClosesTheWindow) {
   showAt({1000, 700});
   window->actions().action(form().ExitAction)->trigger();
   EXPECT_FALSE(window->isVisible());
+}
+
+// Settings that cannot be stored as the window closes: the message says why, and the
+// window closes all the same.
+TEST_F(MainWindowTest, AFailedSettingsWriteIsShownAndTheWindowStillCloses) {
+  h.settings.holds(kaldren::testing::installedKey());
+  showAt({1000, 700});
+  form().Form4->CheckBox1.click();  // 3D on, to be stored
+  h.settings.failWrites = true;
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(h.messages.errors,
+            std::vector<std::string>{"Failed to set data for 'Graph3D': Cannot write file "
+                                     "\"settings\". Read-only file system"});
 }
 
 TEST_F(MainWindowTest, RightClickOnTheScheduleChartOpensItsMenu) {

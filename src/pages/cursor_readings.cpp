@@ -1,0 +1,230 @@
+#include "pages/cursor_readings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/added_captions.h"
+#include "model/chart.h"
+#include "numeric/number_format.h"
+
+namespace kaldren {
+
+using namespace model;
+
+namespace {
+
+// The captions' lines in a language file, and their English texts.
+constexpr size_t kFirstCaptionLine = 55;
+const char* const kEnglish[] = {
+    "Cursor 1",
+    "Cursor 2",
+    "\xCE\x94t",      // Δt
+    "\xCE\x94value",  // Δvalue
+    "s",              // the unit of the times
+    "Click for the second cursor; drag a cursor to move it; Esc removes them",
+    "Drag a cursor to move it; Esc removes both",
+};
+enum Caption { kCursor1, kCursor2, kDeltaT, kDeltaValue, kSeconds, kHintOne, kHintTwo, kCaptions };
+
+// A cell with nothing to read: the curve has not reached the cursor.
+const char* const kNothing = "\xE2\x80\x94";  // —
+
+// The point of `s` a cursor at `x` reads: the nearest one, unless `x` lies beyond the
+// drawn part of the curve by more than half a step (a run has not come there yet).
+std::ptrdiff_t pointAt(const LineSeries& s, double x) {
+  const std::vector<double>& xs = s.xs();
+  const size_t n = xs.size();
+  if (n == 0 || std::isnan(x)) return -1;
+  const auto it = std::lower_bound(xs.begin(), xs.end(), x);
+  std::ptrdiff_t i = it - xs.begin();
+  if (i == static_cast<std::ptrdiff_t>(n) ||
+      (i > 0 &&
+       std::fabs(xs[static_cast<size_t>(i) - 1] - x) <= std::fabs(xs[static_cast<size_t>(i)] - x)))
+    --i;
+  const double step = n > 1 ? (xs.back() - xs.front()) / static_cast<double>(n - 1) : 0;
+  const double slack = step / 2 + 1e-9 * std::max(1.0, std::fabs(x));
+  if (x < xs.front() - slack || x > xs.back() + slack) return -1;
+  return i;
+}
+
+// b - a to the digits two values read with 15 significant digits leave it: 1.4495 -
+// 1.4923 is -0.0428, not the -0.0427999999999999 its binary arithmetic gives.
+double difference(double a, double b) {
+  const double d = b - a;
+  const double scale = std::max(std::fabs(a), std::fabs(b));
+  if (!std::isfinite(d) || d == 0) return d;
+  const int digits =
+      15 - static_cast<int>(std::floor(std::log10(scale)) - std::floor(std::log10(std::fabs(d))));
+  if (digits < 1) return 0;  // below what the values say
+  if (digits >= 17) return d;
+  char text[40];
+  const auto written =
+      std::to_chars(text, text + sizeof text, d, std::chars_format::scientific, digits - 1);
+  double rounded = d;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded;
+}
+
+}  // namespace
+
+size_t CurveReading::valueIndex(size_t p) const {
+  const Start* at = nullptr;
+  for (const Start& s : starts)
+    if (s.point <= p) at = &s;
+  return at ? at->value + (p - at->point) : p;
+}
+
+CurveReading sampleReading(std::string name, const TArray& values) {
+  CurveReading r;
+  r.name = std::move(name);
+  r.values = std::make_shared<const TArray>(values);
+  r.firstSeconds = 0;
+  r.secondsPerPoint = 0.5;
+  return r;
+}
+
+CurveReading splineReading(std::string name, const TArray& values) {
+  CurveReading r;
+  r.name = std::move(name);
+  r.values = std::make_shared<const TArray>(values);
+  r.firstSeconds = 0.01;
+  r.secondsPerPoint = 0.01;
+  return r;
+}
+
+CursorReadings::CursorReadings(CursorPair& pair, const ProgramContext& context)
+    : pair_(pair), context_(context), captions_(std::begin(kEnglish), std::end(kEnglish)) {
+  pair_.onRead = [this] { refresh(); };
+  // Removed cursors took their readouts with them: the next ones are written afresh.
+  movedSlot_ = pair_.moved.connect([this] {
+    if (!pair_.shown()) stale_ = true;
+  });
+}
+
+CursorReadings::~CursorReadings() {
+  pair_.onRead = nullptr;
+  pair_.moved.disconnect(movedSlot_);
+}
+
+CursorReadings::Entry* CursorReadings::find(const LineSeries& series) {
+  for (Entry& e : entries_)
+    if (e.series == &series) return &e;
+  return nullptr;
+}
+
+void CursorReadings::set(const LineSeries& series, CurveReading reading) {
+  if (Entry* e = find(series))
+    e->reading = std::move(reading);
+  else
+    entries_.push_back({&series, std::move(reading)});
+  stale_ = true;
+}
+
+void CursorReadings::continueAt(const LineSeries& series, size_t value) {
+  Entry* e = find(series);
+  if (!e) return;
+  const size_t next = series.count();
+  if (next > 0 && e->reading.valueIndex(next) == value) return;
+  auto& starts = e->reading.starts;
+  // Points from `next` on follow the new start; a start for a point the series no longer
+  // has (it was emptied) goes with it.
+  starts.erase(std::remove_if(starts.begin(), starts.end(),
+                              [next](const CurveReading::Start& s) { return s.point >= next; }),
+               starts.end());
+  starts.push_back({next, value});
+  stale_ = true;
+}
+
+void CursorReadings::setCaptions(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < kCaptions; ++i)
+    captions_[i] = addedCaption(lines, kFirstCaptionLine + i, kEnglish[i]);
+  stale_ = true;
+  refresh();
+}
+
+std::vector<std::vector<CursorReadings::Look>> CursorReadings::plan() const {
+  std::vector<double> at;
+  for (int k = 0; k < CursorPair::kCursors; ++k)
+    if (const auto x = pair_.position(k)) at.push_back(*x);
+  std::vector<std::vector<Look>> out;
+  for (const Chart* chart : pair_.charts()) {
+    std::vector<Look>& looks = out.emplace_back();
+    for (const auto& s : chart->series()) {
+      if (!s->visible() || s->count() == 0) continue;
+      if (std::none_of(entries_.begin(), entries_.end(),
+                       [&s](const Entry& e) { return e.series == s.get(); }))
+        continue;  // a curve the page draws nothing of for the cursors
+      Look look{s.get(), {}};
+      for (double x : at) look.points.push_back(pointAt(*s, x));
+      looks.push_back(std::move(look));
+    }
+  }
+  return out;
+}
+
+std::string CursorReadings::cell(double v) const {
+  return formatNumber(v, context_.decimalSeparator);
+}
+
+CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool withHint) const {
+  CursorReadout r;
+  const int placed = pair_.placed();
+  if (looks.empty() || placed == 0) return r;
+  r.header = {"", captions_[kCursor1], ""};
+  if (placed == 2)
+    r.header.insert(r.header.end(),
+                    {captions_[kCursor2], "", captions_[kDeltaT], captions_[kDeltaValue]});
+  const std::string unit = " " + captions_[kSeconds];
+  for (const Look& look : looks) {
+    const CurveReading& reading =
+        std::find_if(entries_.begin(), entries_.end(), [&look](const Entry& e) {
+          return e.series == look.series;
+        })->reading;
+    CursorReadout::Row row{
+        reading.name.empty() ? look.series->title() : reading.name, look.series->color(), {}};
+    struct Read {
+      bool ok = false;
+      double t = 0, v = 0;
+    };
+    std::vector<Read> reads;
+    for (std::ptrdiff_t p : look.points) {
+      Read rd;
+      if (p >= 0 && reading.values) {
+        const size_t v = reading.valueIndex(static_cast<size_t>(p));
+        if (v < reading.values->size()) {
+          rd = {true, reading.firstSeconds + static_cast<double>(v) * reading.secondsPerPoint,
+                (*reading.values)[v]};
+        }
+      }
+      reads.push_back(rd);
+      row.cells.push_back(rd.ok ? cell(rd.t) + unit : kNothing);
+      row.cells.push_back(rd.ok ? cell(rd.v) : kNothing);
+    }
+    if (reads.size() == 2) {
+      const bool both = reads[0].ok && reads[1].ok;
+      row.cells.push_back(both ? cell(difference(reads[0].t, reads[1].t)) + unit : kNothing);
+      row.cells.push_back(both ? cell(difference(reads[0].v, reads[1].v)) : kNothing);
+    }
+    r.rows.push_back(std::move(row));
+  }
+  if (withHint) r.hint = captions_[placed == 2 ? kHintTwo : kHintOne];
+  return r;
+}
+
+void CursorReadings::refresh() {
+  std::vector<std::vector<Look>> now = plan();
+  if (!stale_ && now == shown_) return;
+  stale_ = false;
+  const auto& charts = pair_.charts();
+  bool hinted = false;
+  for (size_t i = 0; i < charts.size() && i < now.size(); ++i) {
+    // The hint once, under the first readout there is.
+    const bool hint = !hinted && !now[i].empty();
+    hinted = hinted || hint;
+    pair_.setReadout(*charts[i], readoutOf(now[i], hint));
+  }
+  shown_ = std::move(now);
+}
+
+}  // namespace kaldren
