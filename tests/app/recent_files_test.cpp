@@ -194,7 +194,8 @@ TEST_F(Recent, OffDuringARun) {
 TEST_F(Recent, AStoreThatCannotTakeTheListSaysSoAndTheFileIsOpen) {
   h.settings.failWrites = true;
   h.open("/d/a.ksdb", 2);
-  EXPECT_EQ(errors(), (std::vector<std::string>{"Failed to set data for 'RecentFile1'"}));
+  EXPECT_EQ(errors(), (std::vector<std::string>{"Failed to set data for 'RecentFile1': Cannot "
+                                                "write file \"settings\". Read-only file system"}));
   EXPECT_EQ(f->caption(), "\"KALDREN\" system - a.ksdb");
   EXPECT_TRUE(f->schedule.consGraph.enabled());
   EXPECT_EQ(recentMenu(*f).size(), 1u);
