@@ -16,6 +16,8 @@ packages=(
   xdg-utils  # help pages open in the desktop's browser
   poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
   python3-pandas  # tools/make_csv_fixtures.py writes the delimited text fixtures with it
+  dpkg-dev  # dpkg-shlibdeps: the .deb's Depends
+  desktop-file-utils shared-mime-info strace  # the install test: entry, file types, files opened
 )
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -33,21 +35,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 # KALDREN_JOBS caps the parallel build jobs (default: every core).
 cmake --build build -j "${KALDREN_JOBS:-$(nproc)}"
 
-# The settings key, with every option at its design state and English as the language.
-key_dir="${XDG_CONFIG_HOME:-$HOME/.config}/SoftWare"
-key_file="$key_dir/Kaldren System.reg"
-if [ ! -e "$key_file" ]; then
-  mkdir -p "$key_dir"
-  {
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-    printf '[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n'
-    printf '"Languages"="Eng"\r\n'
-    for v in ScreenForm=1 HT=0 GraphLegend=1 Graph3D=0 PPLegend=0 PPPLegend=0 \
-             5GRGraphsProperties=1 5GRTimeShow=1 GraphLineTypeThin=1 GraphLineTypeFat=0 \
-             PPLineTypeThin=1 PPLineTypeFat=0 PPPLineTypeThin=1 PPPLineTypeFat=0 \
-             5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 PPP2GS=0; do
-      printf '"%s"=dword:%08x\r\n' "${v%%=*}" "${v#*=}"
-    done
-  } > "$key_file"
-  echo "Created the settings key $key_file"
-fi
+# The settings key, with every option at its design state and English as the language
+# (the installed program's launcher runs the same script for each user).
+./scripts/create_settings_key.sh

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   const char decimalSeparator = kaldren::systemDecimalSeparator();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kaldren"));
+  // The desktop entry the windows belong to (their icon and name in a Wayland dock).
+  QGuiApplication::setDesktopFileName(QStringLiteral("kaldren"));
 
   // Qt has taken its own options out of argv; the rest are ours, kept as bytes so any
   // file name opens as given.

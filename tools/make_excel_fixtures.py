@@ -282,6 +282,35 @@ def bad():
             f.write(b"</t></si></sst>")
 
 
+def memory():
+    # Packages that are small on disk and inflate within the limit, but whose strings
+    # would take much memory: two million shared strings, and one string of 1 MiB that
+    # 2100 cells share.
+    ns = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+
+    def variant(name, strings, sheet=None):
+        with zipfile.ZipFile(path("xw_d20.xlsx")) as src, \
+                zipfile.ZipFile(path(name), "w", zipfile.ZIP_DEFLATED, compresslevel=9) as dst:
+            for info in src.infolist():
+                if info.filename == "xl/sharedStrings.xml":
+                    dst.writestr(info.filename, strings)
+                elif info.filename == "xl/worksheets/sheet1.xml" and sheet is not None:
+                    dst.writestr(info.filename, sheet)
+                else:
+                    dst.writestr(info.filename, src.read(info.filename))
+
+    head = b'<?xml version="1.0"?><sst ' + ns + b'><si><t>Time</t></si><si><t>U</t></si>' \
+        b'<si><t>I</t></si><si><t>P</t></si>'
+    variant("many_strings.xlsx", head + b"<si/>" * 2000000 + b"</sst>")
+    rows = b"".join(b'<row r="%d"><c r="A%d" t="s"><v>0</v></c></row>' % (r, r)
+                    for r in range(1, 2101))
+    variant("shared_long_string.xlsx",
+            b'<?xml version="1.0"?><sst ' + ns + b'><si><t>' + b"x" * (1 << 20) +
+            b"</t></si></sst>",
+            b'<?xml version="1.0"?><worksheet ' + ns + b"><sheetData>" + rows +
+            b"</sheetData></worksheet>")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     d20()
@@ -296,6 +325,7 @@ def main():
     libreoffice()
     gnumeric()
     bad()
+    memory()
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   SaveDialog1.title = "Save";
   SaveDialog1.filter = pictureFilter({});
   PageControl1.setActivePageIndex(1);
+  setUpFileCommands();
   buildMenus();
   layoutControls();
   wireHandlers();
@@ -96,6 +97,13 @@ void TForm1::buildMenus() {
       submenu("Servise1", "Service", {item(&OptionsAction, {}, "Options1")}),
       submenu("Help2", "Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
   };
+  // Above Exit, in a group of their own: Reload and the recent files (only the slots the
+  // list fills show).
+  std::vector<MenuItem>& file = MainMenu1[0].items;
+  std::vector<MenuItem> reopen{item(&ReloadAction)};
+  for (const auto& a : RecentFileActions) reopen.push_back(item(a.get()));
+  reopen.push_back(separator());
+  file.insert(file.end() - 1, reopen.begin(), reopen.end());
   ToolBar1 = {{&OpenAction, true},
               {&OpenProjectAction, true},
               {nullptr, false},

@@ -32,9 +32,11 @@ void TForm1::OpenActionExecute() {
   std::optional<DataTable> delimited;
   if (OpenDialog1.filterIndex == kCsvFilter) {
     // Named without its folder, as a workbook is: the message must fit the dialog.
-    if (!CsvDialog.run(decodeText(services_.files->readFile(path)), extractFileName(path))) return;
+    if (!CsvDialog.run(decodeText(services_.files->readFile(path), path), extractFileName(path)))
+      return;
     delimited = CsvDialog.takeTable();
   }
+  forgetOpenedFile();
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
@@ -68,6 +70,7 @@ void TForm1::OpenActionExecute() {
   st_.ProjectFileName.clear();
   SaveProjectasAction.setEnabled(true);
   ClearC2C3();
+  fileOpened(path, readerOfOpenFilter(OpenDialog1.filterIndex));
 }
 
 void TForm1::clearTableAndPickers() {
@@ -128,20 +131,14 @@ void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extra
 
 void TForm1::readKsdb(const std::string& path) {
   readShown(StringGrid1, table_, [&] {
-    kaldren::readKsdb(decodeText(services_.files->readFile(path)), context_.decimalSeparator,
+    kaldren::readKsdb(decodeText(services_.files->readFile(path), path), context_.decimalSeparator,
                       table_, path);
   });
 }
 
 void TForm1::readTxt(const std::string& path) {
-  readShown(StringGrid1, table_,
-            [&] { kaldren::readTxt(decodeText(services_.files->readFile(path)), table_, path); });
-}
-
-void TForm1::readCsv(const std::string& path) {
   readShown(StringGrid1, table_, [&] {
-    const std::string text = decodeText(services_.files->readFile(path));
-    kaldren::readCsv(text, detectCsvSettings(text), table_, path);
+    kaldren::readTxt(decodeText(services_.files->readFile(path), path), table_, path);
   });
 }
 

@@ -64,13 +64,7 @@ void DataTable::LineColumn::finish() {
 
 void DataTable::setCell(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) return;
-  auto& c = column(col);
-  if (!c.lines.deltas_.empty()) {
-    // A loaded column takes cells of any kind from now on.
-    c.cells.resize(c.lines.size());
-    for (size_t r = 0; r < c.cells.size(); ++r) c.cells[r] = c.lines.offset(r);
-    c.lines = {};
-  }
+  auto& c = cellsColumn(col);
   const auto r = static_cast<size_t>(row);
   if (r >= c.cells.size()) {
     if (text.empty()) return;  // an empty cell is what an unwritten one reads as
@@ -81,14 +75,42 @@ void DataTable::setCell(int col, int row, std::string_view text) {
     slot = kEmpty;
     return;
   }
-  // A cell written again reuses its place among the owned ones.
-  if (slot != kEmpty && (slot & kOwned)) {
-    owned_[slot & ~kOwned] = store(text);
-    return;
-  }
+  // A new place among the owned cells, also for a cell written again: its old place
+  // may be shared with other cells (shareCell).
   if (owned_.size() >= kOwned - 1) throw std::bad_alloc();
   owned_.push_back(store(text));
   slot = kOwned | static_cast<uint32_t>(owned_.size() - 1);
+}
+
+DataTable::Column& DataTable::cellsColumn(int col) {
+  auto& c = column(col);
+  if (!c.lines.deltas_.empty()) {
+    // A loaded column takes cells of any kind from now on.
+    c.cells.resize(c.lines.size());
+    for (size_t r = 0; r < c.cells.size(); ++r) c.cells[r] = c.lines.offset(r);
+    c.lines = {};
+  }
+  return c;
+}
+
+void DataTable::shareCell(int col, int row, int fromCol, int fromRow) {
+  if (col < 0 || row < 0) return;
+  uint32_t from = kEmpty;
+  if (fromCol >= 0 && fromRow >= 0 && fromCol < static_cast<int>(cols_.size())) {
+    const Column& src = cols_[static_cast<size_t>(fromCol)];
+    if (src.lines.deltas_.empty() && static_cast<size_t>(fromRow) < src.cells.size())
+      from = src.cells[static_cast<size_t>(fromRow)];
+  }
+  // Only a text of the table's own has one place for every cell; a line of a loaded
+  // text belongs to its column's text.
+  if (from == kEmpty || !(from & kOwned)) {
+    setCell(col, row, std::string(cell(fromCol, fromRow)));
+    return;
+  }
+  auto& c = cellsColumn(col);
+  const auto r = static_cast<size_t>(row);
+  if (r >= c.cells.size()) c.cells.resize(r + 1, kEmpty);
+  c.cells[r] = from;
 }
 
 void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
@@ -99,6 +121,9 @@ void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
   auto text = std::make_unique<const TextBuffer>(std::move(textIn));
   const TextBuffer* kept = text.get();
   bool used = false;
+  // In one step: a table of many short columns would otherwise hold its columns twice
+  // while they grow.
+  if (columns.size() > cols_.size()) cols_.reserve(columns.size());
   for (size_t ci = 0; ci < columns.size(); ++ci) {
     LineColumn& lines = columns[ci];
     if (lines.size() == 0) continue;

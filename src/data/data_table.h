@@ -61,6 +61,10 @@ class DataTable {
   }
   // Copies `text` into the table's own storage.
   void setCell(int col, int row, std::string_view text);
+  // The cell (col, row) reads as (fromCol, fromRow) does now, sharing its storage where
+  // the table owns that text: a text shared by many cells (a workbook's shared string)
+  // is kept once. Writing either cell later changes only that cell.
+  void shareCell(int col, int row, int fromCol, int fromRow);
 
   // Removes every cell and sets the size to 1 x 1.
   void clear();
@@ -119,6 +123,8 @@ class DataTable {
 
   static size_t lineLength(const char* begin, const char* end);
   Column& column(int col);
+  // The column, turned into cells of any kind if it was loaded as lines.
+  Column& cellsColumn(int col);
   std::string_view store(std::string_view text);
 
   int colCount_ = 1;

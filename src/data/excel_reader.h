@@ -16,6 +16,11 @@ struct ExcelLimits {
   // The most bytes the parts of an .xlsx package may inflate to, together; a package
   // that states or yields more is refused before it can fill the memory.
   size_t maxInflatedBytes = size_t{256} << 20;
+  // The most memory the reading may take: the parsed parts, the shared strings and the
+  // cells together. A few bytes of a part or a record can stand for much more (a string
+  // shared by many cells, an element the parser keeps as a node), so a workbook that
+  // would need more is refused before it takes it.
+  size_t maxMemoryBytes = size_t{2} << 30;
 };
 
 // Fills `table`, expected empty, from the bytes of a workbook. The kind is taken from
@@ -24,9 +29,9 @@ struct ExcelLimits {
 // messages.
 //
 // Throws Error with a clear message for a file that is no workbook, a damaged or
-// truncated one, a password-protected one, one that inflates past the limit, and a
-// first sheet with a value beyond row or column 65535. The table is left as it was
-// then: it is never half loaded.
+// truncated one, a password-protected one, one that inflates or would take memory past
+// the limits, and a first sheet with a value beyond row or column 65535. The table is left as it
+// was then: it is never half loaded.
 void readWorkbook(std::string_view bytes, char decSep, DataTable& table,
                   std::string_view source = {}, const ExcelLimits& limits = {});
 

@@ -39,7 +39,22 @@ std::string resolvedTarget(const std::string& path) {
 
 }  // namespace
 
-void writeFileReplacing(const std::string& pathIn, const std::string& bytes, const WriteFn& write) {
+int FileOps::createTemp(std::string& pathTemplate) { return ::mkstemp(pathTemplate.data()); }
+int FileOps::setMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+ssize_t FileOps::write(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
+int FileOps::sync(int fd) { return ::fsync(fd); }
+int FileOps::close(int fd) { return ::close(fd); }
+int FileOps::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()); }
+
+FileOps& systemFileOps() {
+  static FileOps ops;
+  return ops;
+}
+
+void writeFileReplacing(const std::string& pathIn, const std::string& bytes, FileOps& ops) {
   const std::string& shown = pathIn;
   const std::string path = resolvedTarget(pathIn);
 
@@ -53,18 +68,21 @@ void writeFileReplacing(const std::string& pathIn, const std::string& bytes, con
   }
 
   std::string temp = folderOf(path) + "/.kaldren-save-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ops.createTemp(temp);
   if (fd < 0) fail(shown, std::strerror(errno));
-  bool done = false;
+  // Whatever fails from here on, the temporary file goes and the old file stays.
   struct Cleanup {
+    FileOps& ops;
     const std::string& temp;
     int fd;
-    bool& done;
+    bool done = false;
     ~Cleanup() {
-      if (fd >= 0) ::close(fd);
-      if (!done) ::unlink(temp.c_str());
+      const int err = errno;  // the failure's reason, for its message
+      if (fd >= 0) ops.close(fd);
+      if (!done) ops.remove(temp);
+      errno = err;
     }
-  } cleanup{temp, fd, done};
+  } cleanup{ops, temp, fd};
 
   // mkstemp makes the file private; take the target's bits, or those a plain create gives.
   mode_t mode = 0;
@@ -75,25 +93,35 @@ void writeFileReplacing(const std::string& pathIn, const std::string& bytes, con
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) fail(shown, std::strerror(errno));
+  if (ops.setMode(fd, mode) != 0) fail(shown, std::strerror(errno));
   if (exists && ::geteuid() == 0) (void)::fchown(fd, st.st_uid, st.st_gid);
 
   size_t written = 0;
   while (written < bytes.size()) {
     const size_t chunk = std::min<size_t>(bytes.size() - written, size_t{1} << 24);
-    const ssize_t n = write ? write(fd, bytes.data() + written, chunk)
-                            : ::write(fd, bytes.data() + written, chunk);
+    const ssize_t n = ops.write(fd, bytes.data() + written, chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) fail(shown, n == 0 ? "Nothing could be written." : std::strerror(errno));
     written += static_cast<size_t>(n);
   }
   // A full disk may only show when the data reaches it.
-  if (::fsync(fd) != 0) fail(shown, std::strerror(errno));
+  if (ops.sync(fd) != 0) fail(shown, std::strerror(errno));
   const int closing = cleanup.fd;
-  cleanup.fd = -1;
-  if (::close(closing) != 0) fail(shown, std::strerror(errno));
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail(shown, std::strerror(errno));
-  done = true;
+  cleanup.fd = -1;  // closed below, also when closing fails
+  if (ops.close(closing) != 0) fail(shown, std::strerror(errno));
+  if (ops.rename(temp, path) != 0) fail(shown, std::strerror(errno));
+  cleanup.done = true;
+}
+
+void writeFileReplacing(const std::string& path, const std::string& bytes, const WriteFn& write) {
+  struct Writes : FileOps {
+    const WriteFn& fn;
+    explicit Writes(const WriteFn& f) : fn(f) {}
+    ssize_t write(int fd, const char* data, size_t size) override {
+      return fn ? fn(fd, data, size) : FileOps::write(fd, data, size);
+    }
+  } ops{write};
+  writeFileReplacing(path, bytes, ops);
 }
 
 }  // namespace kaldren

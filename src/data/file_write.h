@@ -1,7 +1,8 @@
 #pragma once
 // Writing a file whole without ever leaving it half written: the bytes go to a
 // temporary file beside the target, which then replaces it in one rename. A failed
-// write (a full disk, a vanished folder) leaves the old file as it was.
+// write (a full disk, a vanished folder) leaves the old file as it was and no
+// temporary file behind.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -9,6 +10,28 @@
 #include <string>
 
 namespace kaldren {
+
+// The system calls a replacing write makes, one per step, so that tests can make any
+// step fail as the system would: -1 (or a negative count) with errno set. The default
+// implementations are the system's own.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  // Creates and opens a new private file from `pathTemplate` (ending in "XXXXXX",
+  // replaced by the name made), as mkstemp does; the descriptor or -1.
+  virtual int createTemp(std::string& pathTemplate);
+  virtual int setMode(int fd, mode_t mode);
+  // Writes up to `size` bytes; the count written or -1. Short counts are allowed.
+  virtual ssize_t write(int fd, const char* data, size_t size);
+  // Puts the file's bytes on the disk (where a full disk may only show).
+  virtual int sync(int fd);
+  virtual int close(int fd);
+  virtual int rename(const std::string& from, const std::string& to);
+  virtual int remove(const std::string& path);
+};
+
+// The system's calls.
+FileOps& systemFileOps();
 
 // How the bytes reach the disk; tests pass one that fails part way.
 using WriteFn = std::function<ssize_t(int fd, const char* data, size_t size)>;
@@ -20,6 +43,8 @@ using WriteFn = std::function<ssize_t(int fd, const char* data, size_t size)>;
 // names is replaced and the link stays. Throws Error naming the file and the reason:
 // "Cannot write file \"<path>\". <reason>".
 void writeFileReplacing(const std::string& path, const std::string& bytes,
-                        const WriteFn& write = {});
+                        FileOps& ops = systemFileOps());
+// The same with the system's calls but for the writes, which go through `write`.
+void writeFileReplacing(const std::string& path, const std::string& bytes, const WriteFn& write);
 
 }  // namespace kaldren

@@ -139,7 +139,9 @@ void readKsdb(std::string text, char decSep, DataTable& table, std::string_view 
 }
 
 void readKsdbFile(const std::string& path, char decSep, DataTable& table) {
-  readKsdb(decodeText(readFileText(path)), decSep, table, path);
+  // The file's bytes go before the cells are placed (a decoded copy is all that is kept).
+  TextBuffer text = decodeText(readFileText(path), path);
+  readKsdb(std::move(text), decSep, table, path);
 }
 
 }  // namespace kaldren

@@ -162,7 +162,7 @@ ProjectHeader readProject(std::string text, char decSep, DataTable& table,
 }
 
 ProjectHeader readProjectFile(const std::string& path, char decSep, DataTable& table) {
-  return readProject(decodeText(readFileBytes(path)), decSep, table, path);
+  return readProject(decodeText(readFileBytes(path), path), decSep, table, path);
 }
 
 }  // namespace kaldren

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "data/memory_bound.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,15 +63,15 @@ char* putUtf8(char* o, uint32_t cp) {
 
 size_t utf8Length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
 
-std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+// Walks the UTF-16 units of `bytes`: each code point to `put` (unpaired surrogates and
+// a dangling odd byte as U+FFFD).
+template <class Put>
+void forEachUtf16(std::string_view bytes, bool bigEndian, Put put) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t units = bytes.size() / 2;
   auto unit = [&](size_t i) -> uint32_t {
     return bigEndian ? (p[2 * i] << 8) | p[2 * i + 1] : p[2 * i] | (p[2 * i + 1] << 8);
   };
-  // A unit gives at most 3 bytes (a surrogate pair 4 for two units), the odd byte 3.
-  std::string out(units * 3 + 3, '\0');
-  char* o = out.data();
   for (size_t i = 0; i < units; ++i) {
     uint32_t u = unit(i);
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
@@ -80,10 +81,22 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       u = 0xFFFD;
     }
-    o = putUtf8(o, u);
+    put(u);
   }
-  if (bytes.size() % 2 != 0) o = putUtf8(o, 0xFFFD);
-  out.resize(static_cast<size_t>(o - out.data()));
+  if (bytes.size() % 2 != 0) put(0xFFFD);
+}
+
+size_t utf16Utf8Size(std::string_view bytes, bool bigEndian) {
+  size_t size = 0;
+  forEachUtf16(bytes, bigEndian, [&](uint32_t cp) { size += utf8Length(cp); });
+  return size;
+}
+
+// Sized exactly, by a first walk that allocates nothing.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian, size_t size) {
+  std::string out(size, '\0');
+  char* o = out.data();
+  forEachUtf16(bytes, bigEndian, [&](uint32_t cp) { o = putUtf8(o, cp); });
   return out;
 }
 
@@ -245,12 +258,18 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string cp1251ToUtf8(std::string_view bytes) {
+namespace {
+
+size_t cp1251Utf8Size(std::string_view bytes) {
   size_t size = 0;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
     size += c < 0x80 ? 1 : utf8Length(kCp1251High[c - 0x80]);
   }
+  return size;
+}
+
+std::string cp1251ToUtf8(std::string_view bytes, size_t size) {
   std::string out(size, '\0');
   char* o = out.data();
   for (char ch : bytes) {
@@ -261,6 +280,12 @@ std::string cp1251ToUtf8(std::string_view bytes) {
       o = putUtf8(o, kCp1251High[c - 0x80]);
   }
   return out;
+}
+
+}  // namespace
+
+std::string cp1251ToUtf8(std::string_view bytes) {
+  return cp1251ToUtf8(bytes, cp1251Utf8Size(bytes));
 }
 
 namespace {
@@ -283,30 +308,38 @@ NulPattern nulPattern(std::string_view bytes) {
 
 }  // namespace
 
-TextBuffer decodeText(TextBuffer bytes) {
+TextBuffer decodeText(TextBuffer bytes, std::string_view source) {
   const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes.data()[i]); };
+  // The decoded text is made beside the bytes: both together must stay within the
+  // bound, which is checked before the decoded text is allocated.
+  const auto utf16 = [&](size_t from, bool bigEndian) {
+    const std::string_view units = bytes.view().substr(from);
+    const size_t size = utf16Utf8Size(units, bigEndian);
+    checkMemoryBound(source, bytes.size(), bytes.size() + size);
+    return TextBuffer(utf16ToUtf8(units, bigEndian, size));
+  };
   if (bytes.size() >= 3 && byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) {
     bytes.dropFront(3);
     return bytes;
   }
-  if (bytes.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE)
-    return TextBuffer(utf16ToUtf8(bytes.view().substr(2), false));
-  if (bytes.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF)
-    return TextBuffer(utf16ToUtf8(bytes.view().substr(2), true));
+  if (bytes.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE) return utf16(2, false);
+  if (bytes.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF) return utf16(2, true);
   switch (nulPattern(bytes.view())) {
     case NulPattern::Utf16Le:
-      return TextBuffer(utf16ToUtf8(bytes.view(), false));
+      return utf16(0, false);
     case NulPattern::Utf16Be:
-      return TextBuffer(utf16ToUtf8(bytes.view(), true));
+      return utf16(0, true);
     case NulPattern::None:
       break;
   }
   if (isValidUtf8(bytes.view())) return bytes;
-  return TextBuffer(cp1251ToUtf8(bytes.view()));
+  const size_t size = cp1251Utf8Size(bytes.view());
+  checkMemoryBound(source, bytes.size(), bytes.size() + size);
+  return TextBuffer(cp1251ToUtf8(bytes.view(), size));
 }
 
-std::string decodeText(std::string bytes) {
-  return decodeText(TextBuffer(std::move(bytes))).toString();
+std::string decodeText(std::string bytes, std::string_view source) {
+  return decodeText(TextBuffer(std::move(bytes)), source).toString();
 }
 
 namespace {

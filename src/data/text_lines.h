@@ -28,9 +28,12 @@ TextBuffer readFileText(const std::string& path);
 
 // `bytes` decoded as described above, in UTF-8. Valid UTF-8 without a mark is returned
 // without a copy. Unpaired UTF-16 surrogates and a dangling odd byte become U+FFFD.
-std::string decodeText(std::string bytes);
+// A decoded text that would take the bytes and itself past the memory bound of a file
+// of that size (memory_bound.h) is refused before it is allocated; `source` names the
+// file in that message.
+std::string decodeText(std::string bytes, std::string_view source = {});
 // The same on a buffer: valid UTF-8 keeps its block (a mark is dropped in place).
-TextBuffer decodeText(TextBuffer bytes);
+TextBuffer decodeText(TextBuffer bytes, std::string_view source = {});
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or code points
 // above U+10FFFF).

@@ -46,7 +46,9 @@ void readTxt(std::string text, DataTable& table, std::string_view source) {
 }
 
 void readTxtFile(const std::string& path, DataTable& table) {
-  readTxt(decodeText(readFileText(path)), table, path);
+  // The file's bytes go before the lines are placed (a decoded copy is all that is kept).
+  TextBuffer text = decodeText(readFileText(path), path);
+  readTxt(std::move(text), table, path);
 }
 
 }  // namespace kaldren

@@ -241,7 +241,8 @@ struct Globals {
   std::vector<ExcelNumberKind> xfKinds;
 };
 
-void readSst(Records& recs, std::string_view first, Globals& g, std::string_view source) {
+void readSst(Records& recs, std::string_view first, Globals& g, MemoryBudget& budget,
+             std::string_view source) {
   Segments seg(source);
   seg.add(first);
   uint16_t id;
@@ -259,11 +260,13 @@ void readSst(Records& recs, std::string_view first, Globals& g, std::string_view
     if (seg.atEnd()) break;  // some writers state more than they write
     const uint16_t cch = seg.u16v();
     seg.string(cch, text);
+    budget.take(sizeof(std::string) + (text.size() > 15 ? text.size() + 1 : 0),
+                "its shared strings");
     g.sst.push_back(text);
   }
 }
 
-Globals readGlobals(std::string_view stream, std::string_view source) {
+Globals readGlobals(std::string_view stream, MemoryBudget& budget, std::string_view source) {
   Records recs(stream, 0, source);
   Record r;
   if (!recs.next(r) || r.id != kBof || r.data.size() < 4) damaged(source, "no workbook header");
@@ -302,7 +305,7 @@ Globals readGlobals(std::string_view stream, std::string_view source) {
         break;
       case kSst:
         if (d.size() < 8) damaged(source, "a short string table");
-        readSst(recs, d, g, source);
+        readSst(recs, d, g, budget, source);
         break;
       default:
         break;
@@ -359,7 +362,7 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
         if (d.size() < 10) damaged(source, "a short text cell");
         const uint32_t k = u32(p + 6);
         if (k >= g.sst.size()) damaged(source, "a text cell names a string that is not there");
-        cells.add(u16(p + 2), u16(p), g.sst[k]);
+        cells.addShared(u16(p + 2), u16(p), k, g.sst[k]);
         break;
       }
       case kLabel:
@@ -439,7 +442,8 @@ bool sameName(const char* a, const char* b) { return a && g_ascii_strcasecmp(a, 
 
 }  // namespace
 
-DataTable readXls(std::string_view bytes, char decSep, std::string_view source) {
+DataTable readXls(std::string_view bytes, char decSep, std::string_view source,
+                  const ExcelLimits& limits) {
   ensureGsf();
   GUnref<GsfInput> input{gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                               static_cast<gsf_off_t>(bytes.size()), FALSE)};
@@ -488,8 +492,9 @@ DataTable readXls(std::string_view bytes, char decSep, std::string_view source) 
       !gsf_input_read(book, static_cast<size_t>(size), reinterpret_cast<guint8*>(stream.data())))
     damaged(source, "its workbook stream cannot be read");
 
-  const Globals g = readGlobals(stream, source);
-  SheetCells cells(source);
+  MemoryBudget budget(limits.maxMemoryBytes, source);
+  const Globals g = readGlobals(stream, budget, source);
+  SheetCells cells(source, budget);
   readSheet(stream, g, decSep, cells, source);
   return cells.take();
 }

@@ -5,8 +5,11 @@
 #include <zip.h>
 
 #include <charconv>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -94,6 +97,56 @@ std::string itemText(const pugi::xml_node& item) {
   return out;
 }
 
+// pugixml allocates through these. While a workbook is read on this thread its parsed
+// parts count against that workbook's budget, and an allocation past it fails the
+// parse; each block remembers the budget it was counted in, for its release.
+thread_local MemoryBudget* xmlBudget = nullptr;
+thread_local bool xmlOverBudget = false;
+
+struct XmlBlockHead {
+  MemoryBudget* budget;
+  size_t bytes;
+};
+constexpr size_t kHead = alignof(std::max_align_t);
+static_assert(sizeof(XmlBlockHead) <= kHead);
+
+void* xmlAllocate(size_t n) {
+  MemoryBudget* budget = xmlBudget;
+  const size_t bytes = n + kHead;
+  if (budget && !budget->tryTake(bytes)) {
+    xmlOverBudget = true;
+    return nullptr;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+  if (!block) {
+    if (budget) budget->giveBack(bytes);
+    return nullptr;
+  }
+  *reinterpret_cast<XmlBlockHead*>(block) = {budget, bytes};
+  return block + kHead;
+}
+
+void xmlRelease(void* p) {
+  if (!p) return;
+  auto* block = static_cast<unsigned char*>(p) - kHead;
+  const XmlBlockHead head = *reinterpret_cast<XmlBlockHead*>(block);
+  if (head.budget) head.budget->giveBack(head.bytes);
+  std::free(block);
+}
+
+// Counts the parsing of one workbook against `budget`.
+struct XmlBudgetScope {
+  explicit XmlBudgetScope(MemoryBudget& budget) {
+    static std::once_flag once;
+    std::call_once(once, [] { pugi::set_memory_management_functions(xmlAllocate, xmlRelease); });
+    xmlBudget = &budget;
+    xmlOverBudget = false;
+  }
+  ~XmlBudgetScope() { xmlBudget = nullptr; }
+  XmlBudgetScope(const XmlBudgetScope&) = delete;
+  XmlBudgetScope& operator=(const XmlBudgetScope&) = delete;
+};
+
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -103,8 +156,9 @@ struct ZipFileCloser {
 
 class Package {
  public:
-  Package(std::string_view bytes, std::string_view source, const ExcelLimits& limits)
-      : source_(source), budget_(limits.maxInflatedBytes) {
+  Package(std::string_view bytes, std::string_view source, const ExcelLimits& limits,
+          MemoryBudget& memory)
+      : source_(source), budget_(limits.maxInflatedBytes), memory_(memory) {
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
@@ -118,6 +172,8 @@ class Package {
     }
     zip_.reset(z);
   }
+
+  MemoryBudget& memory() { return memory_; }
 
   bool has(const std::string& name) const {
     return zip_name_locate(zip_.get(), name.c_str(), ZIP_FL_NOCASE) >= 0;
@@ -143,6 +199,8 @@ class Package {
                         " bytes, more than the " + std::to_string(budget_) + " bytes left of the " +
                         "limit a workbook may take");
     }
+    // The part's bytes count against the workbook's memory until its Xml goes.
+    memory_.take(static_cast<size_t>(st.size), "its part " + name);
     std::unique_ptr<zip_file_t, ZipFileCloser> f(
         zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
     if (!f) damaged(source_, "the part " + name + " cannot be opened: " + zip_strerror(zip_.get()));
@@ -165,19 +223,28 @@ class Package {
   std::string_view source_;
   std::unique_ptr<zip_t, ZipCloser> zip_;
   uint64_t budget_;
+  MemoryBudget& memory_;
 };
 
-// A parsed part; the document refers into the buffer, so both live together.
+// A parsed part; the document refers into the buffer, so both live together. The
+// buffer counts against the workbook's memory while it lives.
 struct Xml {
   std::string buffer;
   pugi::xml_document doc;
+  MemoryBudget* counted = nullptr;
+  ~Xml() {
+    if (counted) counted->giveBack(buffer.size());
+  }
 };
 
 void parse(Package& pkg, const std::string& name, Xml& xml, std::string_view source,
            unsigned flags = pugi::parse_default) {
   xml.buffer = pkg.read(name);
+  xml.counted = &pkg.memory();
   const pugi::xml_parse_result res =
       xml.doc.load_buffer_inplace(xml.buffer.data(), xml.buffer.size(), flags);
+  if (!res && res.status == pugi::status_out_of_memory && xmlOverBudget)
+    pkg.memory().exceeded("its part " + name);
   if (!res) damaged(source, "the part " + name + " is not well-formed XML: " + res.description());
 }
 
@@ -265,7 +332,13 @@ std::vector<std::string> readSharedStrings(Package& pkg, const std::string& name
   // A string of blanks alone in its <t> is kept.
   parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata_single);
   for (pugi::xml_node si = xml.doc.document_element().first_child(); si; si = si.next_sibling())
-    if (si.type() == pugi::node_element && is(si, "si")) out.push_back(itemText(si));
+    if (si.type() == pugi::node_element && is(si, "si")) {
+      std::string text = itemText(si);
+      // The string and its slot (twice, for the list's growth).
+      pkg.memory().take(2 * sizeof(std::string) + (text.size() > 15 ? text.size() + 1 : 0),
+                        "its shared strings");
+      out.push_back(std::move(text));
+    }
   return out;
 }
 
@@ -335,7 +408,7 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
           const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), k);
           if (ec != std::errc() || end != text.data() + text.size() || k >= sst.size())
             damaged(source, "a text cell names a string that is not there");
-          cells.add(colNo - 1, cellRow - 1, sst[k]);
+          cells.addShared(colNo - 1, cellRow - 1, k, sst[k]);
           continue;
         }
         if (type == "b") {
@@ -368,7 +441,9 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
 
 DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
                    const ExcelLimits& limits) {
-  Package pkg(bytes, source, limits);
+  MemoryBudget memory(limits.maxMemoryBytes, source);
+  XmlBudgetScope counting(memory);
+  Package pkg(bytes, source, limits, memory);
   std::string workbook = "xl/workbook.xml";
   const std::vector<Relationship> packageRels = readRels(pkg, "", source);
   if (const Relationship* doc = byType(packageRels, "/officeDocument")) workbook = doc->target;
@@ -396,7 +471,7 @@ DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
     for (const Relationship& r : rels)
       if (r.id == id && endsWith(r.type, "/worksheet")) sheetPart = r.target;
   }
-  SheetCells cells(source);
+  SheetCells cells(source, memory);
   if (sheetPart.empty()) return cells.take();
 
   std::vector<std::string> sst;

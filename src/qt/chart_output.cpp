@@ -182,7 +182,7 @@ std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
 }
 
 void QtChartOutput::saveBitmap(model::Chart& chart, const std::string& path) {
-  writeFileReplacing(path, picture({&chart}, model::PictureFormat::Bmp));
+  writeFileReplacing(path, picture({&chart}, model::PictureFormat::Bmp), *fileOps_);
 }
 
 void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::string& jobTitle) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/file_write.h"
 #include "model/services.h"
 
 class QPainter;
@@ -48,6 +49,8 @@ class QtChartOutput : public model::ChartOutput {
   void setPdfTarget(const QString& path);
   // Whether there is a default printer (the system's answer unless set; tests set it).
   void setPrinterCheck(std::function<bool()> check) { hasPrinter_ = std::move(check); }
+  // How pictures reach the disk (the system's calls unless set; tests make them fail).
+  void setFileOps(FileOps& ops) { fileOps_ = &ops; }
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
@@ -64,6 +67,7 @@ class QtChartOutput : public model::ChartOutput {
   std::unique_ptr<QPrinter> printer_;
   QString pdfTarget_;
   std::function<bool()> hasPrinter_;
+  FileOps* fileOps_ = &systemFileOps();
 };
 
 }  // namespace kaldren::qt

@@ -10,7 +10,7 @@ std::string languageFilePath(const std::string& programDir, const std::string& c
 }
 
 std::vector<std::string> readLanguageFile(model::FileSystem& files, const std::string& path) {
-  const std::string text = decodeText(files.readFile(path));
+  const std::string text = decodeText(files.readFile(path), path);
   std::vector<std::string> lines;
   LineSplitter split(text);
   std::string_view line;

@@ -22,17 +22,6 @@ namespace {
   throw Error(std::string(what) + " file \"" + path + "\". " + std::strerror(err));
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string userSettingsPath() {
@@ -96,38 +85,7 @@ void RegFileStore::writeKey(const model::SettingsValues& values) {
   file.set(values);
   const std::string bytes = file.text();
 
-  std::error_code ec;
-  const fs::path target = fs::canonical(path_, ec);
-  if (ec) fail("Cannot write", path_, ec.value());
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) fail("Cannot write", path_, errno);
-
-  // A hidden name beside the file, on the same file system, so the rename is atomic.
-  std::string temp = target.parent_path().string();
-  temp += "/.";
-  temp += target.filename().string();
-  temp += ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail("Cannot write", path_, errno);
-  auto abandon = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    fail("Cannot write", path_, err);
-  };
-  if (::fchmod(fd, st.st_mode & 07777) != 0) abandon(errno);
-  if (!writeAll(fd, bytes)) abandon(errno);
-  // On the disk before it replaces the old file, so a crash leaves one of the two whole.
-  if (::fsync(fd) != 0) abandon(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    fail("Cannot write", path_, err);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    fail("Cannot write", path_, err);
-  }
+  writeFileReplacing(path_, bytes, *ops_);
 }
 
 }  // namespace kaldren

@@ -5,25 +5,29 @@
 // the set-up script, does).
 #include <string>
 
+#include "data/file_write.h"
 #include "model/settings_store.h"
 
 namespace kaldren {
 
 class RegFileStore : public model::SettingsStore {
  public:
-  explicit RegFileStore(std::string path) : path_(std::move(path)) {}
+  // Writes go through `ops` (tests pass calls that fail).
+  explicit RegFileStore(std::string path, FileOps& ops = systemFileOps())
+      : path_(std::move(path)), ops_(&ops) {}
   const std::string& path() const { return path_; }
 
   bool keyExists() override;
   model::SettingsValues readKey() override;
-  // Writes a new file beside the old one and renames it over it, so a failed write
-  // leaves the old file whole. A symbolic link is followed, and the file keeps its
-  // permissions.
+  // Writes a new file beside the old one and renames it over it (writeFileReplacing),
+  // so a failed write leaves the old file whole. A symbolic link is followed, and the
+  // file keeps its permissions.
   void writeKey(const model::SettingsValues& values) override;
 
  private:
   std::string readBytes();
   std::string path_;
+  FileOps* ops_;
 };
 
 // Where the settings file of the current user is; empty when neither XDG_CONFIG_HOME

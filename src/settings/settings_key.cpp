@@ -50,9 +50,10 @@ void SettingsKey::close() {
   const std::string first = pending_.front().first;
   try {
     store_.writeKey(pending_);
-  } catch (const Error&) {
+  } catch (const Error& e) {
     pending_.clear();
-    throw Error("Failed to set data for '" + first + "'");
+    // The store's own reason (which file, why) follows, so the user can act on it.
+    throw Error("Failed to set data for '" + first + "': " + e.what());
   }
   // What was stored is what a later read sees.
   if (values_)

@@ -26,8 +26,8 @@ class SettingsKey {
   void writeBool(const std::string& name, bool on);
   void writeString(const std::string& name, const std::string& text);
   // Stores what was written, all or nothing. When the store cannot take it, throws
-  // "Failed to set data for '<name>'" with the first value written, and the key keeps
-  // what it held.
+  // "Failed to set data for '<name>': <the store's reason>" with the first value
+  // written, and the key keeps what it held.
   void close();
 
  private:

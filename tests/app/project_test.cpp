@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/faulty_file_ops.h"
+#include "data/file_write.h"
+#include "data/test_files.h"
 #include "data/text_lines.h"
 #include "pages/schedule_fixture.h"
 
@@ -470,6 +474,74 @@ TEST_F(Project, AFailedSaveLeavesEverythingAsItWas) {
     EXPECT_EQ(f->caption(), "\"KALDREN\" system - before");
     EXPECT_EQ(testing::pageControls(*f), before);
   }
+}
+
+// The files on the disk, written through calls a test can make fail.
+struct DiskFiles : model::FileSystem {
+  FileOps* ops = &systemFileOps();
+  bool fileExists(const std::string& path) override {
+    return std::filesystem::is_regular_file(path);
+  }
+  std::string readFile(const std::string& path) override { return readFileBytes(path); }
+  void writeFile(const std::string& path, const std::string& bytes) override {
+    writeFileReplacing(path, bytes, *ops);
+  }
+};
+
+// A save whose write fails at any step, by "Save project" and by "Save project as":
+// the message names the file and the system's reason, the file on the disk is the one
+// saved before, byte for byte, with nothing beside it, and the work is as before the
+// command: its name, caption, Save state, curves, history and undo.
+TEST_F(Project, AWriteFailingAtAnyStepLeavesTheFileAndTheWork) {
+  testing::TempDir dir;
+  buildThreeCurves();  // from a table in the scripted files
+  DiskFiles disk;
+  h.services.files = &disk;
+  const std::string path = dir.file("work.ksp");
+  saveAs(path);
+  ASSERT_TRUE(errors().empty());
+  const std::string old = readFileBytes(path);
+  f->UndoAction.userExecute();  // the work moves on from the saved file
+  ASSERT_EQ(st().SeriesOnSchedule, 2);
+  const std::string bytes = f->composeProjectFile();
+  for (const bool saveAsCommand : {false, true}) {
+    for (const auto& fault : testing::everyWriteFault(bytes.size(), 256)) {
+      SCOPED_TRACE(std::string(fault.name) + (saveAsCommand ? ", save as" : ", save"));
+      h.messages.clear();
+      testing::FaultyFileOps ops(fault);
+      ops.writeLimit = 256;
+      disk.ops = &ops;
+      st().ProjectFileName = saveAsCommand ? dir.file("other.ksp") : path;
+      f->setCaption("\"KALDREN\" system - before");
+      f->SaveProjectAction.setEnabled(true);
+      const auto controls = testing::pageControls(*f);
+      const auto shown = viewOf(*f);
+      const auto history = st().ScheduleHistory;
+      if (saveAsCommand)
+        saveAs(path);
+      else
+        f->SaveProjectAction.userExecute();
+      disk.ops = &systemFileOps();
+      EXPECT_TRUE(ops.failed());
+      EXPECT_EQ(errors(), std::vector<std::string>{testing::writeFailureText(path, fault.error)});
+      EXPECT_EQ(readFileBytes(path), old);
+      EXPECT_EQ(ops.tempsLeft(), std::vector<std::string>{});
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")),
+                              std::filesystem::directory_iterator()),
+                1);
+      EXPECT_EQ(st().ProjectFileName, saveAsCommand ? dir.file("other.ksp") : path);
+      EXPECT_EQ(f->caption(), "\"KALDREN\" system - before");
+      EXPECT_EQ(testing::pageControls(*f), controls);
+      EXPECT_EQ(viewOf(*f), shown);
+      EXPECT_EQ(st().ScheduleHistory, history);
+    }
+  }
+  // Undo and a save that goes through still work on the same state.
+  st().ProjectFileName = path;
+  f->SaveProjectAction.userExecute();
+  EXPECT_EQ(readFileBytes(path), bytes);
+  f->UndoAction.userExecute();
+  EXPECT_EQ(st().SeriesOnSchedule, 1);
 }
 
 // A broken project file is refused before the open work is touched.

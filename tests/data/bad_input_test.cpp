@@ -94,6 +94,63 @@ TEST_F(BadInput, HundredMegabyteFile) {
   expectEmpty();
 }
 
+// 80 MiB that decode to a larger text: refused before the decoded text is made when
+// the bytes and it together would pass the memory bound (3.5 times the file's size and
+// 32 MiB), read when they stay within it, by both readers.
+TEST_F(BadInput, TextThatDecodesLargerThanTheBound) {
+  constexpr size_t kBytes = size_t{80} << 20;
+  struct Case {
+    const char* name;
+    std::string head;  // a mark and the count lines, in the file's encoding
+    std::string unit;  // repeated to fill the file
+    size_t decoded;    // the decoded text's size, 0 when refused
+  };
+  const std::string le =
+      "2\0\n\0"
+      "1\0\n\0"s;
+  const Case cases[] = {
+      // "…": three bytes in UTF-8 from one
+      {"Windows-1251 punctuation", "2\n1\n", "\x85", 0},
+      // Cyrillic: two bytes from one
+      {"Windows-1251 letters", "2\n1\n", "\xE0", 4 + 2 * kBytes},
+      // "…" again: three bytes from two
+      {"UTF-16 punctuation", "\xFF\xFE" + le, "\x26\x20", 4 + 3 * kBytes / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.head;
+    bytes.reserve(c.head.size() + kBytes);
+    while (bytes.size() < c.head.size() + kBytes) bytes += c.unit;
+    const std::string path = dir.write("wide.ksdb", bytes);
+    const size_t fileBytes = bytes.size();
+    bytes = std::string();
+    const std::string refusal =
+        "Cannot load \"" + path + "\": reading it would take " +
+        std::to_string(fileBytes + 4 + 3 * (fileBytes - 4)) + " bytes of memory, more than the " +
+        std::to_string(fileBytes * 35 / 10 + (32 << 20)) + " bytes (3.5 times its size of " +
+        std::to_string(fileBytes) + " bytes, and 32 MiB) a file may take";
+    EXPECT_EQ(ksdbError(path), c.decoded == 0 ? refusal : "");
+    if (c.decoded != 0) {
+      EXPECT_EQ(table.colCount(), 2);
+      EXPECT_EQ(table.cell(0, 0).size(), c.decoded - 4);
+    } else {
+      expectEmpty();
+    }
+    table.clear();
+    std::string txtError;
+    try {
+      readTxtFile(path, table);
+    } catch (const Error& e) {
+      txtError = e.what();
+    }
+    EXPECT_EQ(txtError, c.decoded == 0 ? refusal : "");
+    if (c.decoded != 0) {
+      EXPECT_EQ(table.rowCount(), 3);
+    }
+    table.clear();
+  }
+}
+
 TEST_F(BadInput, DirectoryAndMissingFile) {
   EXPECT_NE(ksdbError(dir.file("")).find("Is a directory"), std::string::npos);
   EXPECT_NE(ksdbError(dir.file("none.ksdb")).find("No such file or directory"), std::string::npos);

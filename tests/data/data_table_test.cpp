@@ -105,6 +105,32 @@ TEST(DataTableCells, WrittenOverALoadedTable) {
   EXPECT_EQ(t.storedRows(1), 8);
 }
 
+// Cells that share one stored text read as it; writing one of them later changes only
+// that cell, also when a loaded line or an empty cell is shared.
+TEST(DataTableCells, SharedCellsStayApartWhenWritten) {
+  DataTable t;
+  readKsdb(linesText({"2", "2", "U", "1", "I", "5"}), '.', t);
+  t.setCell(2, 0, "shared text");
+  t.shareCell(2, 1, 2, 0);
+  t.shareCell(0, 5, 2, 0);  // into a loaded column, below its lines
+  t.shareCell(3, 0, 1, 1);  // a loaded line
+  t.shareCell(3, 1, 9, 9);  // a cell never written
+  EXPECT_EQ(t.cell(2, 1), "shared text");
+  EXPECT_EQ(t.cell(2, 1).data(), t.cell(2, 0).data());  // one copy
+  EXPECT_EQ(t.cell(0, 5), "shared text");
+  EXPECT_EQ(t.cell(0, 1), "1");
+  EXPECT_EQ(t.cell(3, 0), "5");
+  EXPECT_EQ(t.cell(3, 1), "");
+  t.setCell(2, 1, "changed");
+  t.setCell(1, 1, "6");
+  EXPECT_EQ(t.cell(2, 0), "shared text");
+  EXPECT_EQ(t.cell(2, 1), "changed");
+  EXPECT_EQ(t.cell(0, 5), "shared text");
+  EXPECT_EQ(t.cell(3, 0), "5");
+  t.setCell(2, 0, "first changed");
+  EXPECT_EQ(t.cell(0, 5), "shared text");
+}
+
 // A second file read into a table that was not emptied overwrites what it covers; the
 // cells of the first file it does not cover still read as before.
 TEST(DataTableCells, SecondReadWithoutClearKeepsTheFirstFilesOtherCells) {

@@ -293,5 +293,53 @@ TEST(BadWorkbook, InflationBudgetCoversAllParts) {
   EXPECT_EQ(small.storedColumns(), 0);
 }
 
+// What reading a workbook may take in memory: its parsed parts, shared strings and
+// cells together. Packages small on disk that would pass the limit are refused, with
+// the limit in the message, and the table stays as it was.
+TEST(BadWorkbook, MemoryLimitCoversPartsStringsAndCells) {
+  struct Case {
+    const char* file;
+    size_t limit;
+    const char* message;  // empty: read
+  };
+  const Case cases[] = {
+      // Two million shared strings: 10 MB inflated, more than that once parsed.
+      {"many_strings.xlsx", ExcelLimits{}.maxMemoryBytes, ""},
+      {"many_strings.xlsx", size_t{32} << 20,
+       "its part xl/sharedStrings.xml would take more than the 33554432 bytes of memory a "
+       "workbook may take"},
+      // One string of 1 MiB that 2100 cells share: kept once, it fits in 8 MiB.
+      {"shared_long_string.xlsx", size_t{8} << 20, ""},
+      {"shared_long_string.xlsx", size_t{1} << 20,
+       "its part xl/sharedStrings.xml would take more than the 1048576 bytes of memory a "
+       "workbook may take"},
+      {"xw_d20.xlsx", 20000, "bytes of memory a workbook may take"},
+      {"lo_d20.xls", 64, "would take more than the 64 bytes of memory a workbook may take"},
+      {"lo_d20.xls", ExcelLimits{}.maxMemoryBytes, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " within " + std::to_string(c.limit));
+    DataTable t;
+    t.setCell(1, 0, "kept");
+    ExcelLimits limits;
+    limits.maxMemoryBytes = c.limit;
+    try {
+      readWorkbook(readFileBytes(fixture(c.file)), '.', t, c.file, limits);
+      EXPECT_STREQ(c.message, "");
+      if (std::string_view(c.file) == "shared_long_string.xlsx") {
+        EXPECT_EQ(t.rowCount(), 2100);
+        for (int r : {0, 1, 2099}) EXPECT_EQ(t.cell(0, r), std::string(1 << 20, 'x')) << r;
+      } else {
+        EXPECT_EQ(t.rowCount(), 20);
+        EXPECT_EQ(t.cell(0, 0), "Time");
+      }
+    } catch (const Error& e) {
+      ASSERT_STRNE(c.message, "") << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(t.cell(1, 0), "kept");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kaldren

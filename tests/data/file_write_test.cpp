@@ -1,14 +1,18 @@
 #include "data/file_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
+#include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
 
@@ -16,7 +20,10 @@ namespace kaldren {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::everyWriteFault;
+using testing::FaultyFileOps;
 using testing::TempDir;
+using testing::writeFailureText;
 
 mode_t modeOf(const std::string& path) {
   struct stat st {};
@@ -96,6 +103,71 @@ TEST(FileWrite, FailuresLeaveTheOldFileWhole) {
   const std::string missing = dir.file("no/such/dir/p.ksp");
   EXPECT_EQ(errorOf(missing, "new"),
             "Cannot write file \"" + missing + "\". No such file or directory");
+}
+
+// Every step of the write failed in turn, over an old file and where there was none:
+// the message names the file and the system's reason, the old file is whole to the
+// byte, and no temporary file stays behind.
+TEST(FileWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
+  std::string old;
+  for (int i = 0; i < 300; ++i) old += "old line " + std::to_string(i) + "\r\n";
+  const std::string bytes(10000, 'n');
+  constexpr size_t kLimit = 4096;  // three writes
+  for (const bool existed : {true, false}) {
+    for (const auto& fault : everyWriteFault(bytes.size(), kLimit)) {
+      SCOPED_TRACE(std::string(fault.name) + (existed ? ", over a file" : ", a new file"));
+      TempDir dir;
+      const std::string p = existed ? dir.write("p.ksp", old) : dir.file("p.ksp");
+      FaultyFileOps ops(fault);
+      ops.writeLimit = kLimit;
+      std::string message;
+      try {
+        writeFileReplacing(p, bytes, ops);
+      } catch (const Error& e) {
+        message = e.what();
+      }
+      EXPECT_TRUE(ops.failed());
+      EXPECT_EQ(message, writeFailureText(p, fault.error));
+      if (existed)
+        EXPECT_EQ(readFileBytes(p), old);
+      else
+        EXPECT_FALSE(fs::exists(p));
+      EXPECT_EQ(ops.tempsLeft(), std::vector<std::string>{});
+      EXPECT_EQ(entries(dir), existed ? 1u : 0u);
+    }
+  }
+  // The same calls without a failure write the file.
+  TempDir dir;
+  const std::string p = dir.write("p.ksp", old);
+  FaultyFileOps ops;
+  ops.writeLimit = kLimit;
+  writeFileReplacing(p, bytes, ops);
+  EXPECT_EQ(readFileBytes(p), bytes);
+  EXPECT_EQ(entries(dir), 1u);
+}
+
+// A disk that is really full: a small memory file system, where one can be mounted.
+TEST(FileWrite, ARealFullDiskLeavesTheOldFile) {
+  TempDir dir;
+  const std::string mnt = dir.file("disk");
+  fs::create_directory(mnt);
+  if (::mount("kaldren-test", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mnt};
+  const std::string p = mnt + "/p.ksp";
+  const std::string old(20000, 'o');
+  writeFileReplacing(p, old);
+  EXPECT_EQ(errorOf(p, std::string(60000, 'n')), writeFailureText(p, ENOSPC));
+  EXPECT_EQ(readFileBytes(p), old);
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(mnt)) ++n;
+  EXPECT_EQ(n, 1u);
+  // Once there is room again, the same write goes through.
+  writeFileReplacing(p, std::string(30000, 'n'));
+  EXPECT_EQ(readFileBytes(p), std::string(30000, 'n'));
 }
 
 TEST(FileWrite, AFolderIsNoFile) {

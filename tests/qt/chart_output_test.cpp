@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <qwt_plot.h>
+#include <qwt_scale_div.h>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -22,10 +23,13 @@
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "base/error.h"
+#include "data/faulty_file_ops.h"
 #include "data/test_files.h"
+#include "data/text_lines.h"
 #include "qt/main_window.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
@@ -196,6 +200,49 @@ TEST_F(ChartOutputTest, AnUnwritablePictureIsRefused) {
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
               "Cannot write file \"" + path + "\". No such file or directory");
+  }
+}
+
+// A picture whose write fails at any step: the message names the file and the system's
+// reason, the picture saved before is whole, nothing is left beside it, and the chart
+// is as it was.
+TEST_F(ChartOutputTest, APictureWriteFailingAtAnyStepLeavesTheOldPicture) {
+  model::Chart& chart = h.form->schedule.Chart1;
+  const std::string path = dir.file("run1.bmp");
+  out.saveBitmap(chart, path);
+  const std::string old = readFileBytes(path);
+  QwtPlot* plot = plotOf(chart);
+  const auto axes = [&] {
+    return std::vector<double>{plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(),
+                               plot->axisScaleDiv(QwtPlot::xBottom).upperBound(),
+                               plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(),
+                               plot->axisScaleDiv(QwtPlot::yLeft).upperBound()};
+  };
+  const auto before = axes();
+  const auto points = chart.series().at(0)->ys();
+  const size_t series = chart.series().size();
+  for (const auto& fault : kaldren::testing::everyWriteFault(old.size(), old.size() / 2 + 1)) {
+    SCOPED_TRACE(fault.name);
+    kaldren::testing::FaultyFileOps ops(fault);
+    ops.writeLimit = old.size() / 2 + 1;
+    out.setFileOps(ops);
+    std::string message = "(no error)";
+    try {
+      out.saveBitmap(chart, path);
+    } catch (const Error& e) {
+      message = e.what();
+    }
+    out.setFileOps(systemFileOps());
+    EXPECT_TRUE(ops.failed());
+    EXPECT_EQ(message, kaldren::testing::writeFailureText(path, fault.error));
+    EXPECT_EQ(readFileBytes(path), old);
+    EXPECT_EQ(ops.tempsLeft(), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(axes(), before);
+    EXPECT_EQ(chart.series().size(), series);
+    EXPECT_EQ(chart.series().at(0)->ys(), points);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "qt_app.h"
+#include "support/installed_key.h"
 #include "support/scripted_services.h"
 
 namespace kaldren::qt {
@@ -46,9 +47,11 @@ class MainWindowTest : public ::testing::Test {
   QMenu* menu(const char* name) {
     return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
   }
+  // What the menu shows: its visible entries.
   static QStringList texts(const QMenu* m) {
     QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : m->actions())
+      if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
   }
 
@@ -62,7 +65,7 @@ TEST_F(MainWindowTest, MenusShowTheCommandsInOrder) {
             (QStringList{"&Open data base", "Open project", "Save project", "Save project as",
                          "&Save as a picture\t" +
                              QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText),
-                         "&Print", "-", "E&xit"}));
+                         "&Print", "-", "Reload data base", "-", "E&xit"}));
   EXPECT_EQ(texts(menu("Edit7")), (QStringList{"Undo", "Redo"}));
   EXPECT_EQ(texts(menu("ools1")),
             (QStringList{"KALDREN converter", "Graph making", "Management window"}));
@@ -280,6 +283,20 @@ TEST_F(MainWindowTest, ExitClosesTheWindow) {
   showAt({1000, 700});
   window->actions().action(form().ExitAction)->trigger();
   EXPECT_FALSE(window->isVisible());
+}
+
+// Settings that cannot be stored as the window closes: the message says why, and the
+// window closes all the same.
+TEST_F(MainWindowTest, AFailedSettingsWriteIsShownAndTheWindowStillCloses) {
+  h.settings.holds(kaldren::testing::installedKey());
+  showAt({1000, 700});
+  form().Form4->CheckBox1.click();  // 3D on, to be stored
+  h.settings.failWrites = true;
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(h.messages.errors,
+            std::vector<std::string>{"Failed to set data for 'Graph3D': Cannot write file "
+                                     "\"settings\". Read-only file system"});
 }
 
 TEST_F(MainWindowTest, RightClickOnTheScheduleChartOpensItsMenu) {

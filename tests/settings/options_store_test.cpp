@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "data/faulty_file_ops.h"
+#include "data/test_files.h"
+#include "data/text_lines.h"
+#include "settings/reg_file_store.h"
 #include "support/installed_key.h"
 #include "support/scripted_services.h"
 
@@ -330,8 +335,38 @@ TEST(OptionsStore, AFailedSaveIsShownAndLosesNothing) {
   s.f->Form4->CheckBox1.click();
   s.h.settings.failWrites = true;
   s.close();
-  EXPECT_EQ(s.h.messages.errors, std::vector<std::string>{"Failed to set data for 'HT'"});
+  EXPECT_EQ(s.h.messages.errors,
+            std::vector<std::string>{"Failed to set data for 'HT': Cannot write file "
+                                     "\"settings\". Read-only file system"});
   EXPECT_EQ(s.h.settings.find("Graph3D")->number, 1u);
+}
+
+// The settings file on disk, its write failed at each step as the window closes: the
+// message names the value, the file and the system's reason, and the file keeps the
+// options of before.
+TEST(OptionsStore, AFailedWriteOfTheSettingsFileOnClosingLeavesTheFile) {
+  testing::TempDir dir;
+  const std::string path = dir.write("Kaldren System.reg",
+                                     "Windows Registry Editor Version 5.00\r\n\r\n"
+                                     "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n");
+  RegFileStore(path).writeKey(installedKey());
+  const std::string before = readFileBytes(path);
+  for (const auto& fault : testing::everyWriteFault(before.size(), 0)) {
+    SCOPED_TRACE(fault.name);
+    testing::FaultyFileOps ops(fault);
+    RegFileStore store(path, ops);
+    Harness h;
+    h.services.settings = &store;
+    TForm1& f = h.createAndShow();
+    f.Form4->CheckBox1.click();  // 3D on, to be stored
+    f.dispatch([&] { f.FormClose(); });
+    EXPECT_TRUE(ops.failed());
+    EXPECT_EQ(h.messages.errors,
+              std::vector<std::string>{"Failed to set data for 'HT': " +
+                                       testing::writeFailureText(path, fault.error)});
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_EQ(ops.tempsLeft(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

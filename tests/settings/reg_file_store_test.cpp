@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "data/faulty_file_ops.h"
 
 namespace kaldren {
 namespace {
@@ -111,6 +112,38 @@ TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFileWhole) {
   EXPECT_EQ(message, "Cannot write file \"" + path.string() + "\". File too large");
   EXPECT_EQ(slurp(path), kFile);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Each step of the write failed in turn: the message names the file and the system's
+// reason, and the file and its folder are as before.
+TEST_F(RegFileStoreTest, AFailureAtAnyStepOfTheWriteLeavesTheFileWhole) {
+  const model::SettingsValues values = {{"HT", SettingsValue::ofNumber(1)},
+                                        {"Graph3D", SettingsValue::ofNumber(1)}};
+  // How long the new file is, from a write that goes through.
+  const fs::path scratch = dir / "scratch" / "Kaldren System.reg";
+  fs::create_directory(scratch.parent_path());
+  put(scratch, kFile);
+  RegFileStore(scratch.string()).writeKey(values);
+  const size_t newSize = fs::file_size(scratch);
+  fs::remove_all(scratch.parent_path());
+  for (const auto& fault : testing::everyWriteFault(newSize, 32)) {
+    SCOPED_TRACE(fault.name);
+    put(path, kFile);
+    testing::FaultyFileOps ops(fault);
+    ops.writeLimit = 32;
+    RegFileStore store(path.string(), ops);
+    std::string message = "(no error)";
+    try {
+      store.writeKey(values);
+    } catch (const Error& e) {
+      message = e.what();
+    }
+    EXPECT_TRUE(ops.failed());
+    EXPECT_EQ(message, testing::writeFailureText(path.string(), fault.error));
+    EXPECT_EQ(slurp(path), kFile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(store.readKey().size(), 2u);
+  }
 }
 
 TEST_F(RegFileStoreTest, ABrokenFileIsReportedAndNotOverwritten) {

@@ -79,7 +79,9 @@ TEST(SettingsKey, AFailedWriteNamesTheFirstValueAndKeepsTheKey) {
   SettingsKey key(store);
   key.writeBool("Graph3D", true);
   key.writeBool("HT", true);
-  EXPECT_EQ(messageOf([&] { key.close(); }), "Failed to set data for 'Graph3D'");
+  EXPECT_EQ(messageOf([&] { key.close(); }),
+            "Failed to set data for 'Graph3D': Cannot write file \"settings\". Read-only file "
+            "system");
   EXPECT_EQ(store.values, (model::SettingsValues{{"HT", SettingsValue::ofNumber(0)}}));
 }
 
