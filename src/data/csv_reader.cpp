@@ -331,18 +331,23 @@ void readCsv(std::string_view text, const CsvSettings& settings, DataTable& tabl
       if (cols > kMax)
         sc.fail("line " + std::to_string(sc.recordLine()) + " has " + fieldCount(cols) +
                 ", more than the " + std::to_string(kMax) + " columns a table can hold");
-      // A record takes at least one line: room for as many as there are, once.
-      const size_t lines = std::min(countLines(text), kMax + 1);
+      // A record takes at least one line, and its delimiters: room for as many records
+      // as there can be, once. The room for each column's text is guessed from the
+      // first record but never beyond the column's share of the file, which a long
+      // first field must not multiply.
+      const size_t lines =
+          std::min({countLines(text), kMax + 1, text.size() / std::max<size_t>(1, cols - 1) + 1});
       gathered.resize(cols);
       for (size_t c = 0; c < cols; ++c) {
         gathered[c].offsets.reserve(lines);
-        gathered[c].text.reserve(lines * (fields[c].end - fields[c].begin + 1));
+        gathered[c].text.reserve(
+            std::min(lines * (fields[c].end - fields[c].begin + 1), text.size() / cols + lines));
       }
     }
     checkShape(sc, fields.size(), cols);
     ++records;
     // Past the limit the records are only counted, for the message.
-    if (records + titleRows > kMax) continue;
+    if (records + titleRows > kMax + 1) continue;
     for (size_t c = 0; c < cols; ++c) {
       const Field& f = fields[c];
       ColumnText& col = gathered[c];
@@ -357,9 +362,11 @@ void readCsv(std::string_view text, const CsvSettings& settings, DataTable& tabl
   }
   if (records == 0) sc.fail("it holds no rows");
   const size_t rows = records + titleRows;
-  if (rows > kMax) {
+  // A column holds its title and up to 65535 values, as a text column does.
+  if (rows > kMax + 1) {
     sc.fail("it has " + std::to_string(rows) + " rows" + (titleRows ? " with the title row" : "") +
-            ", more than the " + std::to_string(kMax) + " a table can hold");
+            ", more than the " + std::to_string(kMax + 1) + " a table can hold (a title and " +
+            std::to_string(kMax) + " values)");
   }
 
   std::vector<std::string> titles(titleRows ? cols : 0);
@@ -394,7 +401,7 @@ void readCsv(std::string_view text, const CsvSettings& settings, DataTable& tabl
   }
   out.grow(used);
   table.setColCount(static_cast<int>(cols));
-  table.setRowCount(static_cast<int>(rows));
+  table.setRowCount(static_cast<int>(std::min(rows, kMax)));
   table.adoptLines(std::move(out), std::move(columns));
   for (const Broken& b : broken) table.setCell(b.col, b.row, b.text);
 }

@@ -153,21 +153,35 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"OnlyLineEnds", "\r\n\n", with(','), "it holds no rows"},
         RefusedCase{"NulCharacters", std::string("a,b\n1,\0\n", 8), with(','),
                     "it holds NUL characters, so it is no delimited text"},
-        RefusedCase{"TooManyRows", manyRows(65536), with(','),
-                    "it has 65536 rows, more than the 65535 a table can hold"},
-        RefusedCase{"TooManyRowsWithTitles", manyRows(65535), with(',', '"', false),
-                    "it has 65536 rows with the title row, more than the 65535 a table can hold"},
+        RefusedCase{"TooManyRows", manyRows(65537), with(','),
+                    "it has 65537 rows, more than the 65536 a table can hold (a title and 65535 "
+                    "values)"},
+        RefusedCase{"TooManyRowsWithTitles", manyRows(65536), with(',', '"', false),
+                    "it has 65537 rows with the title row, more than the 65536 a table can hold "
+                    "(a title and 65535 values)"},
         RefusedCase{"TooManyColumns", std::string(65535, ','), with(','),
                     "line 1 has 65536 fields, more than the 65535 columns a table can hold"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CsvRead, TheLargestTableReads) {
   DataTable rows, cols;
-  readCsv(manyRows(65535), with(','), rows);
+  // A title and 65535 values, as a text column holds them.
+  readCsv("T\n" + manyRows(65535), with(','), rows);
   EXPECT_EQ(rows.rowCount(), 65535);
-  EXPECT_EQ(rows.cell(0, 65534), "1");
+  EXPECT_EQ(rows.cell(0, 0), "T");
+  EXPECT_EQ(rows.cell(0, 65535), "1");
   readCsv(std::string(65534, ';') + "\n", with(';'), cols);
   EXPECT_EQ(cols.colCount(), 65535);
+}
+
+// Room for the cells is guessed from the first record, never past the file's size: a long
+// first field over many short lines once asked for gigabytes.
+TEST(CsvRead, ALongFirstFieldOverManyLinesTakesNoMoreThanTheFile) {
+  const std::string text = std::string(200000, 'a') + "\n" + manyRows(65535);
+  DataTable t;
+  readCsv(text, with(','), t);
+  EXPECT_EQ(t.cell(0, 0).size(), 200000u);
+  EXPECT_EQ(t.cell(0, 65535), "1");
 }
 
 // Cells stay text; the number test of the columns reads a decimal comma as the user

@@ -862,7 +862,8 @@ std::string checkCsv(std::string_view input) {
   const RefCsv ref = refCsv(text, s.delimiter, s.quote);
   const size_t cols = ref.records.empty() ? 0 : ref.records[0].size();
   const size_t rows = ref.records.size() + (s.headerRow ? 0 : 1);
-  const bool tooBig = cols > 65535 || rows > 65535;
+  // A column holds its title and 65535 values.
+  const bool tooBig = cols > 65535 || rows > 65536;
 
   // The preview agrees on the first records and sees a fault among them.
   constexpr size_t kShown = 5;
@@ -893,7 +894,10 @@ std::string checkCsv(std::string_view input) {
     return {};
   }
   if (refused) return "a well-formed text was refused: " + *refused;
-  if (auto q = sizeIs(table, static_cast<int>(cols), static_cast<int>(rows)); !q.empty()) return q;
+  if (auto q =
+          sizeIs(table, static_cast<int>(cols), static_cast<int>(std::min<size_t>(rows, 65535)));
+      !q.empty())
+    return q;
   std::vector<std::vector<std::string>> owned(cols);
   for (size_t c = 0; c < cols; ++c) {
     if (!s.headerRow) owned[c].push_back(s.untitledPrefix + std::to_string(c + 1));
