@@ -15,6 +15,7 @@ packages=(
   clang-format
   xdg-utils  # help pages open in the desktop's browser
   poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
+  python3-pandas  # tools/make_csv_fixtures.py writes the delimited text fixtures with it
   dpkg-dev  # dpkg-shlibdeps: the .deb's Depends
   desktop-file-utils shared-mime-info strace  # the install test: entry, file types, files opened
 )

@@ -1,7 +1,8 @@
 // Loading a large text database: 20 columns of 65535 values each (a title and 65535
 // values per column, the most a column yields), read into the table, and the same file
-// through kaldren-cli table; and a 20-column x 65535-row .xlsx workbook (made here by
-// libxlsxwriter) imported, against python3-openpyxl reading the same file in read-only
+// through kaldren-cli table; the same values as delimited text (a title row, semicolons,
+// decimal commas) read with the settings detected; and a 20-column x 65535-row .xlsx workbook (made
+// here by libxlsxwriter) imported, against python3-openpyxl reading the same file in read-only
 // mode, printed as "xlsx_vs_openpyxl ratio=<ours/openpyxl>".
 //
 // Two side-by-side figures, each from fresh processes, as a user's first open is:
@@ -39,6 +40,7 @@
 
 #include "bench_files.h"
 #include "data/column_extraction.h"
+#include "data/csv_reader.h"
 #include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
 #include "data/number_text.h"
@@ -120,6 +122,50 @@ void BM_LoadKsdb(benchmark::State& state, const std::string& (*file)(), Memory m
     state.PauseTiming();
     table.reset();  // freeing 1.3 million cells is not part of loading
     if (memory == Memory::Fresh) ::malloc_trim(0);
+    state.ResumeTiming();
+  }
+}
+
+// The short values' table as a spreadsheet exports it in a comma locale: a title row,
+// then 65534 rows of 20 values with decimal commas between semicolons (about 13 MB).
+const std::string& csvFile() {
+  static const std::string path = [] {
+    const std::string p = (benchDir().path_ / "short.csv").string();
+    std::ofstream file(p, std::ios::binary);
+    std::mt19937 random(42);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    std::string text;
+    for (int c = 0; c < kColumns; ++c)
+      text += (c ? ";Channel " : "Channel ") + std::to_string(c + 1);
+    text += "\r\n";
+    char buf[64];
+    for (int i = 0; i < kValues - 1; ++i) {
+      for (int c = 0; c < kColumns; ++c) {
+        const double v = 10.0 * (c + 1) * (std::sin(i * 0.01 * (c + 1)) + noise(random));
+        char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4).ptr;
+        std::replace(buf, end, '.', ',');
+        if (c) text += ';';
+        text.append(buf, end);
+      }
+      text += "\r\n";
+    }
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file.flush()) std::abort();
+    return p;
+  }();
+  return path;
+}
+
+void BM_LoadCsv(benchmark::State& state) {
+  const std::string& path = csvFile();
+  state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+  std::optional<kaldren::DataTable> table;
+  for (auto _ : state) {
+    table.emplace();
+    kaldren::readCsvFile(path, *table);
+    benchmark::DoNotOptimize(table->cell(kColumns - 1, kValues - 1));
+    state.PauseTiming();
+    table.reset();
     state.ResumeTiming();
   }
 }
@@ -435,6 +481,7 @@ BENCHMARK_CAPTURE(BM_LoadKsdb, LongValuesFreshMemory, longValuesFile, Memory::Fr
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadKsdb, ShortValuesFreshMemory, shortValuesFile, Memory::Fresh)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDecodeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();

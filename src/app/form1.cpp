@@ -15,7 +15,8 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   setMinSize(800, 500);
   setBackground(colors::White);
   OpenDialog1.title = "Open";
-  OpenDialog1.filter = "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt";
+  OpenDialog1.filter =
+      "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt|CSV (*.csv)|*.csv;*.tsv";
   OpenDialog1.filterIndex = 1;
   OpenDialog2.title = "Open project";
   OpenDialog2.filter = "KALDREN system project(*.ksp)|*.ksp";
@@ -25,6 +26,7 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   SaveDialog1.title = "Save";
   SaveDialog1.filter = pictureFilter({});
   PageControl1.setActivePageIndex(1);
+  setUpFileCommands();
   buildMenus();
   layoutControls();
   wireHandlers();
@@ -95,6 +97,13 @@ void TForm1::buildMenus() {
       submenu("Servise1", "Service", {item(&OptionsAction, {}, "Options1")}),
       submenu("Help2", "Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
   };
+  // Above Exit, in a group of their own: Reload and the recent files (only the slots the
+  // list fills show).
+  std::vector<MenuItem>& file = MainMenu1[0].items;
+  std::vector<MenuItem> reopen{item(&ReloadAction)};
+  for (const auto& a : RecentFileActions) reopen.push_back(item(a.get()));
+  reopen.push_back(separator());
+  file.insert(file.end() - 1, reopen.begin(), reopen.end());
   ToolBar1 = {{&OpenAction, true},
               {&OpenProjectAction, true},
               {nullptr, false},

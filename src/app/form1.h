@@ -6,13 +6,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_state.h"
 #include "app/about_box.h"
+#include "app/csv_import_form.h"
 #include "app/management_window.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
+#include "data/file_kind.h"
 #include "data/project_file.h"
 #include "model/action.h"
 #include "model/control.h"
@@ -28,6 +32,7 @@
 #include "pages/table_cells.h"
 #include "pages/workspace.h"
 #include "settings/options_form.h"
+#include "settings/recent_files.h"
 
 namespace kaldren {
 
@@ -66,6 +71,9 @@ class TForm1 : public model::Form, public Workspace {
   model::Action ClearAction{this, "ClearAction", "Clear", "", "", false};
   model::Action AbortAction{this, "AbortAction", "Abort", "", "", false};
   model::Action SSAction{this, "SSAction", "Stop", "", "", false};
+  // Reads the open file again; off while nothing is open, and during a run.
+  model::Action ReloadAction{this, "ReloadAction", "Reload data base", "Reload data base",
+                             "F5", false};
   // The picture of the shown page's chart (the five charts as one) onto the clipboard.
   model::Action CopyChartAction{this, "CopyChartAction", "Copy chart", "", "", true};
 
@@ -108,6 +116,8 @@ class TForm1 : public model::Form, public Workspace {
   std::unique_ptr<TForm4> Form4;
   std::unique_ptr<TAboutBox> AboutBox;
   std::unique_ptr<TForm5> Form5;  // created at the first showing
+  // The settings of a delimited text file, asked before it is read.
+  CsvImportForm CsvDialog{dispatcher(), services_.windows};
 
   // ---- Lifecycle ----------------------------------------------------------------
   void FormCreate();
@@ -157,6 +167,8 @@ class TForm1 : public model::Form, public Workspace {
   // Reads `path` into the table with the .ksdb or .txt reader.
   void readKsdb(const std::string& path);
   void readTxt(const std::string& path);
+  // A table read before (by the delimited text dialog) becomes the window's.
+  void adoptTable(DataTable table);
   // Excel workbooks and project files, by the readers of their own.
   void importExcel(const std::string& path);
   // A project file read whole and checked (header, counts, cells) into a table of its
@@ -190,6 +202,36 @@ class TForm1 : public model::Form, public Workspace {
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;
+
+  // ---- Files: reload, recent files, dropped files -------------------------------
+  // The file the table came from and the reader that read it: what Reload reads again.
+  struct OpenedFile {
+    std::string path;
+    FileKind reader = FileKind::None;
+  };
+  const std::optional<OpenedFile>& openedFile() const { return opened_; }
+  // Reads the open file again with the same reader and rebuilds what the pages drew
+  // from it, as a project of the work as it stands would. A file that cannot be read
+  // leaves the table and the charts as they were.
+  void ReloadActionExecute();
+  // The recent files in the "File" menu, most recent first; a slot past the list's end
+  // is hidden.
+  std::array<std::unique_ptr<model::Action>, RecentFiles::kMax> RecentFileActions;
+  const RecentFiles& recentFiles() const { return recent_; }
+  // Opens the recent file of slot `slot`; one that is gone is taken off with a message.
+  void openRecentFile(size_t slot);
+  // Files dropped on the window: the first that is a data base or a project opens as
+  // from the command line (one file at a time; the user is told of the others).
+  void openDroppedFiles(const std::vector<std::string>& paths);
+  // Whether a drop of `paths` would open one of them now (none during a run).
+  bool acceptsDrop(const std::vector<std::string>& paths) const;
+  // The command line's open of an existing file by its reader (by the extension at
+  // start-up). Dropped and recent files open the same way once the work is put away.
+  void openNamedFile(const std::string& path, FileKind reader);
+  // The reader of a filter of "Open data base" (1-based, in the filter's order).
+  static FileKind readerOfOpenFilter(int filterIndex);
+  // A data file for the curves of a project that holds no table.
+  model::OpenDialog OpenDialogData;
 
   // ---- Column extraction and smoothing ------------------------------------------
   void CM(int Combo) override;
@@ -231,6 +273,42 @@ class TForm1 : public model::Form, public Workspace {
   bool toolBarVisible_ = true;
   // The column CM read last; the smoothings name it in their messages.
   int extractedColumn_ = 0;
+
+  // ---- Files --------------------------------------------------------------------
+  // Reload and the recent files' entries, held off during a run as "Open data base" is.
+  void setUpFileCommands();
+  // The recent files the settings key lists (none without the key).
+  void loadRecentFiles();
+  // The texts of the added lines of the language file, set with the captions.
+  void setFilesCaptions(const std::vector<std::string>& lines);
+  std::string filesText(size_t line, const std::string& english) const;
+  // `path` was read by `reader` into the table: Reload reads it again, and it heads
+  // the recent files.
+  void fileOpened(const std::string& path, FileKind reader);
+  // The table is no longer the open file's (a failed open emptied it).
+  void forgetOpenedFile();
+  // `path` heads the recent files, stored at once when the key exists.
+  void addRecentFile(const std::string& path, FileKind reader);
+  void storeRecentFiles();
+  void showRecentFiles();
+  // A table from `path` by `reader`, read whole before anything of the work is touched.
+  DataTable readDataFile(const std::string& path, FileKind reader);
+  // The grid shows the table (a workbook two empty rows more, as its import does).
+  void showTable(FileKind reader);
+  // A project without a table may take a data file the user picks instead: that file
+  // is returned and its table has taken the project's. Nothing when the user declines.
+  std::optional<OpenedFile> offerDataForProject(const std::string& projectPath,
+                                                LoadedProject& project);
+  // A project opened on the table of another file: the work is that file's.
+  void finishProjectOnData(const OpenedFile& data);
+  // Before a dropped or recent file replaces the work: what the Open commands put
+  // away first.
+  void putAwayOpenWork();
+
+  std::optional<OpenedFile> opened_;
+  RecentFiles recent_;
+  std::vector<std::string> filesLines_;  // the language file's lines, for its texts
+  bool recentUnstored_ = false;          // the key could not be read at start
 };
 
 }  // namespace kaldren

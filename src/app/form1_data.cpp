@@ -1,6 +1,10 @@
 // "Open data base", the column pickers and the readers the main window calls.
+#include <optional>
+#include <utility>
+
 #include "app/form1.h"
 #include "base/error.h"
+#include "data/csv_reader.h"
 #include "data/excel_reader.h"
 #include "data/file_names.h"
 #include "data/ksdb_reader.h"
@@ -10,12 +14,29 @@
 
 namespace kaldren {
 
+namespace {
+
+// The open dialog's filter of delimited text, after the three of the program's own.
+constexpr int kCsvFilter = 4;
+
+}  // namespace
+
 void TForm1::OpenActionExecute() {
   if (!services_.dialogs->execute(OpenDialog1)) return;
   const std::string path = OpenDialog1.fileName;
   // What cannot be a table file (gone, a folder, a named pipe that would block the read
   // forever) is refused by the read's own error before the loaded table is emptied.
   if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
+  // Delimited text is read by its dialog into a table of its own before anything of
+  // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
+  std::optional<DataTable> delimited;
+  if (OpenDialog1.filterIndex == kCsvFilter) {
+    // Named without its folder, as a workbook is: the message must fit the dialog.
+    if (!CsvDialog.run(decodeText(services_.files->readFile(path), path), extractFileName(path)))
+      return;
+    delimited = CsvDialog.takeTable();
+  }
+  forgetOpenedFile();
   if (st_.DataLoaded) {
     ClearAction.execute();  // only while Clear is enabled
     clearTableAndPickers();
@@ -34,6 +55,9 @@ void TForm1::OpenActionExecute() {
     case 3:
       readTxt(path);
       break;
+    case kCsvFilter:
+      adoptTable(std::move(*delimited));
+      break;
     default:
       break;
   }
@@ -46,6 +70,7 @@ void TForm1::OpenActionExecute() {
   st_.ProjectFileName.clear();
   SaveProjectasAction.setEnabled(true);
   ClearC2C3();
+  fileOpened(path, readerOfOpenFilter(OpenDialog1.filterIndex));
 }
 
 void TForm1::clearTableAndPickers() {
@@ -115,6 +140,10 @@ void TForm1::readTxt(const std::string& path) {
   readShown(StringGrid1, table_, [&] {
     kaldren::readTxt(decodeText(services_.files->readFile(path), path), table_, path);
   });
+}
+
+void TForm1::adoptTable(DataTable table) {
+  readShown(StringGrid1, table_, [&] { table_ = std::move(table); });
 }
 
 void TForm1::importExcel(const std::string& path) {

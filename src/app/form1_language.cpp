@@ -27,6 +27,8 @@ void TForm1::applyLanguage(const std::string& lan) {
   // The main window. Each page sets its own controls from the lines there are; the
   // window's own texts follow in order, and the first line the file lacks stops it.
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
+  CsvDialog.setCaptions(L.all());
+  setFilesCaptions(L.all());
   auto line = [&L](size_t i) -> const std::string& { return L[i]; };
   // Hints and titles show a line without its key marker.
   auto plain = [](const std::string& t) { return withoutKeyMarker(t); };

@@ -1,5 +1,8 @@
 // The main window's creation, first showing, layout on resize and exit.
 
+#include <optional>
+#include <utility>
+
 #include "app/form1.h"
 #include "data/file_kind.h"
 #include "data/file_names.h"
@@ -20,22 +23,49 @@ void TForm1::FormCreate() {
   Form4->onLandvibor = [this](const std::string& lan) { applyLanguage(lan); };
   AboutBox = std::make_unique<TAboutBox>(dispatcher(), services_.windows);
 
+  loadRecentFiles();
+
   if (context_.args.empty()) return;
   const std::string& path = context_.args.front();
   if (path.empty() || !services_.files->fileExists(path)) return;
+  openNamedFile(path, fileKindOf(path));
+}
 
-  st_.DataLoaded = true;
-  st_.ScheduleHistory.clear();
+void TForm1::openNamedFile(const std::string& path, FileKind reader) {
+  // Over open work the file is read whole first, so one that cannot be read leaves the
+  // work as it is. At start-up nothing is open: the open is marked before the read.
+  const bool overWork = st_.DataLoaded;
+  if (!overWork) {
+    st_.DataLoaded = true;
+    st_.ScheduleHistory.clear();
+  }
+  LoadedProject loaded;
+  std::optional<OpenedFile> data;  // the table a project without one took instead
+  if (reader == FileKind::Project) {
+    loaded = loadProject(path);
+    data = offerDataForProject(path, loaded);
+  } else {
+    loaded.table = readDataFile(path, reader);
+  }
+  if (overWork) {
+    putAwayOpenWork();
+    st_.DataLoaded = true;
+    st_.ScheduleHistory.clear();
+  }
 
-  switch (fileKindOf(path)) {
+  switch (reader) {
     case FileKind::Excel:
-      importExcel(path);
+    case FileKind::Ksdb:
+    case FileKind::Txt:
+    case FileKind::Csv:
+      table_ = std::move(loaded.table);
+      showTable(reader);
       ZapolnenieComboboxov();
       schedule.consGraph.setEnabled(true);
       break;
     case FileKind::Project:
       try {
-        OpenProjPostr(loadProject(path));
+        OpenProjPostr(std::move(loaded));
       } catch (...) {
         // A half-built project is no project to save over: as after a failed open.
         SaveProjectAction.setEnabled(false);
@@ -43,16 +73,6 @@ void TForm1::FormCreate() {
       }
       st_.ProjectFileName = path;
       schedule.consGraph.setEnabled(schedule.constructAllowed());
-      break;
-    case FileKind::Ksdb:
-      readKsdb(path);
-      ZapolnenieComboboxov();
-      schedule.consGraph.setEnabled(true);
-      break;
-    case FileKind::Txt:
-      readTxt(path);
-      ZapolnenieComboboxov();
-      schedule.consGraph.setEnabled(true);
       break;
     case FileKind::None:
       break;
@@ -64,6 +84,10 @@ void TForm1::FormCreate() {
   pseudoPhase.Button6.setEnabled(true);
   SaveProjectasAction.setEnabled(true);
   SaveProjectAction.setEnabled(false);
+  if (data)
+    finishProjectOnData(*data);
+  else
+    fileOpened(path, reader);
 }
 
 OptionTargets TForm1::optionTargets() {

@@ -1,6 +1,7 @@
 // Project files: "Save project", "Save project as", "Open project" and the replay that
 // rebuilds a project's charts (also at start-up). Pictures and printing of the charts.
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -84,6 +85,7 @@ void TForm1::SaveProjectasActionExecute() {
   st_.ProjectFileName = SaveDialog2.fileName;
   writeProject(st_.ProjectFileName);
   guard.done = true;
+  addRecentFile(st_.ProjectFileName, FileKind::Project);
 }
 
 TForm1::LoadedProject TForm1::loadProject(const std::string& path) {
@@ -98,7 +100,9 @@ void TForm1::OpenProjectActionExecute() {
   const std::string path = OpenDialog2.fileName;
   // The whole file is read and checked first: a broken project leaves the open work.
   LoadedProject project = loadProject(path);
+  const std::optional<OpenedFile> data = offerDataForProject(path, project);
 
+  forgetOpenedFile();
   RedoAction.setEnabled(false);
   if (st_.DataLoaded) clearTableAndPickers();
   st_.ScheduleHistory.clear();
@@ -122,6 +126,10 @@ void TForm1::OpenProjectActionExecute() {
   SaveProjectasAction.setEnabled(true);
   SaveProjectAction.setEnabled(false);
   schedule.consGraph.setEnabled(schedule.constructAllowed());
+  if (data)
+    finishProjectOnData(*data);
+  else
+    fileOpened(path, FileKind::Project);
 }
 
 void TForm1::OpenProjPostr(LoadedProject project) {

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "data/column_extraction.h"
+#include "data/csv_reader.h"
 #include "data/excel_reader.h"
 #include "data/file_kind.h"
 #include "data/number_text.h"
@@ -23,11 +24,15 @@ void readTable(const std::string& path, DataTable& table) {
     readWorkbookFile(path, systemDecimalSeparator(), table);
     return;
   }
+  if (fileKindOf(path) == FileKind::Csv) {
+    readCsvFile(path, table);
+    return;
+  }
   const TextReader reader = readerForExtension(path);
   if (reader == TextReader::None) {
     throw Error("kaldren-cli: \"" + path +
-                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, .xls, "
-                ".XLS, .xlsx, .XLSx)");
+                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, .csv, "
+                ".CSV, .tsv, .TSV, .xls, .XLS, .xlsx, .XLSx)");
   }
   readTextTableFile(path, reader, systemDecimalSeparator(), table);
 }

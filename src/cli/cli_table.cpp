@@ -1,6 +1,6 @@
-// kaldren-cli table: a table file (text database, plain text, Excel workbook or the
-// table part of a project) read as the program reads it, printed as
-// "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
+// kaldren-cli table: a table file (text database, plain text, delimited text with the
+// settings it suggests, Excel workbook or the table part of a project) read as the program reads
+// it, printed as "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
+#include "data/csv_reader.h"
 #include "data/data_table.h"
 #include "data/excel_reader.h"
 #include "data/file_kind.h"
@@ -20,13 +21,14 @@ namespace kaldren::cli {
 
 namespace {
 
-const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|excel|ksp]";
+const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|csv|excel|ksp]";
 
-// The text readers, a workbook import (Excel), or a project's table.
+// The text readers, a workbook import (Excel), a project's table or delimited text.
 struct Reader {
   TextReader text = TextReader::None;
   bool excel = false;
   bool project = false;
+  bool csv = false;
 };
 
 Reader readerNamed(const std::string& name) {
@@ -34,7 +36,9 @@ Reader readerNamed(const std::string& name) {
   if (name == "txt") return {TextReader::Txt, false};
   if (name == "excel") return {TextReader::None, true, false};
   if (name == "ksp") return {TextReader::None, false, true};
-  throw Error("kaldren-cli table: unknown reader '" + name + "' (use ksdb, txt, excel or ksp)");
+  if (name == "csv") return {TextReader::None, false, false, true};
+  throw Error("kaldren-cli table: unknown reader '" + name +
+              "' (use ksdb, txt, csv, excel or ksp)");
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
@@ -125,17 +129,20 @@ int runTable(const Args& args, std::ostream& out) {
   if (!havePath) throw Error(std::string(kTableUsage));
   if (!forced) {
     const FileKind kind = fileKindOf(path);
-    reader = {readerForExtension(path), kind == FileKind::Excel, kind == FileKind::Project};
-    if (reader.text == TextReader::None && !reader.excel && !reader.project) {
+    reader = {readerForExtension(path), kind == FileKind::Excel, kind == FileKind::Project,
+              kind == FileKind::Csv};
+    if (reader.text == TextReader::None && !reader.excel && !reader.project && !reader.csv) {
       throw Error("kaldren-cli table: \"" + path +
                   "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, "
-                  ".xls, .XLS, .xlsx, .XLSx, .ksp, .KSP); choose one with --reader "
-                  "ksdb|txt|excel|ksp");
+                  ".csv, .CSV, .tsv, .TSV, .xls, .XLS, .xlsx, .XLSx, .ksp, .KSP); choose one with "
+                  "--reader ksdb|txt|csv|excel|ksp");
     }
   }
   DataTable table;
   if (reader.excel)
     readWorkbookFile(path, systemDecimalSeparator(), table);
+  else if (reader.csv)
+    readCsvFile(path, table);
   else if (reader.project)
     (void)readProjectFile(path, systemDecimalSeparator(), table);
   else

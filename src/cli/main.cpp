@@ -9,7 +9,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kaldren-cli table FILE [--reader ksdb|txt|excel|ksp]\n"
+    "usage: kaldren-cli table FILE [--reader ksdb|txt|csv|excel|ksp]\n"
     "       kaldren-cli column FILE C\n"
     "       kaldren-cli lsm FILE C M\n"
     "       kaldren-cli spline FILE C\n"

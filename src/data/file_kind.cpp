@@ -12,6 +12,7 @@ FileKind fileKindOf(std::string_view path) {
   if (ext == ".ksp" || ext == ".KSP") return FileKind::Project;
   if (ext == ".ksdb" || ext == ".KSDB") return FileKind::Ksdb;
   if (ext == ".txt" || ext == ".TXT") return FileKind::Txt;
+  if (ext == ".csv" || ext == ".CSV" || ext == ".tsv" || ext == ".TSV") return FileKind::Csv;
   return FileKind::None;
 }
 

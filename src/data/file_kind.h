@@ -6,10 +6,11 @@
 
 namespace kaldren {
 
-enum class FileKind { None, Excel, Project, Ksdb, Txt };
+enum class FileKind { None, Excel, Project, Ksdb, Txt, Csv };
 
 // ".xls", ".XLS", ".xlsx", ".XLSx" Excel; ".ksp", ".KSP" a project; ".ksdb", ".KSDB" a
-// text database; ".txt", ".TXT" plain text. The extension runs from the name's last
+// text database; ".txt", ".TXT" plain text; ".csv", ".CSV", ".tsv", ".TSV" delimited
+// text. The extension runs from the name's last
 // point, the point included.
 FileKind fileKindOf(std::string_view path);
 

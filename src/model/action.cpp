@@ -31,6 +31,12 @@ void Action::setEnabled(bool on) {
   changed.emit();
 }
 
+void Action::setVisible(bool on) {
+  if (on == visible_) return;
+  visible_ = on;
+  changed.emit();
+}
+
 bool Action::execute() {
   if (!enabled_ || !onExecute) return false;
   onExecute();

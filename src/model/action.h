@@ -27,6 +27,10 @@ class Action {
   const std::string& shortcut() const { return shortcut_; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
+  // Whether its menu entries show at all (a list of recent files shows only the slots it
+  // fills); visible at creation.
+  bool visible() const { return visible_; }
+  void setVisible(bool on);
 
   std::function<void()> onExecute;
   // Runs the handler when the action is enabled; returns whether it ran.
@@ -40,6 +44,7 @@ class Action {
   Form* owner_;
   std::string name_, caption_, hint_, shortcut_;
   bool enabled_;
+  bool visible_ = true;
 };
 
 // A menu entry: an action, a plain item with its own handler, a separator or a submenu.

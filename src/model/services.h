@@ -20,6 +20,12 @@ class MessageService {
   virtual void showError(const std::string& text) = 0;
   // A plain information box with one OK button.
   virtual void showInfo(const std::string& text) = 0;
+  // A question with the buttons Yes and No; true for Yes. A platform that cannot ask
+  // answers No, which leaves the program on the way it takes without the question.
+  virtual bool askYesNo(const std::string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 class WindowService {
@@ -63,6 +69,10 @@ class FileSystem {
   virtual std::string readFile(const std::string& path) = 0;
   // Writes the bytes whole; throws kaldren::Error on failure.
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
+  // `path` as it names the same file from any working folder (a list of recent files
+  // outlives the folder the program was started in). A file system without a working
+  // folder gives it back as it is.
+  virtual std::string absolutePath(const std::string& path) { return path; }
 };
 
 // The kinds of picture file the charts are saved as.

@@ -57,6 +57,7 @@ QAction* ActionBinder::action(model::Action& a) {
     const bool own = entry != menuCaptions_.end() && !entry->second->caption.empty();
     q->setText(toQ(own ? entry->second->caption : a.caption()));
     q->setEnabled(a.enabled());
+    q->setVisible(a.visible());
     q->setToolTip(toQ(a.hint()));
     q->setStatusTip(toQ(a.hint()));
   };
@@ -99,6 +100,7 @@ QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
       const QString keys = shortcutOf(a).toString(QKeySequence::NativeText);
       q->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
       q->setEnabled(a.enabled());
+      q->setVisible(a.visible());
       q->setStatusTip(toQ(a.hint()));
     };
     follow(a.changed, q, sync);

@@ -18,4 +18,12 @@ void DiskFiles::writeFile(const std::string& path, const std::string& bytes) {
   writeFileReplacing(path, bytes);
 }
 
+std::string DiskFiles::absolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) return path;
+  return full.lexically_normal().string();
+}
+
 }  // namespace kaldren::qt

@@ -2,15 +2,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
+#include <string>
+#include <vector>
 
 #include "qt/chart_binder.h"
 #include "qt/chart_link_binder.h"
@@ -80,6 +88,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
                           &form.fiveSchedules.Timer4, &form.fiveSchedules.Timer5})
     bindTimer(*t, this);
 
+  setAcceptDrops(true);
   form.onClose = [this] { close(); };
   follow(form.changed, this, [this] { sync(); });
   sync();
@@ -116,6 +125,51 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     form_.dispatch([this] { form_.FormClose(); });
   }
   event->accept();
+}
+
+namespace {
+
+// The local files a drag carries, as the logic names files.
+std::vector<std::string> droppedFiles(const QMimeData* mime) {
+  std::vector<std::string> paths;
+  if (!mime || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) paths.push_back(fromQ(url.toLocalFile()));
+  return paths;
+}
+
+}  // namespace
+
+bool MainWindow::takesDrop(const QMimeData* mime) const {
+  return form_.acceptsDrop(droppedFiles(mime));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (takesDrop(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (takesDrop(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths = droppedFiles(event->mimeData());
+  if (paths.empty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // Opened once the drop is over: the file's messages and dialogs must not hold up the
+  // program the files were dragged from.
+  QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+    form_.dispatch([&] { form_.openDroppedFiles(paths); });
+  });
 }
 
 void MainWindow::clientResized(QSize size) {

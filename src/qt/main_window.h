@@ -11,6 +11,10 @@
 #include "qt/widget_tree.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -40,11 +44,17 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing stores the options (FormClose); a failure is shown and the window closes.
   void closeEvent(QCloseEvent* event) override;
+  // Data and project files dropped on the window open as from the command line; a drag
+  // is taken only while the window would open one of its files.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void sync();
   void clientResized(QSize size);
   void pageResized(QSize size);
+  bool takesDrop(const QMimeData* mime) const;
 
   TForm1& form_;
   QWidget* client_ = nullptr;

@@ -23,4 +23,11 @@ void QtMessages::showInfo(const std::string& text) {
   box.exec();
 }
 
+bool QtMessages::askYesNo(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, title_, toQ(text), QMessageBox::Yes | QMessageBox::No,
+                  owner());
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace kaldren::qt

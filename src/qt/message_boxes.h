@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes of the program: the error box of its default error handling and the
-// plain information box, each with one OK button and the program's title.
+// plain information box, each with one OK button and the program's title; and the
+// questions answered Yes or No.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,6 +19,7 @@ class QtMessages : public model::MessageService {
   void setParentWidget(QWidget* w) { parent_ = w; }
   void showError(const std::string& text) override;
   void showInfo(const std::string& text) override;
+  bool askYesNo(const std::string& text) override;
 
  private:
   QWidget* owner() const;

@@ -69,10 +69,17 @@ TEST(MainWindow, MenusToolBarAndPopup) {
   };
   EXPECT_EQ(names(f.MainMenu1),
             (std::vector<std::string>{"File", "Edit", "Tools", "Service", "Help"}));
-  EXPECT_EQ(
-      names(f.MainMenu1[0].items),
-      (std::vector<std::string>{"&Open data base", "Open project", "Save project",
-                                "Save project as", "&Save as a picture", "&Print", "-", "E&xit"}));
+  std::vector<std::string> file{"&Open data base",
+                                "Open project",
+                                "Save project",
+                                "Save project as",
+                                "&Save as a picture",
+                                "&Print",
+                                "-",
+                                "Reload data base"};
+  file.insert(file.end(), RecentFiles::kMax, "");  // the recent files' slots, empty at start
+  file.insert(file.end(), {"-", "E&xit"});
+  EXPECT_EQ(names(f.MainMenu1[0].items), file);
   EXPECT_EQ(names(f.MainMenu1[1].items), (std::vector<std::string>{"Undo", "Redo"}));
   EXPECT_EQ(names(f.MainMenu1[2].items),
             (std::vector<std::string>{"KALDREN converter", "Graph making", "Management window"}));

@@ -62,6 +62,13 @@ TEST_F(CliNumeric, ColumnOfATextDatabaseByIndex) {
   EXPECT_EQ(r.out, "8\n9\n10\n");
 }
 
+TEST_F(CliNumeric, ColumnOfDelimitedTextWithDecimalCommas) {
+  const std::string f = write("m.csv", "Time;U\r\n0;1,5\r\n1;-2,25\r\n");
+  const CliRun r = run({"column", f, "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1.5\n-2.25\n");
+}
+
 // The printed digits give back the very doubles the library computes.
 TEST_F(CliNumeric, LsmPrintsTheLibrarysFitExactly) {
   const TArray y = wavySamples(700);

@@ -109,6 +109,28 @@ TEST_F(CliTable, PlainTextIsOneColumn) {
   EXPECT_EQ(r.out, "1\t3\nU\n1.5\n2.5\n");
 }
 
+// Delimited text with the settings it suggests; the header row is row 0 and the cells
+// are printed as they stand, decimal commas included.
+TEST_F(CliTable, DelimitedTextByExtension) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"m.csv", "Time;U\r\n0;1,5\r\n1;2,5\r\n", "2\t3\nTime\tU\n0\t1,5\n1\t2,5\n"},
+      {"m.CSV", "a,\"b,c\"\n1,\"2,5\"\n", "2\t2\na\tb,c\n1\t2,5\n"},
+      {"e.tsv", "x\ty\n1.5\t2\n", "2\t2\nx\ty\n1.5\t2\n"},
+      {"n.TSV", "1\t2\n3\t4\n", "2\t3\nColumn 1\tColumn 2\n1\t2\n3\t4\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = table({write(c.name, c.text)});
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+  EXPECT_EQ(table({write("d.txt", "a;b\n1;2\n"), "--reader", "csv"}).out, "2\t2\na\tb\n1\t2\n");
+}
+
 TEST_F(CliTable, ReaderOptionOverridesTheExtension) {
   const std::string txt = write("t.txt", kThreeColumns);
   EXPECT_EQ(table({txt, "--reader", "ksdb"}).out.substr(0, 4), "3\t4\n");
@@ -120,7 +142,7 @@ TEST_F(CliTable, ReaderOptionOverridesTheExtension) {
 }
 
 TEST_F(CliTable, ExtensionThatSelectsNoReaderFails) {
-  for (const char* name : {"t.csv", "t.Txt", "t.Ksdb", "noextension"}) {
+  for (const char* name : {"t.Csv", "t.Txt", "t.Ksdb", "noextension"}) {
     const CliRun r = table({write(name, kThreeColumns)});
     EXPECT_EQ(r.status, 1) << name;
     EXPECT_EQ(r.out, "") << name;
@@ -137,6 +159,12 @@ TEST_F(CliTable, ReaderErrorsGoToStandardError) {
   const Case cases[] = {
       {missing, "Cannot open file \"" + missing + "\". No such file or directory\n"},
       {write("bad.ksdb", "three\n4\n"), "'three' is not a valid integer value\n"},
+      {write("ragged.csv", "a,b\n1,2\n3\n"),
+       "Cannot load \"" + (dir_ / "ragged.csv").string() +
+           "\": line 3 has 1 field where the first row has 2 (a ragged row)\n"},
+      {write("open.csv", "a;b\n1;\"2\n3;4\n"),
+       "Cannot load \"" + (dir_ / "open.csv").string() +
+           "\": the quote opened on line 2 is not closed\n"},
       {write("big.ksdb", "1\n65536\n"),
        "Cannot load \"" + (dir_ / "big.ksdb").string() +
            "\": it states 65536 rows, more than the 65535 a table can hold\n"},

@@ -28,6 +28,12 @@ TEST(FileKind, ExactExtensionForms) {
       {"d.TXT", FileKind::Txt},
       {"d.Txt", FileKind::None},
       {"d.txt.bak", FileKind::None},
+      // Delimited text, exported under either of two names.
+      {"m.csv", FileKind::Csv},
+      {"m.CSV", FileKind::Csv},
+      {"m.Csv", FileKind::None},
+      {"export.tsv", FileKind::Csv},
+      {"export.TSV", FileKind::Csv},
       {"dir.ksdb/data", FileKind::None},
       {"data", FileKind::None},
       {"", FileKind::None},

@@ -47,9 +47,11 @@ class MainWindowTest : public ::testing::Test {
   QMenu* menu(const char* name) {
     return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
   }
+  // What the menu shows: its visible entries.
   static QStringList texts(const QMenu* m) {
     QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : m->actions())
+      if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
   }
 
@@ -63,7 +65,7 @@ TEST_F(MainWindowTest, MenusShowTheCommandsInOrder) {
             (QStringList{"&Open data base", "Open project", "Save project", "Save project as",
                          "&Save as a picture\t" +
                              QKeySequence("Ctrl+Shift+S").toString(QKeySequence::NativeText),
-                         "&Print", "-", "E&xit"}));
+                         "&Print", "-", "Reload data base", "-", "E&xit"}));
   EXPECT_EQ(texts(menu("Edit7")), (QStringList{"Undo", "Redo"}));
   EXPECT_EQ(texts(menu("ools1")),
             (QStringList{"KALDREN converter", "Graph making", "Management window"}));

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,41 @@ TEST(QtMessages, ErrorBoxHasTheCriticalIconOneOkAndTheTitle) {
   });
   messages.showInfo("Label6\n\rLabel6 max = 1");
   EXPECT_EQ(icon, QMessageBox::Information);
+}
+
+// A question: Yes and No, Yes the default; the answer is the button pressed, and a box
+// closed without one is No.
+TEST(QtMessages, AQuestionIsAnsweredYesOrNo) {
+  qtApp();
+  QtMessages messages("\"KALDREN\" system");
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"Yes", [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, true},
+      {"No", [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, false},
+      {"Closed", [](QMessageBox* b) { b->reject(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons standard;
+    QAbstractButton* preset = nullptr;
+    QAbstractButton* yes = nullptr;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+      icon = box->icon();
+      standard = box->standardButtons();
+      preset = box->defaultButton();
+      yes = box->button(QMessageBox::Yes);
+      c.answer(box);
+    });
+    EXPECT_EQ(messages.askYesNo("Apply its curves to another data file?"), c.yes);
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(standard, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(preset, yes);
+  }
 }
 
 class FileDialogsTest : public ::testing::Test {
@@ -146,6 +182,19 @@ TEST(DiskFiles, ExistsReadsAndWrites) {
               "Cannot write file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
   }
   EXPECT_THROW(files.readFile(base + "/missing.ksdb"), Error);
+}
+
+// A path that names the same file from any folder: a list of recent files outlives the
+// folder the program was started in.
+TEST(DiskFiles, AbsolutePathsNameTheSameFileFromAnywhere) {
+  QTemporaryDir dir;
+  const std::string base = dir.path().toStdString();
+  DiskFiles files;
+  const std::string cwd = QDir::currentPath().toStdString();
+  EXPECT_EQ(files.absolutePath(base + "/a/../t.ksdb"), base + "/t.ksdb");
+  EXPECT_EQ(files.absolutePath("t.ksdb"), cwd + "/t.ksdb");
+  EXPECT_EQ(files.absolutePath("./d/t.ksdb"), cwd + "/d/t.ksdb");
+  EXPECT_EQ(files.absolutePath(""), "");
 }
 
 class ModalWindowsTest : public ::testing::Test {

@@ -18,12 +18,22 @@
 namespace kaldren::testing {
 
 struct ScriptedMessages : model::MessageService {
-  std::vector<std::string> errors, infos;
+  std::vector<std::string> errors, infos, questions;
+  // The answers to the questions to come, in order; No once they run out.
+  std::deque<bool> answers;
   void showError(const std::string& text) override { errors.push_back(text); }
   void showInfo(const std::string& text) override { infos.push_back(text); }
+  bool askYesNo(const std::string& text) override {
+    questions.push_back(text);
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
   void clear() {
     errors.clear();
     infos.clear();
+    questions.clear();
   }
 };
 

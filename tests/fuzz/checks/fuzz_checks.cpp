@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "base/error.h"
+#include "data/csv_reader.h"
 #include "data/data_table.h"
 #include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
@@ -318,6 +319,142 @@ std::optional<std::string> refusal(F&& read, std::string& problem) {
   }
 }
 
+// Delimited text by RFC 4180 with the program's choices: records end at CR LF, LF or
+// CR outside quotes; a field is quoted only when the quote opens it, a doubled quote
+// inside stands for one, and the closing quote is followed by the delimiter, a line end
+// or the end; empty lines at the very end are no records. A file is refused whole for
+// a NUL, no records, a record whose field count differs from the first's, an open
+// quote, text after a closing quote, or more than 65535 rows (the title row of a file
+// without one included) or columns.
+struct RefCsv {
+  enum Fault { None, Nul, Empty, Ragged, OpenQuote, AfterQuote } fault = None;
+  std::vector<std::vector<std::string>> records;  // the good ones before any fault
+  size_t faultLine = 0;                           // the line the fault names
+  size_t faultRecord = 0;                         // the index the faulty record would have
+};
+
+RefCsv refCsv(std::string_view text, char delim, char quote) {
+  RefCsv out;
+  if (text.find('\0') != std::string_view::npos) {
+    out.fault = RefCsv::Nul;
+    return out;
+  }
+  // Cut the empty lines at the end: the text ends with its last character that is no
+  // line end, plus that line's end.
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
+  // A line end that closes a quoted field must stay: decide by walking, so cut only
+  // where the walk is outside quotes (checked below).
+  enum State { FieldStart, Unquoted, Quoted, QuoteInQuoted } st = FieldStart;
+  std::vector<std::string> record;
+  std::string field;
+  size_t line = 1, recordLine = 1, openLine = 0;
+  bool inRecord = false;
+  auto endField = [&] {
+    record.push_back(field);
+    field.clear();
+  };
+  auto endRecord = [&]() -> bool {
+    endField();
+    if (!out.records.empty() && record.size() != out.records[0].size()) {
+      out.fault = RefCsv::Ragged;
+      out.faultLine = recordLine;
+      out.faultRecord = out.records.size();
+      return false;
+    }
+    out.records.push_back(record);
+    record.clear();
+    inRecord = false;
+    return true;
+  };
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const char c = text[i];
+    const bool isEnd = c == '\r' || c == '\n';
+    if (!inRecord) {
+      // Only line ends from here on: no more records.
+      if (i >= end && st == FieldStart) break;
+      inRecord = true;
+      recordLine = line;
+    }
+    const size_t width = (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+    switch (st) {
+      case FieldStart:
+        if (quote != '\0' && c == quote) {
+          st = Quoted;
+          openLine = line;
+          ++i;
+          continue;
+        }
+        st = Unquoted;
+        continue;  // the same character as part of an unquoted field
+      case Unquoted:
+        if (c == delim) {
+          endField();
+          st = FieldStart;
+        } else if (isEnd) {
+          if (!endRecord()) return out;
+          st = FieldStart;
+          ++line;
+          i += width;
+          continue;
+        } else {
+          field += c;
+        }
+        ++i;
+        continue;
+      case Quoted:
+        if (c == quote) {
+          st = QuoteInQuoted;
+          ++i;
+          continue;
+        }
+        if (isEnd) {
+          field.append(text.substr(i, width));
+          ++line;
+          i += width;
+          continue;
+        }
+        field += c;
+        ++i;
+        continue;
+      case QuoteInQuoted:
+        if (c == quote) {
+          field += quote;
+          st = Quoted;
+          ++i;
+          continue;
+        }
+        if (c == delim) {
+          endField();
+          st = FieldStart;
+          ++i;
+          continue;
+        }
+        if (isEnd) {
+          if (!endRecord()) return out;
+          st = FieldStart;
+          ++line;
+          i += width;
+          continue;
+        }
+        out.fault = RefCsv::AfterQuote;
+        out.faultLine = line;
+        out.faultRecord = out.records.size();
+        return out;
+    }
+  }
+  if (st == Quoted) {
+    out.fault = RefCsv::OpenQuote;
+    out.faultLine = openLine;
+    out.faultRecord = out.records.size();
+    return out;
+  }
+  if (inRecord && !endRecord()) return out;
+  if (out.records.empty()) out.fault = RefCsv::Empty;
+  return out;
+}
 }  // namespace
 
 // ---- Checks ---------------------------------------------------------------------------
@@ -727,6 +864,66 @@ std::string checkFits(std::string_view input) {
   return {};
 }
 
+std::string checkCsv(std::string_view input) {
+  if (input.empty()) return {};
+  const auto b = static_cast<unsigned char>(input[0]);
+  CsvSettings s;
+  s.delimiter = "\x2c;\t,"[b & 3];
+  s.quote = std::array<char, 4>{'"', '\'', '\0', '"'}[(b >> 2) & 3];
+  s.headerRow = (b & 16) != 0;
+  s.decimalMark = (b & 32) ? ',' : '.';
+  const std::string text = refDecode(input.substr(1));
+  (void)detectCsvSettings(text);  // any text: no crash, no hang
+
+  const RefCsv ref = refCsv(text, s.delimiter, s.quote);
+  const size_t cols = ref.records.empty() ? 0 : ref.records[0].size();
+  const size_t rows = ref.records.size() + (s.headerRow ? 0 : 1);
+  // A column holds its title and 65535 values.
+  const bool tooBig = cols > 65535 || rows > 65536;
+
+  // The preview agrees on the first records and sees a fault among them.
+  constexpr size_t kShown = 5;
+  const CsvPreview p = previewCsv(text, s, kShown, "f.csv");
+  const size_t good = std::min(ref.records.size(), kShown);
+  if (p.records.size() < good) return "the preview shows fewer records than there are";
+  for (size_t r = 0; r < good; ++r)
+    if (p.records[r] != ref.records[r]) return "preview record " + std::to_string(r) + " differs";
+  const bool faultShown = ref.fault == RefCsv::Nul || ref.fault == RefCsv::Empty ||
+                          (ref.fault != RefCsv::None && ref.faultRecord < kShown);
+  if (faultShown == p.error.empty())
+    return faultShown ? "the preview hides a fault" : "the preview reports " + p.error;
+
+  DataTable table;
+  std::string problem;
+  const auto refused = refusal([&] { readCsv(text, s, table, "f.csv"); }, problem);
+  if (!problem.empty()) return problem;
+  if (ref.fault != RefCsv::None || tooBig) {
+    if (!refused) return "a text that breaks the rules was read";
+    if (!tableEmpty(table)) return "a refused text left cells behind";
+    // A first record past the column limit is refused for that before a later fault.
+    if (cols <= 65535 && (ref.fault == RefCsv::Ragged || ref.fault == RefCsv::OpenQuote ||
+                          ref.fault == RefCsv::AfterQuote)) {
+      const std::string where = "line " + std::to_string(ref.faultLine);
+      if (refused->find(where + " ") == std::string::npos)
+        return "the refusal '" + quote(*refused) + "' does not name " + where;
+    }
+    return {};
+  }
+  if (refused) return "a well-formed text was refused: " + *refused;
+  if (auto q =
+          sizeIs(table, static_cast<int>(cols), static_cast<int>(std::min<size_t>(rows, 65535)));
+      !q.empty())
+    return q;
+  std::vector<std::vector<std::string>> owned(cols);
+  for (size_t c = 0; c < cols; ++c) {
+    if (!s.headerRow) owned[c].push_back(s.untitledPrefix + std::to_string(c + 1));
+    for (const auto& rec : ref.records) owned[c].push_back(rec[c]);
+  }
+  std::vector<std::vector<std::string_view>> expected(cols);
+  for (size_t c = 0; c < cols; ++c) expected[c].assign(owned[c].begin(), owned[c].end());
+  return compareCells(table, expected);
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"lines", checkLines},       {"decode", checkDecode},
@@ -735,6 +932,7 @@ const std::vector<Target>& targets() {
       {"ksp", checkKsp},           {"xls", checkWorkbook},
       {"xlsx", checkWorkbook},     {"language", checkLanguage},
       {"settings", checkSettings}, {"fits", checkFits},
+      {"csv", checkCsv},
   };
   return all;
 }

@@ -27,6 +27,7 @@ std::string checkNumber(std::string_view input);
 std::string checkNumberText(std::string_view input);
 std::string checkKsdb(std::string_view input);
 std::string checkTxt(std::string_view input);
+std::string checkCsv(std::string_view input);
 std::string checkKsp(std::string_view input);
 std::string checkWorkbook(std::string_view input);
 std::string checkLanguage(std::string_view input);

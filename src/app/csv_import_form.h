@@ -1,0 +1,82 @@
+#pragma once
+// The dialog that opens a delimited text file: the settings detected from its first
+// records (delimiter, quote, decimal mark, header row), each changeable, over a live
+// preview of the first rows as the table would hold them. The table is read only when
+// the user accepts, into a table of the dialog's own, so a cancelled or refused file
+// leaves the loaded table as it was.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/csv_reader.h"
+#include "data/data_table.h"
+#include "model/control.h"
+#include "model/form.h"
+#include "model/string_grid.h"
+
+namespace kaldren {
+
+class CsvImportForm : public model::Form, private model::GridCells {
+ public:
+  // Records the preview shows.
+  static constexpr size_t kPreviewRecords = 20;
+
+  explicit CsvImportForm(model::Dispatcher* dispatcher, model::WindowService* windows = nullptr);
+
+  model::Label DelimiterLabel{this, "DelimiterLabel", "Delimiter:"};
+  model::ComboBox DelimiterBox{this, "DelimiterBox"};
+  model::Label QuoteLabel{this, "QuoteLabel", "Quote:"};
+  model::ComboBox QuoteBox{this, "QuoteBox"};
+  model::Label DecimalLabel{this, "DecimalLabel", "Decimal mark:"};
+  model::ComboBox DecimalBox{this, "DecimalBox"};
+  model::CheckBox HeaderCheck{this, "HeaderCheck", "First row holds the column titles"};
+  model::Label PreviewLabel{this, "PreviewLabel", "Preview of the first rows:"};
+  model::StringGrid Preview{this, "Preview", this};
+  model::Label StatusLabel{this, "StatusLabel"};
+  model::Button OkButton{this, "OkButton", "OK"};
+  model::Button CancelButton{this, "CancelButton", "Cancel"};
+
+  // Shows the dialog over the decoded `text` of the file `source`, with the settings
+  // detected from it; true when the user accepted and the table was read (takeTable()).
+  bool run(std::string text, std::string source);
+  // Sets the text and the detected settings without showing anything (run() does it
+  // first).
+  void load(std::string text, std::string source);
+
+  const CsvSettings& settings() const { return settings_; }
+  // The controls' state as settings; the preview follows every change.
+  void selectSettings(const CsvSettings& s);
+  // The table read by OK; the dialog keeps nothing of it afterwards.
+  DataTable takeTable();
+
+  // Reads the whole text with the chosen settings; a refused text throws (the message
+  // names the line) and the dialog stays open. On success the dialog closes.
+  void OkButtonClick();
+  void CancelButtonClick();
+
+  // The captions in the window's language: lines 78 to 93 of a language file.
+  void setCaptions(const std::vector<std::string>& lines);
+
+  // What the preview grid shows, as the table would hold it.
+  std::string_view cell(int col, int row) const override;
+
+ private:
+  void settingsChanged();
+  void refreshPreview();
+  void fillBoxes();
+
+  model::WindowService* windows_;
+  std::string text_, source_;
+  CsvSettings settings_;
+  std::vector<std::vector<std::string>> shown_;  // rows of the preview, titles first
+  DataTable table_;
+  bool accepted_ = false;
+  bool filling_ = false;  // the program sets the controls: no preview per control
+  // Captions of the choices, in the window's language.
+  std::string comma_ = "Comma", semicolon_ = "Semicolon", tab_ = "Tab", none_ = "None",
+              point_ = "Point",
+              splitWarning_ =
+                  "The decimal mark is also the delimiter: numbers not in quotes are split";
+};
+
+}  // namespace kaldren
