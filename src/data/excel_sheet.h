@@ -8,6 +8,7 @@
 
 #include "data/data_table.h"
 #include "data/excel_reader.h"
+#include "data/text_lines.h"
 
 namespace kaldren::excel {
 
@@ -72,8 +73,5 @@ DataTable readXls(std::string_view bytes, char decSep, std::string_view source,
 // The Office Open XML reader (.xlsx).
 DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
                    const ExcelLimits& limits);
-
-// Appends the UTF-8 form of a code point (a lone surrogate becomes U+FFFD).
-void appendUtf8(std::string& out, uint32_t cp);
 
 }  // namespace kaldren::excel

@@ -124,6 +124,12 @@ constexpr uint16_t kCp1251High[128] = {
 
 }  // namespace
 
+void appendUtf8(std::string& out, uint32_t cp) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+  char bytes[4];
+  out.append(bytes, putUtf8(bytes, cp));
+}
+
 namespace {
 
 // Where a read goes: a std::string for callers that want one, or a TextBuffer that is

@@ -42,6 +42,10 @@ bool isValidUtf8(std::string_view bytes);
 // Windows-1251 bytes in UTF-8 (its one unassigned byte, 0x98, becomes U+FFFD).
 std::string cp1251ToUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of a code point (a lone surrogate, or a value past U+10FFFF,
+// becomes U+FFFD).
+void appendUtf8(std::string& out, uint32_t cp);
+
 // Walks the lines of a text: a line ends at CR LF, LF or CR, and a line end at the very
 // end of the text adds no empty line. An empty text has no lines.
 class LineSplitter {

@@ -7,6 +7,9 @@
 
 namespace kaldren::qt {
 
+namespace {
+
+// Whether each character of `text` draws as a glyph of its own, left to right.
 bool drawsGlyphByGlyph(const QString& text) {
   for (const QChar ch : text) {
     if (ch.isSurrogate() || ch.isMark() || ch.isNonCharacter()) return false;
@@ -26,6 +29,8 @@ bool drawsGlyphByGlyph(const QString& text) {
   }
   return true;
 }
+
+}  // namespace
 
 bool GlyphLine::simpleRun(const QString& text) {
   glyphs_.resize(text.size());

@@ -38,7 +38,4 @@ class GlyphLine {
   QVector<QPointF> advances_;
 };
 
-// Whether each character of `text` draws as a glyph of its own, left to right.
-bool drawsGlyphByGlyph(const QString& text);
-
 }  // namespace kaldren::qt

@@ -28,19 +28,7 @@ namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::guiApp;
-
-int pixelsNear(const QImage& img, QColor c) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor p = img.pixelColor(x, y);
-      if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-              std::abs(p.blue() - c.blue()) <
-          40)
-        ++n;
-    }
-  return n;
-}
+using kaldren::testing::pixelsNear;
 
 TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
   guiApp();

@@ -2,6 +2,8 @@
 // The QApplication of the window tests: a real platform (an X server; the test command
 // starts Xvfb), made on first use.
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +32,21 @@ inline void openMainWindow(qt::QtStartupHost& host) {
   host.destroySplash();
   host.createMainWindow();
   host.showMainWindow();
+}
+
+// Pixels of `img` within a small distance of `c` (the sum of the channels' differences
+// below `tolerance`).
+inline int pixelsNear(const QImage& img, QColor c, int tolerance = 40) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor p = img.pixelColor(x, y);
+      if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+              std::abs(p.blue() - c.blue()) <
+          tolerance)
+        ++n;
+    }
+  return n;
 }
 
 }  // namespace kaldren::testing

@@ -21,6 +21,7 @@
 #include "data/project_file.h"
 #include "data/text_lines.h"
 #include "data/txt_reader.h"
+#include "fuzz/checks/ref_utf8.h"
 #include "fuzz/checks/workbook_reference.h"
 #include "model/services.h"
 #include "numeric/lsm.h"
@@ -93,24 +94,6 @@ bool refUtf8(std::string_view s) {
   return true;
 }
 
-void putUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Windows-1251 from the C library's own converter, byte by byte; a byte it does not
 // map (0x98) is U+FFFD.
 const std::array<std::string, 256>& cp1251Table() {
@@ -149,20 +132,7 @@ std::string refUtf16(std::string_view s, bool bigEndian) {
     const auto b = static_cast<unsigned char>(s[i + 1]);
     units.push_back(bigEndian ? (a << 8 | b) : (b << 8 | a));
   }
-  std::string out;
-  for (size_t i = 0; i < units.size(); ++i) {
-    const uint32_t u = units[i];
-    const bool high = u >= 0xD800 && u < 0xDC00;
-    const bool low = u >= 0xDC00 && u < 0xE000;
-    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      putUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-      ++i;
-    } else if (high || low) {
-      putUtf8(out, 0xFFFD);
-    } else {
-      putUtf8(out, u);
-    }
-  }
+  std::string out = fromUtf16(units);
   if (s.size() % 2 != 0) putUtf8(out, 0xFFFD);
   return out;
 }
