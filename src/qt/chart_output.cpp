@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "base/error.h"
-#include "data/file_write.h"
 #include "qt/chart_binder.h"
 #include "qt/qt_text.h"
 
@@ -179,10 +178,6 @@ std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
   if (bytes.isEmpty())
     throw Error("The picture of \"" + charts.front()->name() + "\" could not be made.");
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-void QtChartOutput::saveBitmap(model::Chart& chart, const std::string& path) {
-  writeFileReplacing(path, picture({&chart}, model::PictureFormat::Bmp), *fileOps_);
 }
 
 void QtChartOutput::print(model::Chart& chart, int marginPercent, const std::string& jobTitle) {

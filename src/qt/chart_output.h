@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "data/file_write.h"
 #include "model/services.h"
 
 class QPainter;
@@ -49,15 +48,11 @@ class QtChartOutput : public model::ChartOutput {
   void setPdfTarget(const QString& path);
   // Whether there is a default printer (the system's answer unless set; tests set it).
   void setPrinterCheck(std::function<bool()> check) { hasPrinter_ = std::move(check); }
-  // How pictures reach the disk (the system's calls unless set; tests make them fail).
-  void setFileOps(FileOps& ops) { fileOps_ = &ops; }
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
   std::string picture(const std::vector<model::Chart*>& charts,
                       model::PictureFormat format) override;
-  // The chart as a Windows bitmap at `path`, replacing a file there only once written.
-  void saveBitmap(model::Chart& chart, const std::string& path);
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 
  private:
@@ -67,7 +62,6 @@ class QtChartOutput : public model::ChartOutput {
   std::unique_ptr<QPrinter> printer_;
   QString pdfTarget_;
   std::function<bool()> hasPrinter_;
-  FileOps* fileOps_ = &systemFileOps();
 };
 
 }  // namespace kaldren::qt

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "data/file_write.h"
 #include "data/text_lines.h"
 
 namespace kaldren::qt {
@@ -15,7 +14,7 @@ bool DiskFiles::fileExists(const std::string& path) {
 std::string DiskFiles::readFile(const std::string& path) { return readFileBytes(path); }
 
 void DiskFiles::writeFile(const std::string& path, const std::string& bytes) {
-  writeFileReplacing(path, bytes);
+  writeFileReplacing(path, bytes, *ops_);
 }
 
 std::string DiskFiles::absolutePath(const std::string& path) {

@@ -57,10 +57,7 @@ struct Window {
   void pick(model::ComboBox& picker, int item) {
     auto* box = widgets().widgetAs<QComboBox>(picker);
     ASSERT_NE(box, nullptr);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < item; ++i) QTest::keyClick(box, Qt::Key_Down);
-    QApplication::processEvents();
+    kaldren::testing::pickByKeys(box, item);
     ASSERT_EQ(picker.itemIndex(), item);
   }
   ChartPlot* plot(const model::Chart& c) { return qobject_cast<ChartPlot*>(widgets().widget(c)); }

@@ -115,6 +115,9 @@ TEST_F(FilesWindowTest, F5ReadsTheFileAgainAndRedrawsItsCurve) {
 
   // The file grows and changes on disk; F5 reads it again.
   writeTable("levels.ksdb", 120, 7);
+  // The key goes to the active window; another test's window may have taken it.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_F5);
   QTest::qWait(100);
   EXPECT_EQ(form.schedule.Series1.count(), 120u);

@@ -59,10 +59,7 @@ TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
   auto pick = [&](model::ComboBox& picker, int item) {
     auto* box = w.widgetAs<QComboBox>(picker);
     ASSERT_NE(box, nullptr);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < item; ++i) QTest::keyClick(box, Qt::Key_Down);
-    QApplication::processEvents();
+    kaldren::testing::pickByKeys(box, item);
     ASSERT_EQ(picker.itemIndex(), item);
   };
 

@@ -3,7 +3,9 @@
 // starts Xvfb), made on first use.
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +49,14 @@ inline int pixelsNear(const QImage& img, QColor c, int tolerance = 40) {
         ++n;
     }
   return n;
+}
+
+// Chooses item `item` of a drop-down list as the user does with the keys: Home, then Down.
+inline void pickByKeys(QComboBox* box, int item) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int i = 0; i < item; ++i) QTest::keyClick(box, Qt::Key_Down);
+  QApplication::processEvents();
 }
 
 }  // namespace kaldren::testing

@@ -53,10 +53,7 @@ class PortraitWindow : public ::testing::Test {
   void pick(model::ComboBox& box, int item) {
     auto* w = widgets().widgetAs<QComboBox>(box);
     ASSERT_NE(w, nullptr);
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_Home);
-    for (int i = 0; i < item; ++i) QTest::keyClick(w, Qt::Key_Down);
-    QApplication::processEvents();
+    kaldren::testing::pickByKeys(w, item);
     ASSERT_EQ(box.itemIndex(), item);
   }
   void showPage(int index) {

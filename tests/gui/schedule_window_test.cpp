@@ -49,10 +49,7 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
   auto pick = [&](int column) {
     auto* box = w.widgetAs<QComboBox>(f.schedule.ComboBox1);
     ASSERT_NE(box, nullptr);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < column; ++i) QTest::keyClick(box, Qt::Key_Down);
-    QApplication::processEvents();
+    kaldren::testing::pickByKeys(box, column);
     ASSERT_EQ(f.schedule.ComboBox1.itemIndex(), column);
   };
 
@@ -148,10 +145,7 @@ TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
   auto pick = [&](int column) {
     auto* box = w.widgetAs<QComboBox>(page.ComboBox1);
     ASSERT_NE(box, nullptr);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < column; ++i) QTest::keyClick(box, Qt::Key_Down);
-    QApplication::processEvents();
+    kaldren::testing::pickByKeys(box, column);
   };
   // The rate and degree controls of a page, as the user sets them to the top.
   struct Ends {

@@ -30,6 +30,7 @@
 #include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
+#include "qt/disk_files.h"
 #include "qt/main_window.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
@@ -80,9 +81,13 @@ class ChartOutputTest : public ::testing::Test {
   ~ChartOutputTest() override { window.reset(); }
 
   QwtPlot* plotOf(model::Chart& c) { return window->widgets().widgetAs<QwtPlot>(c); }
+  // As the picture command saves: the chart's bytes written whole by the disk's writer.
+  void saveBitmap(model::Chart& c, const std::string& path, FileOps& ops = systemFileOps()) {
+    DiskFiles(ops).writeFile(path, out.picture({&c}, model::PictureFormat::Bmp));
+  }
   QImage saved(model::Chart& c, const std::string& name) {
     const std::string path = dir.file(name);
-    out.saveBitmap(c, path);
+    saveBitmap(c, path);
     keep(path, ("picture_" + name).c_str());
     QFile f(QString::fromStdString(path));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -195,7 +200,7 @@ TEST_F(ChartOutputTest, AFailedPrintSaysSoAndPutsTheOrientationBack) {
 TEST_F(ChartOutputTest, AnUnwritablePictureIsRefused) {
   const std::string path = dir.file("no/such/folder/run1.bmp");
   try {
-    out.saveBitmap(h.form->schedule.Chart1, path);
+    saveBitmap(h.form->schedule.Chart1, path);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -209,7 +214,7 @@ TEST_F(ChartOutputTest, AnUnwritablePictureIsRefused) {
 TEST_F(ChartOutputTest, APictureWriteFailingAtAnyStepLeavesTheOldPicture) {
   model::Chart& chart = h.form->schedule.Chart1;
   const std::string path = dir.file("run1.bmp");
-  out.saveBitmap(chart, path);
+  saveBitmap(chart, path);
   const std::string old = readFileBytes(path);
   QwtPlot* plot = plotOf(chart);
   const auto axes = [&] {
@@ -225,14 +230,12 @@ TEST_F(ChartOutputTest, APictureWriteFailingAtAnyStepLeavesTheOldPicture) {
     SCOPED_TRACE(fault.name);
     kaldren::testing::FaultyFileOps ops(fault);
     ops.writeLimit = old.size() / 2 + 1;
-    out.setFileOps(ops);
     std::string message = "(no error)";
     try {
-      out.saveBitmap(chart, path);
+      saveBitmap(chart, path, ops);
     } catch (const Error& e) {
       message = e.what();
     }
-    out.setFileOps(systemFileOps());
     EXPECT_TRUE(ops.failed());
     EXPECT_EQ(message, kaldren::testing::writeFailureText(path, fault.error));
     EXPECT_EQ(readFileBytes(path), old);
