@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "qt/chart_curve.h"  // first of the Qwt headers
+#include "qt/window_patch.h"
 
 namespace kaldren::qt {
 
@@ -80,7 +81,18 @@ void AppendPainter::repaint(const QRect& area) {
 
 void AppendPainter::show() {
   if (painted_.isEmpty()) return;
-  plot_.canvas()->update(painted_);
+  QWidget& canvas = *plot_.canvas();
+  const auto* c = qobject_cast<const QwtPlotCanvas*>(&canvas);
+  if (!c || !c->backingStore()) {
+    canvas.update(painted_);
+    painted_ = QRegion();
+    return;
+  }
+  // The canvas paints its backing store: the patch copies the pieces from it alone.
+  showChanged(canvas, painted_, [c, area = painted_](QPainter& painter) {
+    const QPixmap& store = *c->backingStore();
+    for (const QRect& r : area) painter.drawPixmap(r, store, r);
+  });
   painted_ = QRegion();
 }
 

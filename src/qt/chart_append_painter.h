@@ -1,8 +1,9 @@
 #pragma once
 // Paints the points appended to a plot's curves straight onto its canvas, without a
 // replot: each new piece of a curve goes into the canvas' backing store, clipped to the
-// rectangle it can reach, and that rectangle reaches the screen with the window's next
-// update, together with whatever else changed in the same frame (the labels of a run).
+// rectangle it can reach, and that rectangle reaches the screen with the rest of the
+// frame (the labels of a run): patched into the window when it can be, else by the
+// window's next update.
 // The curves' own pixel-exact drawing makes the pieces add up to the whole curve.
 // A curve's trail is painted again whole, within its bounds, each frame.
 #include <QRect>

@@ -37,6 +37,7 @@
 #include "qt/qt_text.h"
 #include "qt/resources_init.h"
 #include "qt/up_down_widget.h"
+#include "qt/window_patch.h"
 
 namespace kaldren::qt {
 
@@ -118,25 +119,39 @@ class BackdropLabel : public QLabel {
     update();
   }
 
+  // Paints the label as its paint event would, with another painter (a patch of the
+  // window, in the label's coordinates).
+  void paintWith(QPainter& painter) {
+    if (backdrop_.isValid()) {
+      painter.fillRect(rect(), backdrop_);
+      if (drawLine(painter)) return;
+    }
+    render(&painter, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground);
+  }
+
  protected:
   void paintEvent(QPaintEvent* e) override {
     if (backdrop_.isValid()) {
       QPainter painter(this);
       painter.fillRect(e->rect(), backdrop_);
-      // The running time of a run repaints on every frame: one line of plain text at the
-      // top left is drawn from its glyphs, without laying the text out again.
-      if (isEnabled() && !wordWrap() && textFormat() == Qt::PlainText &&
-          alignment() == (Qt::AlignLeft | Qt::AlignTop) && frameWidth() == 0 && indent() <= 0 &&
-          margin() == 0 && !text().contains(QLatin1Char('&'))) {
-        const QRect r = contentsRect();
-        const QPointF origin(r.left(), r.top() + QFontMetricsF(font()).ascent());
-        if (line_.draw(painter, font(), origin, text(), palette().color(foregroundRole()))) return;
-      }
+      if (drawLine(painter)) return;
     }
     QLabel::paintEvent(e);
   }
 
  private:
+  // The running time of a run repaints on every frame: one line of plain text at the top
+  // left is drawn from its glyphs, without laying the text out again.
+  bool drawLine(QPainter& painter) {
+    if (!isEnabled() || wordWrap() || textFormat() != Qt::PlainText ||
+        alignment() != (Qt::AlignLeft | Qt::AlignTop) || frameWidth() != 0 || indent() > 0 ||
+        margin() != 0 || text().contains(QLatin1Char('&')))
+      return false;
+    const QRect r = contentsRect();
+    const QPointF origin(r.left(), r.top() + QFontMetricsF(font()).ascent());
+    return line_.draw(painter, font(), origin, text(), palette().color(foregroundRole()));
+  }
+
   QColor backdrop_;
   GlyphLine line_;
 };
@@ -200,7 +215,8 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     }
     const QFontMetrics& fm = *metrics->fm;
     const bool multiLine = c.height() >= 2 * fm.height();
-    l->setWordWrap(multiLine);
+    // Set again, the same wrap would lay the text out and repaint the label anew.
+    if (l->wordWrap() != multiLine) l->setWordWrap(multiLine);
     int w = c.width(), h = c.height();
     if (!multiLine) {
       w = std::max(w, textWidth(fm, l->text(), c.width() - 2) + 2);
@@ -215,8 +231,24 @@ BoundWidget label(model::Label& c, QWidget* parent) {
   b.widget = l;
   b.place = place;
   b.sync = [&c, l, place] {
-    l->setText(toQ(c.caption()));
+    const QString text = toQ(c.caption());
+    if (text == l->text()) {
+      place();
+      return;
+    }
+    if (!FrameBatch::open() || !l->updatesEnabled()) {
+      l->setText(text);
+      place();
+      return;
+    }
+    // Inside a run's frame the new text is shown by a patch of the window where it can
+    // be: QLabel's own repaint would make the window wait on the X server. Its updates
+    // are held for the call alone (setUpdatesEnabled would repaint when let go).
+    l->setAttribute(Qt::WA_UpdatesDisabled, true);
+    l->setText(text);
+    l->setAttribute(Qt::WA_UpdatesDisabled, false);
     place();
+    showChanged(*l, l->rect(), [l](QPainter& painter) { l->paintWith(painter); });
   };
   return b;
 }
