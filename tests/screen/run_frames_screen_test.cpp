@@ -1,8 +1,8 @@
-// A run's frames on the screen. The running time and the head of the curve are patched
-// into the window's pixels each frame instead of being repainted through Qt's repaint
-// manager; what the X server then shows must be what the window's own paint gives. This
-// program runs alone: it compares the screen, and no other test's window may lie over
-// its own.
+// A run's frames on the screen. The running time and the newly drawn pieces of a curve are
+// patched into the window's pixels each frame instead of being repainted through Qt's
+// repaint manager; what the X server then shows must be what the window's own paint
+// gives. This program runs alone: it compares the screen, and no other test's window may
+// lie over its own.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <memory>
 
 #include "gui/gui_app.h"
 #include "qt/chart_binder.h"
@@ -31,9 +33,16 @@ void settle(int ms) {
   while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Pixels of `area` (the window's coordinates) that differ between the screen and the
-// window's own paint; both are kept as pictures when any does.
-int differing(QWidget& window, const QRect& area, const char* name) {
+QString shotPath(const std::string& name) {
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  return dir + "/" + QString::fromStdString(name) + ".png";
+}
+
+// Pixels of `widget` that differ between the screen and the window's own paint; both are
+// kept as pictures when any does.
+int differing(QWidget& window, const QWidget& widget, const std::string& name) {
+  const QRect area(widget.mapTo(&window, QPoint()), widget.size());
   const QImage screen = QApplication::primaryScreen()
                             ->grabWindow(window.winId())
                             .toImage()
@@ -45,82 +54,116 @@ int differing(QWidget& window, const QRect& area, const char* name) {
   for (int y = 0; y < screen.height(); ++y)
     for (int x = 0; x < screen.width(); ++x) n += screen.pixel(x, y) != own.pixel(x, y);
   if (n > 0) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    screen.save(dir + "/" + name + "_screen.png");
-    own.save(dir + "/" + name + "_own.png");
+    screen.save(shotPath(name + "_screen"));
+    own.save(shotPath(name + "_own"));
   }
   return n;
 }
+
+// The example data base in the real main window.
+struct RunWindow {
+  RunWindow() {
+    guiApp();
+    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+    qputenv("KALDREN_SPLASH_MS", "0");
+    const QString sample = data.path() + "/engine_test.ksdb";
+    EXPECT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
+    host =
+        std::make_unique<QtStartupHost>(*qApp, std::vector<std::string>{sample.toStdString()}, '.');
+    kaldren::testing::openMainWindow(*host);
+    settle(300);
+  }
+  MainWindow& window() { return *host->window(); }
+  TForm1& form() { return *host->form(); }
+  QWidget* canvasOf(const model::Chart& chart) {
+    auto* plot = window().widgets().widgetAs<ChartPlot>(chart);
+    return plot ? plot->canvas() : nullptr;
+  }
+  // The window as the X server shows it, to be looked at.
+  void screenshot(const std::string& name) {
+    EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(window().winId()).save(shotPath(name)));
+  }
+
+  QTemporaryDir config, data;
+  std::unique_ptr<QtStartupHost> host;
+};
 
 struct Case {
   const char* name;
   bool cursors;  // standing cursors: an overlay on the canvas, over their lines and readout
 };
 
-class RunFrames : public ::testing::TestWithParam<Case> {};
+class ScheduleRunFrames : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RunFrames, ShowOnTheScreenWhatTheWindowPaints) {
-  guiApp();
-  QTemporaryDir config, data;
-  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-  qputenv("KALDREN_SPLASH_MS", "0");
-  const QString sample = data.path() + "/engine_test.ksdb";
-  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  kaldren::testing::openMainWindow(host);
-  MainWindow& window = *host.window();
-  TForm1& f = *host.form();
-  settle(300);
-
+TEST_P(ScheduleRunFrames, ShowOnTheScreenWhatTheWindowPaints) {
+  RunWindow run;
+  SchedulePage& s = run.form().schedule;
   // A raw curve, animated at 1 ms a point; the sample's 1200 values last 1.2 s.
-  f.schedule.RadioButton3.click();
-  if (!f.schedule.CheckBox1.checked()) f.schedule.CheckBox1.click();
-  f.schedule.TrackBar1.userSetPosition(1);
+  s.RadioButton3.click();
+  if (!s.CheckBox1.checked()) s.CheckBox1.click();
+  s.TrackBar1.userSetPosition(1);
   if (GetParam().cursors) {
-    f.schedule.consGraph.click();  // a first curve to stand the cursors on
+    s.consGraph.click();  // a first curve to stand the cursors on
     settle(1500);
-    ASSERT_FALSE(f.schedule.Timer1.enabled());
-    f.schedule.cursors().place(0);
-    f.schedule.cursors().place(1);
-    ASSERT_EQ(f.schedule.cursors().placed(), 2);
+    ASSERT_FALSE(s.Timer1.enabled());
+    s.cursors().place(0);
+    s.cursors().place(1);
+    ASSERT_EQ(s.cursors().placed(), 2);
   }
   const long long before = windowPatches();
-  f.schedule.consGraph.click();
-  ASSERT_TRUE(f.schedule.Timer1.enabled());
+  s.consGraph.click();
+  ASSERT_TRUE(s.Timer1.enabled());
   settle(400);
-  f.SSAction.execute();  // paused: nothing changes while the two are compared
-  ASSERT_FALSE(f.schedule.Timer1.enabled());
+  run.form().SSAction.execute();  // paused: nothing changes while the two are compared
+  ASSERT_FALSE(s.Timer1.enabled());
   settle(100);
   // Every frame patched the running time and the head of the curve (away from the
   // cursors, which only cover their lines and their readout).
   EXPECT_GT(windowPatches() - before, 20);
 
-  WidgetTree& w = window.widgets();
-  QWidget* label = w.widget(f.schedule.Label5);
+  QWidget* label = run.window().widgets().widget(s.Label5);
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(qobject_cast<QLabel*>(label)->text().isEmpty());
-  auto* chart = w.widgetAs<ChartPlot>(f.schedule.Chart1);
-  ASSERT_NE(chart, nullptr);
-  QWidget* canvas = chart->canvas();
-  const QRect labelArea(label->mapTo(&window, QPoint()), label->size());
-  const QRect canvasArea(canvas->mapTo(&window, QPoint()), canvas->size());
-  const std::string name = GetParam().name;
-  EXPECT_EQ(differing(window, labelArea, (name + "_label").c_str()), 0);
-  EXPECT_EQ(differing(window, canvasArea, (name + "_canvas").c_str()), 0);
-  // The screen as the X server shows it, paused in the run, to be looked at.
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
-  EXPECT_TRUE(QApplication::primaryScreen()
-                  ->grabWindow(window.winId())
-                  .save(dir + "/run_frames_" + QString::fromStdString(name) + ".png"));
-  f.AbortAction.execute();
+  QWidget* canvas = run.canvasOf(s.Chart1);
+  ASSERT_NE(canvas, nullptr);
+  const std::string name = std::string("run_frames_") + GetParam().name;
+  EXPECT_EQ(differing(run.window(), *label, name + "_label"), 0);
+  EXPECT_EQ(differing(run.window(), *canvas, name + "_canvas"), 0);
+  run.screenshot(name);
+  run.form().AbortAction.execute();
   settle(50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RunFrames,
+INSTANTIATE_TEST_SUITE_P(Runs, ScheduleRunFrames,
                          ::testing::Values(Case{"plain", false}, Case{"cursors", true}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A trail moves on by painting its bounds afresh each frame: that area is patched too.
+TEST(PortraitRunFrames, ATrailShowsOnTheScreenAsTheWindowPaintsIt) {
+  RunWindow run;
+  PhasePage& p = run.form().phase;
+  run.window().pages()->setCurrentIndex(2);
+  settle(100);
+  p.ComboBox2.userSelect(3);  // Vibration: a loop around the middle
+  p.RadioButton5.click();     // spline: 50 points a tick
+  if (!p.CheckBox2.checked()) p.CheckBox2.click();
+  p.trailBox.click();
+  ASSERT_TRUE(p.trailBox.checked());
+  p.trailPoints.userSetValue(200);
+  p.TrackBar2.userSetPosition(2);
+  const long long before = windowPatches();
+  p.Button5.click();
+  ASSERT_TRUE(p.Timer2.enabled());
+  settle(600);
+  p.Button3.click();  // Stop: paused
+  ASSERT_FALSE(p.Timer2.enabled());
+  settle(100);
+  EXPECT_GT(windowPatches() - before, 10);
+  QWidget* canvas = run.canvasOf(p.Chart2);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(differing(run.window(), *canvas, "run_frames_trail_canvas"), 0);
+  run.screenshot("run_frames_trail");
+}
 
 }  // namespace
 }  // namespace kaldren::qt
