@@ -3,7 +3,10 @@
 // with '.' that reads back to it, so that other programs read back exactly the doubles
 // computed here.
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "cli/cli_columns.h"
@@ -18,13 +21,49 @@ namespace kaldren::cli {
 
 namespace {
 
+// Writing the numbers as text takes several times as long as the fit. A long result is
+// written by a few threads, each a stretch of pairs into a buffer of its own, and the
+// stretches go out in order.
+constexpr size_t kPairsAThread = 16384;
+constexpr size_t kMostThreads = 8;
+
 int writePairs(const TArray& values, const TArray& derivs, size_t count, std::ostream& out) {
-  NumberText text(out);
-  for (size_t k = 0; k < count; ++k) {
-    text.number(values[k], '\t');
-    text.number(derivs[k], '\n');
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min({count / kPairsAThread, cores, kMostThreads});
+  if (threads <= 1) {
+    NumberText text(out);
+    for (size_t k = 0; k < count; ++k) {
+      text.number(values[k], '\t');
+      text.number(derivs[k], '\n');
+    }
+    return text.finish() ? 0 : 1;
   }
-  return text.finish() ? 0 : 1;
+  struct Stretch {
+    std::unique_ptr<char[]> text;
+    size_t size = 0;
+  };
+  std::vector<Stretch> stretches(threads);
+  auto write = [&](size_t t) {
+    const size_t from = count * t / threads, to = count * (t + 1) / threads;
+    Stretch& s = stretches[t];
+    s.text.reset(new char[(to - from) * 2 * (kRoundTripMaxChars + 1)]);
+    char* end = s.text.get();
+    for (size_t k = from; k < to; ++k) {
+      end = writeRoundTrip(end, values[k]);
+      *end++ = '\t';
+      end = writeRoundTrip(end, derivs[k]);
+      *end++ = '\n';
+    }
+    s.size = static_cast<size_t>(end - s.text.get());
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(write, t);
+    write(0);
+  }
+  for (const Stretch& s : stretches) out.write(s.text.get(), static_cast<std::streamsize>(s.size));
+  out.flush();
+  return out ? 0 : 1;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "data/column_extraction.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "data/cell_cleanup.h"
@@ -18,18 +22,18 @@ bool isClean(std::string_view text, char decSep) {
   return clean;
 }
 
-}  // namespace
+// Reads rows [from, to) into samples[row - 1]: how a stretch of the column ended.
+struct Stretch {
+  int from = 0, to = 0;
+  int stop = 0;      // the first row that ends the column or fails; 0 when none did
+  bool bad = false;  // the row at `stop` is no number (else it is empty)
+};
 
-void extractColumn(const DataTable& table, int col, char decSep, TArray& samples) {
-  samples.clear();
+void readStretch(const DataTable& table, int col, char decSep, TArray& samples, Stretch& s) {
   // One buffer serves every cell: a column of 65535 numbers costs no allocation per cell.
   std::string text;
   text.reserve(64);
-  // Room for every stored cell below the title, so that the array never moves while it
-  // grows; pages beyond the values are never touched.
-  samples.reserve(static_cast<size_t>(
-      std::clamp(table.storedRows(col) - 1, 0, static_cast<int>(DataTable::kMaxCount))));
-  for (int r = 1; r <= DataTable::kMaxCount; ++r) {
+  for (int r = s.from; r < s.to; ++r) {
     const std::string_view cell = table.cell(col, r);
     std::string_view clean = cell;
     // Most cells hold no blank and no mark but decSep: the clean-ups would leave them
@@ -39,13 +43,75 @@ void extractColumn(const DataTable& table, int col, char decSep, TArray& samples
       TchkVZpt(text, decSep);
       clean = text;
     }
-    if (clean.empty()) return;
-    samples.resize(static_cast<size_t>(r));
+    if (clean.empty()) {
+      s.stop = r;
+      return;
+    }
     const auto value = parseNumber(clean, decSep);
+    if (!value) {
+      s.stop = r;
+      s.bad = true;
+      return;
+    }
+    samples[static_cast<size_t>(r) - 1] = *value;
+  }
+}
+
+// Below this many rows a column is read on one thread; above, in stretches of at least
+// this many, on a few.
+constexpr int kRowsAThread = 16384;
+constexpr unsigned kMostThreads = 8;
+
+}  // namespace
+
+void extractColumn(const DataTable& table, int col, char decSep, TArray& samples) {
+  samples.clear();
+  // Every value lies among the stored cells below the title; past them the cells read
+  // as empty, which ends the column.
+  const int rows = std::clamp(table.storedRows(col) - 1, 0, static_cast<int>(DataTable::kMaxCount));
+  samples.resize(static_cast<size_t>(rows));
+  // Parsing the numbers is most of the work: a long column is read in stretches on a few
+  // threads. The stretches are then taken in order, so the column ends, or fails, at the
+  // same row as read from the top.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = static_cast<unsigned>(
+      std::clamp<int>(rows / kRowsAThread, 1, static_cast<int>(std::min(cores, kMostThreads))));
+  std::vector<Stretch> stretches(threads);
+  for (unsigned t = 0; t < threads; ++t) {
+    stretches[t].from = 1 + static_cast<int>(int64_t{rows} * t / threads);
+    stretches[t].to = 1 + static_cast<int>(int64_t{rows} * (t + 1) / threads);
+  }
+  if (threads == 1) {
+    readStretch(table, col, decSep, samples, stretches[0]);
+  } else {
+    std::vector<std::exception_ptr> failed(threads);
+    {
+      std::vector<std::jthread> helpers;
+      auto read = [&](unsigned t) {
+        try {
+          readStretch(table, col, decSep, samples, stretches[t]);
+        } catch (...) {
+          failed[t] = std::current_exception();
+        }
+      };
+      for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read, t);
+      read(0);
+    }
+    for (const auto& e : failed)
+      if (e) std::rethrow_exception(e);
+  }
+  for (const Stretch& s : stretches) {
+    if (s.stop == 0) continue;
+    if (!s.bad) {
+      samples.resize(static_cast<size_t>(s.stop) - 1);
+      return;
+    }
+    // As read from the top: the values before the cell, and a zero for it.
+    samples.resize(static_cast<size_t>(s.stop));
+    samples.back() = 0;
     // The message quotes the cell as the file wrote it, not the cleaned-up text the
     // user never saw.
-    if (!value) throw Error(notValidFloatMessage(messageQuote(cell)));
-    samples[static_cast<size_t>(r) - 1] = *value;
+    throw Error(notValidFloatMessage(messageQuote(table.cell(col, s.stop))));
   }
 }
 

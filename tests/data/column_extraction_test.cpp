@@ -113,5 +113,55 @@ TEST(ColumnExtraction, StopsAfterRow65535) {
   EXPECT_EQ(extract(t).size(), 65535u);
 }
 
+// A long column is read in stretches on several threads: wherever the column ends or a
+// cell fails, the result is that of reading it from the top. Each case sets a few cells
+// of 65535 values (row r holds r), which lie in different stretches.
+struct LongCase {
+  const char* name;
+  std::vector<std::pair<int, std::string>> cells;
+  size_t count;  // samples left
+  int badRow;    // the row whose cell fails; 0 when none does
+};
+
+class LongColumn : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(LongColumn, EndsAndFailsAsReadFromTheTop) {
+  DataTable t;
+  t.setCell(0, 0, "U");
+  for (int r = 1; r <= 65535; ++r) t.setCell(0, r, std::to_string(r));
+  for (const auto& [row, text] : GetParam().cells) t.setCell(0, row, text);
+  TArray samples;
+  if (GetParam().badRow > 0) {
+    try {
+      extractColumn(t, 0, '.', samples);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(t.cell(0, GetParam().badRow)) +
+                                           "' is not a valid floating point value");
+    }
+  } else {
+    extractColumn(t, 0, '.', samples);
+  }
+  ASSERT_EQ(samples.size(), GetParam().count);
+  for (size_t k = 0; k + 1 < samples.size(); ++k) ASSERT_EQ(samples[k], k + 1.0) << k;
+  if (!samples.empty()) {
+    EXPECT_EQ(samples.back(), GetParam().badRow > 0 ? 0.0 : static_cast<double>(samples.size()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, LongColumn,
+    ::testing::Values(
+        LongCase{"Whole", {}, 65535, 0}, LongCase{"EndsLate", {{60000, ""}}, 59999, 0},
+        LongCase{"EndsAtABlankCellBeforeABadOne", {{40000, "  "}, {50000, "x"}}, 39999, 0},
+        LongCase{"FailsBeforeALaterEnd", {{50000, "x"}, {60000, ""}}, 50000, 50000},
+        LongCase{"FirstOfTwoBadCellsFails", {{20000, "y"}, {60000, "x"}}, 20000, 20000},
+        LongCase{"FailsInTheLastStretchOnly", {{65535, "1e"}}, 65535, 65535},
+        LongCase{"CleansCellsOfEveryStretch",
+                 {{3, " 3"}, {33000, "33 000"}, {65000, "65000,0"}},
+                 65535,
+                 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace kaldren
