@@ -6,6 +6,8 @@ set(KALDREN_INSTALL_PROGDIR "lib/kaldren" CACHE STRING
     "Folder under the prefix for the program, its language files and help pages")
 
 install(TARGETS kaldren-cli RUNTIME DESTINATION ${KALDREN_INSTALL_PROGDIR})
+# The workbook readers, which the programs load from beside themselves when they read one.
+install(TARGETS kaldren_workbooks LIBRARY DESTINATION ${KALDREN_INSTALL_PROGDIR})
 # The command-line companion needs nothing beside it: a link puts it on the PATH.
 file(RELATIVE_PATH KALDREN_BIN_TO_PROGDIR /prefix/${CMAKE_INSTALL_BINDIR}
      /prefix/${KALDREN_INSTALL_PROGDIR})

@@ -38,7 +38,11 @@ class CliProcess : public ::testing::Test {
   }
 
   CliRun run(const std::vector<std::string>& args) {
-    std::string cmd = "LC_ALL=C " + quoted(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli");
+    return runProgram(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli", args);
+  }
+  // A copy of kaldren-cli (or another program) at `program`.
+  CliRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::string cmd = "LC_ALL=C " + quoted(program);
     for (const auto& a : args) cmd.append(" ").append(quoted(a));
     cmd.append(" >").append(quoted((dir_ / "out").string()));
     cmd.append(" 2>").append(quoted((dir_ / "err").string()));

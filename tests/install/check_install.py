@@ -74,6 +74,8 @@ class Installed(unittest.TestCase):
         for name in ("kaldren", "kaldren-cli", "create_settings_key.sh"):
             path = os.path.join(self.progdir, name)
             self.assertTrue(os.access(path, os.X_OK), path)
+        # The workbook readers, loaded from beside the programs.
+        self.assertTrue(os.path.isfile(os.path.join(self.progdir, "libkaldren_workbooks.so")))
         dist = os.path.join(SOURCE, "dist")
         for root, _, files in os.walk(dist):
             for name in files:
@@ -96,6 +98,14 @@ class Installed(unittest.TestCase):
         table = run([cli, "table", os.path.join(SOURCE, "examples", "engine_test.ksdb")])
         self.assertEqual(table.returncode, 0, table.stderr)
         self.assertIn("Time", table.stdout)
+        # Workbooks are read by the module installed beside the program, found from the
+        # command on the PATH too.
+        excel = os.path.join(SOURCE, "tests", "data", "fixtures", "excel")
+        for book in ("lo_values.xls", "lo_values.xlsx"):
+            with self.subTest(book=book):
+                read = run([cli, "table", os.path.join(excel, book)])
+                self.assertEqual(read.returncode, 0, read.stderr)
+                self.assertIn("Время", read.stdout)
         self.assertTrue(os.access(os.path.join(self.bin, "kaldren"), os.X_OK))
 
     def test_desktop_entry_validates_and_opens_a_file_with_an_installed_command(self):
@@ -169,6 +179,7 @@ class Installed(unittest.TestCase):
         paths = {line.split(None, 5)[5] for line in listing.stdout.splitlines()}
         self.assertTrue(all(p.startswith("./usr/") for p in paths), sorted(paths))
         for path in ("./usr/bin/kaldren", "./usr/lib/kaldren/kaldren",
+                     "./usr/lib/kaldren/libkaldren_workbooks.so",
                      "./usr/lib/kaldren/Languages/Rus.ln",
                      "./usr/lib/kaldren/create_settings_key.sh",
                      "./usr/share/applications/kaldren.desktop",
