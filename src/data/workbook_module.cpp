@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -17,7 +18,9 @@ namespace {
 // The entry, once the module is loaded; an empty one and the loader's reason when it
 // could not be. The module stays loaded: tables it filled free their memory later.
 KaldrenReadWorkbookFn* entry(std::string& why) {
+  static std::mutex loading;
   static KaldrenReadWorkbookFn* loaded = nullptr;
+  const std::lock_guard<std::mutex> lock(loading);
   if (loaded) return loaded;
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
