@@ -244,9 +244,14 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     // Inside a run's frame the new text is shown by a patch of the window where it can
     // be: QLabel's own repaint would make the window wait on the X server. Its updates
     // are held for the call alone (setUpdatesEnabled would repaint when let go).
-    l->setAttribute(Qt::WA_UpdatesDisabled, true);
-    l->setText(text);
-    l->setAttribute(Qt::WA_UpdatesDisabled, false);
+    {
+      struct Held {
+        QLabel* label;
+        ~Held() { label->setAttribute(Qt::WA_UpdatesDisabled, false); }
+      } held{l};
+      l->setAttribute(Qt::WA_UpdatesDisabled, true);
+      l->setText(text);
+    }
     place();
     showChanged(*l, l->rect(), [l](QPainter& painter) { l->paintWith(painter); });
   };
