@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/error.h"
+#include "base/on_threads.h"
 #include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_number_text.h"
@@ -25,12 +25,10 @@ namespace {
 // written by a few threads, each a stretch of pairs into a buffer of its own, and the
 // stretches go out in order.
 constexpr size_t kPairsAThread = 16384;
-constexpr size_t kMostThreads = 8;
 
 int writePairs(const TArray& values, const TArray& derivs, size_t count, std::ostream& out) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min({count / kPairsAThread, cores, kMostThreads});
-  if (threads <= 1) {
+  const size_t n = stretchCount(count, kPairsAThread);
+  if (n == 1) {
     NumberText text(out);
     for (size_t k = 0; k < count; ++k) {
       text.number(values[k], '\t');
@@ -42,9 +40,9 @@ int writePairs(const TArray& values, const TArray& derivs, size_t count, std::os
     std::unique_ptr<char[]> text;
     size_t size = 0;
   };
-  std::vector<Stretch> stretches(threads);
-  auto write = [&](size_t t) {
-    const size_t from = count * t / threads, to = count * (t + 1) / threads;
+  std::vector<Stretch> stretches(n);
+  onThreads(n, [&](size_t t) {
+    const size_t from = count * t / n, to = count * (t + 1) / n;
     Stretch& s = stretches[t];
     s.text.reset(new char[(to - from) * 2 * (kRoundTripMaxChars + 1)]);
     char* end = s.text.get();
@@ -55,12 +53,7 @@ int writePairs(const TArray& values, const TArray& derivs, size_t count, std::os
       *end++ = '\n';
     }
     s.size = static_cast<size_t>(end - s.text.get());
-  };
-  {
-    std::vector<std::jthread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(write, t);
-    write(0);
-  }
+  });
   for (const Stretch& s : stretches) out.write(s.text.get(), static_cast<std::streamsize>(s.size));
   out.flush();
   return out ? 0 : 1;

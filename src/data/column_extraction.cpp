@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/error.h"
+#include "base/on_threads.h"
 #include "data/cell_cleanup.h"
 #include "data/number_text.h"
 
@@ -57,10 +56,8 @@ void readStretch(const DataTable& table, int col, char decSep, TArray& samples, 
   }
 }
 
-// Below this many rows a column is read on one thread; above, in stretches of at least
-// this many, on a few.
-constexpr int kRowsAThread = 16384;
-constexpr unsigned kMostThreads = 8;
+// A column of fewer rows than twice this is read on one thread.
+constexpr size_t kRowsAThread = 16384;
 
 }  // namespace
 
@@ -73,33 +70,16 @@ void extractColumn(const DataTable& table, int col, char decSep, TArray& samples
   // Parsing the numbers is most of the work: a long column is read in stretches on a few
   // threads. The stretches are then taken in order, so the column ends, or fails, at the
   // same row as read from the top.
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = static_cast<unsigned>(
-      std::clamp<int>(rows / kRowsAThread, 1, static_cast<int>(std::min(cores, kMostThreads))));
-  std::vector<Stretch> stretches(threads);
-  for (unsigned t = 0; t < threads; ++t) {
-    stretches[t].from = 1 + static_cast<int>(int64_t{rows} * t / threads);
-    stretches[t].to = 1 + static_cast<int>(int64_t{rows} * (t + 1) / threads);
-  }
-  if (threads == 1) {
-    readStretch(table, col, decSep, samples, stretches[0]);
-  } else {
-    std::vector<std::exception_ptr> failed(threads);
-    {
-      std::vector<std::jthread> helpers;
-      auto read = [&](unsigned t) {
-        try {
-          readStretch(table, col, decSep, samples, stretches[t]);
-        } catch (...) {
-          failed[t] = std::current_exception();
-        }
-      };
-      for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read, t);
-      read(0);
-    }
-    for (const auto& e : failed)
-      if (e) std::rethrow_exception(e);
-  }
+  const size_t n = stretchCount(static_cast<size_t>(rows), kRowsAThread);
+  std::vector<Stretch> stretches(n);
+  onThreads(n, [&](size_t t) {
+    Stretch& s = stretches[t];
+    s.from =
+        1 + static_cast<int>(int64_t{rows} * static_cast<int64_t>(t) / static_cast<int64_t>(n));
+    s.to =
+        1 + static_cast<int>(int64_t{rows} * static_cast<int64_t>(t + 1) / static_cast<int64_t>(n));
+    readStretch(table, col, decSep, samples, s);
+  });
   for (const Stretch& s : stretches) {
     if (s.stop == 0) continue;
     if (!s.bad) {

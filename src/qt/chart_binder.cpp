@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "base/on_threads.h"
 #include "model/cursor_pair.h"
 #include "qt/chart_append_painter.h"
 #include "qt/chart_cursors.h"
@@ -329,10 +329,7 @@ void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
   auto prepare = [&](ChartCurve* c) {
     c->prepare(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device);
   };
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < curves.size(); ++i) helpers.emplace_back(prepare, curves[i]);
-  if (!curves.empty()) prepare(curves[0]);
-  for (std::thread& t : helpers) t.join();
+  onThreads(curves.size(), [&](size_t i) { prepare(curves[i]); });
   QwtPlot::drawItems(painter, canvasRect, maps);
   for (ChartCurve* c : curves) c->dropPrepared();
 }
