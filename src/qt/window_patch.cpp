@@ -92,32 +92,34 @@ void flushAll() {
   }
 }
 
-}  // namespace
-
-bool patchable(const QWidget& w) {
-  if (!FrameBatch::open() || !onX11()) return false;
+// The image to patch `w` into, when it can be patched now (inside a frame, on X11, shown,
+// opaque, in a window whose pixels can be painted into); none otherwise.
+QImage* patchTarget(const QWidget& w) {
+  if (!FrameBatch::open() || !onX11()) return nullptr;
   if (!w.isVisible() || !w.updatesEnabled() || !w.testAttribute(Qt::WA_OpaquePaintEvent))
-    return false;
+    return nullptr;
   const QWidget* window = w.window();
   // Pixels of a native child window of its own go out through that window.
-  if (w.nativeParentWidget() != window) return false;
+  if (w.nativeParentWidget() != window) return nullptr;
   const QWindow* handle = window->windowHandle();
-  if (!handle || !handle->isExposed() || window->devicePixelRatioF() != 1.0) return false;
+  if (!handle || !handle->isExposed() || window->devicePixelRatioF() != 1.0) return nullptr;
   QBackingStore* store = window->backingStore();
   // A window resized since its last paint gets a new backing store with that paint.
-  return store && store->size() == window->size() && screenImage(*store);
+  return store && store->size() == window->size() ? screenImage(*store) : nullptr;
 }
+
+}  // namespace
 
 void showChanged(QWidget& w, const QRegion& area, const PatchPainter& paint) {
   if (area.isEmpty()) return;
-  if (!patchable(w) || !uncovered(w, area.boundingRect())) {
+  QImage* image = patchTarget(w);
+  if (!image || !uncovered(w, area.boundingRect())) {
     w.update(area);
     return;
   }
   const QRegion shown = area & w.visibleRegion();
   if (shown.isEmpty()) return;
   QWidget* window = w.window();
-  QImage* image = screenImage(*window->backingStore());
   const QRect r(w.mapTo(window, QPoint()), w.size());
   if (!image->rect().contains(r)) {  // partly outside its window: left to Qt
     w.update(area);

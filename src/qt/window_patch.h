@@ -30,9 +30,6 @@ using PatchPainter = std::function<void(QPainter&)>;
 // else by the widget's paint event.
 void showChanged(QWidget& w, const QRegion& area, const PatchPainter& paint = {});
 
-// Whether `w` could be patched now (inside a frame, on X11, shown, opaque, uncovered).
-bool patchable(const QWidget& w);
-
 // How many areas were patched since the program started (for tests and benchmarks).
 long long windowPatches();
 

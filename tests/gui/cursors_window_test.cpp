@@ -6,10 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <string>
@@ -33,21 +31,12 @@ void saveShot(QWidget& window, const char* name) {
 }
 
 // The example data base in the real window, on page `page`.
-struct Window {
+struct Window : kaldren::testing::SampleWindow {
   explicit Window(int page) {
-    guiApp();
-    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-    qputenv("KALDREN_SPLASH_MS", "0");
-    const QString sample = data.path() + "/engine_test.ksdb";
-    EXPECT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-    host =
-        std::make_unique<QtStartupHost>(*qApp, std::vector<std::string>{sample.toStdString()}, '.');
-    kaldren::testing::openMainWindow(*host);
+    EXPECT_NE(host, nullptr) << "the example was not copied";
     host->window()->pages()->setCurrentIndex(page);
     QApplication::processEvents();
   }
-  TForm1& form() { return *host->form(); }
-  WidgetTree& widgets() { return host->window()->widgets(); }
   void click(const model::Control& c) {
     QWidget* widget = widgets().widget(c);
     ASSERT_NE(widget, nullptr) << c.name();
@@ -68,9 +57,6 @@ struct Window {
                       QPoint(static_cast<int>(canvas->width() * fraction), y));
     QTest::qWait(50);
   }
-
-  QTemporaryDir config, data;
-  std::unique_ptr<QtStartupHost> host;
 };
 
 TEST(CursorsWindow, TwoCursorsReadThreeCurvesOfTheSchedule) {

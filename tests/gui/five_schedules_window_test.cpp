@@ -7,13 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -31,15 +29,9 @@ using kaldren::testing::guiApp;
 using kaldren::testing::pixelsNear;
 
 TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
-  guiApp();
-  QTemporaryDir config, data;
-  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-  qputenv("KALDREN_SPLASH_MS", "0");
-  const QString sample = data.path() + "/engine_test.ksdb";
-  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-
-  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  kaldren::testing::openMainWindow(host);
+  kaldren::testing::SampleWindow sample;
+  ASSERT_NE(sample.host, nullptr) << "the example was not copied";
+  QtStartupHost& host = *sample.host;
   TForm1& f = *host.form();
   FiveSchedulesPage& page = f.fiveSchedules;
   WidgetTree& w = host.window()->widgets();
@@ -126,15 +118,9 @@ TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
 }
 
 TEST(FiveSchedulesWindow, FiveChartsLineUpAndZoomTogether) {
-  guiApp();
-  QTemporaryDir config, data;
-  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-  qputenv("KALDREN_SPLASH_MS", "0");
-  const QString sample = data.path() + "/engine_test.ksdb";
-  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-
-  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  kaldren::testing::openMainWindow(host);
+  kaldren::testing::SampleWindow sample;
+  ASSERT_NE(sample.host, nullptr) << "the example was not copied";
+  QtStartupHost& host = *sample.host;
   FiveSchedulesPage& page = host.form()->fiveSchedules;
   WidgetTree& w = host.window()->widgets();
   QTabWidget* tabs = host.window()->pages();

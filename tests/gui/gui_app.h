@@ -4,11 +4,17 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "qt/main_window.h"
 #include "qt/startup_host.h"
 
 namespace kaldren::testing {
@@ -35,6 +41,28 @@ inline void openMainWindow(qt::QtStartupHost& host) {
   host.createMainWindow();
   host.showMainWindow();
 }
+
+// The example data base, copied to a fresh folder, open in the real main window, with a
+// configuration folder of its own and no splash pause. No window is made when the copy
+// failed (`host` stays empty).
+struct SampleWindow {
+  SampleWindow() {
+    guiApp();
+    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+    qputenv("KALDREN_SPLASH_MS", "0");
+    const QString sample = data.path() + "/engine_test.ksdb";
+    if (!QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample)) return;
+    host = std::make_unique<qt::QtStartupHost>(*qApp,
+                                               std::vector<std::string>{sample.toStdString()}, '.');
+    openMainWindow(*host);
+  }
+  TForm1& form() { return *host->form(); }
+  qt::MainWindow& window() { return *host->window(); }
+  qt::WidgetTree& widgets() { return host->window()->widgets(); }
+
+  QTemporaryDir config, data;
+  std::unique_ptr<qt::QtStartupHost> host;
+};
 
 // Pixels of `img` within a small distance of `c` (the sum of the channels' differences
 // below `tolerance`).

@@ -8,12 +8,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,15 +27,9 @@ using kaldren::testing::guiApp;
 using kaldren::testing::pixelsNear;
 
 TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
-  guiApp();
-  QTemporaryDir config, data;
-  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-  qputenv("KALDREN_SPLASH_MS", "0");
-  const QString sample = data.path() + "/engine_test.ksdb";
-  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-
-  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  kaldren::testing::openMainWindow(host);
+  kaldren::testing::SampleWindow sample;
+  ASSERT_NE(sample.host, nullptr) << "the example was not copied";
+  QtStartupHost& host = *sample.host;
   TForm1& f = *host.form();
   WidgetTree& w = host.window()->widgets();
   auto click = [&](const model::Control& c) {
@@ -122,15 +114,9 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
 // up-down; and the Schedule chart's canvas keeps its place while curves join the legend,
 // also at the start of an animated run.
 TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
-  guiApp();
-  QTemporaryDir config, data;
-  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-  qputenv("KALDREN_SPLASH_MS", "0");
-  const QString sample = data.path() + "/engine_test.ksdb";
-  ASSERT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-
-  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
-  kaldren::testing::openMainWindow(host);
+  kaldren::testing::SampleWindow sample;
+  ASSERT_NE(sample.host, nullptr) << "the example was not copied";
+  QtStartupHost& host = *sample.host;
   TForm1& f = *host.form();
   SchedulePage& page = f.schedule;
   WidgetTree& w = host.window()->widgets();

@@ -7,14 +7,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QWindow>
-#include <memory>
 
 #include "gui/gui_app.h"
 #include "qt/chart_binder.h"
@@ -61,31 +58,19 @@ int differing(QWidget& window, const QWidget& widget, const std::string& name) {
 }
 
 // The example data base in the real main window.
-struct RunWindow {
+struct RunWindow : kaldren::testing::SampleWindow {
   RunWindow() {
-    guiApp();
-    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-    qputenv("KALDREN_SPLASH_MS", "0");
-    const QString sample = data.path() + "/engine_test.ksdb";
-    EXPECT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
-    host =
-        std::make_unique<QtStartupHost>(*qApp, std::vector<std::string>{sample.toStdString()}, '.');
-    kaldren::testing::openMainWindow(*host);
+    EXPECT_NE(host, nullptr) << "the example was not copied";
     settle(300);
   }
-  MainWindow& window() { return *host->window(); }
-  TForm1& form() { return *host->form(); }
   QWidget* canvasOf(const model::Chart& chart) {
-    auto* plot = window().widgets().widgetAs<ChartPlot>(chart);
+    auto* plot = widgets().widgetAs<ChartPlot>(chart);
     return plot ? plot->canvas() : nullptr;
   }
   // The window as the X server shows it, to be looked at.
   void screenshot(const std::string& name) {
     EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(window().winId()).save(shotPath(name)));
   }
-
-  QTemporaryDir config, data;
-  std::unique_ptr<QtStartupHost> host;
 };
 
 struct Case {
@@ -121,7 +106,7 @@ TEST_P(ScheduleRunFrames, ShowOnTheScreenWhatTheWindowPaints) {
   // cursors, which only cover their lines and their readout).
   EXPECT_GT(windowPatches() - before, 20);
 
-  QWidget* label = run.window().widgets().widget(s.Label5);
+  QWidget* label = run.widgets().widget(s.Label5);
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(qobject_cast<QLabel*>(label)->text().isEmpty());
   QWidget* canvas = run.canvasOf(s.Chart1);
