@@ -44,8 +44,8 @@
 #include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
 #include "data/number_text.h"
+#include "data/readers.h"
 #include "data/text_lines.h"
-#include "data/text_reader.h"
 
 extern char** environ;
 
@@ -238,8 +238,7 @@ std::string selfExe() { return fs::read_symlink("/proc/self/exe").string(); }
 int freshLoad(const char* path) {
   const auto t0 = std::chrono::steady_clock::now();
   kaldren::DataTable table;
-  kaldren::readTextTableFile(path, kaldren::readerForExtension(path),
-                             kaldren::systemDecimalSeparator(), table);
+  kaldren::readTableFile(path, kaldren::fileKindOf(path), kaldren::systemDecimalSeparator(), table);
   const auto t1 = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(table.cell(0, 1));
   std::printf("%lld\n", static_cast<long long>((t1 - t0).count()));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "data/readers.h"
 
 namespace kaldren {
 
@@ -15,11 +16,10 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   setMinSize(800, 500);
   setBackground(colors::White);
   OpenDialog1.title = "Open";
-  OpenDialog1.filter =
-      "Excel files|*.xls;*.xlsx|KALDREN system data base|*.ksdb|TXT|*.txt|CSV (*.csv)|*.csv;*.tsv";
+  OpenDialog1.filter = openDataFilter();
   OpenDialog1.filterIndex = 1;
   OpenDialog2.title = "Open project";
-  OpenDialog2.filter = "KALDREN system project(*.ksp)|*.ksp";
+  OpenDialog2.filter = dialogFilter(*readerOf(FileKind::Project));
   SaveDialog2.title = "Save project as";
   SaveDialog2.filter = OpenDialog2.filter;
   SaveDialog2.defaultExt = "ksp";

@@ -164,13 +164,11 @@ class TForm1 : public model::Form, public Workspace {
   std::array<model::ComboBox*, 9> pickers();
   // Empties the table, the grid and the nine pickers.
   void clearTableAndPickers();
-  // Reads `path` into the table with the .ksdb or .txt reader.
-  void readKsdb(const std::string& path);
-  void readTxt(const std::string& path);
+  // Reads `path` into the table with `reader` (nothing for None); the grid shows what
+  // the table holds then, also after a failed read.
+  void readShownTable(const std::string& path, FileKind reader);
   // A table read before (by the delimited text dialog) becomes the window's.
   void adoptTable(DataTable table);
-  // Excel workbooks and project files, by the readers of their own.
-  void importExcel(const std::string& path);
   // A project file read whole and checked (header, counts, cells) into a table of its
   // own, before anything of the open work is touched.
   struct LoadedProject {
@@ -228,8 +226,6 @@ class TForm1 : public model::Form, public Workspace {
   // The command line's open of an existing file by its reader (by the extension at
   // start-up). Dropped and recent files open the same way once the work is put away.
   void openNamedFile(const std::string& path, FileKind reader);
-  // The reader of a filter of "Open data base" (1-based, in the filter's order).
-  static FileKind readerOfOpenFilter(int filterIndex);
   // A data file for the curves of a project that holds no table.
   model::OpenDialog OpenDialogData;
 

@@ -4,22 +4,12 @@
 
 #include "app/form1.h"
 #include "base/error.h"
-#include "data/csv_reader.h"
-#include "data/excel_reader.h"
 #include "data/file_names.h"
-#include "data/ksdb_reader.h"
+#include "data/readers.h"
 #include "data/shown_text.h"
 #include "data/text_lines.h"
-#include "data/txt_reader.h"
 
 namespace kaldren {
-
-namespace {
-
-// The open dialog's filter of delimited text, after the three of the program's own.
-constexpr int kCsvFilter = 4;
-
-}  // namespace
 
 void TForm1::OpenActionExecute() {
   if (!services_.dialogs->execute(OpenDialog1)) return;
@@ -29,8 +19,9 @@ void TForm1::OpenActionExecute() {
   if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
   // Delimited text is read by its dialog into a table of its own before anything of
   // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
+  const FileKind reader = readerOfOpenFilter(OpenDialog1.filterIndex);
   std::optional<DataTable> delimited;
-  if (OpenDialog1.filterIndex == kCsvFilter) {
+  if (reader == FileKind::Csv) {
     // Named without its folder, as a workbook is: the message must fit the dialog.
     if (!CsvDialog.run(decodeText(services_.files->readFile(path), path), extractFileName(path)))
       return;
@@ -45,22 +36,10 @@ void TForm1::OpenActionExecute() {
     // must not name a file that is not open.
     setCaption(kMainCaption);
   }
-  switch (OpenDialog1.filterIndex) {
-    case 1:
-      importExcel(path);
-      break;
-    case 2:
-      readKsdb(path);
-      break;
-    case 3:
-      readTxt(path);
-      break;
-    case kCsvFilter:
-      adoptTable(std::move(*delimited));
-      break;
-    default:
-      break;
-  }
+  if (delimited)
+    adoptTable(std::move(*delimited));
+  else
+    readShownTable(path, reader);
   ZapolnenieComboboxov();
   for (ChartPage* p : chartPages()) p->constructButton().setEnabled(true);
   st_.DataLoaded = true;
@@ -70,7 +49,7 @@ void TForm1::OpenActionExecute() {
   st_.ProjectFileName.clear();
   SaveProjectasAction.setEnabled(true);
   ClearC2C3();
-  fileOpened(path, readerOfOpenFilter(OpenDialog1.filterIndex));
+  fileOpened(path, reader);
 }
 
 void TForm1::clearTableAndPickers() {
@@ -129,31 +108,17 @@ void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extra
 
 }  // namespace
 
-void TForm1::readKsdb(const std::string& path) {
-  readShown(StringGrid1, table_, [&] {
-    kaldren::readKsdb(decodeText(services_.files->readFile(path), path), context_.decimalSeparator,
-                      table_, path);
-  });
-}
-
-void TForm1::readTxt(const std::string& path) {
-  readShown(StringGrid1, table_, [&] {
-    kaldren::readTxt(decodeText(services_.files->readFile(path), path), table_, path);
-  });
+void TForm1::readShownTable(const std::string& path, FileKind reader) {
+  const Reader* r = readerOf(reader);
+  if (!r) return;
+  readShown(
+      StringGrid1, table_,
+      [&] { r->read(services_.files->readFile(path), path, context_.decimalSeparator, table_); },
+      r->shownExtraRows);
 }
 
 void TForm1::adoptTable(DataTable table) {
   readShown(StringGrid1, table_, [&] { table_ = std::move(table); });
-}
-
-void TForm1::importExcel(const std::string& path) {
-  readShown(
-      StringGrid1, table_,
-      [&] {
-        kaldren::readWorkbook(services_.files->readFile(path), context_.decimalSeparator, table_,
-                              extractFileName(path));
-      },
-      2);
 }
 
 void TForm1::ClearC2C3() {

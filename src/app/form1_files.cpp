@@ -7,12 +7,8 @@
 #include "app/form1.h"
 #include "base/added_captions.h"
 #include "base/error.h"
-#include "data/csv_reader.h"
-#include "data/excel_reader.h"
 #include "data/file_names.h"
-#include "data/ksdb_reader.h"
-#include "data/text_lines.h"
-#include "data/txt_reader.h"
+#include "data/readers.h"
 #include "settings/language_file.h"
 #include "settings/settings_key.h"
 
@@ -69,23 +65,6 @@ bool recordsConstructions(const ProjectHeader& h) {
 }
 
 }  // namespace
-
-// ---- Readers -----------------------------------------------------------------------
-
-FileKind TForm1::readerOfOpenFilter(int filterIndex) {
-  switch (filterIndex) {
-    case 1:
-      return FileKind::Excel;
-    case 2:
-      return FileKind::Ksdb;
-    case 3:
-      return FileKind::Txt;
-    case 4:
-      return FileKind::Csv;
-    default:
-      return FileKind::None;
-  }
-}
 
 // ---- Set-up and texts --------------------------------------------------------------
 
@@ -151,37 +130,15 @@ void TForm1::forgetOpenedFile() {
 
 DataTable TForm1::readDataFile(const std::string& path, FileKind reader) {
   DataTable t;
-  switch (reader) {
-    case FileKind::Excel:
-      readWorkbook(services_.files->readFile(path), context_.decimalSeparator, t,
-                   extractFileName(path));
-      break;
-    case FileKind::Project:
-      (void)readProject(decodeText(services_.files->readFile(path), path),
-                        context_.decimalSeparator, t, extractFileName(path));
-      break;
-    case FileKind::Ksdb:
-      kaldren::readKsdb(decodeText(services_.files->readFile(path), path),
-                        context_.decimalSeparator, t, path);
-      break;
-    case FileKind::Txt:
-      kaldren::readTxt(decodeText(services_.files->readFile(path), path), t, path);
-      break;
-    case FileKind::Csv: {
-      // Read again with the settings its text shows, as the command line opens it.
-      const std::string text = decodeText(services_.files->readFile(path), path);
-      kaldren::readCsv(text, detectCsvSettings(text), t, path);
-      break;
-    }
-    case FileKind::None:
-      break;
-  }
+  if (const Reader* r = readerOf(reader))
+    r->read(services_.files->readFile(path), path, context_.decimalSeparator, t);
   return t;
 }
 
 void TForm1::showTable(FileKind reader) {
+  const Reader* r = readerOf(reader);
   StringGrid1.setColCount(table_.colCount());
-  StringGrid1.setRowCount(table_.rowCount() + (reader == FileKind::Excel ? 2 : 0));
+  StringGrid1.setRowCount(table_.rowCount() + (r ? r->shownExtraRows : 0));
   StringGrid1.refresh();
 }
 

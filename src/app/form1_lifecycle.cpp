@@ -53,29 +53,21 @@ void TForm1::openNamedFile(const std::string& path, FileKind reader) {
     st_.ScheduleHistory.clear();
   }
 
-  switch (reader) {
-    case FileKind::Excel:
-    case FileKind::Ksdb:
-    case FileKind::Txt:
-    case FileKind::Csv:
-      table_ = std::move(loaded.table);
-      showTable(reader);
-      ZapolnenieComboboxov();
-      schedule.consGraph.setEnabled(true);
-      break;
-    case FileKind::Project:
-      try {
-        OpenProjPostr(std::move(loaded));
-      } catch (...) {
-        // A half-built project is no project to save over: as after a failed open.
-        SaveProjectAction.setEnabled(false);
-        throw;
-      }
-      st_.ProjectFileName = path;
-      schedule.consGraph.setEnabled(schedule.constructAllowed());
-      break;
-    case FileKind::None:
-      break;
+  if (reader == FileKind::Project) {
+    try {
+      OpenProjPostr(std::move(loaded));
+    } catch (...) {
+      // A half-built project is no project to save over: as after a failed open.
+      SaveProjectAction.setEnabled(false);
+      throw;
+    }
+    st_.ProjectFileName = path;
+    schedule.consGraph.setEnabled(schedule.constructAllowed());
+  } else if (reader != FileKind::None) {
+    table_ = std::move(loaded.table);
+    showTable(reader);
+    ZapolnenieComboboxov();
+    schedule.consGraph.setEnabled(true);
   }
 
   fiveSchedules.Button9.setEnabled(true);

@@ -5,12 +5,9 @@
 
 #include "base/error.h"
 #include "data/column_extraction.h"
-#include "data/csv_reader.h"
-#include "data/excel_reader.h"
-#include "data/file_kind.h"
 #include "data/number_text.h"
+#include "data/readers.h"
 #include "data/shown_text.h"
-#include "data/text_reader.h"
 
 namespace kaldren::cli {
 
@@ -20,21 +17,14 @@ uint16_t Column::count() const {
 }
 
 void readTable(const std::string& path, DataTable& table) {
-  if (fileKindOf(path) == FileKind::Excel) {
-    readWorkbookFile(path, systemDecimalSeparator(), table);
-    return;
+  // Every reader of data: a project is no data file here.
+  auto data = [](const Reader& r) { return r.kind != FileKind::Project; };
+  const Reader* reader = readerOfPath(path);
+  if (!reader || !data(*reader)) {
+    throw Error("kaldren-cli: \"" + path + "\" has no extension that selects a reader (" +
+                extensionList(data) + ")");
   }
-  if (fileKindOf(path) == FileKind::Csv) {
-    readCsvFile(path, table);
-    return;
-  }
-  const TextReader reader = readerForExtension(path);
-  if (reader == TextReader::None) {
-    throw Error("kaldren-cli: \"" + path +
-                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, .csv, "
-                ".CSV, .tsv, .TSV, .xls, .XLS, .xlsx, .XLSx)");
-  }
-  readTextTableFile(path, reader, systemDecimalSeparator(), table);
+  reader->readFile(path, systemDecimalSeparator(), table);
 }
 
 Column columnOf(const DataTable& table, const std::string& colText) {

@@ -11,6 +11,8 @@ namespace kaldren::cli {
 using Args = std::vector<std::string>;
 
 int runTable(const Args& args, std::ostream& out);
+// "usage: kaldren-cli table FILE [--reader ksdb|...]", the readers' names from their table.
+std::string tableUsage();
 int runColumn(const Args& args, std::ostream& out);
 int runLsm(const Args& args, std::ostream& out);
 int runSpline(const Args& args, std::ostream& out);

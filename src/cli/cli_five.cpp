@@ -12,7 +12,7 @@
 #include "data/column_extraction.h"
 #include "data/data_table.h"
 #include "data/number_text.h"
-#include "data/text_reader.h"
+#include "data/readers.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
 #include "numeric/spline.h"
@@ -62,13 +62,14 @@ int runFive(const Args& args, std::ostream& out) {
   }
 
   const std::string& path = args[0];
-  const TextReader reader = readerForExtension(path);
-  if (reader == TextReader::None)
-    throw Error("kaldren-cli: \"" + path +
-                "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT)");
+  auto ownText = [](const Reader& r) { return r.ownText; };
+  const Reader* reader = readerOfPath(path);
+  if (!reader || !ownText(*reader))
+    throw Error("kaldren-cli: \"" + path + "\" has no extension that selects a reader (" +
+                extensionList(ownText) + ")");
   const char decSep = systemDecimalSeparator();
   DataTable table;
-  readTextTableFile(path, reader, decSep, table);
+  reader->readFile(path, decSep, table);
 
   // Each chart in order, as the page prepares them: the first that cannot be drawn
   // gives its message and nothing is printed.

@@ -8,37 +8,18 @@
 
 #include "base/error.h"
 #include "cli/cli_commands.h"
-#include "data/csv_reader.h"
 #include "data/data_table.h"
-#include "data/excel_reader.h"
-#include "data/file_kind.h"
-#include "data/file_names.h"
 #include "data/number_text.h"
-#include "data/project_file.h"
-#include "data/text_reader.h"
+#include "data/readers.h"
 
 namespace kaldren::cli {
 
 namespace {
 
-const char kTableUsage[] = "usage: kaldren-cli table FILE [--reader ksdb|txt|csv|excel|ksp]";
-
-// The text readers, a workbook import (Excel), a project's table or delimited text.
-struct Reader {
-  TextReader text = TextReader::None;
-  bool excel = false;
-  bool project = false;
-  bool csv = false;
-};
-
-Reader readerNamed(const std::string& name) {
-  if (name == "ksdb") return {TextReader::Ksdb, false};
-  if (name == "txt") return {TextReader::Txt, false};
-  if (name == "excel") return {TextReader::None, true, false};
-  if (name == "ksp") return {TextReader::None, false, true};
-  if (name == "csv") return {TextReader::None, false, false, true};
-  throw Error("kaldren-cli table: unknown reader '" + name +
-              "' (use ksdb, txt, csv, excel or ksp)");
+const Reader& readerNamed(const std::string& name) {
+  if (const Reader* r = readerOfCliName(name)) return *r;
+  throw Error("kaldren-cli table: unknown reader '" + name + "' (use " + cliNameList(", ", " or ") +
+              ")");
 }
 
 // The output goes out in slices, so that a table stated huge with few cells (every
@@ -105,48 +86,37 @@ void printTable(const DataTable& table, std::ostream& out) {
 
 }  // namespace
 
+std::string tableUsage() {
+  return "usage: kaldren-cli table FILE [--reader " + cliNameList("|") + "]";
+}
+
 int runTable(const Args& args, std::ostream& out) {
   std::string path;
   bool havePath = false;
-  bool forced = false;
-  Reader reader;
+  const Reader* reader = nullptr;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--reader") {
-      if (i + 1 >= args.size()) throw Error(std::string(kTableUsage));
-      reader = readerNamed(args[++i]);
-      forced = true;
+      if (i + 1 >= args.size()) throw Error(tableUsage());
+      reader = &readerNamed(args[++i]);
     } else if (a.rfind("--reader=", 0) == 0) {
-      reader = readerNamed(a.substr(9));
-      forced = true;
+      reader = &readerNamed(a.substr(9));
     } else if (a.rfind("--", 0) == 0 || havePath) {
-      throw Error(std::string(kTableUsage));
+      throw Error(tableUsage());
     } else {
       path = a;
       havePath = true;
     }
   }
-  if (!havePath) throw Error(std::string(kTableUsage));
-  if (!forced) {
-    const FileKind kind = fileKindOf(path);
-    reader = {readerForExtension(path), kind == FileKind::Excel, kind == FileKind::Project,
-              kind == FileKind::Csv};
-    if (reader.text == TextReader::None && !reader.excel && !reader.project && !reader.csv) {
-      throw Error("kaldren-cli table: \"" + path +
-                  "\" has no extension that selects a reader (.ksdb, .KSDB, .txt, .TXT, "
-                  ".csv, .CSV, .tsv, .TSV, .xls, .XLS, .xlsx, .XLSx, .ksp, .KSP); choose one with "
-                  "--reader ksdb|txt|csv|excel|ksp");
-    }
+  if (!havePath) throw Error(tableUsage());
+  if (!reader) reader = readerOfPath(path);
+  if (!reader) {
+    throw Error("kaldren-cli table: \"" + path + "\" has no extension that selects a reader (" +
+                extensionList([](const Reader&) { return true; }) + "); choose one with --reader " +
+                cliNameList("|"));
   }
   DataTable table;
-  if (reader.excel)
-    readWorkbookFile(path, systemDecimalSeparator(), table);
-  else if (reader.csv)
-    readCsvFile(path, table);
-  else if (reader.project)
-    (void)readProjectFile(path, systemDecimalSeparator(), table);
-  else
-    readTextTableFile(path, reader.text, systemDecimalSeparator(), table);
+  reader->readFile(path, systemDecimalSeparator(), table);
   printTable(table, out);
   return out ? 0 : 1;
 }

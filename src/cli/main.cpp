@@ -8,16 +8,19 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: kaldren-cli table FILE [--reader ksdb|txt|csv|excel|ksp]\n"
-    "       kaldren-cli column FILE C\n"
-    "       kaldren-cli lsm FILE C M\n"
-    "       kaldren-cli spline FILE C\n"
-    "       kaldren-cli phase FILE C lsm M|spline\n"
-    "       kaldren-cli pseudo FILE CX CY lsm M|spline\n"
-    "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left empty)\n"
-    "       kaldren-cli --help\n"
-    "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n";
+std::string usage() {
+  return kaldren::cli::tableUsage() +
+         "\n"
+         "       kaldren-cli column FILE C\n"
+         "       kaldren-cli lsm FILE C M\n"
+         "       kaldren-cli spline FILE C\n"
+         "       kaldren-cli phase FILE C lsm M|spline\n"
+         "       kaldren-cli pseudo FILE CX CY lsm M|spline\n"
+         "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left "
+         "empty)\n"
+         "       kaldren-cli --help\n"
+         "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n";
+}
 
 }  // namespace
 
@@ -25,12 +28,12 @@ int main(int argc, char** argv) {
   using namespace kaldren::cli;
   std::ios::sync_with_stdio(false);
   if (argc < 2) {
-    std::cerr << kUsage;
+    std::cerr << usage();
     return 1;
   }
   const std::string cmd = argv[1];
   if (cmd == "--help" || cmd == "-h") {
-    std::cout << kUsage;
+    std::cout << usage();
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
     if (cmd == "phase") return runPhase(args, std::cout);
     if (cmd == "pseudo") return runPseudo(args, std::cout);
     if (cmd == "five") return runFive(args, std::cout);
-    std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << kUsage;
+    std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << usage();
     return 1;
   } catch (const std::exception& e) {
     std::cout.flush();

@@ -1,17 +1,14 @@
 #pragma once
-// Which reader a file's name selects, for the window's start-up and the command line
-// alike. The forms are compared exactly, as the program always has: "XLSX" or "Txt"
-// select none.
+// The kinds of table file the program reads; data/readers.h holds what each is.
 #include <string_view>
 
 namespace kaldren {
 
 enum class FileKind { None, Excel, Project, Ksdb, Txt, Csv };
 
-// ".xls", ".XLS", ".xlsx", ".XLSx" Excel; ".ksp", ".KSP" a project; ".ksdb", ".KSDB" a
-// text database; ".txt", ".TXT" plain text; ".csv", ".CSV", ".tsv", ".TSV" delimited
-// text. The extension runs from the name's last
-// point, the point included.
+// The kind a file's name selects by its extension (from the name's last point, the
+// point included), compared exactly as the readers list them: "XLSX" or "Txt" select
+// none. For the window's start-up, drop and recent files and the command line alike.
 FileKind fileKindOf(std::string_view path);
 
 }  // namespace kaldren

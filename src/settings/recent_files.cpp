@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/readers.h"
 #include "settings/settings_key.h"
 
 namespace kaldren {
@@ -17,28 +18,14 @@ std::string readerValueName(size_t slot) { return "RecentFileReader" + std::to_s
 }  // namespace
 
 std::string readerName(FileKind reader) {
-  switch (reader) {
-    case FileKind::Excel:
-      return "Excel";
-    case FileKind::Project:
-      return "Project";
-    case FileKind::Ksdb:
-      return "Ksdb";
-    case FileKind::Txt:
-      return "Txt";
-    case FileKind::Csv:
-      return "Csv";
-    case FileKind::None:
-      break;
-  }
-  return {};
+  const Reader* r = readerOf(reader);
+  return r ? std::string(r->storedName) : std::string();
 }
 
 std::optional<FileKind> readerOfName(std::string_view name) {
-  for (FileKind k :
-       {FileKind::Excel, FileKind::Project, FileKind::Ksdb, FileKind::Txt, FileKind::Csv})
-    if (readerName(k) == name) return k;
-  return std::nullopt;
+  const Reader* r = readerOfStoredName(name);
+  if (!r) return std::nullopt;
+  return r->kind;
 }
 
 void RecentFiles::add(RecentFile file) {

@@ -5,7 +5,7 @@
 //
 //   "RecentFile1" .. "RecentFile8"              the paths, most recent first
 //   "RecentFileReader1" .. "RecentFileReader8"  the reader each was opened with
-//                                               ("Excel", "Ksdb", "Txt", "Project")
+//                                               (its stored name in data/readers.h)
 //
 // A file opened through "Open data base" is read by the filter chosen, not by its name,
 // so the reader goes with the path and the file opens again the way it was opened.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/column_extraction.h"
-#include "data/text_reader.h"
+#include "data/readers.h"
 
 namespace kaldren {
 namespace {
@@ -30,7 +30,7 @@ TEST(Examples, EveryColumnYieldsAllItsValuesInADotAndACommaLocale) {
       SCOPED_TRACE(std::string(c.file) + " with separator " + sep);
       const std::string path = std::string(KALDREN_SOURCE_DIR "/examples/") + c.file;
       DataTable t;
-      readTextTableFile(path, readerForExtension(path), sep, t);
+      readTableFile(path, fileKindOf(path), sep, t);
       EXPECT_EQ(t.colCount(), c.columns);
       EXPECT_EQ(t.rowCount(), c.rows);
       EXPECT_EQ(t.cell(0, 0), c.firstTitle);
