@@ -1,7 +1,7 @@
 #include "data/readers.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "base/error.h"
 #include "data/csv_reader.h"
@@ -50,7 +50,7 @@ void readProjectPath(const std::string& path, char decSep, DataTable& t) {
 
 // kind, CLI name, stored name, extensions, filter label, open filter, own text, extra
 // rows, read, read from the file.
-constexpr std::array<Reader, 5> kReaders{{
+constexpr Reader kReaders[] = {
     {FileKind::Ksdb, "ksdb", "Ksdb", ".ksdb .KSDB", "KALDREN system data base", 2, true, 0,
      readKsdbBytes, readKsdbFile},
     {FileKind::Txt, "txt", "Txt", ".txt .TXT", "TXT", 3, true, 0, readTxtBytes, readTxtPath},
@@ -60,7 +60,7 @@ constexpr std::array<Reader, 5> kReaders{{
      readWorkbookBytes, readWorkbookFile},
     {FileKind::Project, "ksp", "Project", ".ksp .KSP", "KALDREN system project(*.ksp)", 0, false, 0,
      readProjectBytes, readProjectPath},
-}};
+};
 
 // Calls `each` with every extension of `list`.
 template <class Each>
@@ -79,8 +79,8 @@ bool lowerCase(std::string_view ext) {
 
 template <class Match>
 const Reader* findReader(Match match) {
-  const auto it = std::find_if(kReaders.begin(), kReaders.end(), match);
-  return it == kReaders.end() ? nullptr : &*it;
+  const auto it = std::find_if(std::begin(kReaders), std::end(kReaders), match);
+  return it == std::end(kReaders) ? nullptr : &*it;
 }
 
 }  // namespace
@@ -150,8 +150,9 @@ std::string extensionList(const std::function<bool(const Reader&)>& which) {
 
 std::string cliNameList(std::string_view between, std::string_view last) {
   std::string list;
-  for (size_t i = 0; i < kReaders.size(); ++i) {
-    if (i > 0) list += i + 1 == kReaders.size() && !last.empty() ? last : between;
+  const size_t n = std::size(kReaders);
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) list += i + 1 == n && !last.empty() ? last : between;
     list += kReaders[i].cliName;
   }
   return list;
