@@ -26,7 +26,7 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   SaveDialog1.title = "Save";
   SaveDialog1.filter = pictureFilter({});
   PageControl1.setActivePageIndex(1);
-  setUpFileCommands();
+  fileCommands.setUp();
   buildMenus();
   layoutControls();
   wireHandlers();

@@ -1,8 +1,9 @@
 #pragma once
 // The main window: its pages, commands and controls, the data table and the analysis
 // state it owns for the whole run. The chart pages are objects of their own (src/pages)
-// that read the window through Workspace; the window keeps its commands, start-up and
-// the data table, in one file per concern (app/form1_*.cpp).
+// that read the window through Workspace; the file commands are an object of their own
+// (app/file_commands.h); the window keeps its other commands, start-up and the data
+// table, in one file per concern (app/form1_*.cpp).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "analysis/analysis_state.h"
 #include "app/about_box.h"
 #include "app/csv_import_form.h"
+#include "app/file_commands.h"
 #include "app/management_window.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
@@ -157,36 +159,21 @@ class TForm1 : public model::Form, public Workspace {
   const model::MenuItem* menuItem(const std::string& name) const;
 
   // ---- Data table ---------------------------------------------------------------
-  void OpenActionExecute();
+  void OpenActionExecute() { fileCommands.OpenActionExecute(); }
   void ZapolnenieComboboxov();
   // The nine column pickers in order: ComboBox1 .. ComboBox4 list the titles,
   // ComboBox5 .. ComboBox9 an empty item first.
   std::array<model::ComboBox*, 9> pickers();
   // Empties the table, the grid and the nine pickers.
   void clearTableAndPickers();
-  // Reads `path` into the table with `reader` (nothing for None); the grid shows what
-  // the table holds then, also after a failed read.
-  void readShownTable(const std::string& path, FileKind reader);
-  // A table read before (by the delimited text dialog) becomes the window's.
-  void adoptTable(DataTable table);
-  // A project file read whole and checked (header, counts, cells) into a table of its
-  // own, before anything of the open work is touched.
-  struct LoadedProject {
-    DataTable table;
-    ProjectHeader header;
-  };
-  LoadedProject loadProject(const std::string& path);
-  // The table of `project` becomes the window's, the pickers are filled and the
-  // recorded constructions are replayed with animation off.
-  void OpenProjPostr(LoadedProject project);
   void ClearC2C3();
   // "\"KALDREN\" system - <name>"
   void setCaptionForFile(const std::string& path);
 
   // ---- Projects, pictures, printing ---------------------------------------------
-  void SaveProjectActionExecute();
-  void SaveProjectasActionExecute();
-  void OpenProjectActionExecute();
+  void SaveProjectActionExecute() { fileCommands.SaveProjectActionExecute(); }
+  void SaveProjectasActionExecute() { fileCommands.SaveProjectasActionExecute(); }
+  void OpenProjectActionExecute() { fileCommands.OpenProjectActionExecute(); }
   void SaveToBitmapActionExecute();
   void PrintActionExecute();
   void CopyChartActionExecute();
@@ -197,35 +184,13 @@ class TForm1 : public model::Form, public Workspace {
   // PDF kinds.
   static constexpr size_t kCopyChartLine = 64;
   static constexpr size_t kPictureKindLines = 65;
-  // The header lines and the whole file of the work as it stands.
-  std::vector<std::string> projectHeader() const;
-  std::string composeProjectFile() const;
 
-  // ---- Files: reload, recent files, dropped files -------------------------------
-  // The file the table came from and the reader that read it: what Reload reads again.
-  struct OpenedFile {
-    std::string path;
-    FileKind reader = FileKind::None;
-  };
-  const std::optional<OpenedFile>& openedFile() const { return opened_; }
-  // Reads the open file again with the same reader and rebuilds what the pages drew
-  // from it, as a project of the work as it stands would. A file that cannot be read
-  // leaves the table and the charts as they were.
-  void ReloadActionExecute();
+  // ---- Files: open, reload, recent files, dropped files, projects ---------------
+  // What the file commands do; the window keeps the controls they act on.
+  FileCommands fileCommands{*this};
   // The recent files in the "File" menu, most recent first; a slot past the list's end
   // is hidden.
   std::array<std::unique_ptr<model::Action>, RecentFiles::kMax> RecentFileActions;
-  const RecentFiles& recentFiles() const { return recent_; }
-  // Opens the recent file of slot `slot`; one that is gone is taken off with a message.
-  void openRecentFile(size_t slot);
-  // Files dropped on the window: the first that is a data base or a project opens as
-  // from the command line (one file at a time; the user is told of the others).
-  void openDroppedFiles(const std::vector<std::string>& paths);
-  // Whether a drop of `paths` would open one of them now (none during a run).
-  bool acceptsDrop(const std::vector<std::string>& paths) const;
-  // The command line's open of an existing file by its reader (by the extension at
-  // start-up). Dropped and recent files open the same way once the work is put away.
-  void openNamedFile(const std::string& path, FileKind reader);
   // A data file for the curves of a project that holds no table.
   model::OpenDialog OpenDialogData;
 
@@ -260,8 +225,6 @@ class TForm1 : public model::Form, public Workspace {
 
   bool startShowing_ = false;
   bool exitAfterManagement_ = false;
-  // Writes the project to `path`; says once what would not come back the same.
-  void writeProject(const std::string& path);
   // "Only the charts of the pages "…", "…" and "…" are " + what: pictures and prints of
   // the pages without one.
   std::string onlyChartPages(const std::string& what) const;
@@ -269,42 +232,6 @@ class TForm1 : public model::Form, public Workspace {
   bool toolBarVisible_ = true;
   // The column CM read last; the smoothings name it in their messages.
   int extractedColumn_ = 0;
-
-  // ---- Files --------------------------------------------------------------------
-  // Reload and the recent files' entries, held off during a run as "Open data base" is.
-  void setUpFileCommands();
-  // The recent files the settings key lists (none without the key).
-  void loadRecentFiles();
-  // The texts of the added lines of the language file, set with the captions.
-  void setFilesCaptions(const std::vector<std::string>& lines);
-  std::string filesText(size_t line, const std::string& english) const;
-  // `path` was read by `reader` into the table: Reload reads it again, and it heads
-  // the recent files.
-  void fileOpened(const std::string& path, FileKind reader);
-  // The table is no longer the open file's (a failed open emptied it).
-  void forgetOpenedFile();
-  // `path` heads the recent files, stored at once when the key exists.
-  void addRecentFile(const std::string& path, FileKind reader);
-  void storeRecentFiles();
-  void showRecentFiles();
-  // A table from `path` by `reader`, read whole before anything of the work is touched.
-  DataTable readDataFile(const std::string& path, FileKind reader);
-  // The grid shows the table (a workbook two empty rows more, as its import does).
-  void showTable(FileKind reader);
-  // A project without a table may take a data file the user picks instead: that file
-  // is returned and its table has taken the project's. Nothing when the user declines.
-  std::optional<OpenedFile> offerDataForProject(const std::string& projectPath,
-                                                LoadedProject& project);
-  // A project opened on the table of another file: the work is that file's.
-  void finishProjectOnData(const OpenedFile& data);
-  // Before a dropped or recent file replaces the work: what the Open commands put
-  // away first.
-  void putAwayOpenWork();
-
-  std::optional<OpenedFile> opened_;
-  RecentFiles recent_;
-  std::vector<std::string> filesLines_;  // the language file's lines, for its texts
-  bool recentUnstored_ = false;          // the key could not be read at start
 };
 
 }  // namespace kaldren

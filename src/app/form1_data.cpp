@@ -1,56 +1,10 @@
-// "Open data base", the column pickers and the readers the main window calls.
-#include <optional>
-#include <utility>
+// The data table's grid and the column pickers.
+#include <array>
 
 #include "app/form1.h"
-#include "base/error.h"
-#include "data/file_names.h"
-#include "data/readers.h"
 #include "data/shown_text.h"
-#include "data/text_lines.h"
 
 namespace kaldren {
-
-void TForm1::OpenActionExecute() {
-  if (!services_.dialogs->execute(OpenDialog1)) return;
-  const std::string path = OpenDialog1.fileName;
-  // What cannot be a table file (gone, a folder, a named pipe that would block the read
-  // forever) is refused by the read's own error before the loaded table is emptied.
-  if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
-  // Delimited text is read by its dialog into a table of its own before anything of
-  // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
-  const FileKind reader = readerOfOpenFilter(OpenDialog1.filterIndex);
-  std::optional<DataTable> delimited;
-  if (reader == FileKind::Csv) {
-    // Named without its folder, as a workbook is: the message must fit the dialog.
-    if (!CsvDialog.run(decodeText(services_.files->readFile(path), path), extractFileName(path)))
-      return;
-    delimited = CsvDialog.takeTable();
-  }
-  forgetOpenedFile();
-  if (st_.DataLoaded) {
-    ClearAction.execute();  // only while Clear is enabled
-    clearTableAndPickers();
-    RedoAction.setEnabled(false);
-    // The old file is gone from the window: if the new one cannot be read, the title
-    // must not name a file that is not open.
-    setCaption(kMainCaption);
-  }
-  if (delimited)
-    adoptTable(std::move(*delimited));
-  else
-    readShownTable(path, reader);
-  ZapolnenieComboboxov();
-  for (ChartPage* p : chartPages()) p->constructButton().setEnabled(true);
-  st_.DataLoaded = true;
-  setCaptionForFile(path);
-  Form4->GroupBox3.setEnabled(true);
-  st_.ScheduleHistory.clear();
-  st_.ProjectFileName.clear();
-  SaveProjectasAction.setEnabled(true);
-  ClearC2C3();
-  fileOpened(path, reader);
-}
 
 void TForm1::clearTableAndPickers() {
   table_.clear();
@@ -82,43 +36,6 @@ void TForm1::ZapolnenieComboboxov() {
     for (model::ComboBox* box : all) box->addItem(title);
   }
   for (model::ComboBox* box : all) box->setItemIndex(0);
-}
-
-namespace {
-
-// Runs a reader and shows the table in the grid afterwards, also when the reader failed
-// half way (the grid then shows the emptied table).
-// `extraRows` empty rows are shown below the table (a workbook import shows two).
-template <class Read>
-void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extraRows = 0) {
-  struct Show {
-    model::StringGrid& grid;
-    const DataTable& t;
-    int extra;
-    bool done = false;
-    ~Show() {
-      grid.setColCount(t.colCount());
-      grid.setRowCount(t.rowCount() + (done ? extra : 0));
-      grid.refresh();
-    }
-  } show{grid, t, extraRows};
-  read();
-  show.done = true;
-}
-
-}  // namespace
-
-void TForm1::readShownTable(const std::string& path, FileKind reader) {
-  const Reader* r = readerOf(reader);
-  if (!r) return;
-  readShown(
-      StringGrid1, table_,
-      [&] { r->read(services_.files->readFile(path), path, context_.decimalSeparator, table_); },
-      r->shownExtraRows);
-}
-
-void TForm1::adoptTable(DataTable table) {
-  readShown(StringGrid1, table_, [&] { table_ = std::move(table); });
 }
 
 void TForm1::ClearC2C3() {

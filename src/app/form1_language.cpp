@@ -28,7 +28,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   // window's own texts follow in order, and the first line the file lacks stops it.
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
   CsvDialog.setCaptions(L.all());
-  setFilesCaptions(L.all());
+  fileCommands.setCaptions(L.all());
   auto line = [&L](size_t i) -> const std::string& { return L[i]; };
   // Hints and titles show a line without its key marker.
   auto plain = [](const std::string& t) { return withoutKeyMarker(t); };

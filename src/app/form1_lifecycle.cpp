@@ -1,7 +1,6 @@
 // The main window's creation, first showing, layout on resize and exit.
 
-#include <optional>
-#include <utility>
+#include <string>
 
 #include "app/form1.h"
 #include "data/file_kind.h"
@@ -23,63 +22,12 @@ void TForm1::FormCreate() {
   Form4->onLandvibor = [this](const std::string& lan) { applyLanguage(lan); };
   AboutBox = std::make_unique<TAboutBox>(dispatcher(), services_.windows);
 
-  loadRecentFiles();
+  fileCommands.loadRecentFiles();
 
   if (context_.args.empty()) return;
   const std::string& path = context_.args.front();
   if (path.empty() || !services_.files->fileExists(path)) return;
-  openNamedFile(path, fileKindOf(path));
-}
-
-void TForm1::openNamedFile(const std::string& path, FileKind reader) {
-  // Over open work the file is read whole first, so one that cannot be read leaves the
-  // work as it is. At start-up nothing is open: the open is marked before the read.
-  const bool overWork = st_.DataLoaded;
-  if (!overWork) {
-    st_.DataLoaded = true;
-    st_.ScheduleHistory.clear();
-  }
-  LoadedProject loaded;
-  std::optional<OpenedFile> data;  // the table a project without one took instead
-  if (reader == FileKind::Project) {
-    loaded = loadProject(path);
-    data = offerDataForProject(path, loaded);
-  } else {
-    loaded.table = readDataFile(path, reader);
-  }
-  if (overWork) {
-    putAwayOpenWork();
-    st_.DataLoaded = true;
-    st_.ScheduleHistory.clear();
-  }
-
-  if (reader == FileKind::Project) {
-    try {
-      OpenProjPostr(std::move(loaded));
-    } catch (...) {
-      // A half-built project is no project to save over: as after a failed open.
-      SaveProjectAction.setEnabled(false);
-      throw;
-    }
-    st_.ProjectFileName = path;
-    schedule.consGraph.setEnabled(schedule.constructAllowed());
-  } else if (reader != FileKind::None) {
-    table_ = std::move(loaded.table);
-    showTable(reader);
-    ZapolnenieComboboxov();
-    schedule.consGraph.setEnabled(true);
-  }
-
-  fiveSchedules.Button9.setEnabled(true);
-  setCaptionForFile(path);
-  phase.Button5.setEnabled(true);
-  pseudoPhase.Button6.setEnabled(true);
-  SaveProjectasAction.setEnabled(true);
-  SaveProjectAction.setEnabled(false);
-  if (data)
-    finishProjectOnData(*data);
-  else
-    fileOpened(path, reader);
+  fileCommands.openNamedFile(path, fileKindOf(path));
 }
 
 OptionTargets TForm1::optionTargets() {

@@ -141,7 +141,7 @@ std::vector<std::string> droppedFiles(const QMimeData* mime) {
 }  // namespace
 
 bool MainWindow::takesDrop(const QMimeData* mime) const {
-  return form_.acceptsDrop(droppedFiles(mime));
+  return form_.fileCommands.acceptsDrop(droppedFiles(mime));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -168,7 +168,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   // Opened once the drop is over: the file's messages and dialogs must not hold up the
   // program the files were dragged from.
   QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
-    form_.dispatch([&] { form_.openDroppedFiles(paths); });
+    form_.dispatch([&] { form_.fileCommands.openDroppedFiles(paths); });
   });
 }
 

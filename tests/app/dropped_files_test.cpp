@@ -57,7 +57,7 @@ TEST_F(Dropped, OpensAsTheCommandLineWould) {
   for (const char* path : {"/d/n.ksdb", "/d/p.ksp"}) {
     SCOPED_TRACE(path);
     workOn("/d/m.ksdb");
-    f->openDroppedFiles({path});
+    f->fileCommands.openDroppedFiles({path});
     ASSERT_TRUE(errors().empty()) << errors().front();
 
     Harness started({path});
@@ -67,9 +67,9 @@ TEST_F(Dropped, OpensAsTheCommandLineWould) {
     EXPECT_EQ(shownOf(*f), shownOf(g));
     EXPECT_EQ(pageControls(*f), pageControls(g));
     EXPECT_EQ(f->state().ProjectFileName, g.state().ProjectFileName);
-    EXPECT_EQ(f->composeProjectFile(), g.composeProjectFile());
+    EXPECT_EQ(f->fileCommands.composeProjectFile(), g.fileCommands.composeProjectFile());
     EXPECT_EQ(f->SaveProjectasAction.enabled(), g.SaveProjectasAction.enabled());
-    EXPECT_EQ(f->openedFile()->path, path);
+    EXPECT_EQ(f->fileCommands.openedFile()->path, path);
   }
 }
 
@@ -81,16 +81,16 @@ TEST_F(Dropped, AFileThatCannotBeReadLeavesTheWork) {
   workOn("/d/m.ksdb");
   const Shown before = shownOf(*f);
   const PageControls controls = pageControls(*f);
-  const std::string project = f->composeProjectFile();
+  const std::string project = f->fileCommands.composeProjectFile();
   for (const char* path : {"/d/bad.ksdb", "/d/bad.ksp", "/d/gone.txt"}) {
     SCOPED_TRACE(path);
     h.messages.clear();
-    f->dispatch([&] { f->openDroppedFiles({path}); });
+    f->dispatch([&] { f->fileCommands.openDroppedFiles({path}); });
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(shownOf(*f), before);
     EXPECT_EQ(pageControls(*f), controls);
-    EXPECT_EQ(f->composeProjectFile(), project);
-    EXPECT_EQ(f->openedFile()->path, "/d/m.ksdb");
+    EXPECT_EQ(f->fileCommands.composeProjectFile(), project);
+    EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/m.ksdb");
   }
 }
 
@@ -110,14 +110,14 @@ TEST_P(DroppedSeveral, OneOpens) {
   h.files.files["/d/picture.png"] = "\x89PNG";
   workOn("/d/m.ksdb");
   const Shown before = shownOf(*f);
-  f->openDroppedFiles(c.paths);
+  f->fileCommands.openDroppedFiles(c.paths);
   EXPECT_EQ(errors(), c.errors);
   EXPECT_EQ(h.messages.infos, c.infos);
   if (c.opened) {
-    EXPECT_EQ(f->openedFile()->path, c.opened);
+    EXPECT_EQ(f->fileCommands.openedFile()->path, c.opened);
   } else {
     EXPECT_EQ(shownOf(*f), before);
-    EXPECT_EQ(f->openedFile()->path, "/d/m.ksdb");
+    EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/m.ksdb");
   }
 }
 
@@ -155,23 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
 // What the window takes while a drag is over it: a file it can open, and nothing
 // during a run.
 TEST_F(Dropped, ADragIsTakenOnlyWhenAFileCouldOpen) {
-  EXPECT_TRUE(f->acceptsDrop({"/d/m.ksdb"}));
-  EXPECT_TRUE(f->acceptsDrop({"/d/picture.png", "/d/p.ksp"}));
-  EXPECT_FALSE(f->acceptsDrop({"/d/picture.png"}));
-  EXPECT_FALSE(f->acceptsDrop({}));
+  EXPECT_TRUE(f->fileCommands.acceptsDrop({"/d/m.ksdb"}));
+  EXPECT_TRUE(f->fileCommands.acceptsDrop({"/d/picture.png", "/d/p.ksp"}));
+  EXPECT_FALSE(f->fileCommands.acceptsDrop({"/d/picture.png"}));
+  EXPECT_FALSE(f->fileCommands.acceptsDrop({}));
 
   h.open("/d/m.ksdb", 2);
   f->schedule.RadioButton3.click();
   f->schedule.CheckBox1.setChecked(true);
   f->schedule.consGraph.click();
   ASSERT_TRUE(f->schedule.Timer1.enabled());
-  EXPECT_FALSE(f->acceptsDrop({"/d/n.ksdb"}));
-  EXPECT_FALSE(f->acceptsDrop({"/d/p.ksp"}));
-  f->openDroppedFiles({"/d/n.ksdb"});  // a drop that comes all the same
-  EXPECT_EQ(f->openedFile()->path, "/d/m.ksdb");
+  EXPECT_FALSE(f->fileCommands.acceptsDrop({"/d/n.ksdb"}));
+  EXPECT_FALSE(f->fileCommands.acceptsDrop({"/d/p.ksp"}));
+  f->fileCommands.openDroppedFiles({"/d/n.ksdb"});  // a drop that comes all the same
+  EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/m.ksdb");
   EXPECT_TRUE(f->schedule.Timer1.enabled());
   f->AbortAction.userExecute();
-  EXPECT_TRUE(f->acceptsDrop({"/d/n.ksdb"}));
+  EXPECT_TRUE(f->fileCommands.acceptsDrop({"/d/n.ksdb"}));
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ std::vector<std::string> textsOf(Harness& h) {
     for (int k = 0; k < 27; ++k) rest += "-1\r\n";
     return rest;
   }();
-  f.openDroppedFiles({"/d/m.ksdb"});
+  f.fileCommands.openDroppedFiles({"/d/m.ksdb"});
   h.files.files.erase("/d/m.ksdb");
-  f.dispatch([&] { f.ReloadActionExecute(); });
-  f.openRecentFile(0);
-  f.openDroppedFiles({"/d/picture.png"});
-  f.openDroppedFiles({"/d/n.ksdb", "/d/curves.ksp"});
-  f.openDroppedFiles({"/d/curves.ksp"});
+  f.dispatch([&] { f.fileCommands.ReloadActionExecute(); });
+  f.fileCommands.openRecentFile(0);
+  f.fileCommands.openDroppedFiles({"/d/picture.png"});
+  f.fileCommands.openDroppedFiles({"/d/n.ksdb", "/d/curves.ksp"});
+  f.fileCommands.openDroppedFiles({"/d/curves.ksp"});
   std::vector<std::string> out{f.ReloadAction.caption(), f.ReloadAction.hint(),
                                f.OpenDialogData.title};
   // Declining opens the project as it is, whose curve finds no number: the page's text.
@@ -120,10 +120,10 @@ TEST(FilesCaptions, AnOlderFileLeavesTheEnglishAndTheMarksGoWhereALinePutsThem) 
   h.files.files[kEngPath] = reordered;
   f.applyLanguage("Eng");
   h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
-  f.openDroppedFiles({"/d/m.ksdb"});
+  f.fileCommands.openDroppedFiles({"/d/m.ksdb"});
   h.files.files.erase("/d/m.ksdb");
   h.messages.clear();
-  f.dispatch([&] { f.ReloadActionExecute(); });
+  f.dispatch([&] { f.fileCommands.ReloadActionExecute(); });
   EXPECT_EQ(h.messages.errors,
             std::vector<std::string>{std::string(kGone) + " <- m.ksdb (%3, 100%)"});
 }

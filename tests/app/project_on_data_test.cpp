@@ -48,7 +48,7 @@ class ProjectOnData : public ::testing::Test {
     by.open("/d/m.ksdb", 2);
     buildWork(*by.form);
     built = shownOf(*by.form);
-    const std::vector<std::string> header = by.form->projectHeader();
+    const std::vector<std::string> header = by.form->fileCommands.projectHeader();
     std::vector<std::string> ls{"0", "0"};
     ls.insert(ls.end(), header.begin() + 2, header.end());
     h.files.files["/d/curves.ksp"] = Harness::lines(ls);
@@ -80,9 +80,9 @@ TEST_F(ProjectOnData, YesReplaysItsCurvesOnTheChosenFile) {
   // The work is the data file's: saving asks for a name, Reload reads the data file.
   EXPECT_EQ(f->caption(), "\"KALDREN\" system - m.ksdb");
   EXPECT_EQ(f->state().ProjectFileName, "");
-  EXPECT_EQ(f->openedFile()->path, "/d/m.ksdb");
-  EXPECT_EQ(f->openedFile()->reader, FileKind::Ksdb);
-  EXPECT_EQ(f->recentFiles().entries().front().path, "/d/m.ksdb");
+  EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/m.ksdb");
+  EXPECT_EQ(f->fileCommands.openedFile()->reader, FileKind::Ksdb);
+  EXPECT_EQ(f->fileCommands.recentFiles().entries().front().path, "/d/m.ksdb");
   EXPECT_TRUE(f->SaveProjectasAction.enabled());
 }
 
@@ -109,7 +109,7 @@ TEST_F(ProjectOnData, NoOrCancelOpensTheProjectAsItIs) {
     EXPECT_EQ(errors(), plain.messages.errors);
     EXPECT_EQ(shownOf(*f), asItIs);
     EXPECT_EQ(f->state().ProjectFileName, "/d/curves.ksp");
-    EXPECT_EQ(f->openedFile()->path, "/d/curves.ksp");
+    EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/curves.ksp");
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(ProjectOnData, AChosenFileThatCannotBeReadLeavesTheWork) {
   openProject({Answer{"/d/bad.ksdb", 2}});
   EXPECT_EQ(errors(), std::vector<std::string>{"'x' is not a valid integer value"});
   EXPECT_EQ(shownOf(*f), before);
-  EXPECT_EQ(f->openedFile()->path, "/d/old.ksdb");
+  EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/old.ksdb");
 }
 
 // Only a project without a table that records something to build asks.

@@ -149,7 +149,7 @@ TEST_F(Project, ScheduleCurvesSurviveTheRoundTrip) {
   EXPECT_TRUE(other.form->SaveProjectasAction.enabled());
   EXPECT_FALSE(other.form->RedoAction.enabled());
   EXPECT_TRUE(other.form->schedule.consGraph.enabled());
-  EXPECT_EQ(other.form->composeProjectFile(), first);
+  EXPECT_EQ(other.form->fileCommands.composeProjectFile(), first);
 
   // ... and from the command line.
   Harness started({"/d/p.ksp"});
@@ -158,7 +158,7 @@ TEST_F(Project, ScheduleCurvesSurviveTheRoundTrip) {
   EXPECT_TRUE(started.messages.errors.empty()) << started.messages.errors.front();
   EXPECT_EQ(viewOf(*started.form), shown);
   EXPECT_EQ(started.form->state().ProjectFileName, "/d/p.ksp");
-  EXPECT_EQ(started.form->composeProjectFile(), first);
+  EXPECT_EQ(started.form->fileCommands.composeProjectFile(), first);
   // "Save project" now writes there without asking.
   started.form->schedule.consGraph.click();
   started.form->SaveProjectAction.userExecute();
@@ -214,7 +214,7 @@ TEST_F(Project, PortraitsSurviveTheRoundTrip) {
   ASSERT_TRUE(errors().empty()) << errors().front();
   saveAs("/d/both.ksp");
   const std::string first = saved("/d/both.ksp");
-  const auto hl = f->projectHeader();
+  const auto hl = f->fileCommands.projectHeader();
   EXPECT_EQ(std::vector<std::string>(hl.begin() + 26, hl.end()),
             (std::vector<std::string>{"1", "1", "7", "1", "2", "2", "7"}));
   const ScheduleView shown = viewOf(*f);
@@ -227,7 +227,7 @@ TEST_F(Project, PortraitsSurviveTheRoundTrip) {
   EXPECT_TRUE(other.messages.errors.empty()) << other.messages.errors.front();
   EXPECT_EQ(viewOf(*other.form), shown);
   EXPECT_EQ(portraitsOf(*other.form), portraits);
-  EXPECT_EQ(other.form->composeProjectFile(), first);
+  EXPECT_EQ(other.form->fileCommands.composeProjectFile(), first);
 
   Harness started({"/d/both.ksp"});
   started.files.files = h.files.files;
@@ -235,7 +235,7 @@ TEST_F(Project, PortraitsSurviveTheRoundTrip) {
   EXPECT_TRUE(started.messages.errors.empty()) << started.messages.errors.front();
   EXPECT_EQ(viewOf(*started.form), shown);
   EXPECT_EQ(portraitsOf(*started.form), portraits);
-  EXPECT_EQ(started.form->composeProjectFile(), first);
+  EXPECT_EQ(started.form->fileCommands.composeProjectFile(), first);
 }
 
 TEST_F(Project, SixCurvesOnReopeningLeaveConstructOff) {
@@ -292,7 +292,7 @@ TEST_F(Project, PortraitRecordsFillTheirHeaderLines) {
   for (const Case& c : cases) {
     st().PhaseBuilt = c.phase;
     st().PseudoBuilt = c.pseudo;
-    const auto hl = f->projectHeader();
+    const auto hl = f->fileCommands.projectHeader();
     EXPECT_EQ(std::vector<std::string>(hl.begin() + 26, hl.end()), c.lines);
   }
 }
@@ -503,7 +503,7 @@ TEST_F(Project, AWriteFailingAtAnyStepLeavesTheFileAndTheWork) {
   const std::string old = readFileBytes(path);
   f->UndoAction.userExecute();  // the work moves on from the saved file
   ASSERT_EQ(st().SeriesOnSchedule, 2);
-  const std::string bytes = f->composeProjectFile();
+  const std::string bytes = f->fileCommands.composeProjectFile();
   for (const bool saveAsCommand : {false, true}) {
     for (const auto& fault : testing::everyWriteFault(bytes.size(), 256)) {
       SCOPED_TRACE(std::string(fault.name) + (saveAsCommand ? ", save as" : ", save"));
@@ -650,7 +650,7 @@ TEST(ExampleProject, OpensWithItsChartsAndIsWhatTheProgramWrites) {
   EXPECT_EQ(f.schedule.Chart1.seriesAt(1).title(), "Pressure-S");
   EXPECT_GT(f.schedule.Chart1.seriesAt(1).count(), 1000u);
   EXPECT_EQ(f.caption(), "\"KALDREN\" system - engine_test.ksp");
-  EXPECT_EQ(f.composeProjectFile(), h.files.files[path]);
+  EXPECT_EQ(f.fileCommands.composeProjectFile(), h.files.files[path]);
 }
 
 }  // namespace

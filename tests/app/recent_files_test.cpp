@@ -57,7 +57,7 @@ TEST_F(Recent, EveryOpenPutsItsFileFirst) {
   h.dialogs.answers.push_back(Answer{"/d/saved.ksp", 1});
   f->SaveProjectasAction.userExecute();
   openProject("/d/saved.ksp");
-  f->openDroppedFiles({"/d/b.ksdb"});
+  f->fileCommands.openDroppedFiles({"/d/b.ksdb"});
   h.open("/d/a.ksdb", 2);  // again: moves up, not listed twice
   ASSERT_TRUE(errors().empty()) << errors().front();
   EXPECT_EQ(recentMenu(*f), (std::vector<std::string>{
@@ -142,7 +142,7 @@ TEST_F(Recent, AnEntryOpensItsFileTheWayItWasOpened) {
   EXPECT_EQ(f->state().SeriesOnSchedule, 0);
   EXPECT_TRUE(f->phase.Chart2.seriesAt(0).xs().empty());
   EXPECT_EQ(recentMenu(*f)[0], "&1 plain.dat | /d/plain.dat");
-  EXPECT_EQ(f->openedFile()->reader, FileKind::Txt);
+  EXPECT_EQ(f->fileCommands.openedFile()->reader, FileKind::Txt);
   EXPECT_TRUE(f->ReloadAction.enabled());
 }
 
@@ -160,7 +160,7 @@ TEST_F(Recent, AGoneEntryIsTakenOffWithAMessageAndTheWorkStays) {
   EXPECT_EQ(stored("RecentFile1"), "/d/m.ksdb");
   EXPECT_EQ(stored("RecentFile2"), "");
   EXPECT_EQ(shownOf(*f), before);
-  EXPECT_EQ(f->openedFile()->path, "/d/m.ksdb");
+  EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/m.ksdb");
 }
 
 // A file there but no longer readable stays listed: it may be mended.
@@ -183,7 +183,7 @@ TEST_F(Recent, OffDuringARun) {
   f->schedule.consGraph.click();
   ASSERT_TRUE(f->schedule.Timer1.enabled());
   EXPECT_FALSE(f->RecentFileActions[0]->enabled());
-  f->openRecentFile(0);  // even when called past the disabled entry
+  f->fileCommands.openRecentFile(0);  // even when called past the disabled entry
   EXPECT_TRUE(f->schedule.Timer1.enabled());
   f->AbortAction.userExecute();
   EXPECT_TRUE(f->RecentFileActions[0]->enabled());

@@ -54,7 +54,7 @@ TEST_F(Reload, RebuildsTheWorkOnTheNewTableAsTheUserWould) {
   const Shown expected = shownOf(*by.form);
   EXPECT_NE(expected, before);  // the versions differ where it shows
   EXPECT_EQ(shownOf(*f), expected);
-  EXPECT_EQ(f->composeProjectFile(), by.form->composeProjectFile());
+  EXPECT_EQ(f->fileCommands.composeProjectFile(), by.form->fileCommands.composeProjectFile());
   EXPECT_TRUE(f->schedule.CheckBox1.checked());
   EXPECT_FALSE(f->schedule.Timer1.enabled());  // rebuilt at once all the same
   EXPECT_FALSE(f->RedoAction.enabled());
@@ -94,12 +94,12 @@ const OpenedCase kOpened[] = {
        h.form->OpenProjectAction.userExecute();
      }},
     {"Dropped", "/d/m.ksdb", ksdbVersion,
-     [](Harness& h, const std::string& p) { h.form->openDroppedFiles({p}); }},
+     [](Harness& h, const std::string& p) { h.form->fileCommands.openDroppedFiles({p}); }},
     // Delimited text opened without its dialog is read again with the settings its new
     // text shows.
     {"DroppedDelimitedText", "/d/m.csv",
      [](int v) { return "U;W\r\n" + std::to_string(v) + ";2,5\r\n3;4,5\r\n"; },
-     [](Harness& h, const std::string& p) { h.form->openDroppedFiles({p}); }},
+     [](Harness& h, const std::string& p) { h.form->fileCommands.openDroppedFiles({p}); }},
 };
 
 class ReloadsAsOpened : public Reload, public ::testing::WithParamInterface<OpenedCase> {};
@@ -197,7 +197,7 @@ TEST_P(ReloadFails, KeepsTheTableAndTheCharts) {
   h.open("/d/m.ksdb", 2);
   buildWork(*f);
   const Shown before = shownOf(*f);
-  const std::string project = f->composeProjectFile();
+  const std::string project = f->fileCommands.composeProjectFile();
   const bool undo = f->UndoAction.enabled();
 
   if (c.remove)
@@ -213,7 +213,7 @@ TEST_P(ReloadFails, KeepsTheTableAndTheCharts) {
       << errors()[0];
   EXPECT_NE(errors()[0].find(c.reason), std::string::npos) << errors()[0];
   EXPECT_EQ(shownOf(*f), before);
-  EXPECT_EQ(f->composeProjectFile(), project);
+  EXPECT_EQ(f->fileCommands.composeProjectFile(), project);
   EXPECT_EQ(f->UndoAction.enabled(), undo);
   // Once the file is back, it reloads.
   h.files.files["/d/m.ksdb"] = ksdb(threeColumns(2));
@@ -304,7 +304,7 @@ TEST_F(Reload, IsOnOnlyWhileAFileIsOpenAndNoRunGoes) {
   ASSERT_TRUE(f->schedule.Timer1.enabled());
   EXPECT_FALSE(f->ReloadAction.enabled());
   EXPECT_EQ(f->ReloadAction.enabled(), f->OpenAction.enabled());
-  f->ReloadActionExecute();  // even when called past the disabled command
+  f->fileCommands.ReloadActionExecute();  // even when called past the disabled command
   EXPECT_EQ(f->table().cell(0, 1), "1");
   EXPECT_TRUE(f->schedule.Timer1.enabled());
   f->SSAction.userExecute();  // paused: still the run's
@@ -317,7 +317,7 @@ TEST_F(Reload, IsOnOnlyWhileAFileIsOpenAndNoRunGoes) {
   h.open("/d/bad.ksdb", 2);
   ASSERT_FALSE(errors().empty());
   EXPECT_FALSE(f->ReloadAction.enabled());
-  EXPECT_FALSE(f->openedFile().has_value());
+  EXPECT_FALSE(f->fileCommands.openedFile().has_value());
 }
 
 TEST(ReloadAtStart, OffForAFileOfNoReader) {
@@ -327,7 +327,7 @@ TEST(ReloadAtStart, OffForAFileOfNoReader) {
     if (std::string(path) != "/d/gone.ksdb") h.files.files[path] = "x";
     TForm1& f = h.createAndShow();
     EXPECT_FALSE(f.ReloadAction.enabled());
-    EXPECT_TRUE(f.recentFiles().entries().empty());
+    EXPECT_TRUE(f.fileCommands.recentFiles().entries().empty());
   }
 }
 

@@ -1,0 +1,349 @@
+// "Open data base", the open of a named file (the command line, a drop), the open file
+// read again ("Reload data base") and what is open.
+#include "app/file_commands.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/file_command_texts.h"
+#include "app/form1.h"
+#include "base/added_captions.h"
+#include "base/error.h"
+#include "data/file_names.h"
+#include "data/readers.h"
+#include "data/text_lines.h"
+#include "settings/language_file.h"
+
+namespace kaldren {
+
+using namespace file_texts;
+
+namespace {
+
+// Runs a reader and shows the table in the grid afterwards, also when the reader failed
+// half way (the grid then shows the emptied table).
+// `extraRows` empty rows are shown below the table (a workbook import shows two).
+template <class Read>
+void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extraRows = 0) {
+  struct Show {
+    model::StringGrid& grid;
+    const DataTable& t;
+    int extra;
+    bool done = false;
+    ~Show() {
+      grid.setColCount(t.colCount());
+      grid.setRowCount(t.rowCount() + (done ? extra : 0));
+      grid.refresh();
+    }
+  } show{grid, t, extraRows};
+  read();
+  show.done = true;
+}
+
+}  // namespace
+
+FileCommands::FileCommands(TForm1& form)
+    : form_(form),
+      services_(form.services()),
+      context_(form.context()),
+      table_(form.table()),
+      st_(form.state()),
+      runs_(form.runs()) {}
+
+void FileCommands::setUp() {
+  for (size_t slot = 0; slot < form_.RecentFileActions.size(); ++slot) {
+    auto a = std::make_unique<model::Action>(&form_, "RecentFile" + std::to_string(slot + 1),
+                                             std::string(), std::string(), std::string(), true);
+    a->setVisible(false);
+    a->onExecute = [this, slot] { openRecentFile(slot); };
+    runs_.addDataCommand(*a);
+    form_.RecentFileActions[slot] = std::move(a);
+  }
+  form_.ReloadAction.onExecute = [this] { ReloadActionExecute(); };
+  runs_.addDataCommand(form_.ReloadAction);
+  form_.OpenDialogData.title = filesText(kDataForProjectLine, "Data file for the project's curves");
+}
+
+void FileCommands::setCaptions(const std::vector<std::string>& lines) {
+  filesLines_ = lines;
+  const std::string reload = filesText(kReloadLine, "Reload data base");
+  form_.ReloadAction.setCaption(reload);
+  form_.ReloadAction.setHint(withoutKeyMarker(reload));
+  form_.OpenDialogData.title =
+      withoutKeyMarker(filesText(kDataForProjectLine, "Data file for the project's curves"));
+}
+
+std::string FileCommands::filesText(size_t line, const std::string& english) const {
+  return addedCaption(filesLines_, line, english);
+}
+
+// ---- Open data base ---------------------------------------------------------------
+
+void FileCommands::OpenActionExecute() {
+  if (!services_.dialogs->execute(form_.OpenDialog1)) return;
+  const std::string path = form_.OpenDialog1.fileName;
+  // What cannot be a table file (gone, a folder, a named pipe that would block the read
+  // forever) is refused by the read's own error before the loaded table is emptied.
+  if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
+  // Delimited text is read by its dialog into a table of its own before anything of
+  // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
+  const FileKind reader = readerOfOpenFilter(form_.OpenDialog1.filterIndex);
+  std::optional<DataTable> delimited;
+  if (reader == FileKind::Csv) {
+    // Named without its folder, as a workbook is: the message must fit the dialog.
+    if (!form_.CsvDialog.run(decodeText(services_.files->readFile(path), path),
+                             extractFileName(path)))
+      return;
+    delimited = form_.CsvDialog.takeTable();
+  }
+  forgetOpenedFile();
+  if (st_.DataLoaded) {
+    form_.ClearAction.execute();  // only while Clear is enabled
+    form_.clearTableAndPickers();
+    form_.RedoAction.setEnabled(false);
+    // The old file is gone from the window: if the new one cannot be read, the title
+    // must not name a file that is not open.
+    form_.setCaption(kMainCaption);
+  }
+  if (delimited)
+    adoptTable(std::move(*delimited));
+  else
+    readShownTable(path, reader);
+  form_.ZapolnenieComboboxov();
+  for (ChartPage* p : form_.chartPages()) p->constructButton().setEnabled(true);
+  st_.DataLoaded = true;
+  form_.setCaptionForFile(path);
+  form_.Form4->GroupBox3.setEnabled(true);
+  st_.ScheduleHistory.clear();
+  st_.ProjectFileName.clear();
+  form_.SaveProjectasAction.setEnabled(true);
+  form_.ClearC2C3();
+  fileOpened(path, reader);
+}
+
+void FileCommands::readShownTable(const std::string& path, FileKind reader) {
+  const Reader* r = readerOf(reader);
+  if (!r) return;
+  readShown(
+      form_.StringGrid1, table_,
+      [&] { r->read(services_.files->readFile(path), path, context_.decimalSeparator, table_); },
+      r->shownExtraRows);
+}
+
+void FileCommands::adoptTable(DataTable table) {
+  readShown(form_.StringGrid1, table_, [&] { table_ = std::move(table); });
+}
+
+// ---- What is open ------------------------------------------------------------------
+
+void FileCommands::fileOpened(const std::string& path, FileKind reader) {
+  if (reader == FileKind::None) {
+    forgetOpenedFile();
+    return;
+  }
+  const std::string full = services_.files->absolutePath(path);
+  opened_ = OpenedFile{full, reader};
+  form_.ReloadAction.setEnabled(true);
+  addRecentFile(full, reader);
+}
+
+void FileCommands::forgetOpenedFile() {
+  opened_.reset();
+  form_.ReloadAction.setEnabled(false);
+}
+
+DataTable FileCommands::readDataFile(const std::string& path, FileKind reader) {
+  DataTable t;
+  if (const Reader* r = readerOf(reader))
+    r->read(services_.files->readFile(path), path, context_.decimalSeparator, t);
+  return t;
+}
+
+void FileCommands::showTable(FileKind reader) {
+  const Reader* r = readerOf(reader);
+  form_.StringGrid1.setColCount(table_.colCount());
+  form_.StringGrid1.setRowCount(table_.rowCount() + (r ? r->shownExtraRows : 0));
+  form_.StringGrid1.refresh();
+}
+
+// ---- Reload ------------------------------------------------------------------------
+
+void FileCommands::ReloadActionExecute() {
+  if (!opened_ || runs_.running()) return;
+  const OpenedFile source = *opened_;
+  const std::string name = extractFileName(source.path);
+  DataTable fresh;
+  try {
+    fresh = readDataFile(source.path, source.reader);
+  } catch (const Error& e) {
+    throw Error(filled(filesText(kReloadFailedLine,
+                                 "\"%1\" could not be read again, so the table and the charts "
+                                 "are kept as they were: %2"),
+                       name, e.what()));
+  }
+
+  // What the pages show, as a project of the work would record it, and the choices
+  // the rebuilding passes through on its way.
+  const std::vector<std::string> scheduleRecords = form_.schedule.record();
+  const std::vector<std::string> phaseRecords = form_.phase.record();
+  const std::vector<std::string> pseudoRecords = form_.pseudoPhase.record();
+  std::array<int, 9> picked{};
+  const auto boxes = form_.pickers();
+  for (size_t k = 0; k < boxes.size(); ++k) picked[k] = boxes[k]->itemIndex();
+  model::CheckBox* animate[] = {&form_.schedule.CheckBox1, &form_.phase.CheckBox2,
+                                &form_.pseudoPhase.CheckBox3};
+  std::array<bool, 3> animated{};
+  for (size_t k = 0; k < animated.size(); ++k) animated[k] = animate[k]->checked();
+
+  // The curve Redo would bring back was drawn from the table as it was.
+  form_.RedoAction.setEnabled(false);
+  form_.clearTableAndPickers();
+  table_ = std::move(fresh);
+  showTable(source.reader);
+  form_.ZapolnenieComboboxov();
+  form_.ClearC2C3();
+  st_.ScheduleHistory.clear();
+  // The five schedules are drawn only by a run of their own: rather than show what the
+  // file no longer holds, they are emptied, their choices kept for the next Construct.
+  for (int k = 0; k < kFiveCharts; ++k) form_.fiveSchedules.drawnSeries(k).clear();
+  form_.fiveSchedules.g5abort();
+
+  // Each page is rebuilt on its own: a curve the new table cannot give stops only its
+  // page, and the user is told.
+  std::vector<std::string> failures;
+  auto rebuild = [&failures](ChartPage& page, const std::vector<std::string>& records) {
+    try {
+      page.replay(records);
+    } catch (const Error& e) {
+      failures.emplace_back(e.what());
+    }
+  };
+  for (model::CheckBox* box : animate) box->setChecked(false);
+  rebuild(form_.schedule, scheduleRecords);
+  rebuild(form_.phase, phaseRecords);
+  rebuild(form_.pseudoPhase, pseudoRecords);
+
+  for (size_t k = 0; k < boxes.size(); ++k)
+    if (picked[k] >= 0 && static_cast<size_t>(picked[k]) < boxes[k]->items().size())
+      boxes[k]->setItemIndex(picked[k]);
+  for (size_t k = 0; k < animated.size(); ++k) animate[k]->setChecked(animated[k]);
+  form_.Form4->GroupBox3.setEnabled(true);
+  // The project file no longer holds the table as it is now.
+  if (!st_.ProjectFileName.empty()) form_.SaveProjectAction.setEnabled(true);
+
+  if (!failures.empty()) {
+    std::string reasons;
+    for (const std::string& f : failures) reasons += (reasons.empty() ? "" : "; ") + f;
+    services_.messages->showError(filled(
+        filesText(kRebuildFailedLine,
+                  "The table was read again from \"%1\", but not every chart could be rebuilt "
+                  "from it: %2"),
+        name, reasons));
+  }
+}
+
+// ---- The open by name --------------------------------------------------------------
+
+void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
+  // Over open work the file is read whole first, so one that cannot be read leaves the
+  // work as it is. At start-up nothing is open: the open is marked before the read.
+  const bool overWork = st_.DataLoaded;
+  if (!overWork) {
+    st_.DataLoaded = true;
+    st_.ScheduleHistory.clear();
+  }
+  LoadedProject loaded;
+  std::optional<OpenedFile> data;  // the table a project without one took instead
+  if (reader == FileKind::Project) {
+    loaded = loadProject(path);
+    data = offerDataForProject(path, loaded);
+  } else {
+    loaded.table = readDataFile(path, reader);
+  }
+  if (overWork) {
+    putAwayOpenWork();
+    st_.DataLoaded = true;
+    st_.ScheduleHistory.clear();
+  }
+
+  if (reader == FileKind::Project) {
+    try {
+      OpenProjPostr(std::move(loaded));
+    } catch (...) {
+      // A half-built project is no project to save over: as after a failed open.
+      form_.SaveProjectAction.setEnabled(false);
+      throw;
+    }
+    st_.ProjectFileName = path;
+    form_.schedule.consGraph.setEnabled(form_.schedule.constructAllowed());
+  } else if (reader != FileKind::None) {
+    table_ = std::move(loaded.table);
+    showTable(reader);
+    form_.ZapolnenieComboboxov();
+    form_.schedule.consGraph.setEnabled(true);
+  }
+
+  form_.fiveSchedules.Button9.setEnabled(true);
+  form_.setCaptionForFile(path);
+  form_.phase.Button5.setEnabled(true);
+  form_.pseudoPhase.Button6.setEnabled(true);
+  form_.SaveProjectasAction.setEnabled(true);
+  form_.SaveProjectAction.setEnabled(false);
+  if (data)
+    finishProjectOnData(*data);
+  else
+    fileOpened(path, reader);
+}
+
+void FileCommands::putAwayOpenWork() {
+  forgetOpenedFile();
+  form_.ClearAction.execute();  // only while Clear is enabled
+  form_.clearTableAndPickers();
+  form_.RedoAction.setEnabled(false);
+  form_.ClearC2C3();
+  st_.ScheduleHistory.clear();
+  st_.ProjectFileName.clear();
+  // If the new file fails part way, the title must not name a file that is not open.
+  form_.setCaption(kMainCaption);
+}
+
+// ---- Dropped files -----------------------------------------------------------------
+
+bool FileCommands::acceptsDrop(const std::vector<std::string>& paths) const {
+  for (const std::string& p : paths) {
+    const FileKind kind = fileKindOf(p);
+    if (kind == FileKind::None) continue;
+    return (kind == FileKind::Project ? form_.OpenProjectAction : form_.OpenAction).enabled();
+  }
+  return false;
+}
+
+void FileCommands::openDroppedFiles(const std::vector<std::string>& paths) {
+  if (paths.empty() || runs_.running()) return;
+  const auto first = std::find_if(paths.begin(), paths.end(), [](const std::string& p) {
+    return fileKindOf(p) != FileKind::None;
+  });
+  if (first == paths.end()) {
+    services_.messages->showError(
+        filled(filesText(kNotOpenableLine,
+                         "\"%1\" is neither a data base nor a project the program can open."),
+               extractFileName(paths.front())));
+    return;
+  }
+  const FileKind kind = fileKindOf(*first);
+  if (!(kind == FileKind::Project ? form_.OpenProjectAction : form_.OpenAction).enabled()) return;
+  const std::string path = *first;
+  openNamedFile(path, kind);
+  if (paths.size() > 1) {
+    services_.messages->showInfo(
+        filled(filesText(kOneAtATimeLine,
+                         "One file is opened at a time: \"%1\" was opened, the other files "
+                         "were not."),
+               extractFileName(path)));
+  }
+}
+
+}  // namespace kaldren

@@ -1,0 +1,128 @@
+#pragma once
+// The main window's file commands: "Open data base", the open of a named file (the
+// command line, a dropped file, a recent file), "Reload data base", the recent files of
+// the "File" menu, and the project commands ("Open project", "Save project", "Save
+// project as", a project without a table applied to another data file). The window
+// composes one and keeps the controls they act on (its actions, dialogs and grid); the
+// work is done here, in one file per concern (app/file_commands*.cpp).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "base/program_context.h"
+#include "data/data_table.h"
+#include "data/file_kind.h"
+#include "data/project_file.h"
+#include "model/services.h"
+#include "pages/run_coordinator.h"
+#include "settings/recent_files.h"
+
+namespace kaldren {
+
+class TForm1;
+
+class FileCommands {
+ public:
+  explicit FileCommands(TForm1& form);
+
+  // Reload and the recent files' entries, held off during a run as "Open data base" is.
+  void setUp();
+  // The recent files the settings key lists (none without the key).
+  void loadRecentFiles();
+  // The texts of the added lines of the language file, set with the captions.
+  void setCaptions(const std::vector<std::string>& lines);
+
+  // ---- Data base --------------------------------------------------------------------
+  void OpenActionExecute();
+  // The file the table came from and the reader that read it: what Reload reads again.
+  struct OpenedFile {
+    std::string path;
+    FileKind reader = FileKind::None;
+  };
+  const std::optional<OpenedFile>& openedFile() const { return opened_; }
+  // Reads the open file again with the same reader and rebuilds what the pages drew
+  // from it, as a project of the work as it stands would. A file that cannot be read
+  // leaves the table and the charts as they were.
+  void ReloadActionExecute();
+  // The command line's open of an existing file by its reader (by the extension at
+  // start-up). Dropped and recent files open the same way once the work is put away.
+  void openNamedFile(const std::string& path, FileKind reader);
+  // Files dropped on the window: the first that is a data base or a project opens as
+  // from the command line (one file at a time; the user is told of the others).
+  void openDroppedFiles(const std::vector<std::string>& paths);
+  // Whether a drop of `paths` would open one of them now (none during a run).
+  bool acceptsDrop(const std::vector<std::string>& paths) const;
+
+  // ---- Recent files -----------------------------------------------------------------
+  // The recent files in the "File" menu (the window's RecentFileActions), most recent
+  // first.
+  const RecentFiles& recentFiles() const { return recent_; }
+  // Opens the recent file of slot `slot`; one that is gone is taken off with a message.
+  void openRecentFile(size_t slot);
+
+  // ---- Projects ---------------------------------------------------------------------
+  void SaveProjectActionExecute();
+  void SaveProjectasActionExecute();
+  void OpenProjectActionExecute();
+  // A project file read whole and checked (header, counts, cells) into a table of its
+  // own, before anything of the open work is touched.
+  struct LoadedProject {
+    DataTable table;
+    ProjectHeader header;
+  };
+  LoadedProject loadProject(const std::string& path);
+  // The table of `project` becomes the window's, the pickers are filled and the
+  // recorded constructions are replayed with animation off.
+  void OpenProjPostr(LoadedProject project);
+  // The header lines and the whole file of the work as it stands.
+  std::vector<std::string> projectHeader() const;
+  std::string composeProjectFile() const;
+
+ private:
+  std::string filesText(size_t line, const std::string& english) const;
+  // `path` was read by `reader` into the table: Reload reads it again, and it heads
+  // the recent files.
+  void fileOpened(const std::string& path, FileKind reader);
+  // The table is no longer the open file's (a failed open emptied it).
+  void forgetOpenedFile();
+  // `path` heads the recent files, stored at once when the key exists.
+  void addRecentFile(const std::string& path, FileKind reader);
+  void storeRecentFiles();
+  void showRecentFiles();
+  // A table from `path` by `reader`, read whole before anything of the work is touched.
+  DataTable readDataFile(const std::string& path, FileKind reader);
+  // The grid shows the table (a workbook two empty rows more, as its import does).
+  void showTable(FileKind reader);
+  // Reads `path` into the table with `reader` (nothing for None); the grid shows what
+  // the table holds then, also after a failed read.
+  void readShownTable(const std::string& path, FileKind reader);
+  // A table read before (by the delimited text dialog) becomes the window's.
+  void adoptTable(DataTable table);
+  // A project without a table may take a data file the user picks instead: that file
+  // is returned and its table has taken the project's. Nothing when the user declines.
+  std::optional<OpenedFile> offerDataForProject(const std::string& projectPath,
+                                                LoadedProject& project);
+  // A project opened on the table of another file: the work is that file's.
+  void finishProjectOnData(const OpenedFile& data);
+  // Before a dropped or recent file replaces the work: what the Open commands put
+  // away first.
+  void putAwayOpenWork();
+  // Writes the project to `path`; says once what would not come back the same.
+  void writeProject(const std::string& path);
+
+  TForm1& form_;
+  // What the window shares with its pages, as the commands read and write it.
+  model::Services& services_;
+  const ProgramContext& context_;
+  DataTable& table_;
+  AnalysisState& st_;
+  RunCoordinator& runs_;
+
+  std::optional<OpenedFile> opened_;
+  RecentFiles recent_;
+  std::vector<std::string> filesLines_;  // the language file's lines, for its texts
+  bool recentUnstored_ = false;          // the key could not be read at start
+};
+
+}  // namespace kaldren

@@ -1,0 +1,200 @@
+// Project files: "Save project", "Save project as", "Open project", the replay that
+// rebuilds a project's charts (also at start-up), and a project without a table applied
+// to another data file.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/file_command_texts.h"
+#include "app/file_commands.h"
+#include "app/form1.h"
+#include "data/file_names.h"
+#include "data/readers.h"
+#include "data/text_lines.h"
+
+namespace kaldren {
+
+using namespace file_texts;
+
+namespace {
+
+bool holdsCells(const DataTable& t) {
+  for (int c = 0; c < t.storedColumns(); ++c)
+    for (int r = 0; r < t.storedRows(c); ++r)
+      if (!t.cell(c, r).empty()) return true;
+  return false;
+}
+
+// Whether a project's header records anything a replay would build.
+bool recordsConstructions(const ProjectHeader& h) {
+  return h.value[2] >= 0 || h.value[26] >= 0 || (h.value[29] >= 0 && h.value[30] >= 0);
+}
+
+// Index of a page's first line in the project header.
+constexpr int kScheduleLines = 2;
+constexpr int kPhaseLines = 26;
+constexpr int kPseudoLines = 29;
+
+// Puts the project's name, the caption and Save project back as they were unless the
+// command got through: a failed save or open must not leave Ctrl+S aimed at a file
+// that does not hold what the window shows.
+struct ProjectStateGuard {
+  TForm1& form;
+  std::string fileName = form.state().ProjectFileName;
+  std::string caption = form.caption();
+  bool save = form.SaveProjectAction.enabled();
+  bool done = false;
+  ~ProjectStateGuard() {
+    if (done) return;
+    form.state().ProjectFileName = fileName;
+    form.setCaption(caption);
+    form.SaveProjectAction.setEnabled(save);
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> FileCommands::projectHeader() const {
+  ProjectRecords r;
+  r.schedule = form_.schedule.record();
+  // The portrait records follow their charts (an emptied portrait clears its flag).
+  if (st_.PhaseBuilt) {
+    r.phase = {std::to_string(st_.PhaseColumn), std::to_string(st_.PhaseSmoothing),
+               std::to_string(st_.PhaseDegree)};
+  }
+  if (st_.PseudoBuilt) {
+    r.pseudo = {std::to_string(st_.PseudoColumnX), std::to_string(st_.PseudoColumnY),
+                std::to_string(st_.PseudoSmoothing), std::to_string(st_.PseudoDegree)};
+  }
+  return projectHeaderLines(table_, r);
+}
+
+std::string FileCommands::composeProjectFile() const {
+  return composeProject(table_, projectHeader());
+}
+
+void FileCommands::writeProject(const std::string& path) {
+  services_.files->writeFile(path, composeProjectFile());
+  // The format is kept as it is; what it cannot carry is said once, never silently.
+  if (auto problem = projectRoundTripProblem(table_, context_.decimalSeparator)) {
+    services_.messages->showInfo("The project was saved to \"" + extractFileName(path) +
+                                 "\", but it will not open as the same table: " + *problem + ".");
+  }
+}
+
+void FileCommands::SaveProjectActionExecute() {
+  ProjectStateGuard guard{form_};
+  form_.SaveProjectAction.setEnabled(false);
+  if (st_.ProjectFileName.empty()) {
+    // Exactly as "Save project as": a cancel or a failure there changes nothing.
+    SaveProjectasActionExecute();
+    if (st_.ProjectFileName.empty()) return;  // cancelled: the guard puts Save back
+    guard.done = true;
+    return;
+  }
+  writeProject(st_.ProjectFileName);
+  guard.done = true;
+}
+
+void FileCommands::SaveProjectasActionExecute() {
+  if (!services_.dialogs->execute(form_.SaveDialog2)) return;
+  ProjectStateGuard guard{form_};
+  st_.ProjectFileName = form_.SaveDialog2.fileName;
+  writeProject(st_.ProjectFileName);
+  guard.done = true;
+  addRecentFile(st_.ProjectFileName, FileKind::Project);
+}
+
+FileCommands::LoadedProject FileCommands::loadProject(const std::string& path) {
+  LoadedProject p;
+  p.header = readProject(decodeText(services_.files->readFile(path), extractFileName(path)),
+                         context_.decimalSeparator, p.table, extractFileName(path));
+  return p;
+}
+
+void FileCommands::OpenProjectActionExecute() {
+  if (!services_.dialogs->execute(form_.OpenDialog2)) return;
+  const std::string path = form_.OpenDialog2.fileName;
+  // The whole file is read and checked first: a broken project leaves the open work.
+  LoadedProject project = loadProject(path);
+  const std::optional<OpenedFile> data = offerDataForProject(path, project);
+
+  forgetOpenedFile();
+  form_.RedoAction.setEnabled(false);
+  if (st_.DataLoaded) form_.clearTableAndPickers();
+  st_.ScheduleHistory.clear();
+  st_.DataLoaded = true;
+  form_.ClearC2C3();
+  form_.ClearAction.execute();  // only while Clear is enabled
+  try {
+    OpenProjPostr(std::move(project));
+  } catch (...) {
+    // The old work is gone and the new one is half built: no file to save it over.
+    st_.ProjectFileName.clear();
+    form_.SaveProjectAction.setEnabled(false);
+    form_.setCaption(kMainCaption);
+    throw;
+  }
+  st_.ProjectFileName = path;
+  form_.setCaptionForFile(path);
+  form_.phase.Button5.setEnabled(true);
+  form_.pseudoPhase.Button6.setEnabled(true);
+  form_.fiveSchedules.Button9.setEnabled(true);
+  form_.SaveProjectasAction.setEnabled(true);
+  form_.SaveProjectAction.setEnabled(false);
+  form_.schedule.consGraph.setEnabled(form_.schedule.constructAllowed());
+  if (data)
+    finishProjectOnData(*data);
+  else
+    fileOpened(path, FileKind::Project);
+}
+
+void FileCommands::OpenProjPostr(LoadedProject project) {
+  table_ = std::move(project.table);
+  form_.StringGrid1.setColCount(table_.colCount());
+  form_.StringGrid1.setRowCount(table_.rowCount());
+  form_.StringGrid1.refresh();
+  form_.ZapolnenieComboboxov();
+  // Every replayed chart is drawn at once; each page clears its own "Animate" box.
+  form_.schedule.CheckBox1.setChecked(false);
+  const ProjectHeader& h = project.header;
+  form_.schedule.replay(h.lines(kScheduleLines, 4 * kScheduleRecordSlots));
+  form_.phase.replay(h.lines(kPhaseLines, 3));
+  form_.pseudoPhase.replay(h.lines(kPseudoLines, 4));
+}
+
+// ---- A project without a table ------------------------------------------------------
+
+std::optional<FileCommands::OpenedFile> FileCommands::offerDataForProject(
+    const std::string& projectPath, LoadedProject& project) {
+  if (holdsCells(project.table) || !recordsConstructions(project.header)) return std::nullopt;
+  const std::string question =
+      filled(filesText(kProjectWithoutTableLine,
+                       "The project \"%1\" holds no table. Apply its curves to another data "
+                       "file?"),
+             extractFileName(projectPath));
+  if (!services_.messages->askYesNo(question)) return std::nullopt;
+  // The data filters as "Open data base" shows them now, and its choice kept.
+  form_.OpenDialogData.filter = form_.OpenDialog1.filter;
+  form_.OpenDialogData.filterIndex = form_.OpenDialog1.filterIndex;
+  if (!services_.dialogs->execute(form_.OpenDialogData)) return std::nullopt;
+  const FileKind reader = readerOfOpenFilter(form_.OpenDialogData.filterIndex);
+  if (reader == FileKind::None) return std::nullopt;
+  form_.OpenDialog1.filterIndex = form_.OpenDialogData.filterIndex;
+  const std::string path = form_.OpenDialogData.fileName;
+  // Read whole here, before the open work is touched.
+  project.table = readDataFile(path, reader);
+  return OpenedFile{path, reader};
+}
+
+void FileCommands::finishProjectOnData(const OpenedFile& data) {
+  // The work is the data file's with the project's curves: saving it asks for a name
+  // rather than writing over the project it came from.
+  st_.ProjectFileName.clear();
+  form_.setCaptionForFile(data.path);
+  showTable(data.reader);
+  fileOpened(data.path, data.reader);
+}
+
+}  // namespace kaldren
