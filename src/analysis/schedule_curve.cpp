@@ -2,28 +2,32 @@
 
 namespace kaldren {
 
-const TArray& curveValues(const AnalysisState& st, ScheduleCurve c) {
+const TArray& curveValues(const CurveSource& src, ScheduleCurve c) {
   switch (c.smoothing) {
     case Smoothing::No:
-      return st.Samples;
+      return src.column.Samples;
     case Smoothing::Lsm:
-      return c.derivative ? st.LsmDerivs : st.LsmValues;
+      return c.derivative ? src.lsm.derivs : src.lsm.values;
     case Smoothing::Spline:
-      return c.derivative ? st.SplineDerivs : st.SplineValues;
+      return c.derivative ? src.spline.derivs : src.spline.values;
   }
-  return st.Samples;
+  return src.column.Samples;
 }
 
-double curveScale(const AnalysisState& st, ScheduleCurve c) {
+double curveScale(const CurveSource& src, ScheduleCurve c) {
   switch (c.smoothing) {
     case Smoothing::No:
-      return st.SampleAbsMax;
+      return src.column.SampleAbsMax;
     case Smoothing::Lsm:
-      return c.derivative ? st.LsmDerivAbsMax : st.LsmValueAbsMax;
+      return c.derivative ? src.lsm.derivAbsMax : src.lsm.valueAbsMax;
     case Smoothing::Spline:
-      return c.derivative ? st.SplineDerivAbsMax : st.SplineValueAbsMax;
+      return c.derivative ? src.spline.derivAbsMax : src.spline.valueAbsMax;
   }
-  return st.SampleAbsMax;
+  return src.column.SampleAbsMax;
+}
+
+int curvePoints(const CurveSource& src, ScheduleCurve c) {
+  return c.smoothing == Smoothing::Spline ? src.spline.count : src.column.SampleCount;
 }
 
 std::string curveTitle(const std::string& column, ScheduleCurve c) {

@@ -234,9 +234,9 @@ class TForm1 : public model::Form, public Workspace {
   model::OpenDialog OpenDialogData;
 
   // ---- Column extraction and smoothing ------------------------------------------
-  void CM(int Combo) override;
-  void mnk(uint8_t m) override;
-  void spline() override;
+  std::optional<ColumnSamples> CM(int Combo) override;
+  LsmFit mnk(const ColumnSamples& column, uint8_t m) override;
+  SplineFit spline(const ColumnSamples& column) override;
   // The title of column `col` (row 0), for messages.
   std::string columnTitle(int col) const;
 
@@ -271,8 +271,6 @@ class TForm1 : public model::Form, public Workspace {
   std::string onlyChartPages(const std::string& what) const;
 
   bool toolBarVisible_ = true;
-  // The column CM read last; the smoothings name it in their messages.
-  int extractedColumn_ = 0;
 
   // ---- Files --------------------------------------------------------------------
   // Reload and the recent files' entries, held off during a run as "Open data base" is.

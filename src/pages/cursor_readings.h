@@ -6,8 +6,8 @@
 // was drawn from, and between the two cursors the differences of both.
 //
 // A page gives each curve its reading when it starts drawing it; the values are kept
-// with it, since the shared arrays they come from are refilled by the next Construct of
-// any page.
+// with it, since the fit they come from is replaced by the page's next Construct while
+// the curve stays on the chart.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -101,6 +101,10 @@ class FiveSchedulesPage final : public ChartPage {
 
   // A run is going, paused or not.
   bool running() const { return run_.active; }
+  // The timer of the run: Timer5 draws spline intervals, Timer4 single values.
+  model::Timer& runTimer() { return run_.spline ? Timer5 : Timer4; }
+  // The next value of the charts to draw: a run carries it from tick to tick.
+  int drawIndex() const { return run_.drawIndex; }
   // The one pair of measuring cursors through all five charts.
   model::CursorPair& cursors() { return cursors_; }
 
@@ -126,7 +130,7 @@ class FiveSchedulesPage final : public ChartPage {
   void layout();
   void wire();
   void lockChoices();
-  void prepareChart(int k, int column, Smoothing s);
+  bool prepareChart(int k, int column, Smoothing s);
   void tick(bool spline);
   void clearCurves();
 
@@ -137,8 +141,11 @@ class FiveSchedulesPage final : public ChartPage {
     // the longest is drawn.
     std::array<int, kFiveCharts> length{};
     int total = 0;
+    uint16_t drawIndex = 0;
   };
   Run run_;
+  // Each chart's values and bounds, from the last Construct that prepared it.
+  std::array<FiveCurve, kFiveCharts> curves_;
   // The Schedule page's Clear, Undo and Redo are held off while this page builds and
   // draws, and get back their states afterwards.
   struct Held {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/column_samples.h"
 #include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
@@ -72,7 +73,12 @@ class PhasePage final : public PortraitPage {
   void setBuilt(bool on) override { st().PhaseBuilt = on; }
 
  private:
-  void constructPortrait();
+  void constructPortrait(const ColumnSamples& column);
+
+  // The fit of the portrait drawn last (only that of its smoothing is filled): a run
+  // draws it point by point.
+  LsmFit lsmFit_;
+  SplineFit splineFit_;
 };
 
 }  // namespace kaldren

@@ -247,10 +247,6 @@ void PortraitPage::zoomUndone() {
   c_.xCaption->setVisible(true);
 }
 
-PortraitPage::Bounds PortraitPage::stateBounds() const {
-  return {st().CurveMax1, st().CurveMin1, st().CurveMax2, st().CurveMin2};
-}
-
 void PortraitPage::drawPoint(const PortraitPath& path, const Bounds& b, int i) {
   const PortraitPoint p = portraitPoint(path, i);
   c_.chart->seriesAt(0).addXY(p.x, p.y);
@@ -261,7 +257,7 @@ void PortraitPage::drawPoint(const PortraitPath& path, const Bounds& b, int i) {
 }
 
 // Up to 65535 points in one go: room is made once, and each curve is announced once.
-void PortraitPage::drawAll(const PortraitPath& path) {
+void PortraitPage::drawAll(const PortraitPath& path, const Bounds& b) {
   LineSeries& portrait = c_.chart->seriesAt(0);
   LineSeries& red = c_.lower->seriesAt(0);
   LineSeries& blue = c_.lower->seriesAt(1);
@@ -272,7 +268,6 @@ void PortraitPage::drawAll(const PortraitPath& path) {
     red.reserve(red.count() + n);
     blue.reserve(blue.count() + n);
   }
-  const Bounds b = stateBounds();
   for (int i = 0; i < path.count; ++i) drawPoint(path, b, i);
 }
 

@@ -79,6 +79,9 @@ class PseudoPhasePage final : public PortraitPage {
   // Extracts and smooths one column into an axis of the portrait; false (the user told)
   // when the column holds no number.
   bool smoothColumn(int column, PortraitAxis& axis, model::Label& caption);
+
+  // The two axes of the portrait drawn last: a run draws them point by point.
+  PortraitAxis x_, y_;
 };
 
 }  // namespace kaldren

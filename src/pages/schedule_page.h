@@ -82,6 +82,12 @@ class SchedulePage final : public ChartPage {
   int curveCount() const;
   // The two measuring cursors of Chart1.
   model::CursorPair& cursors() { return cursors_; }
+  // What the last Construct drew from: the column and its fit. A run reads it at every
+  // tick, checking its bounds each time.
+  const CurveSource& drawn() const { return drawn_; }
+  CurveSource& drawn() { return drawn_; }
+  // The next point of the curve to draw: a run carries it from tick to tick.
+  int drawIndex() const { return drawIndex_; }
 
   model::Page& sheet() override { return TabSheet2; }
   model::Control& constructButton() override { return consGraph; }
@@ -135,6 +141,8 @@ class SchedulePage final : public ChartPage {
     std::string column;
   };
   Run run_;
+  CurveSource drawn_;
+  uint16_t drawIndex_ = 0;
   // Whether the curve in series k appended its record to ScheduleHistory.
   std::array<bool, kScheduleSeries> scheduleRecorded_{};
   model::CursorPair cursors_;
