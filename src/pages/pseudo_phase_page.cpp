@@ -71,9 +71,8 @@ bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& captio
   const std::optional<ColumnSamples> c = work_.CM(column);
   if (!c) return false;
   const std::string title = std::string(work_.table().cell(column, 0));
-  caption.setCaption(
-      title +
-      " max= " + formatNumber(Maxm(c->Samples, c->SampleCount), work_.context().decimalSeparator));
+  const double max = Maxm(c->Samples, c->SampleCount);
+  caption.setCaption(title + " max= " + formatNumber(max, work_.context().decimalSeparator));
   if (smoothing() == PortraitSmoothing::Lsm) {
     axis = portraitAxis(work_.mnk(*c, static_cast<uint8_t>(UpDown1.position())).values,
                         c->SampleCount);

@@ -109,9 +109,9 @@ void SchedulePage::consGraphClick() {
 
     ProgressBar1.setMax(c.SampleCount);
     Label5.setCaption(durationText((c.SampleCount - 1) / 2));
-    Label4.setCaption(
-        ComboBox1.text() +
-        " max= " + formatNumber(Maxm(c.Samples, c.SampleCount), work_.context().decimalSeparator));
+    const double max = Maxm(c.Samples, c.SampleCount);
+    Label4.setCaption(ComboBox1.text() +
+                      " max= " + formatNumber(max, work_.context().decimalSeparator));
 
     st().LastColumn = column;
     st().LastDegree = static_cast<uint8_t>(UpDown2.position());
