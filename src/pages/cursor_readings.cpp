@@ -66,22 +66,27 @@ size_t CurveReading::valueIndex(size_t p) const {
   return at ? at->value + (p - at->point) : p;
 }
 
-CurveReading sampleReading(std::string name, const TArray& values) {
+namespace {
+
+CurveReading readingOf(std::string name, const TArray& values, double firstSeconds,
+                       double secondsPerPoint) {
   CurveReading r;
   r.name = std::move(name);
   r.values = std::make_shared<const TArray>(values);
-  r.firstSeconds = 0;
-  r.secondsPerPoint = 0.5;
+  r.firstSeconds = firstSeconds;
+  r.secondsPerPoint = secondsPerPoint;
   return r;
 }
 
+}  // namespace
+
+// A sample stands for half a second, from 0; a spline point for 0.01 s, from 0.01 s.
+CurveReading sampleReading(std::string name, const TArray& values) {
+  return readingOf(std::move(name), values, 0, 0.5);
+}
+
 CurveReading splineReading(std::string name, const TArray& values) {
-  CurveReading r;
-  r.name = std::move(name);
-  r.values = std::make_shared<const TArray>(values);
-  r.firstSeconds = 0.01;
-  r.secondsPerPoint = 0.01;
-  return r;
+  return readingOf(std::move(name), values, 0.01, 0.01);
 }
 
 CursorReadings::CursorReadings(CursorPair& pair, const ProgramContext& context)
