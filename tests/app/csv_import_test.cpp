@@ -8,7 +8,6 @@
 #include <iterator>
 #include <optional>
 
-#include "base/added_captions.h"
 #include "support/scripted_services.h"
 
 namespace kaldren {
