@@ -10,8 +10,9 @@ ChartPage::ChartPage(Workspace& work) : work_(work) { work.runs().addPage(*this)
 
 void ChartPage::dataOpened(bool) { constructButton().setEnabled(constructAllowed()); }
 
-void ChartPage::captionFrom(const std::vector<std::string>& lines, size_t line, model::Control& c) {
-  if (line < lines.size()) c.setCaption(lines[line]);
+void ChartPage::captionFrom(const std::vector<std::string>& lines, Caption caption,
+                            model::Control& c) {
+  if (const size_t line = lineOf(caption); line < lines.size()) c.setCaption(lines[line]);
 }
 
 void ChartPage::replayAtOnce(model::CheckBox& animate, const std::vector<std::string>& records) {

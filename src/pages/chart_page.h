@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/captions.h"
 #include "model/chart.h"
 #include "model/chart_link.h"
 #include "model/control.h"
@@ -77,8 +78,9 @@ class ChartPage {
   virtual void resize() = 0;
 
  protected:
-  // Sets `c`'s caption from line `line` when the file has it.
-  static void captionFrom(const std::vector<std::string>& lines, size_t line, model::Control& c);
+  // Sets `c`'s caption from the line of `caption` when the file has it.
+  static void captionFrom(const std::vector<std::string>& lines, Caption caption,
+                          model::Control& c);
   // replay() drawn at once, the page's "Animate" box then as the user left it (also
   // when a record cannot be drawn again).
   void replayAtOnce(model::CheckBox& animate, const std::vector<std::string>& records);
