@@ -209,7 +209,7 @@ void TForm1::SaveToBitmapActionExecute() {
 
 void TForm1::CopyChartActionExecute() {
   ChartPage* shown = shownChartPage();
-  if (!shown) return;
+  if (!shown || !shown->output().savesPicture) return;
   if (!services_.charts || !services_.clipboard)
     throw Error("The chart cannot be copied here: there is no clipboard.");
   services_.clipboard->setPicture(
