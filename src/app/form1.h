@@ -102,10 +102,8 @@ class TForm1 : public model::Form, public Workspace {
   PhasePage phase{*this, PageControl1, *this};
   PseudoPhasePage pseudoPhase{*this, PageControl1, *this};
   FiveSchedulesPage fiveSchedules{*this, PageControl1, *this};
-  // The chart pages in window order.
-  std::array<ChartPage*, 4> chartPages() {
-    return {&schedule, &phase, &pseudoPhase, &fiveSchedules};
-  }
+  // The chart pages in window order: each joins the run coordinator as it is made.
+  const std::vector<ChartPage*>& chartPages() const { return runs_.pages(); }
   // The page shown, when it is a chart page.
   ChartPage* shownChartPage();
 
@@ -161,9 +159,9 @@ class TForm1 : public model::Form, public Workspace {
   // ---- Data table ---------------------------------------------------------------
   void OpenActionExecute();
   void ZapolnenieComboboxov();
-  // The nine column pickers in order: ComboBox1 .. ComboBox4 list the titles,
+  // The pages' column pickers in order: ComboBox1 .. ComboBox4 list the titles,
   // ComboBox5 .. ComboBox9 an empty item first.
-  std::array<model::ComboBox*, 9> pickers();
+  std::vector<model::ComboBox*> pickers();
   // Empties the table, the grid and the nine pickers.
   void clearTableAndPickers();
   // Reads `path` into the table with the .ksdb or .txt reader.
@@ -264,9 +262,9 @@ class TForm1 : public model::Form, public Workspace {
   bool exitAfterManagement_ = false;
   // Writes the project to `path`; says once what would not come back the same.
   void writeProject(const std::string& path);
-  // "Only the charts of the pages "…", "…" and "…" are " + what: pictures and prints of
-  // the pages without one.
-  std::string onlyChartPages(const std::string& what) const;
+  // "Only the charts of the pages "…", "…" and "…" are " + what, naming the pages whose
+  // Output has `does`: pictures and prints of the pages without one.
+  std::string onlyChartPages(bool ChartPage::Output::*does, const std::string& what) const;
 
   bool toolBarVisible_ = true;
 

@@ -187,15 +187,12 @@ void TForm1::ReloadActionExecute() {
 
   // What the pages show, as a project of the work would record it, and the choices
   // the rebuilding passes through on its way.
-  const std::vector<std::string> scheduleRecords = schedule.record();
-  const std::vector<std::string> phaseRecords = phase.record();
-  const std::vector<std::string> pseudoRecords = pseudoPhase.record();
-  std::array<int, 9> picked{};
+  const std::vector<ChartPage*>& pages = chartPages();
+  std::vector<std::vector<std::string>> records;
+  for (ChartPage* p : pages) records.push_back(p->record());
   const auto boxes = pickers();
-  for (size_t k = 0; k < boxes.size(); ++k) picked[k] = boxes[k]->itemIndex();
-  model::CheckBox* animate[] = {&schedule.CheckBox1, &phase.CheckBox2, &pseudoPhase.CheckBox3};
-  std::array<bool, 3> animated{};
-  for (size_t k = 0; k < animated.size(); ++k) animated[k] = animate[k]->checked();
+  std::vector<int> picked;
+  for (model::ComboBox* box : boxes) picked.push_back(box->itemIndex());
 
   // The curve Redo would bring back was drawn from the table as it was.
   RedoAction.setEnabled(false);
@@ -205,30 +202,21 @@ void TForm1::ReloadActionExecute() {
   ZapolnenieComboboxov();
   ClearC2C3();
   st_.ScheduleHistory.clear();
-  // The five schedules are drawn only by a run of their own: rather than show what the
-  // file no longer holds, they are emptied, their choices kept for the next Construct.
-  for (int k = 0; k < kFiveCharts; ++k) fiveSchedules.drawnSeries(k).clear();
-  fiveSchedules.g5abort();
 
   // Each page is rebuilt on its own: a curve the new table cannot give stops only its
   // page, and the user is told.
   std::vector<std::string> failures;
-  auto rebuild = [&failures](ChartPage& page, const std::vector<std::string>& records) {
+  for (size_t k = 0; k < pages.size(); ++k) {
     try {
-      page.replay(records);
+      pages[k]->rebuild(records[k]);
     } catch (const Error& e) {
       failures.emplace_back(e.what());
     }
-  };
-  for (model::CheckBox* box : animate) box->setChecked(false);
-  rebuild(schedule, scheduleRecords);
-  rebuild(phase, phaseRecords);
-  rebuild(pseudoPhase, pseudoRecords);
+  }
 
   for (size_t k = 0; k < boxes.size(); ++k)
     if (picked[k] >= 0 && static_cast<size_t>(picked[k]) < boxes[k]->items().size())
       boxes[k]->setItemIndex(picked[k]);
-  for (size_t k = 0; k < animated.size(); ++k) animate[k]->setChecked(animated[k]);
   Form4->GroupBox3.setEnabled(true);
   // The project file no longer holds the table as it is now.
   if (!st_.ProjectFileName.empty()) SaveProjectAction.setEnabled(true);

@@ -120,12 +120,9 @@ void TForm1::OpenProjectActionExecute() {
   }
   st_.ProjectFileName = path;
   setCaptionForFile(path);
-  phase.Button5.setEnabled(true);
-  pseudoPhase.Button6.setEnabled(true);
-  fiveSchedules.Button9.setEnabled(true);
+  for (ChartPage* p : chartPages()) p->dataOpened(true);
   SaveProjectasAction.setEnabled(true);
   SaveProjectAction.setEnabled(false);
-  schedule.consGraph.setEnabled(schedule.constructAllowed());
   if (data)
     finishProjectOnData(*data);
   else
@@ -147,24 +144,6 @@ void TForm1::OpenProjPostr(LoadedProject project) {
 }
 
 namespace {
-
-// The charts pictures and printing take, by the index of the page shown.
-struct ChartOutputRule {
-  const char* suffix;  // appended to the chosen name, before the picture's extension
-  int marginPercent;   // of a print; the five stacked charts are not printed
-  bool prints;
-};
-
-const ChartOutputRule* outputRule(int page) {
-  static const std::array<ChartOutputRule, 4> rules{{
-      {"", 5, true},
-      {"-Phase portait", 0, true},
-      {"-Pseudo-phase portait", 0, true},
-      {"-5 Schedules", 0, false},
-  }};
-  if (page < 1 || page > 4) return nullptr;
-  return &rules[static_cast<size_t>(page - 1)];
-}
 
 // The kinds of the save dialog's filter, in its order (filter index 1 first).
 struct PictureKind {
@@ -200,34 +179,37 @@ std::string TForm1::pictureFilter(const std::vector<std::string>& lines) {
   return filter;
 }
 
-std::string TForm1::onlyChartPages(const std::string& what) const {
-  return "Only the charts of the pages \"" + schedule.TabSheet2.caption() + "\", \"" +
-         phase.TabSheet3.caption() + "\" and \"" + pseudoPhase.TabSheet4.caption() + "\" are " +
-         what;
+std::string TForm1::onlyChartPages(bool ChartPage::Output::*does, const std::string& what) const {
+  std::vector<std::string> named;
+  for (ChartPage* p : chartPages())
+    if (p->output().*does) named.push_back(p->sheet().caption());
+  std::string text = "Only the charts of the pages ";
+  for (size_t k = 0; k < named.size(); ++k) {
+    if (k > 0) text += k + 1 == named.size() ? " and " : ", ";
+    text += "\"" + named[k] + "\"";
+  }
+  return text + " are " + what;
 }
 
 void TForm1::SaveToBitmapActionExecute() {
   if (!services_.dialogs->execute(SaveDialog1)) return;
-  const int page = PageControl1.activePageIndex();
-  const ChartOutputRule* rule = outputRule(page);
-  if (!rule) {
-    services_.messages->showInfo(
-        "Only the charts of the pages \"" + schedule.TabSheet2.caption() + "\", \"" +
-        phase.TabSheet3.caption() + "\", \"" + pseudoPhase.TabSheet4.caption() + "\" and \"" +
-        fiveSchedules.TabSheet5.caption() + "\" are saved as pictures: nothing was written.");
+  ChartPage* shown = shownChartPage();
+  if (!shown || !shown->output().savesPicture) {
+    services_.messages->showInfo(onlyChartPages(&ChartPage::Output::savesPicture,
+                                                "saved as pictures: nothing was written."));
     return;
   }
   if (!services_.charts) throw Error("Pictures cannot be made here: there is no chart drawing.");
-  ChartPage* shown = chartPages()[static_cast<size_t>(page - 1)];
   const PictureKind& kind = pictureKind(SaveDialog1.filterIndex);
   const std::string bytes = services_.charts->picture(shown->pictureCharts(), kind.format);
   // Written whole or not at all: a file already there stays as it was when this fails.
-  services_.files->writeFile(SaveDialog1.fileName + rule->suffix + kind.extension, bytes);
+  services_.files->writeFile(SaveDialog1.fileName + shown->output().pictureSuffix + kind.extension,
+                             bytes);
 }
 
 void TForm1::CopyChartActionExecute() {
   ChartPage* shown = shownChartPage();
-  if (!shown) return;
+  if (!shown || !shown->output().savesPicture) return;
   if (!services_.charts || !services_.clipboard)
     throw Error("The chart cannot be copied here: there is no clipboard.");
   services_.clipboard->setPicture(
@@ -235,15 +217,15 @@ void TForm1::CopyChartActionExecute() {
 }
 
 void TForm1::PrintActionExecute() {
-  const int page = PageControl1.activePageIndex();
-  const ChartOutputRule* rule = outputRule(page);
-  if (!rule || !rule->prints) {
-    services_.messages->showInfo(onlyChartPages("printed: nothing was printed."));
+  ChartPage* shown = shownChartPage();
+  if (!shown || !shown->output().prints) {
+    services_.messages->showInfo(
+        onlyChartPages(&ChartPage::Output::prints, "printed: nothing was printed."));
     return;
   }
   if (!services_.charts) throw Error("Printing is not possible here: there is no printer.");
-  model::Chart& chart = chartPages()[static_cast<size_t>(page - 1)]->mainChart();
-  services_.charts->print(chart, rule->marginPercent, chart.name());
+  model::Chart& chart = shown->mainChart();
+  services_.charts->print(chart, shown->output().printMarginPercent, chart.name());
 }
 
 }  // namespace kaldren

@@ -109,8 +109,14 @@ class FiveSchedulesPage final : public ChartPage {
   model::CursorPair& cursors() { return cursors_; }
 
   model::Page& sheet() override { return TabSheet5; }
+  std::vector<model::Timer*> timers() override { return {&Timer4, &Timer5}; }
   model::Control& constructButton() override { return Button9; }
   bool constructAllowed() const override { return work_.state().DataLoaded; }
+  std::vector<model::ComboBox*> columnPickers() override {
+    const auto five = pickers();
+    return {five.begin(), five.end()};
+  }
+  bool pickersStartEmpty() const override { return true; }
   void clearPage() override {}  // the charts keep what they show until the next Construct
   model::Chart& mainChart() override { return Chart4; }
   // The stack of five, as one picture.
@@ -118,8 +124,22 @@ class FiveSchedulesPage final : public ChartPage {
     const auto five = charts();
     return {five.begin(), five.end()};
   }
+  model::ChartLink* linkedCharts() override { return &stack; }
+  // The stack is saved as a picture, not printed.
+  Output output() const override {
+    return {.savesPicture = true,
+            .pictureSuffix = "-5 Schedules",
+            .prints = false,
+            .printMarginPercent = 0};
+  }
   std::vector<std::string> record() const override { return {}; }
   void replay(const std::vector<std::string>&) override {}
+  // The five schedules are drawn only by a run of their own: rather than show what the
+  // file no longer holds, they are emptied, their choices kept for the next Construct.
+  void rebuild(const std::vector<std::string>&) override {
+    clearCurves();
+    g5abort();
+  }
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;
 

@@ -62,6 +62,13 @@ class PhasePage final : public PortraitPage {
   void ClearC2C3();
 
   void clearPage() override { ClearC2C3(); }
+  std::vector<model::ComboBox*> columnPickers() override { return {&ComboBox2}; }
+  Output output() const override {
+    return {.savesPicture = true,
+            .pictureSuffix = "-Phase portait",
+            .prints = true,
+            .printMarginPercent = 0};
+  }
   // Three records when a portrait is on the chart: column, smoothing (1 LSM, 2 Spline),
   // degree; none otherwise. A replay of none (or of a negative column) selects item 1
   // and draws nothing.

@@ -82,7 +82,11 @@ class PortraitPage : public ChartPage {
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   model::Chart& mainChart() override { return *c_.chart; }
   model::Page& sheet() override { return *c_.sheet; }
+  std::vector<model::Timer*> timers() override { return {c_.timer}; }
   model::Control& constructButton() override { return *c_.construct; }
+  void rebuild(const std::vector<std::string>& records) override {
+    replayAtOnce(*c_.animate, records);
+  }
   void resize() override;
 
  protected:

@@ -124,6 +124,10 @@ int SchedulePage::curveCount() const { return st().SeriesOnSchedule; }
 
 bool SchedulePage::constructAllowed() const { return curveCount() < kScheduleSeries; }
 
+void SchedulePage::dataOpened(bool tableRead) {
+  if (tableRead) consGraph.setEnabled(constructAllowed());
+}
+
 std::vector<std::string> SchedulePage::record() const { return st().ScheduleHistory; }
 
 // A project's records, four lines a curve, replayed as the user would rebuild them: the

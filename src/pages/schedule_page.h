@@ -90,14 +90,26 @@ class SchedulePage final : public ChartPage {
   int drawIndex() const { return drawIndex_; }
 
   model::Page& sheet() override { return TabSheet2; }
+  std::vector<model::Timer*> timers() override { return {&Timer1}; }
   model::Control& constructButton() override { return consGraph; }
   bool constructAllowed() const override;
+  // Only a file that gave a table offers the curves' Construct.
+  void dataOpened(bool tableRead) override;
+  std::vector<model::ComboBox*> columnPickers() override { return {&ComboBox1}; }
   void clearPage() override { ClearActionExecute(); }
   model::Chart& mainChart() override { return Chart1; }
+  // Its chart's menu holds the chart commands, which are this page's.
+  bool hasChartCommands() const override { return true; }
+  Output output() const override {
+    return {.savesPicture = true, .pictureSuffix = "", .prints = true, .printMarginPercent = 5};
+  }
   // Four records a curve: column, smoothing (1 No, 2 LSM, 3 Spline), derivative (0/1),
   // degree.
   std::vector<std::string> record() const override;
   void replay(const std::vector<std::string>& records) override;
+  void rebuild(const std::vector<std::string>& records) override {
+    replayAtOnce(CheckBox1, records);
+  }
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;
 

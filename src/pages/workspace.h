@@ -10,10 +10,11 @@
 //                 the data commands; end() gives each page back its own rule
 //                 (ChartPage::constructAllowed) and the data commands their states.
 //
-// The window calls a page for what concerns all pages: clearPage() when new data or a
-// project is opened, mainChart() for pictures and printing, record()/replay() for
-// project files, setCaptions() with the lines of a language file, resize() when the
-// pages change size.
+// The window and its binding reach a page only through ChartPage: its timers, its
+// charts and their pop-up menus, its column pickers, its picture and print, its
+// Construct after an open, clearPage() when new data or a project is opened,
+// record()/replay() for project files and rebuild() for a reload, setCaptions() with
+// the lines of a language file, resize() when the pages change size.
 #include <cstdint>
 #include <optional>
 #include <string>
