@@ -2,29 +2,36 @@
 
 namespace kaldren {
 
-const TArray& curveValues(const CurveSource& src, ScheduleCurve c) {
+namespace {
+
+// The array a curve is drawn from and the absolute maximum that scales it.
+struct Drawn {
+  const TArray& values;
+  double scale;
+};
+
+Drawn drawnOf(const CurveSource& src, ScheduleCurve c) {
+  const ColumnSamples& raw = src.column;
   switch (c.smoothing) {
     case Smoothing::No:
-      return src.column.Samples;
+      break;
     case Smoothing::Lsm:
-      return c.derivative ? src.lsm.derivs : src.lsm.values;
+      return c.derivative ? Drawn{src.lsm.derivs, src.lsm.derivAbsMax}
+                          : Drawn{src.lsm.values, src.lsm.valueAbsMax};
     case Smoothing::Spline:
-      return c.derivative ? src.spline.derivs : src.spline.values;
+      return c.derivative ? Drawn{src.spline.derivs, src.spline.derivAbsMax}
+                          : Drawn{src.spline.values, src.spline.valueAbsMax};
   }
-  return src.column.Samples;
+  return {raw.Samples, raw.SampleAbsMax};
 }
 
-double curveScale(const CurveSource& src, ScheduleCurve c) {
-  switch (c.smoothing) {
-    case Smoothing::No:
-      return src.column.SampleAbsMax;
-    case Smoothing::Lsm:
-      return c.derivative ? src.lsm.derivAbsMax : src.lsm.valueAbsMax;
-    case Smoothing::Spline:
-      return c.derivative ? src.spline.derivAbsMax : src.spline.valueAbsMax;
-  }
-  return src.column.SampleAbsMax;
+}  // namespace
+
+const TArray& curveValues(const CurveSource& src, ScheduleCurve c) {
+  return drawnOf(src, c).values;
 }
+
+double curveScale(const CurveSource& src, ScheduleCurve c) { return drawnOf(src, c).scale; }
 
 int curvePoints(const CurveSource& src, ScheduleCurve c) {
   return c.smoothing == Smoothing::Spline ? src.spline.count : src.column.SampleCount;
