@@ -10,7 +10,7 @@
 
 #include "app/file_command_texts.h"
 #include "app/form1.h"
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "base/error.h"
 #include "data/file_names.h"
 #include "data/readers.h"
@@ -64,20 +64,19 @@ void FileCommands::setUp() {
   }
   form_.ReloadAction.onExecute = [this] { ReloadActionExecute(); };
   runs_.addDataCommand(form_.ReloadAction);
-  form_.OpenDialogData.title = filesText(kDataForProjectLine, "Data file for the project's curves");
+  form_.OpenDialogData.title = filesText(Caption::DataForProject);
 }
 
 void FileCommands::setCaptions(const std::vector<std::string>& lines) {
   filesLines_ = lines;
-  const std::string reload = filesText(kReloadLine, "Reload data base");
+  const std::string reload = filesText(Caption::ReloadDataBase);
   form_.ReloadAction.setCaption(reload);
   form_.ReloadAction.setHint(withoutKeyMarker(reload));
-  form_.OpenDialogData.title =
-      withoutKeyMarker(filesText(kDataForProjectLine, "Data file for the project's curves"));
+  form_.OpenDialogData.title = withoutKeyMarker(filesText(Caption::DataForProject));
 }
 
-std::string FileCommands::filesText(size_t line, const std::string& english) const {
-  return addedCaption(filesLines_, line, english);
+std::string FileCommands::filesText(Caption caption) const {
+  return addedCaption(filesLines_, caption);
 }
 
 // ---- Open data base ---------------------------------------------------------------
@@ -179,24 +178,17 @@ void FileCommands::ReloadActionExecute() {
   try {
     fresh = readDataFile(source.path, source.reader);
   } catch (const Error& e) {
-    throw Error(filled(filesText(kReloadFailedLine,
-                                 "\"%1\" could not be read again, so the table and the charts "
-                                 "are kept as they were: %2"),
-                       name, e.what()));
+    throw Error(filled(filesText(Caption::ReloadFailed), name, e.what()));
   }
 
   // What the pages show, as a project of the work would record it, and the choices
   // the rebuilding passes through on its way.
-  const std::vector<std::string> scheduleRecords = form_.schedule.record();
-  const std::vector<std::string> phaseRecords = form_.phase.record();
-  const std::vector<std::string> pseudoRecords = form_.pseudoPhase.record();
-  std::array<int, 9> picked{};
+  const std::vector<ChartPage*>& pages = form_.chartPages();
+  std::vector<std::vector<std::string>> records;
+  for (ChartPage* p : pages) records.push_back(p->record());
   const auto boxes = form_.pickers();
-  for (size_t k = 0; k < boxes.size(); ++k) picked[k] = boxes[k]->itemIndex();
-  model::CheckBox* animate[] = {&form_.schedule.CheckBox1, &form_.phase.CheckBox2,
-                                &form_.pseudoPhase.CheckBox3};
-  std::array<bool, 3> animated{};
-  for (size_t k = 0; k < animated.size(); ++k) animated[k] = animate[k]->checked();
+  std::vector<int> picked;
+  for (model::ComboBox* box : boxes) picked.push_back(box->itemIndex());
 
   // The curve Redo would bring back was drawn from the table as it was.
   form_.RedoAction.setEnabled(false);
@@ -206,30 +198,21 @@ void FileCommands::ReloadActionExecute() {
   form_.ZapolnenieComboboxov();
   form_.ClearC2C3();
   st_.ScheduleHistory.clear();
-  // The five schedules are drawn only by a run of their own: rather than show what the
-  // file no longer holds, they are emptied, their choices kept for the next Construct.
-  for (int k = 0; k < kFiveCharts; ++k) form_.fiveSchedules.drawnSeries(k).clear();
-  form_.fiveSchedules.g5abort();
 
   // Each page is rebuilt on its own: a curve the new table cannot give stops only its
   // page, and the user is told.
   std::vector<std::string> failures;
-  auto rebuild = [&failures](ChartPage& page, const std::vector<std::string>& records) {
+  for (size_t k = 0; k < pages.size(); ++k) {
     try {
-      page.replay(records);
+      pages[k]->rebuild(records[k]);
     } catch (const Error& e) {
       failures.emplace_back(e.what());
     }
-  };
-  for (model::CheckBox* box : animate) box->setChecked(false);
-  rebuild(form_.schedule, scheduleRecords);
-  rebuild(form_.phase, phaseRecords);
-  rebuild(form_.pseudoPhase, pseudoRecords);
+  }
 
   for (size_t k = 0; k < boxes.size(); ++k)
     if (picked[k] >= 0 && static_cast<size_t>(picked[k]) < boxes[k]->items().size())
       boxes[k]->setItemIndex(picked[k]);
-  for (size_t k = 0; k < animated.size(); ++k) animate[k]->setChecked(animated[k]);
   form_.Form4->GroupBox3.setEnabled(true);
   // The project file no longer holds the table as it is now.
   if (!st_.ProjectFileName.empty()) form_.SaveProjectAction.setEnabled(true);
@@ -237,11 +220,7 @@ void FileCommands::ReloadActionExecute() {
   if (!failures.empty()) {
     std::string reasons;
     for (const std::string& f : failures) reasons += (reasons.empty() ? "" : "; ") + f;
-    services_.messages->showError(filled(
-        filesText(kRebuildFailedLine,
-                  "The table was read again from \"%1\", but not every chart could be rebuilt "
-                  "from it: %2"),
-        name, reasons));
+    services_.messages->showError(filled(filesText(Caption::RebuildFailed), name, reasons));
   }
 }
 
@@ -278,18 +257,14 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
       throw;
     }
     st_.ProjectFileName = path;
-    form_.schedule.consGraph.setEnabled(form_.schedule.constructAllowed());
   } else if (reader != FileKind::None) {
     table_ = std::move(loaded.table);
     showTable(reader);
     form_.ZapolnenieComboboxov();
-    form_.schedule.consGraph.setEnabled(true);
   }
 
-  form_.fiveSchedules.Button9.setEnabled(true);
+  for (ChartPage* p : form_.chartPages()) p->dataOpened(reader != FileKind::None);
   form_.setCaptionForFile(path);
-  form_.phase.Button5.setEnabled(true);
-  form_.pseudoPhase.Button6.setEnabled(true);
   form_.SaveProjectasAction.setEnabled(true);
   form_.SaveProjectAction.setEnabled(false);
   if (data)
@@ -328,9 +303,7 @@ void FileCommands::openDroppedFiles(const std::vector<std::string>& paths) {
   });
   if (first == paths.end()) {
     services_.messages->showError(
-        filled(filesText(kNotOpenableLine,
-                         "\"%1\" is neither a data base nor a project the program can open."),
-               extractFileName(paths.front())));
+        filled(filesText(Caption::NotOpenable), extractFileName(paths.front())));
     return;
   }
   const FileKind kind = fileKindOf(*first);
@@ -338,11 +311,7 @@ void FileCommands::openDroppedFiles(const std::vector<std::string>& paths) {
   const std::string path = *first;
   openNamedFile(path, kind);
   if (paths.size() > 1) {
-    services_.messages->showInfo(
-        filled(filesText(kOneAtATimeLine,
-                         "One file is opened at a time: \"%1\" was opened, the other files "
-                         "were not."),
-               extractFileName(path)));
+    services_.messages->showInfo(filled(filesText(Caption::OneAtATime), extractFileName(path)));
   }
 }
 

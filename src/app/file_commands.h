@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.h"
+#include "base/captions.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
@@ -80,7 +81,7 @@ class FileCommands {
   std::string composeProjectFile() const;
 
  private:
-  std::string filesText(size_t line, const std::string& english) const;
+  std::string filesText(Caption caption) const;
   // `path` was read by `reader` into the table: Reload reads it again, and it heads
   // the recent files.
   void fileOpened(const std::string& path, FileKind reader);

@@ -138,12 +138,9 @@ void FileCommands::OpenProjectActionExecute() {
   }
   st_.ProjectFileName = path;
   form_.setCaptionForFile(path);
-  form_.phase.Button5.setEnabled(true);
-  form_.pseudoPhase.Button6.setEnabled(true);
-  form_.fiveSchedules.Button9.setEnabled(true);
+  for (ChartPage* p : form_.chartPages()) p->dataOpened(true);
   form_.SaveProjectasAction.setEnabled(true);
   form_.SaveProjectAction.setEnabled(false);
-  form_.schedule.consGraph.setEnabled(form_.schedule.constructAllowed());
   if (data)
     finishProjectOnData(*data);
   else
@@ -170,10 +167,7 @@ std::optional<FileCommands::OpenedFile> FileCommands::offerDataForProject(
     const std::string& projectPath, LoadedProject& project) {
   if (holdsCells(project.table) || !recordsConstructions(project.header)) return std::nullopt;
   const std::string question =
-      filled(filesText(kProjectWithoutTableLine,
-                       "The project \"%1\" holds no table. Apply its curves to another data "
-                       "file?"),
-             extractFileName(projectPath));
+      filled(filesText(Caption::ProjectWithoutTable), extractFileName(projectPath));
   if (!services_.messages->askYesNo(question)) return std::nullopt;
   // The data filters as "Open data base" shows them now, and its choice kept.
   form_.OpenDialogData.filter = form_.OpenDialog1.filter;

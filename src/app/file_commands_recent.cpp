@@ -97,9 +97,7 @@ void FileCommands::openRecentFile(size_t slot) {
     recent_.remove(file.path);
     showRecentFiles();
     storeRecentFiles();
-    services_.messages->showError(filled(
-        filesText(kRecentGoneLine, "\"%1\" is no longer there and was taken off the recent files."),
-        file.path));
+    services_.messages->showError(filled(filesText(Caption::RecentGone), file.path));
     return;
   }
   openNamedFile(file.path, file.reader);
