@@ -30,6 +30,7 @@
 #include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
+#include "harness_window.h"
 #include "qt/disk_files.h"
 #include "qt/main_window.h"
 #include "qt_app.h"
@@ -68,11 +69,8 @@ class ChartOutputTest : public ::testing::Test {
     std::vector<std::string> ls{"1", "200", "Wave"};
     for (int k = 0; k < 199; ++k) ls.push_back(std::to_string(std::sin(k / 10.0)));
     h.files.files["/d/w.ksdb"] = Harness::lines(ls);
-    h.create();
-    window = std::make_unique<MainWindow>(*h.form);
-    window->resize(1200, 800);
-    window->show();
-    QCoreApplication::processEvents();
+    window = kaldren::testing::harnessWindow(h);
+    kaldren::testing::showAt(*window, {1200, 800});
     out.setLookup([this](const model::Chart& c) { return window->widgets().widgetAs<QwtPlot>(c); });
     h.open("/d/w.ksdb", 2);
     h.form->schedule.RadioButton3.click();
