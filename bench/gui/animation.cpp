@@ -105,24 +105,13 @@ struct Path {
 
 Path phasePortrait(int n, bool spline) {
   const std::vector<double> v = samples(n, 1);
-  AnalysisState st;
-  st.SampleCount = static_cast<uint16_t>(n);
-  if (spline) {
-    SplineFit fit = kaldren::spline(v, static_cast<uint16_t>(n), "T");
-    st.SplineValues = fit.values;
-    st.SplineDerivs = fit.derivs;
-    st.SplineCount = fit.count;
-    st.SplineValueAbsMax = fit.valueAbsMax;
-    st.SplineDerivAbsMax = fit.derivAbsMax;
-  } else {
-    LsmFit fit = mnk(v, static_cast<uint16_t>(n), 7, "T");
-    st.LsmValues = fit.values;
-    st.LsmDerivs = fit.derivs;
-    st.LsmValueAbsMax = fit.valueAbsMax;
-    st.LsmDerivAbsMax = fit.derivAbsMax;
-  }
-  const PortraitPath path =
-      phasePath(st, spline ? PortraitSmoothing::Spline : PortraitSmoothing::Lsm);
+  LsmFit lsm;
+  SplineFit fit;
+  if (spline)
+    fit = kaldren::spline(v, static_cast<uint16_t>(n), "T");
+  else
+    lsm = mnk(v, static_cast<uint16_t>(n), 7, "T");
+  const PortraitPath path = spline ? phasePath(fit) : phasePath(lsm, n);
   Path out;
   for (int i = 0; i < path.count; ++i) {
     const PortraitPoint p = portraitPoint(path, i);
@@ -133,17 +122,12 @@ Path phasePortrait(int n, bool spline) {
 }
 
 Path pseudoPortrait(int n) {
-  AnalysisState st;
   const std::vector<double> a = samples(n, 1), b = samples(n, 4);
   const LsmFit fx = mnk(a, static_cast<uint16_t>(n), 7, "X");
   const LsmFit fy = mnk(b, static_cast<uint16_t>(n), 7, "Y");
-  PortraitAxis ax = portraitAxis(fx.values, static_cast<uint16_t>(n));
-  PortraitAxis ay = portraitAxis(fy.values, static_cast<uint16_t>(n));
-  st.PseudoX = ax.values;
-  st.PseudoXAbsMax = ax.absMax;
-  st.PseudoY = ay.values;
-  st.PseudoYAbsMax = ay.absMax;
-  const PortraitPath path = pseudoPath(st);
+  const PortraitAxis ax = portraitAxis(fx.values, static_cast<uint16_t>(n));
+  const PortraitAxis ay = portraitAxis(fy.values, static_cast<uint16_t>(n));
+  const PortraitPath path = pseudoPath(ax, ay);
   Path out;
   for (int i = 0; i < path.count; ++i) {
     const PortraitPoint p = portraitPoint(path, i);
@@ -628,7 +612,7 @@ void windowAnimation(QApplication& app, int n, double seconds, bool cursors = fa
 
   PaintTally tally;
   app.installEventFilter(&tally);
-  const int drawnBefore = f.state().DrawIndex;
+  const int drawnBefore = f.schedule.drawIndex();
   const double cpuBefore = cpuSeconds();
   const long long wakeBefore = voluntarySwitches();
   QElapsedTimer clock;
@@ -639,7 +623,7 @@ void windowAnimation(QApplication& app, int n, double seconds, bool cursors = fa
   const double wall = clock.nsecsElapsed() / 1e9;
   const double cpu = cpuSeconds() - cpuBefore;
   const long long wakeups = voluntarySwitches() - wakeBefore;
-  const int ticks = f.state().DrawIndex - drawnBefore;
+  const int ticks = f.schedule.drawIndex() - drawnBefore;
   app.removeEventFilter(&tally);
   const bool running = f.schedule.Timer1.enabled();
   if (running) f.AbortAction.execute();

@@ -1,43 +1,10 @@
 #include "analysis/five_schedules.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "numeric/kld.h"
 
 namespace kaldren {
-
-namespace {
-
-template <class T>
-T& pick(int k, T& a, T& b, T& c, T& d, T& e) {
-  switch (k) {
-    case 0:
-      return a;
-    case 1:
-      return b;
-    case 2:
-      return c;
-    case 3:
-      return d;
-    case 4:
-      return e;
-    default:
-      throw std::out_of_range("the five schedules have charts 0 to 4");
-  }
-}
-
-}  // namespace
-
-TArray& fiveValues(AnalysisState& st, int k) {
-  return pick(k, st.FiveValues1, st.FiveValues2, st.FiveValues3, st.FiveValues4, st.FiveValues5);
-}
-double& fiveCurveMax(AnalysisState& st, int k) {
-  return pick(k, st.CurveMax1, st.CurveMax2, st.CurveMax3, st.CurveMax4, st.CurveMax5);
-}
-double& fiveCurveMin(AnalysisState& st, int k) {
-  return pick(k, st.CurveMin1, st.CurveMin2, st.CurveMin3, st.CurveMin4, st.CurveMin5);
-}
 
 FiveCurve fiveCurveOf(const TArray& source, int count) {
   FiveCurve c;

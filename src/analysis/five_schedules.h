@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_state.h"
 #include "analysis/schedule_curve.h"
 #include "numeric/tarray.h"
 
@@ -15,11 +14,6 @@ namespace kaldren {
 inline constexpr int kFiveCharts = 5;
 // A spline run draws one sample interval of this many values per tick.
 inline constexpr int kFivePointsPerTick = 50;
-
-// Chart k's (0 .. 4) values and bounds in the shared state.
-TArray& fiveValues(AnalysisState& st, int k);
-double& fiveCurveMax(AnalysisState& st, int k);
-double& fiveCurveMin(AnalysisState& st, int k);
 
 // The first `count` entries of `source` (cut to its size) as a chart's values, with
 // their largest and smallest value.

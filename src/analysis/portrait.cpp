@@ -21,32 +21,19 @@ int boundedCount(int wanted, const TArray& x, const TArray& y) {
 
 }  // namespace
 
-PortraitPath phasePath(const AnalysisState& st, PortraitSmoothing s) {
-  PortraitPath p;
-  if (s == PortraitSmoothing::Lsm) {
-    p.x = &st.LsmValues;
-    p.y = &st.LsmDerivs;
-    p.xAbsMax = st.LsmValueAbsMax;
-    p.yAbsMax = st.LsmDerivAbsMax;
-    p.count = boundedCount(st.SampleCount, st.LsmValues, st.LsmDerivs);
-  } else {
-    p.x = &st.SplineValues;
-    p.y = &st.SplineDerivs;
-    p.xAbsMax = st.SplineValueAbsMax;
-    p.yAbsMax = st.SplineDerivAbsMax;
-    p.count = boundedCount(st.SplineCount, st.SplineValues, st.SplineDerivs);
-  }
-  return p;
+PortraitPath phasePath(const LsmFit& fit, int samples) {
+  return {&fit.values, &fit.derivs, fit.valueAbsMax, fit.derivAbsMax,
+          boundedCount(samples, fit.values, fit.derivs)};
 }
 
-PortraitPath pseudoPath(const AnalysisState& st) {
-  PortraitPath p;
-  p.x = &st.PseudoX;
-  p.y = &st.PseudoY;
-  p.xAbsMax = st.PseudoXAbsMax;
-  p.yAbsMax = st.PseudoYAbsMax;
-  p.count = boundedCount(static_cast<int>(st.PseudoY.size()), st.PseudoX, st.PseudoY);
-  return p;
+PortraitPath phasePath(const SplineFit& fit) {
+  return {&fit.values, &fit.derivs, fit.valueAbsMax, fit.derivAbsMax,
+          boundedCount(fit.count, fit.values, fit.derivs)};
+}
+
+PortraitPath pseudoPath(const PortraitAxis& x, const PortraitAxis& y) {
+  return {&x.values, &y.values, x.absMax, y.absMax,
+          boundedCount(static_cast<int>(y.values.size()), x.values, y.values)};
 }
 
 PortraitAxis portraitAxis(const TArray& smoothed, uint16_t count) {

@@ -2,12 +2,13 @@
 // What a portrait is drawn from: two arrays plotted against each other point by point,
 // each scaled into -1 .. 1 by its own largest absolute value. The phase portrait plots a
 // smoothed column against its derivative, the pseudo-phase portrait one smoothed column
-// against another. Plain functions over the shared state, so the pages and kaldren-cli
-// agree on every point, on how many there are and on why a portrait cannot be drawn.
+// against another. Plain functions over the fits, so the pages and kaldren-cli agree on
+// every point, on how many there are and on why a portrait cannot be drawn.
 #include <cstdint>
 #include <string>
 
-#include "analysis/analysis_state.h"
+#include "numeric/lsm.h"
+#include "numeric/spline.h"
 #include "numeric/tarray.h"
 
 namespace kaldren {
@@ -33,12 +34,10 @@ struct PortraitPoint {
 // Point i as the chart receives it.
 PortraitPoint portraitPoint(const PortraitPath& path, int i);
 
-// The phase portrait of the state's fit: values against derivatives, SampleCount points
-// for least squares, SplineCount for the spline.
-PortraitPath phasePath(const AnalysisState& st, PortraitSmoothing s);
-// The pseudo-phase portrait: PseudoX against PseudoY, as many points as the shorter of
-// the two columns gives.
-PortraitPath pseudoPath(const AnalysisState& st);
+// The phase portrait of a fit: values against derivatives, the column's `samples` points
+// for least squares, the spline's count for the spline. The path points into the fit.
+PortraitPath phasePath(const LsmFit& fit, int samples);
+PortraitPath phasePath(const SplineFit& fit);
 
 // One smoothed column made an axis of the pseudo-phase portrait: its first `count`
 // values, their largest absolute value, their largest and smallest entry.
@@ -47,6 +46,9 @@ struct PortraitAxis {
   double absMax = 0, max = 0, min = 0;
 };
 PortraitAxis portraitAxis(const TArray& smoothed, uint16_t count);
+// The pseudo-phase portrait: x against y, as many points as the shorter of the two
+// columns gives. The path points into the axes.
+PortraitPath pseudoPath(const PortraitAxis& x, const PortraitAxis& y);
 
 // "-LSM" or "-Spline", the suffix of the axis captions.
 std::string portraitSuffix(PortraitSmoothing s);

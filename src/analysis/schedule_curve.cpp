@@ -2,28 +2,39 @@
 
 namespace kaldren {
 
-const TArray& curveValues(const AnalysisState& st, ScheduleCurve c) {
+namespace {
+
+// The array a curve is drawn from and the absolute maximum that scales it.
+struct Drawn {
+  const TArray& values;
+  double scale;
+};
+
+Drawn drawnOf(const CurveSource& src, ScheduleCurve c) {
+  const ColumnSamples& raw = src.column;
   switch (c.smoothing) {
     case Smoothing::No:
-      return st.Samples;
+      break;
     case Smoothing::Lsm:
-      return c.derivative ? st.LsmDerivs : st.LsmValues;
+      return c.derivative ? Drawn{src.lsm.derivs, src.lsm.derivAbsMax}
+                          : Drawn{src.lsm.values, src.lsm.valueAbsMax};
     case Smoothing::Spline:
-      return c.derivative ? st.SplineDerivs : st.SplineValues;
+      return c.derivative ? Drawn{src.spline.derivs, src.spline.derivAbsMax}
+                          : Drawn{src.spline.values, src.spline.valueAbsMax};
   }
-  return st.Samples;
+  return {raw.Samples, raw.SampleAbsMax};
 }
 
-double curveScale(const AnalysisState& st, ScheduleCurve c) {
-  switch (c.smoothing) {
-    case Smoothing::No:
-      return st.SampleAbsMax;
-    case Smoothing::Lsm:
-      return c.derivative ? st.LsmDerivAbsMax : st.LsmValueAbsMax;
-    case Smoothing::Spline:
-      return c.derivative ? st.SplineDerivAbsMax : st.SplineValueAbsMax;
-  }
-  return st.SampleAbsMax;
+}  // namespace
+
+const TArray& curveValues(const CurveSource& src, ScheduleCurve c) {
+  return drawnOf(src, c).values;
+}
+
+double curveScale(const CurveSource& src, ScheduleCurve c) { return drawnOf(src, c).scale; }
+
+int curvePoints(const CurveSource& src, ScheduleCurve c) {
+  return c.smoothing == Smoothing::Spline ? src.spline.count : src.column.SampleCount;
 }
 
 std::string curveTitle(const std::string& column, ScheduleCurve c) {

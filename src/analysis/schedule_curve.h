@@ -1,13 +1,15 @@
 #pragma once
 // What a curve of the "Schedule" chart is made of: the smoothing it was built with, the
 // array and scale it is drawn from, its title, its points' x, and the codes its
-// settings are recorded under. Plain functions over the shared state, so the page's
-// handlers and their tests agree on one definition.
+// settings are recorded under. Plain functions over what the curve is drawn from, so the
+// page's handlers and their tests agree on one definition.
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "analysis/analysis_state.h"
+#include "analysis/column_samples.h"
+#include "numeric/lsm.h"
+#include "numeric/spline.h"
 #include "numeric/tarray.h"
 
 namespace kaldren {
@@ -25,9 +27,19 @@ struct ScheduleCurve {
   bool derivative = false;
 };
 
-// The array the curve's points come from and the absolute maximum that scales it.
-const TArray& curveValues(const AnalysisState& st, ScheduleCurve c);
-double curveScale(const AnalysisState& st, ScheduleCurve c);
+// What a curve is drawn from: the extracted column and the fit its smoothing made (the
+// other fit stays empty).
+struct CurveSource {
+  ColumnSamples column;
+  LsmFit lsm;
+  SplineFit spline;
+};
+
+// The array the curve's points come from, the absolute maximum that scales it, and the
+// points it has (the column's count, or the spline's).
+const TArray& curveValues(const CurveSource& src, ScheduleCurve c);
+double curveScale(const CurveSource& src, ScheduleCurve c);
+int curvePoints(const CurveSource& src, ScheduleCurve c);
 
 // "Temp", "Temp-L", "d(Temp-L)", "Temp-S", "d(Temp-S)".
 std::string curveTitle(const std::string& column, ScheduleCurve c);

@@ -30,7 +30,6 @@ TForm1::TForm1(Services& services, Dispatcher& dispatcher, ProgramContext contex
   buildMenus();
   layoutControls();
   wireHandlers();
-  for (ChartPage* p : chartPages()) runs_.addPage(*p);
   runs_.addDataCommand(OpenAction);
   runs_.addDataCommand(OpenProjectAction);
 }

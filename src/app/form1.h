@@ -14,6 +14,7 @@
 #include "app/about_box.h"
 #include "app/csv_import_form.h"
 #include "app/management_window.h"
+#include "base/captions.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
@@ -75,7 +76,8 @@ class TForm1 : public model::Form, public Workspace {
   model::Action ReloadAction{this, "ReloadAction", "Reload data base", "Reload data base",
                              "F5", false};
   // The picture of the shown page's chart (the five charts as one) onto the clipboard.
-  model::Action CopyChartAction{this, "CopyChartAction", "Copy chart", "", "", true};
+  model::Action CopyChartAction{
+      this, "CopyChartAction", std::string(english(Caption::CopyChart)), "", "", true};
 
  private:
   // Before the pages, which take them.
@@ -100,10 +102,8 @@ class TForm1 : public model::Form, public Workspace {
   PhasePage phase{*this, PageControl1, *this};
   PseudoPhasePage pseudoPhase{*this, PageControl1, *this};
   FiveSchedulesPage fiveSchedules{*this, PageControl1, *this};
-  // The chart pages in window order.
-  std::array<ChartPage*, 4> chartPages() {
-    return {&schedule, &phase, &pseudoPhase, &fiveSchedules};
-  }
+  // The chart pages in window order: each joins the run coordinator as it is made.
+  const std::vector<ChartPage*>& chartPages() const { return runs_.pages(); }
   // The page shown, when it is a chart page.
   ChartPage* shownChartPage();
 
@@ -159,9 +159,9 @@ class TForm1 : public model::Form, public Workspace {
   // ---- Data table ---------------------------------------------------------------
   void OpenActionExecute();
   void ZapolnenieComboboxov();
-  // The nine column pickers in order: ComboBox1 .. ComboBox4 list the titles,
+  // The pages' column pickers in order: ComboBox1 .. ComboBox4 list the titles,
   // ComboBox5 .. ComboBox9 an empty item first.
-  std::array<model::ComboBox*, 9> pickers();
+  std::vector<model::ComboBox*> pickers();
   // Empties the table, the grid and the nine pickers.
   void clearTableAndPickers();
   // Reads `path` into the table with the .ksdb or .txt reader.
@@ -195,10 +195,6 @@ class TForm1 : public model::Form, public Workspace {
   // The save dialog's filter of picture kinds, with the names from a language file's
   // lines (English where it lacks them).
   static std::string pictureFilter(const std::vector<std::string>& lines);
-  // Language lines of these captions: "Copy chart", then the names of the PNG, SVG and
-  // PDF kinds.
-  static constexpr size_t kCopyChartLine = 64;
-  static constexpr size_t kPictureKindLines = 65;
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;
@@ -234,9 +230,9 @@ class TForm1 : public model::Form, public Workspace {
   model::OpenDialog OpenDialogData;
 
   // ---- Column extraction and smoothing ------------------------------------------
-  void CM(int Combo) override;
-  void mnk(uint8_t m) override;
-  void spline() override;
+  std::optional<ColumnSamples> CM(int Combo) override;
+  LsmFit mnk(const ColumnSamples& column, uint8_t m) override;
+  SplineFit spline(const ColumnSamples& column) override;
   // The title of column `col` (row 0), for messages.
   std::string columnTitle(int col) const;
 
@@ -266,13 +262,11 @@ class TForm1 : public model::Form, public Workspace {
   bool exitAfterManagement_ = false;
   // Writes the project to `path`; says once what would not come back the same.
   void writeProject(const std::string& path);
-  // "Only the charts of the pages "…", "…" and "…" are " + what: pictures and prints of
-  // the pages without one.
-  std::string onlyChartPages(const std::string& what) const;
+  // "Only the charts of the pages "…", "…" and "…" are " + what, naming the pages whose
+  // Output has `does`: pictures and prints of the pages without one.
+  std::string onlyChartPages(bool ChartPage::Output::*does, const std::string& what) const;
 
   bool toolBarVisible_ = true;
-  // The column CM read last; the smoothings name it in their messages.
-  int extractedColumn_ = 0;
 
   // ---- Files --------------------------------------------------------------------
   // Reload and the recent files' entries, held off during a run as "Open data base" is.
@@ -281,7 +275,7 @@ class TForm1 : public model::Form, public Workspace {
   void loadRecentFiles();
   // The texts of the added lines of the language file, set with the captions.
   void setFilesCaptions(const std::vector<std::string>& lines);
-  std::string filesText(size_t line, const std::string& english) const;
+  std::string filesText(Caption caption) const;
   // `path` was read by `reader` into the table: Reload reads it again, and it heads
   // the recent files.
   void fileOpened(const std::string& path, FileKind reader);

@@ -81,22 +81,18 @@ void TForm1::clearTableAndPickers() {
   for (model::ComboBox* c : pickers()) c->clearItems();
 }
 
-std::array<model::ComboBox*, 9> TForm1::pickers() {
-  const auto five = fiveSchedules.pickers();
-  return {&schedule.ComboBox1,
-          &phase.ComboBox2,
-          &pseudoPhase.ComboBox3,
-          &pseudoPhase.ComboBox4,
-          five[0],
-          five[1],
-          five[2],
-          five[3],
-          five[4]};
+std::vector<model::ComboBox*> TForm1::pickers() {
+  std::vector<model::ComboBox*> all;
+  for (ChartPage* p : chartPages())
+    for (model::ComboBox* c : p->columnPickers()) all.push_back(c);
+  return all;
 }
 
 void TForm1::ZapolnenieComboboxov() {
+  for (ChartPage* p : chartPages())
+    if (p->pickersStartEmpty())
+      for (model::ComboBox* c : p->columnPickers()) c->addItem("");
   const auto all = pickers();
-  for (size_t k = 4; k < all.size(); ++k) all[k]->addItem("");
   for (int c = 0; c < table_.colCount(); ++c) {
     // The pickers list what a screen can show of a title; the table keeps it whole.
     const std::string title = shownCell(table_.cell(c, 0));
@@ -157,8 +153,9 @@ void TForm1::importExcel(const std::string& path) {
 }
 
 void TForm1::ClearC2C3() {
-  phase.clearPage();
-  pseudoPhase.clearPage();
+  // The page of the chart commands is emptied by Clear, where the window runs it.
+  for (ChartPage* p : chartPages())
+    if (!p->hasChartCommands()) p->clearPage();
 }
 
 }  // namespace kaldren

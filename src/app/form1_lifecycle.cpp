@@ -61,7 +61,6 @@ void TForm1::openNamedFile(const std::string& path, FileKind reader) {
       table_ = std::move(loaded.table);
       showTable(reader);
       ZapolnenieComboboxov();
-      schedule.consGraph.setEnabled(true);
       break;
     case FileKind::Project:
       try {
@@ -72,16 +71,13 @@ void TForm1::openNamedFile(const std::string& path, FileKind reader) {
         throw;
       }
       st_.ProjectFileName = path;
-      schedule.consGraph.setEnabled(schedule.constructAllowed());
       break;
     case FileKind::None:
       break;
   }
 
-  fiveSchedules.Button9.setEnabled(true);
+  for (ChartPage* p : chartPages()) p->dataOpened(reader != FileKind::None);
   setCaptionForFile(path);
-  phase.Button5.setEnabled(true);
-  pseudoPhase.Button6.setEnabled(true);
   SaveProjectasAction.setEnabled(true);
   SaveProjectAction.setEnabled(false);
   if (data)

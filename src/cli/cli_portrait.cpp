@@ -3,7 +3,6 @@
 // "x<TAB>y" line per point, each number the shortest text that reads back to it.
 #include <string>
 
-#include "analysis/analysis_state.h"
 #include "analysis/portrait.h"
 #include "base/error.h"
 #include "cli/cli_columns.h"
@@ -40,29 +39,25 @@ Smoothing smoothingOf(const Args& args, size_t at, const char* usage) {
   throw Error(usage);
 }
 
-// The column smoothed as the page smooths it, into the state's fit arrays.
-void smooth(const Column& c, Smoothing s, AnalysisState& st) {
-  st.Samples = c.samples;
-  st.SampleCount = c.count();
-  if (s.kind == PortraitSmoothing::Lsm) {
-    LsmFit fit = mnk(c.samples, c.count(), s.degree, c.title);
-    st.LsmValues = std::move(fit.values);
-    st.LsmDerivs = std::move(fit.derivs);
-    st.LsmValueAbsMax = fit.valueAbsMax;
-    st.LsmDerivAbsMax = fit.derivAbsMax;
-  } else {
-    SplineFit fit = spline(c.samples, c.count(), c.title);
-    st.SplineValues = std::move(fit.values);
-    st.SplineDerivs = std::move(fit.derivs);
-    st.SplineCount = fit.count;
-    st.SplineValueAbsMax = fit.valueAbsMax;
-    st.SplineDerivAbsMax = fit.derivAbsMax;
-  }
+// The column smoothed as the page smooths it: one of the two fits is filled.
+struct Smoothed {
+  LsmFit lsm;
+  SplineFit spline;
+};
+
+Smoothed smooth(const Column& c, Smoothing s) {
+  Smoothed out;
+  if (s.kind == PortraitSmoothing::Lsm)
+    out.lsm = mnk(c.samples, c.count(), s.degree, c.title);
+  else
+    out.spline = spline(c.samples, c.count(), c.title);
+  return out;
 }
 
-PortraitAxis axisOf(const AnalysisState& st, Smoothing s) {
-  return s.kind == PortraitSmoothing::Lsm ? portraitAxis(st.LsmValues, st.SampleCount)
-                                          : portraitAxis(st.SplineValues, st.SplineCount);
+PortraitAxis axisOf(const Column& c, Smoothing s) {
+  const Smoothed fit = smooth(c, s);
+  return s.kind == PortraitSmoothing::Lsm ? portraitAxis(fit.lsm.values, c.count())
+                                          : portraitAxis(fit.spline.values, fit.spline.count);
 }
 
 int printPath(const PortraitPath& path, const std::string& what, std::ostream& out) {
@@ -83,9 +78,10 @@ int runPhase(const Args& args, std::ostream& out) {
   if (args.size() < 3) throw Error(kPhaseUsage);
   const Smoothing s = smoothingOf(args, 2, kPhaseUsage);
   const Column column = readColumn(args[0], args[1]);
-  AnalysisState st;
-  smooth(column, s, st);
-  return printPath(phasePath(st, s.kind), "column " + column.title, out);
+  const Smoothed fit = smooth(column, s);
+  const PortraitPath path =
+      s.kind == PortraitSmoothing::Lsm ? phasePath(fit.lsm, column.count()) : phasePath(fit.spline);
+  return printPath(path, "column " + column.title, out);
 }
 
 int runPseudo(const Args& args, std::ostream& out) {
@@ -96,18 +92,11 @@ int runPseudo(const Args& args, std::ostream& out) {
   DataTable table;
   readTable(args[0], table);
   // X first, then Y, as the page extracts and smooths them.
-  AnalysisState st;
   const Column x = columnOf(table, args[1]);
-  smooth(x, s, st);
-  PortraitAxis ax = axisOf(st, s);
+  const PortraitAxis ax = axisOf(x, s);
   const Column y = columnOf(table, args[2]);
-  smooth(y, s, st);
-  PortraitAxis ay = axisOf(st, s);
-  st.PseudoX = std::move(ax.values);
-  st.PseudoXAbsMax = ax.absMax;
-  st.PseudoY = std::move(ay.values);
-  st.PseudoYAbsMax = ay.absMax;
-  return printPath(pseudoPath(st), "columns " + x.title + " and " + y.title, out);
+  const PortraitAxis ay = axisOf(y, s);
+  return printPath(pseudoPath(ax, ay), "columns " + x.title + " and " + y.title, out);
 }
 
 }  // namespace kaldren::cli

@@ -6,14 +6,16 @@
 // was drawn from, and between the two cursors the differences of both.
 //
 // A page gives each curve its reading when it starts drawing it; the values are kept
-// with it, since the shared arrays they come from are refilled by the next Construct of
-// any page.
+// with it, since the fit they come from is replaced by the page's next Construct while
+// the curve stays on the chart.
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/captions.h"
 #include "base/program_context.h"
 #include "model/cursor_pair.h"
 #include "numeric/tarray.h"
@@ -88,7 +90,7 @@ class CursorReadings {
   model::CursorPair& pair_;
   const ProgramContext& context_;
   std::vector<Entry> entries_;
-  std::vector<std::string> captions_;
+  std::map<Caption, std::string> captions_;  // in the window's language
   // What the readouts were last written from; a tick that brings no curve to a cursor
   // writes nothing.
   std::vector<std::vector<Look>> shown_;

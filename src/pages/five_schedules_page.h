@@ -101,12 +101,22 @@ class FiveSchedulesPage final : public ChartPage {
 
   // A run is going, paused or not.
   bool running() const { return run_.active; }
+  // The timer of the run: Timer5 draws spline intervals, Timer4 single values.
+  model::Timer& runTimer() { return run_.spline ? Timer5 : Timer4; }
+  // The next value of the charts to draw: a run carries it from tick to tick.
+  int drawIndex() const { return run_.drawIndex; }
   // The one pair of measuring cursors through all five charts.
   model::CursorPair& cursors() { return cursors_; }
 
   model::Page& sheet() override { return TabSheet5; }
+  std::vector<model::Timer*> timers() override { return {&Timer4, &Timer5}; }
   model::Control& constructButton() override { return Button9; }
   bool constructAllowed() const override { return work_.state().DataLoaded; }
+  std::vector<model::ComboBox*> columnPickers() override {
+    const auto five = pickers();
+    return {five.begin(), five.end()};
+  }
+  bool pickersStartEmpty() const override { return true; }
   void clearPage() override {}  // the charts keep what they show until the next Construct
   model::Chart& mainChart() override { return Chart4; }
   // The stack of five, as one picture.
@@ -114,8 +124,22 @@ class FiveSchedulesPage final : public ChartPage {
     const auto five = charts();
     return {five.begin(), five.end()};
   }
+  model::ChartLink* linkedCharts() override { return &stack; }
+  // The stack is saved as a picture, not printed.
+  Output output() const override {
+    return {.savesPicture = true,
+            .pictureSuffix = "-5 Schedules",
+            .prints = false,
+            .printMarginPercent = 0};
+  }
   std::vector<std::string> record() const override { return {}; }
   void replay(const std::vector<std::string>&) override {}
+  // The five schedules are drawn only by a run of their own: rather than show what the
+  // file no longer holds, they are emptied, their choices kept for the next Construct.
+  void rebuild(const std::vector<std::string>&) override {
+    clearCurves();
+    g5abort();
+  }
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;
 
@@ -126,7 +150,7 @@ class FiveSchedulesPage final : public ChartPage {
   void layout();
   void wire();
   void lockChoices();
-  void prepareChart(int k, int column, Smoothing s);
+  bool prepareChart(int k, int column, Smoothing s);
   void tick(bool spline);
   void clearCurves();
 
@@ -137,8 +161,11 @@ class FiveSchedulesPage final : public ChartPage {
     // the longest is drawn.
     std::array<int, kFiveCharts> length{};
     int total = 0;
+    uint16_t drawIndex = 0;
   };
   Run run_;
+  // Each chart's values and bounds, from the last Construct that prepared it.
+  std::array<FiveCurve, kFiveCharts> curves_;
   // The Schedule page's Clear, Undo and Redo are held off while this page builds and
   // draws, and get back their states afterwards.
   struct Held {

@@ -1,6 +1,7 @@
 // The "5 Schedules" page's Construct and run: the charts' values prepared column by
 // column, the two ticks, the end of a run, pause and resume, Abort.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/error.h"
@@ -21,8 +22,7 @@ void FiveSchedulesPage::lockChoices() {
   RadioButton8.setEnabled(false);
   RadioButton9.setEnabled(false);
   RadioButton10.setEnabled(false);
-  // Clear, Undo and Redo would change the Schedule chart's curves under the shared
-  // arrays this run reads.
+  // Clear, Undo and Redo wait while this page builds and draws, as during every run.
   Commands& cmd = work_.commands();
   held_ = {true, cmd.ClearAction.enabled(), cmd.UndoAction.enabled(), cmd.RedoAction.enabled()};
   for (Action* a : {&cmd.ClearAction, &cmd.UndoAction, &cmd.RedoAction}) a->setEnabled(false);
@@ -48,7 +48,6 @@ void FiveSchedulesPage::Button9Click() {
   g5abort();
   // New curves are shown whole: a zoom of the last ones does not carry over.
   stack.undoZoom();
-  st().ExtractFailed = false;
   run_ = Run{};
 
   const Smoothing smoothing = chosenSmoothing();
@@ -58,8 +57,7 @@ void FiveSchedulesPage::Button9Click() {
       // Any index below 1 is no column: the empty item, or none after a failed open.
       const int item = boxes[k]->itemIndex();
       if (item < 1) continue;
-      prepareChart(k, item - 1, smoothing);
-      if (st().ExtractFailed) {  // the user has been told
+      if (!prepareChart(k, item - 1, smoothing)) {  // the user has been told
         t45e(Timer4);
         return;
       }
@@ -82,58 +80,55 @@ void FiveSchedulesPage::Button9Click() {
   // The progress counts sample intervals of the longest column.
   ProgressBar4.setMax(run_.spline ? run_.total / kFivePointsPerTick + 1 : run_.total);
   ProgressBar4.setPosition(0);
-  st().DrawIndex = 0;
-  st().FiveSplineMode = run_.spline;
+  run_.drawIndex = 0;
   run_.active = true;
-  Timer& timer = run_.spline ? Timer5 : Timer4;
+  Timer& timer = runTimer();
   timer.setInterval(TrackBar4.position());
   timer.setEnabled(true);
   Button10.setEnabled(true);
   Button11.setEnabled(true);
 }
 
-// Chart k's values from column `column`, its labels and its time axis.
-void FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
-  work_.CM(column);
-  if (st().ExtractFailed) return;
-  const int n = st().SampleCount;
+// Chart k's values from column `column`, its labels and its time axis; false when the
+// column holds no number.
+bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
+  const std::optional<ColumnSamples> samples = work_.CM(column);
+  if (!samples) return false;
+  const int n = samples->SampleCount;
   const std::string title = pickers()[k]->text();
   if (const std::string why = fiveCannotDrawMessage(title, n, s); !why.empty()) throw Error(why);
-  FiveCurve curve;
+  FiveCurve& curve = curves_[k];
   switch (s) {
     case Smoothing::No:
-      curve = fiveCurveOf(st().Samples, n);
+      curve = fiveCurveOf(samples->Samples, n);
       break;
     case Smoothing::Lsm:
-      work_.mnk(static_cast<uint8_t>(UpDown4.position()));
-      curve = fiveCurveOf(st().LsmValues, n);
+      curve = fiveCurveOf(work_.mnk(*samples, static_cast<uint8_t>(UpDown4.position())).values, n);
       break;
-    case Smoothing::Spline:
-      work_.spline();
-      curve = fiveCurveOf(st().SplineValues, st().SplineCount);
+    case Smoothing::Spline: {
+      const SplineFit fit = work_.spline(*samples);
+      curve = fiveCurveOf(fit.values, fit.count);
       break;
+    }
   }
   const int length = static_cast<int>(curve.values.size());
-  fiveValues(st(), k) = std::move(curve.values);
-  fiveCurveMax(st(), k) = curve.max;
-  fiveCurveMin(st(), k) = curve.min;
   run_.length[k] = length;
-  const TArray& drawn = fiveValues(st(), k);
-  cursorReadings_.set(drawnSeries(k), s == Smoothing::Spline ? splineReading(title, drawn)
-                                                             : sampleReading(title, drawn));
+  cursorReadings_.set(drawnSeries(k), s == Smoothing::Spline ? splineReading(title, curve.values)
+                                                             : sampleReading(title, curve.values));
 
   titleLabels()[k]->setCaption(title);
   // A long title runs under its chart; the tip and the information message show it whole.
   titleLabels()[k]->setHint(title);
   // The largest raw number, whatever the smoothing.
   maximumLabels()[k]->setCaption(
-      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+      formatNumber(Maxm(samples->Samples, samples->SampleCount), work_.context().decimalSeparator));
   Chart& chart = *charts()[k];
   Axis bottom = chart.bottomAxis();
   bottom.min = 0;
   bottom.max = s == Smoothing::Spline ? length : length - 1;
   bottom.grid = true;
   chart.setBottomAxis(bottom);
+  return true;
 }
 
 void FiveSchedulesPage::Timer4Timer() {
@@ -156,7 +151,7 @@ void FiveSchedulesPage::Timer5Timer() {
 // column has ended draws no more, and the run goes on until the longest has ended.
 void FiveSchedulesPage::tick(bool spline) {
   Timer& timer = spline ? Timer5 : Timer4;
-  const int i = st().DrawIndex;
+  const int i = run_.drawIndex;
   ProgressBar4.setPosition(spline ? i / kFivePointsPerTick : i);
   timer.setInterval(TrackBar4.position());
   Label20.setCaption(durationText(fiveSecondsAt(i, spline)));
@@ -168,11 +163,10 @@ void FiveSchedulesPage::tick(bool spline) {
     if (i >= last) continue;
     LineSeries& series = drawnSeries(k);
     const LineSeries::Batch batch(series);
-    const TArray& values = fiveValues(st(), k);
-    const double max = fiveCurveMax(st(), k), min = fiveCurveMin(st(), k);
-    for (int j = i; j < last; ++j) series.add(fivePoint(values, j, max, min));
+    const FiveCurve& curve = curves_[k];
+    for (int j = i; j < last; ++j) series.add(fivePoint(curve.values, j, curve.max, curve.min));
   }
-  st().DrawIndex = static_cast<uint16_t>(end);
+  run_.drawIndex = static_cast<uint16_t>(end);
   if (end >= run_.total) {
     t45e(timer);
     ProgressBar4.setPosition(0);
@@ -203,14 +197,14 @@ void FiveSchedulesPage::t45e(Timer& timer) {
 
 void FiveSchedulesPage::Button10Click() {
   if (!run_.active) return;  // nothing to pause
-  Timer& timer = st().FiveSplineMode ? Timer5 : Timer4;
+  Timer& timer = runTimer();
   timer.setEnabled(!timer.enabled());
   Button10.setCaption(toggledPauseCaption(Button10.caption()));
 }
 
 void FiveSchedulesPage::Button11Click() {
   if (!run_.active) return;
-  t45e(st().FiveSplineMode ? Timer5 : Timer4);
+  t45e(runTimer());
   Button10.setCaption(runningPauseCaption(Button10.caption()));
   ProgressBar4.setPosition(0);
   clearCurves();

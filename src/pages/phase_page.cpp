@@ -1,6 +1,7 @@
 // The "Phase portrait" page: its controls, Construct, tick, Stop and Abort, its record.
 #include "pages/phase_page.h"
 
+#include <optional>
 #include <string>
 
 #include "base/error.h"
@@ -67,22 +68,23 @@ void PhasePage::Button5Click() {
   if (running() || work_.runs().running()) return;
   Chart2.undoZoom();
   Timer2.setInterval(TrackBar2.position());
-  st().ExtractFailed = false;
+  work_.setLanguageChoiceEnabled(false);
+  std::optional<ColumnSamples> column;
   try {
-    work_.CM(ComboBox2.itemIndex());
+    column = work_.CM(ComboBox2.itemIndex());
   } catch (...) {
     // A text cell: the page has not changed, and the language may change again.
     work_.setLanguageChoiceEnabled(true);
     throw;
   }
-  if (st().ExtractFailed) {  // the user has been told; the portrait stays
+  if (!column) {  // the user has been told; the portrait stays
     work_.setLanguageChoiceEnabled(true);
     return;
   }
   RadioButton4.setEnabled(false);
   RadioButton5.setEnabled(false);
   try {
-    constructPortrait();
+    constructPortrait(*column);
   } catch (...) {
     // A fit that cannot be made leaves the page as it was, every control usable.
     endRun();
@@ -90,14 +92,15 @@ void PhasePage::Button5Click() {
   }
 }
 
-void PhasePage::constructPortrait() {
+void PhasePage::constructPortrait(const ColumnSamples& column) {
   const PortraitSmoothing s = smoothing();
   const std::string title = ComboBox2.text();
   if (s == PortraitSmoothing::Lsm)
-    work_.mnk(static_cast<uint8_t>(UpDown3.position()));
+    lsmFit_ = work_.mnk(column, static_cast<uint8_t>(UpDown3.position()));
   else
-    work_.spline();
-  const PortraitPath path = phasePath(st(), s);
+    splineFit_ = work_.spline(column);
+  const PortraitPath path =
+      s == PortraitSmoothing::Lsm ? phasePath(lsmFit_, column.SampleCount) : phasePath(splineFit_);
   const std::string problem = portraitProblem(path, "column " + title);
   if (!problem.empty()) throw Error(problem);
 
@@ -106,13 +109,10 @@ void PhasePage::constructPortrait() {
   Series6.setTitle(title);
   Label32.setCaption(
       title + " max= " +
-      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+      formatNumber(Maxm(column.Samples, column.SampleCount), work_.context().decimalSeparator));
   Label33.setCaption("d(" + title + ")");
   const auto n = static_cast<uint16_t>(path.count);
-  st().CurveMax1 = Maxm(*path.x, n);
-  st().CurveMax2 = Maxm(*path.y, n);
-  st().CurveMin1 = Mina(*path.x, n);
-  st().CurveMin2 = Mina(*path.y, n);
+  const Bounds bounds{Maxm(*path.x, n), Mina(*path.x, n), Maxm(*path.y, n), Mina(*path.y, n)};
   const std::string suffixed = title + portraitSuffix(s);
   Series6.setTitle(suffixed);
   Label1.setCaption("d(" + suffixed + ")");
@@ -121,11 +121,9 @@ void PhasePage::constructPortrait() {
   readLower(path, s, suffixed, "d(" + suffixed + ")");
 
   if (CheckBox2.checked()) {
-    // The run's end test compares with SampleCount, as the schedule's does.
-    if (s == PortraitSmoothing::Spline) st().SampleCount = st().SplineCount;
-    beginRun(path, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
+    beginRun(path, bounds, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
   } else {
-    drawAll(path);
+    drawAll(path, bounds);
     idleControls();
   }
   st().PhaseBuilt = true;
@@ -185,19 +183,19 @@ void PhasePage::replay(const std::vector<std::string>& records) {
 }
 
 void PhasePage::setCaptions(const std::vector<std::string>& lines) {
-  captionFrom(lines, 3, CheckBox2);
-  captionFrom(lines, 4, Button5);
-  captionFrom(lines, 5, GroupBox6);
-  captionFrom(lines, 6, Button4);
-  captionFrom(lines, 7, Button3);
-  captionFrom(lines, 13, RadioButton4);
-  captionFrom(lines, 15, RadioButton5);
-  captionFrom(lines, 17, Label3);
-  captionFrom(lines, 24, TabSheet3);
-  captionFrom(lines, 49, GroupBox10);
-  captionFrom(lines, 50, CheckBox4);
-  captionFrom(lines, 51, CheckBox6);
-  captionFrom(lines, 52, CheckBox7);
+  captionFrom(lines, Caption::Animate, CheckBox2);
+  captionFrom(lines, Caption::Construct, Button5);
+  captionFrom(lines, Caption::Smoothing, GroupBox6);
+  captionFrom(lines, Caption::Abort, Button4);
+  captionFrom(lines, Caption::Stop, Button3);
+  captionFrom(lines, Caption::Lsm, RadioButton4);
+  captionFrom(lines, Caption::Spline, RadioButton5);
+  captionFrom(lines, Caption::LsmDegree, Label3);
+  captionFrom(lines, Caption::PhasePortrait, TabSheet3);
+  captionFrom(lines, Caption::Properties, GroupBox10);
+  captionFrom(lines, Caption::FatPortrait, CheckBox4);
+  captionFrom(lines, Caption::FatRedSchedule, CheckBox6);
+  captionFrom(lines, Caption::FatBlueSchedule, CheckBox7);
   trailCaptions(lines);
   setCursorCaptions(lines);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/column_samples.h"
 #include "model/chart.h"
 #include "model/control.h"
 #include "model/form.h"
@@ -61,6 +62,13 @@ class PhasePage final : public PortraitPage {
   void ClearC2C3();
 
   void clearPage() override { ClearC2C3(); }
+  std::vector<model::ComboBox*> columnPickers() override { return {&ComboBox2}; }
+  Output output() const override {
+    return {.savesPicture = true,
+            .pictureSuffix = "-Phase portait",
+            .prints = true,
+            .printMarginPercent = 0};
+  }
   // Three records when a portrait is on the chart: column, smoothing (1 LSM, 2 Spline),
   // degree; none otherwise. A replay of none (or of a negative column) selects item 1
   // and draws nothing.
@@ -72,7 +80,12 @@ class PhasePage final : public PortraitPage {
   void setBuilt(bool on) override { st().PhaseBuilt = on; }
 
  private:
-  void constructPortrait();
+  void constructPortrait(const ColumnSamples& column);
+
+  // The fit of the portrait drawn last (only that of its smoothing is filled): a run
+  // draws it point by point.
+  LsmFit lsmFit_;
+  SplineFit splineFit_;
 };
 
 }  // namespace kaldren

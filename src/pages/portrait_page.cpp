@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "numeric/kld.h"
 #include "pages/schedule_chart.h"
 
@@ -137,11 +137,10 @@ void PortraitPage::trailChanged() { c_.chart->seriesAt(0).setTrail(trailLength()
 
 void PortraitPage::trailCaptions(const std::vector<std::string>& lines) {
   if (!trail_.box) return;
-  trail_.box->setCaption(addedCaption(lines, 73, "Trail of the last"));
-  trail_.unit->setCaption(addedCaption(lines, 74, "points"));
-  trail_.points->setMinimumText(addedCaption(lines, 75, "all"));
-  const std::string hint = addedCaption(
-      lines, 76, "Draws only the newest points of the path, the older ones fading; 0 draws all");
+  trail_.box->setCaption(addedCaption(lines, Caption::TrailOfTheLast));
+  trail_.unit->setCaption(addedCaption(lines, Caption::TrailPoints));
+  trail_.points->setMinimumText(addedCaption(lines, Caption::TrailAll));
+  const std::string hint = addedCaption(lines, Caption::TrailHint);
   trail_.box->setHint(hint);
   trail_.points->setHint(hint);
 }
@@ -247,10 +246,6 @@ void PortraitPage::zoomUndone() {
   c_.xCaption->setVisible(true);
 }
 
-PortraitPage::Bounds PortraitPage::stateBounds() const {
-  return {st().CurveMax1, st().CurveMin1, st().CurveMax2, st().CurveMin2};
-}
-
 void PortraitPage::drawPoint(const PortraitPath& path, const Bounds& b, int i) {
   const PortraitPoint p = portraitPoint(path, i);
   c_.chart->seriesAt(0).addXY(p.x, p.y);
@@ -261,7 +256,7 @@ void PortraitPage::drawPoint(const PortraitPath& path, const Bounds& b, int i) {
 }
 
 // Up to 65535 points in one go: room is made once, and each curve is announced once.
-void PortraitPage::drawAll(const PortraitPath& path) {
+void PortraitPage::drawAll(const PortraitPath& path, const Bounds& b) {
   LineSeries& portrait = c_.chart->seriesAt(0);
   LineSeries& red = c_.lower->seriesAt(0);
   LineSeries& blue = c_.lower->seriesAt(1);
@@ -272,7 +267,6 @@ void PortraitPage::drawAll(const PortraitPath& path) {
     red.reserve(red.count() + n);
     blue.reserve(blue.count() + n);
   }
-  const Bounds b = stateBounds();
   for (int i = 0; i < path.count; ++i) drawPoint(path, b, i);
 }
 

@@ -6,6 +6,7 @@
 //
 // The pages keep their controls under their design names and hand them to bind(); the
 // handlers of each page (Button5Click, Timer2Timer, ...) call the shared steps here.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,7 +81,11 @@ class PortraitPage : public ChartPage {
   bool constructAllowed() const override { return work_.state().DataLoaded; }
   model::Chart& mainChart() override { return *c_.chart; }
   model::Page& sheet() override { return *c_.sheet; }
+  std::vector<model::Timer*> timers() override { return {c_.timer}; }
   model::Control& constructButton() override { return *c_.construct; }
+  void rebuild(const std::vector<std::string>& records) override {
+    replayAtOnce(*c_.animate, records);
+  }
   void resize() override;
 
  protected:
@@ -110,12 +115,11 @@ class PortraitPage : public ChartPage {
   struct Bounds {
     double max1 = 0, min1 = 0, max2 = 0, min2 = 0;
   };
-  Bounds stateBounds() const;
   // Point i of the path: the portrait always; the companion curves while their chart
   // shows, each mapped by its own minimum and maximum.
   void drawPoint(const PortraitPath& path, const Bounds& b, int i);
   // Every point at once, in one notification per curve.
-  void drawAll(const PortraitPath& path);
+  void drawAll(const PortraitPath& path, const Bounds& b);
   // The run group's rows: Construct, the degree, "Animate", then (shown while the group
   // is tall) the rate, Stop and Abort, the progress.
   void layoutRunGroup();
@@ -130,8 +134,10 @@ class PortraitPage : public ChartPage {
   }
   void clearCharts();
 
-  // Starts the run of the path taken at its start; false when another run goes.
-  bool beginRun(PortraitPath path, int pointsPerTick);
+  // Starts the run of the path taken at its start, the companion curves mapped by `b`;
+  // false when another run goes. The path points into the page's own fit, which stays
+  // as it is while the run goes (no Construct then).
+  bool beginRun(PortraitPath path, const Bounds& b, int pointsPerTick);
   // One tick's drawing: the next points, never past the path. Returns the index of the
   // last point drawn (-1 when there was none left) and whether the run is at its end.
   int tickPoints(bool& atEnd);
@@ -164,6 +170,8 @@ class PortraitPage : public ChartPage {
     bool active = false;
     PortraitPath path;
     int perTick = 1;
+    // The next point to draw.
+    uint16_t drawIndex = 0;
     // The companion curves' bounds at the run's start.
     Bounds bounds;
     // Commands the schedule page owns, held off while a run draws.

@@ -14,19 +14,19 @@ using namespace model;
 // The coordinator holds every page's Construct and the data commands; the schedule's
 // Clear, Undo and Redo would change a chart under a run's feet or start a Construct, so
 // they wait too, and come back as they were.
-bool PortraitPage::beginRun(PortraitPath path, int pointsPerTick) {
+bool PortraitPage::beginRun(PortraitPath path, const Bounds& b, int pointsPerTick) {
   if (run_.active || !work_.runs().begin(*this)) return false;
   Commands& cmd = work_.commands();
   run_.active = true;
   run_.path = path;
   run_.perTick = std::max(1, pointsPerTick);
-  run_.bounds = stateBounds();
+  run_.bounds = b;
   run_.clear = cmd.ClearAction.enabled();
   run_.undo = cmd.UndoAction.enabled();
   run_.redo = cmd.RedoAction.enabled();
   for (Action* a : {&cmd.ClearAction, &cmd.UndoAction, &cmd.RedoAction}) a->setEnabled(false);
 
-  st().DrawIndex = 0;
+  run_.drawIndex = 0;
   work_.setLanguageChoiceEnabled(false);
   c_.degree->setEnabled(false);
   c_.animate->setEnabled(false);
@@ -42,7 +42,7 @@ bool PortraitPage::beginRun(PortraitPath path, int pointsPerTick) {
 int PortraitPage::tickPoints(bool& atEnd) {
   c_.timer->setInterval(c_.rateBar->position());
   const PortraitPath& path = run_.path;
-  const int s0 = st().DrawIndex;
+  const int s0 = run_.drawIndex;
   // Never past the path, whatever the draw index says.
   const int s1 = std::min(s0 + run_.perTick, path.count) - 1;
   if (s1 >= s0) {
@@ -54,7 +54,7 @@ int PortraitPage::tickPoints(bool& atEnd) {
     const LineSeries::Batch batch(portrait);
     for (int i = s0; i <= s1; ++i) drawPoint(path, run_.bounds, i);
   }
-  st().DrawIndex = static_cast<uint16_t>(std::max(s0, s1 + 1));
+  run_.drawIndex = static_cast<uint16_t>(std::max(s0, s1 + 1));
   atEnd = s1 >= path.count - 1;
   return s1;
 }

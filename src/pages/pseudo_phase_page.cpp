@@ -2,7 +2,9 @@
 // record.
 #include "pages/pseudo_phase_page.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "data/number_text.h"
@@ -65,19 +67,18 @@ void PseudoPhasePage::Button6Click() {
 }
 
 bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& caption) {
-  st().ExtractFailed = false;
-  work_.CM(column);
-  if (st().ExtractFailed) return false;
+  work_.setLanguageChoiceEnabled(false);
+  const std::optional<ColumnSamples> c = work_.CM(column);
+  if (!c) return false;
   const std::string title = std::string(work_.table().cell(column, 0));
-  caption.setCaption(
-      title + " max= " +
-      formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+  const double max = Maxm(c->Samples, c->SampleCount);
+  caption.setCaption(title + " max= " + formatNumber(max, work_.context().decimalSeparator));
   if (smoothing() == PortraitSmoothing::Lsm) {
-    work_.mnk(static_cast<uint8_t>(UpDown1.position()));
-    axis = portraitAxis(st().LsmValues, st().SampleCount);
+    axis = portraitAxis(work_.mnk(*c, static_cast<uint8_t>(UpDown1.position())).values,
+                        c->SampleCount);
   } else {
-    work_.spline();
-    axis = portraitAxis(st().SplineValues, st().SplineCount);
+    const SplineFit fit = work_.spline(*c);
+    axis = portraitAxis(fit.values, fit.count);
   }
   return true;
 }
@@ -91,16 +92,11 @@ void PseudoPhasePage::constructPortrait() {
     return;
   }
   const PortraitSmoothing s = smoothing();
-  st().PseudoX = std::move(x.values);
-  st().PseudoXAbsMax = x.absMax;
-  st().CurveMax1 = x.max;
-  st().CurveMin1 = x.min;
-  st().PseudoY = std::move(y.values);
-  st().PseudoYAbsMax = y.absMax;
-  st().CurveMax2 = y.max;
-  st().CurveMin2 = y.min;
+  x_ = std::move(x);
+  y_ = std::move(y);
+  const Bounds bounds{x_.max, x_.min, y_.max, y_.min};
   // As many points as the shorter column gives.
-  const PortraitPath path = pseudoPath(st());
+  const PortraitPath path = pseudoPath(x_, y_);
   const std::string xTitle = ComboBox3.text(), yTitle = ComboBox4.text();
   const std::string problem = portraitProblem(path, "columns " + xTitle + " and " + yTitle);
   if (!problem.empty()) throw Error(problem);
@@ -114,10 +110,9 @@ void PseudoPhasePage::constructPortrait() {
                                                   : path.count / kPortraitSplinePointsPerTick + 1);
 
   if (CheckBox3.checked()) {
-    if (s == PortraitSmoothing::Spline) st().SampleCount = st().SplineCount;
-    beginRun(path, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
+    beginRun(path, bounds, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
   } else {
-    drawAll(path);
+    drawAll(path, bounds);
     timerend2();
   }
   st().PseudoBuilt = true;
@@ -184,19 +179,19 @@ void PseudoPhasePage::replay(const std::vector<std::string>& records) {
 }
 
 void PseudoPhasePage::setCaptions(const std::vector<std::string>& lines) {
-  captionFrom(lines, 3, CheckBox3);
-  captionFrom(lines, 4, Button6);
-  captionFrom(lines, 5, GroupBox7);
-  captionFrom(lines, 6, Button7);
-  captionFrom(lines, 7, Button8);
-  captionFrom(lines, 13, RadioButton6);
-  captionFrom(lines, 15, RadioButton7);
-  captionFrom(lines, 17, Label8);
-  captionFrom(lines, 30, TabSheet4);
-  captionFrom(lines, 49, GroupBox11);
-  captionFrom(lines, 50, CheckBox8);
-  captionFrom(lines, 51, CheckBox9);
-  captionFrom(lines, 52, CheckBox10);
+  captionFrom(lines, Caption::Animate, CheckBox3);
+  captionFrom(lines, Caption::Construct, Button6);
+  captionFrom(lines, Caption::Smoothing, GroupBox7);
+  captionFrom(lines, Caption::Abort, Button7);
+  captionFrom(lines, Caption::Stop, Button8);
+  captionFrom(lines, Caption::Lsm, RadioButton6);
+  captionFrom(lines, Caption::Spline, RadioButton7);
+  captionFrom(lines, Caption::LsmDegree, Label8);
+  captionFrom(lines, Caption::PseudoPhasePortrait, TabSheet4);
+  captionFrom(lines, Caption::Properties, GroupBox11);
+  captionFrom(lines, Caption::FatPortrait, CheckBox8);
+  captionFrom(lines, Caption::FatRedSchedule, CheckBox9);
+  captionFrom(lines, Caption::FatBlueSchedule, CheckBox10);
   trailCaptions(lines);
   setCursorCaptions(lines);
 }

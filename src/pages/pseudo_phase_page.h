@@ -64,6 +64,13 @@ class PseudoPhasePage final : public PortraitPage {
   // New data or a project was opened: the portrait and its axis captions go (the
   // companion chart stays until the next Construct).
   void clearPage() override;
+  std::vector<model::ComboBox*> columnPickers() override { return {&ComboBox3, &ComboBox4}; }
+  Output output() const override {
+    return {.savesPicture = true,
+            .pictureSuffix = "-Pseudo-phase portait",
+            .prints = true,
+            .printMarginPercent = 0};
+  }
   // Four records when a portrait is on the chart: X column, Y column, smoothing (1 LSM,
   // 2 Spline), degree; none otherwise. A replay of none (or of a negative column)
   // selects item 1 of both pickers and draws nothing.
@@ -79,6 +86,9 @@ class PseudoPhasePage final : public PortraitPage {
   // Extracts and smooths one column into an axis of the portrait; false (the user told)
   // when the column holds no number.
   bool smoothColumn(int column, PortraitAxis& axis, model::Label& caption);
+
+  // The two axes of the portrait drawn last: a run draws them point by point.
+  PortraitAxis x_, y_;
 };
 
 }  // namespace kaldren

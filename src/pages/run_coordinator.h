@@ -14,8 +14,10 @@ class ChartPage;
 
 class RunCoordinator {
  public:
-  // The pages in window order, and the data commands a run holds off.
+  // The pages in window order (each page adds itself as it is made), and the data
+  // commands a run holds off.
   void addPage(ChartPage& page) { pages_.push_back(&page); }
+  const std::vector<ChartPage*>& pages() const { return pages_; }
   void addDataCommand(model::Action& action) { data_.push_back({&action, false}); }
 
   bool running() const { return runner_ != nullptr; }

@@ -50,17 +50,16 @@ void SchedulePage::scheduleTick() {
   Timer1.setInterval(TrackBar1.position());
   const ScheduleCurve curve = run_.curve;
   const bool isSpline = curve.smoothing == Smoothing::Spline;
-  const int s0 = st().DrawIndex;
+  const int s0 = drawIndex_;
   // Two samples, or a hundred spline points, make a second.
   Label5.setCaption(durationText(isSpline ? s0 / 100 : s0 / 2));
 
-  const TArray& values = curveValues(st(), curve);
-  const double scale = curveScale(st(), curve);
+  const TArray& values = curveValues(drawn_, curve);
+  const double scale = curveScale(drawn_, curve);
+  const int points = curvePoints(drawn_, curve);
   const int s1 = isSpline ? s0 + kSchedulePointsPerTick - 1 : s0;
-  const int available = isSpline ? std::min<int>(static_cast<int>(values.size()), st().SplineCount)
-                                 : std::min<int>(static_cast<int>(values.size()), st().SampleCount);
-  if (!isSpline && st().SampleCount < 2)
-    throw Error(tooFewForCurveMessage(run_.column, st().SampleCount));
+  const int available = std::min<int>(static_cast<int>(values.size()), points);
+  if (!isSpline && points < 2) throw Error(tooFewForCurveMessage(run_.column, points));
   if (s1 >= available)
     throw Error("Column " + run_.column + ": the curve being drawn has " +
                 std::to_string(available) + " points; the run cannot draw point " +
@@ -69,21 +68,21 @@ void SchedulePage::scheduleTick() {
   if (isSpline) {
     LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
     const LineSeries::Batch batch(series);
-    const double n = st().SplineCount;
+    const double n = points;
     for (int s = s0; s <= s1; ++s)
       series.addXY(s / n, Normir(values, static_cast<uint16_t>(s), scale));
   } else {
-    postroenie(values, scale, static_cast<uint16_t>(s0), st().SampleCount);
+    postroenie(values, scale, static_cast<uint16_t>(s0), points);
   }
   ProgressBar1.setPosition(ProgressBar1.position() + 1);
 
-  if (s1 >= st().SampleCount - 1) {
+  if (s1 >= points - 1) {
     ++st().SeriesOnSchedule;
     timerend();
     if (st().SeriesOnSchedule >= kScheduleSeries) consGraph.setEnabled(false);
     cmd().UndoAction.setEnabled(true);
   }
-  st().DrawIndex = static_cast<uint16_t>(s1 + 1);
+  drawIndex_ = static_cast<uint16_t>(s1 + 1);
 }
 
 void SchedulePage::timerend() {

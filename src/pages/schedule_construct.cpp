@@ -1,7 +1,9 @@
 // The "Schedule" page's Construct: the column extracted and smoothed, the information
 // labels, the settings kept for Redo and for the project, and the curve drawn at once
 // or handed to the timer. Also the handlers of the smoothing and animation choices.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "numeric/kld.h"
@@ -83,29 +85,33 @@ void SchedulePage::consGraphClick() {
   // those states draws nothing, as the disabled button would.
   if (run_.active || work_.runs().running() || curveCount() >= kScheduleSeries) return;
 
-  st().ExtractFailed = false;
   Chart1.undoZoom();
   Timer1.setInterval(TrackBar1.position());
 
   const Snapshot before = snapshot();
   lockChoices();
+  work_.setLanguageChoiceEnabled(false);
   try {
     const int column = ComboBox1.itemIndex();
-    work_.CM(column);
-    if (st().ExtractFailed) {  // the user has been told
+    std::optional<ColumnSamples> samples = work_.CM(column);
+    if (!samples) {  // the user has been told
       restore(before);
       return;
     }
     // A raw curve of one number, which has no time span, is refused by graph().
     const ScheduleCurve curve = chosenCurve();
-    if (curve.smoothing == Smoothing::Lsm) work_.mnk(static_cast<uint8_t>(UpDown2.position()));
-    if (curve.smoothing == Smoothing::Spline) work_.spline();
+    CurveSource src{std::move(*samples), {}, {}};
+    if (curve.smoothing == Smoothing::Lsm)
+      src.lsm = work_.mnk(src.column, static_cast<uint8_t>(UpDown2.position()));
+    if (curve.smoothing == Smoothing::Spline) src.spline = work_.spline(src.column);
+    drawn_ = std::move(src);
+    const ColumnSamples& c = drawn_.column;
 
-    ProgressBar1.setMax(st().SampleCount);
-    Label5.setCaption(durationText((st().SampleCount - 1) / 2));
-    Label4.setCaption(
-        ComboBox1.text() + " max= " +
-        formatNumber(Maxm(st().Samples, st().SampleCount), work_.context().decimalSeparator));
+    ProgressBar1.setMax(c.SampleCount);
+    Label5.setCaption(durationText((c.SampleCount - 1) / 2));
+    const double max = Maxm(c.Samples, c.SampleCount);
+    Label4.setCaption(ComboBox1.text() +
+                      " max= " + formatNumber(max, work_.context().decimalSeparator));
 
     st().LastColumn = column;
     st().LastDegree = static_cast<uint8_t>(UpDown2.position());
@@ -141,9 +147,9 @@ void SchedulePage::graph() {
   const bool isSpline = curve.smoothing == Smoothing::Spline;
   // Check the whole curve before anything is drawn or started, so neither the
   // immediate drawing nor a tick ever reads past the array.
-  const int points = isSpline ? st().SplineCount : st().SampleCount;
+  const int points = curvePoints(drawn_, curve);
   if (!isSpline && points < 2) throw Error(tooFewForCurveMessage(ComboBox1.text(), points));
-  const TArray& values = curveValues(st(), curve);
+  const TArray& values = curveValues(drawn_, curve);
   if (points < 1 || values.size() < static_cast<size_t>(points))
     throw Error("The curve of column " + ComboBox1.text() + " cannot be drawn: it should have " +
                 std::to_string(points) + " points, its values hold " +
@@ -156,13 +162,11 @@ void SchedulePage::graph() {
                                        : sampleReading(series.title(), values));
 
   if (CheckBox1.checked()) {
-    st().DrawIndex = 0;
+    drawIndex_ = 0;
     consGraph.setEnabled(false);
     cmd().SSAction.setEnabled(true);
     cmd().AbortAction.setEnabled(true);
     CheckBox1.setEnabled(false);
-    // The run's end test compares with SampleCount.
-    if (isSpline) st().SampleCount = st().SplineCount;
     beginScheduleRun(curve);
     Timer1.setEnabled(true);
     return;
@@ -181,25 +185,22 @@ void SchedulePage::graph() {
 // Up to 65535 points in one go: room is made once, and each point is one division and
 // one append.
 void SchedulePage::drawWholeCurve(ScheduleCurve curve) {
-  const TArray& values = curveValues(st(), curve);
-  const double scale = curveScale(st(), curve);
+  const TArray& values = curveValues(drawn_, curve);
+  const double scale = curveScale(drawn_, curve);
+  const int n = curvePoints(drawn_, curve);
   LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
   const LineSeries::Batch batch(series);
+  series.reserve(series.count() + static_cast<size_t>(n));
   if (curve.smoothing == Smoothing::Spline) {
     // Point s lies at 0.02 (s + 1) samples but is drawn at s / SplineCount, as the
     // ticks draw it.
-    const int n = st().SplineCount;
-    series.reserve(series.count() + static_cast<size_t>(n));
     for (int s = 0; s < n; ++s)
       series.addXY(static_cast<double>(s) / n, Normir(values, static_cast<uint16_t>(s), scale));
-    st().DrawIndex = static_cast<uint16_t>(n);
-    return;
+  } else {
+    for (int k = 0; k < n; ++k)
+      series.addXY(schedulePointX(k, n), Normir(values, static_cast<uint16_t>(k), scale));
   }
-  const int n = st().SampleCount;
-  series.reserve(series.count() + static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k)
-    series.addXY(schedulePointX(k, n), Normir(values, static_cast<uint16_t>(k), scale));
-  st().DrawIndex = static_cast<uint16_t>(n);
+  drawIndex_ = static_cast<uint16_t>(n);
 }
 
 void SchedulePage::postroenie(const TArray& mass, double obmax, uint16_t i, int32_t n) {

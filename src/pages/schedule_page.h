@@ -81,16 +81,34 @@ class SchedulePage final : public ChartPage {
   int curveCount() const;
   // The two measuring cursors of Chart1.
   model::CursorPair& cursors() { return cursors_; }
+  // What the last Construct drew from: the column and its fit. A run reads it at every
+  // tick, checking its bounds each time.
+  const CurveSource& drawn() const { return drawn_; }
+  CurveSource& drawn() { return drawn_; }
+  // The next point of the curve to draw: a run carries it from tick to tick.
+  int drawIndex() const { return drawIndex_; }
 
   model::Page& sheet() override { return TabSheet2; }
+  std::vector<model::Timer*> timers() override { return {&Timer1}; }
   model::Control& constructButton() override { return consGraph; }
   bool constructAllowed() const override;
+  // Only a file that gave a table offers the curves' Construct.
+  void dataOpened(bool tableRead) override;
+  std::vector<model::ComboBox*> columnPickers() override { return {&ComboBox1}; }
   void clearPage() override { ClearActionExecute(); }
   model::Chart& mainChart() override { return Chart1; }
+  // Its chart's menu holds the chart commands, which are this page's.
+  bool hasChartCommands() const override { return true; }
+  Output output() const override {
+    return {.savesPicture = true, .pictureSuffix = "", .prints = true, .printMarginPercent = 5};
+  }
   // Four records a curve: column, smoothing (1 No, 2 LSM, 3 Spline), derivative (0/1),
   // degree.
   std::vector<std::string> record() const override;
   void replay(const std::vector<std::string>& records) override;
+  void rebuild(const std::vector<std::string>& records) override {
+    replayAtOnce(CheckBox1, records);
+  }
   void setCaptions(const std::vector<std::string>& lines) override;
   void resize() override;
 
@@ -134,6 +152,8 @@ class SchedulePage final : public ChartPage {
     std::string column;
   };
   Run run_;
+  CurveSource drawn_;
+  uint16_t drawIndex_ = 0;
   // Whether the curve in series k appended its record to ScheduleHistory.
   std::array<bool, kScheduleSeries> scheduleRecorded_{};
   model::CursorPair cursors_;

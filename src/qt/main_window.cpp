@@ -56,37 +56,32 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   for (model::Page* page : form.PageControl1.pages())
     if (QWidget* w = widgets_->widget(*page)) w->installEventFilter(this);
 
-  if (QWidget* chart = widgets_->widget(form.schedule.Chart1)) {
-    chartMenu_ = new QMenu(chart);
-    chartMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    actions_->fillMenu(chartMenu_, form.PopupMenu1);
-    chart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(chart, &QWidget::customContextMenuRequested, chartMenu_,
-            [this, chart](const QPoint& at) { chartMenu_->popup(chart->mapToGlobal(at)); });
+  // Each page's charts open a pop-up menu: the chart commands' menu on the page that owns
+  // them, "Copy chart" alone on the others.
+  for (ChartPage* page : form.chartPages()) {
+    const bool commands = page->hasChartCommands();
+    for (model::Chart* c : page->menuCharts()) {
+      QWidget* chart = widgets_->widget(*c);
+      if (!chart) continue;
+      auto* menu = new QMenu(chart);
+      menu->setObjectName(commands ? QStringLiteral("PopupMenu1")
+                                   : QStringLiteral("ChartPopupMenu"));
+      actions_->fillMenu(menu, commands ? form.PopupMenu1 : form.ChartPopupMenu);
+      if (commands && !chartMenu_) chartMenu_ = menu;
+      chart->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(chart, &QWidget::customContextMenuRequested, menu,
+              [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
+    }
   }
 
-  // The other pages' charts have a menu of their own with "Copy chart".
-  std::vector<model::Chart*> others = {&form.phase.Chart2, &form.pseudoPhase.Chart3};
-  for (model::Chart* c : form.fiveSchedules.charts()) others.push_back(c);
-  for (model::Chart* c : others) {
-    QWidget* chart = widgets_->widget(*c);
-    if (!chart) continue;
-    auto* menu = new QMenu(chart);
-    menu->setObjectName(QStringLiteral("ChartPopupMenu"));
-    actions_->fillMenu(menu, form.ChartPopupMenu);
-    chart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(chart, &QWidget::customContextMenuRequested, menu,
-            [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
-  }
+  // A page's linked charts line up and zoom together.
+  for (ChartPage* page : form.chartPages())
+    if (model::ChartLink* link = page->linkedCharts())
+      new ChartLinkBinder(
+          *link, [this](model::Chart& c) { return widgets_->widgetAs<ChartPlot>(c); }, this);
 
-  // The five stacked charts line up and zoom together.
-  new ChartLinkBinder(
-      form.fiveSchedules.stack,
-      [this](model::Chart& c) { return widgets_->widgetAs<ChartPlot>(c); }, this);
-
-  for (model::Timer* t : {&form.schedule.Timer1, &form.phase.Timer2, &form.pseudoPhase.Timer3,
-                          &form.fiveSchedules.Timer4, &form.fiveSchedules.Timer5})
-    bindTimer(*t, this);
+  for (ChartPage* page : form.chartPages())
+    for (model::Timer* t : page->timers()) bindTimer(*t, this);
 
   setAcceptDrops(true);
   form.onClose = [this] { close(); };

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: menu bar, tool bar and the page control of TForm1, its commands as
-// shared QActions, the pop-up menu of the schedule chart, the timers; the model's
+// shared QActions, the pop-up menus of the pages' charts, the pages' timers; the model's
 // layout follows the real size of the pages.
 #include <QMainWindow>
 #include <QSize>
@@ -32,7 +32,7 @@ class MainWindow : public QMainWindow {
   ActionBinder& actions() const { return *actions_; }
   QTabWidget* pages() const;
   QToolBar* toolBar() const { return toolBar_; }
-  // The pop-up menu of Chart1.
+  // The pop-up menu of the chart commands (Chart1's).
   QMenu* chartMenu() const { return chartMenu_; }
 
   // Shows the window maximised and returns once it is on the screen with its final

@@ -11,30 +11,30 @@ namespace kaldren {
 namespace {
 
 TEST(Portrait, PhasePathCountsWhatBothArraysHold) {
-  AnalysisState st;
-  st.LsmValues = {1, -2, 4};
-  st.LsmDerivs = {0.5, 1};
-  st.LsmValueAbsMax = 4;
-  st.LsmDerivAbsMax = 1;
-  st.SampleCount = 3;
-  const PortraitPath p = phasePath(st, PortraitSmoothing::Lsm);
+  LsmFit lsm;
+  lsm.values = {1, -2, 4};
+  lsm.derivs = {0.5, 1};
+  lsm.valueAbsMax = 4;
+  lsm.derivAbsMax = 1;
+  const PortraitPath p = phasePath(lsm, 3);
   EXPECT_EQ(p.count, 2);  // never past the shorter array
   const PortraitPoint q = portraitPoint(p, 1);
   EXPECT_EQ(q.x, -0.5);
   EXPECT_EQ(q.y, 1);
-  st.SplineValues = {1, 2, 3, 4};
-  st.SplineDerivs = {1, 2, 3, 4};
-  st.SplineCount = 3;
-  EXPECT_EQ(phasePath(st, PortraitSmoothing::Spline).count, 3);
+  SplineFit spline;
+  spline.values = {1, 2, 3, 4};
+  spline.derivs = {1, 2, 3, 4};
+  spline.count = 3;
+  EXPECT_EQ(phasePath(spline).count, 3);
 }
 
 TEST(Portrait, PseudoPathFollowsTheShorterColumn) {
-  AnalysisState st;
-  st.PseudoX = {1, 2};
-  st.PseudoY = {1, 2, 3, 4};
-  EXPECT_EQ(pseudoPath(st).count, 2);
-  st.PseudoX = {1, 2, 3, 4, 5};
-  EXPECT_EQ(pseudoPath(st).count, 4);
+  PortraitAxis x, y;
+  x.values = {1, 2};
+  y.values = {1, 2, 3, 4};
+  EXPECT_EQ(pseudoPath(x, y).count, 2);
+  x.values = {1, 2, 3, 4, 5};
+  EXPECT_EQ(pseudoPath(x, y).count, 4);
 }
 
 TEST(Portrait, AnAxisTakesItsFirstValuesAndTheirBounds) {

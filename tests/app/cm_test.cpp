@@ -1,5 +1,10 @@
-// Column extraction as the main window applies it to the shared state.
+// Column extraction as the main window hands it to the pages: the numbers as a value,
+// the message of a column without any, and the language held by the page that extracts.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/scripted_services.h"
 
@@ -19,47 +24,93 @@ class Extract : public ::testing::Test {
     h.open("/d/x.ksdb", 2);
     ASSERT_TRUE(h.messages.errors.empty());
   }
+  bool languageFree() const { return f->Form4->GroupBox3.enabled(); }
 };
 
 TEST_F(Extract, NumbersWithAbsoluteMaximum) {
-  f->CM(0);
-  EXPECT_EQ(f->state().Samples, (TArray{1, -3}));
-  EXPECT_EQ(f->state().SampleCount, 2);
-  EXPECT_EQ(f->state().SampleAbsMax, 3);
-  EXPECT_FALSE(f->state().ExtractFailed);
-  EXPECT_FALSE(f->Form4->GroupBox3.enabled());
+  const std::optional<ColumnSamples> c = f->CM(0);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->Samples, (TArray{1, -3}));
+  EXPECT_EQ(c->SampleCount, 2);
+  EXPECT_EQ(c->SampleAbsMax, 3);
+  EXPECT_EQ(c->title, "U");
+  EXPECT_TRUE(h.messages.errors.empty());
+  // Reading a column leaves the options dialog alone: the page that draws holds it.
+  EXPECT_TRUE(languageFree());
 }
 
-TEST_F(Extract, EmptyColumnReportsAndKeepsMaximum) {
-  f->CM(0);
+TEST_F(Extract, EmptyColumnReportsAndKeepsTheDrawnCurve) {
+  f->schedule.RadioButton3.click();  // raw
+  f->schedule.ComboBox1.setItemIndex(0);
+  f->schedule.consGraph.click();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
+  const std::string label = f->schedule.Label4.caption();
   for (int col : {1, 2, 99, -1}) {
     SCOPED_TRACE(col);
     h.messages.clear();
-    f->state().ExtractFailed = false;
-    f->CM(col);
+    EXPECT_FALSE(f->CM(col));
     EXPECT_EQ(h.messages.errors, (std::vector<std::string>{"There is no number in column!"}));
-    EXPECT_TRUE(f->state().ExtractFailed);
-    EXPECT_EQ(f->state().SampleCount, 0);
-    EXPECT_TRUE(f->state().Samples.empty());
-    EXPECT_EQ(f->state().SampleAbsMax, 3);
   }
+  // Through the page: the curve it drew, its numbers and their maximum stay.
+  h.messages.clear();
+  f->schedule.ComboBox1.setItemIndex(1);
+  f->schedule.consGraph.click();
+  EXPECT_EQ(h.messages.errors, (std::vector<std::string>{"There is no number in column!"}));
+  EXPECT_EQ(f->schedule.Series1.count(), 2u);
+  EXPECT_EQ(f->schedule.Label4.caption(), label);
+  EXPECT_EQ(f->schedule.drawn().column.SampleCount, 2);
+  EXPECT_EQ(f->schedule.drawn().column.SampleAbsMax, 3);
 }
 
-TEST_F(Extract, TextCellFailsWithConversionMessageAndLeavesCounts) {
-  f->CM(0);
+TEST_F(Extract, TextCellFailsWithConversionMessageAndLeavesTheDrawnCurve) {
+  f->schedule.RadioButton3.click();
+  f->schedule.ComboBox1.setItemIndex(0);
+  f->schedule.consGraph.click();
   // A text database cannot hold a text cell inside a column, a plain text file can.
   // "1,5" converts (the cell's decimal mark is rewritten), "2" too, then "abc" fails.
   h.files.files["/d/w.txt"] = Harness::lines({"W", " 1,5", "2 ", "abc", "4"});
   h.open("/d/w.txt", 3);
-  f->state().ExtractFailed = false;
   EXPECT_FALSE(f->dispatch([&] { f->CM(0); }));
   EXPECT_EQ(h.messages.errors,
             (std::vector<std::string>{"'abc' is not a valid floating point value"}));
-  EXPECT_EQ(f->state().Samples, (TArray{1.5, 2, 0}));
-  EXPECT_EQ(f->state().SampleCount, 2);
-  EXPECT_EQ(f->state().SampleAbsMax, 3);
-  EXPECT_FALSE(f->state().ExtractFailed);
-  EXPECT_FALSE(f->Form4->GroupBox3.enabled());
+  h.messages.clear();
+  f->schedule.ComboBox1.setItemIndex(0);
+  f->schedule.consGraph.click();
+  EXPECT_EQ(h.messages.errors,
+            (std::vector<std::string>{"'abc' is not a valid floating point value"}));
+  EXPECT_EQ(f->schedule.drawn().column.Samples, (TArray{1, -3}));
+  EXPECT_EQ(f->schedule.drawn().column.SampleCount, 2);
+  EXPECT_EQ(f->schedule.drawn().column.SampleAbsMax, 3);
+  EXPECT_TRUE(languageFree());
+}
+
+// Every page that extracts holds the language from the extraction on (the message of an
+// empty column shows while it is held) and gives it back when it is idle again.
+TEST_F(Extract, ThePageThatExtractsHoldsTheLanguage) {
+  struct Case {
+    const char* page;
+    model::ComboBox& picker;  // set on the empty column V
+    int item;
+    model::Button& construct;
+  };
+  const Case cases[] = {
+      {"Schedule", f->schedule.ComboBox1, 1, f->schedule.consGraph},
+      {"Phase", f->phase.ComboBox2, 1, f->phase.Button5},
+      {"Pseudo-phase", f->pseudoPhase.ComboBox3, 1, f->pseudoPhase.Button6},
+      {"5 Schedules", f->fiveSchedules.ComboBox5, 2, f->fiveSchedules.Button9},  // "" first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    h.messages.clear();
+    std::vector<bool> freeWhileShown;
+    h.messages.whileError = [&](const std::string&) { freeWhileShown.push_back(languageFree()); };
+    c.picker.setItemIndex(c.item);
+    c.construct.click();
+    h.messages.whileError = nullptr;
+    EXPECT_EQ(h.messages.errors, (std::vector<std::string>{"There is no number in column!"}));
+    EXPECT_EQ(freeWhileShown, std::vector<bool>{false});
+    EXPECT_TRUE(languageFree());
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
-#include "base/added_captions.h"
 #include "support/scripted_services.h"
 
 namespace kaldren {
@@ -87,10 +87,11 @@ TEST_F(CsvImport, DialogShowsTheDetectedSettingsOverAPreview) {
 
   // The decimal commas read as the numbers written.
   f->schedule.ComboBox1.userSelect(1);
-  f->CM(1);
-  ASSERT_EQ(f->state().SampleCount, 3);
-  EXPECT_DOUBLE_EQ(f->state().Samples[0], 1.5);
-  EXPECT_DOUBLE_EQ(f->state().Samples[2], 3.75);
+  const std::optional<ColumnSamples> c = f->CM(1);
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->SampleCount, 3);
+  EXPECT_DOUBLE_EQ(c->Samples[0], 1.5);
+  EXPECT_DOUBLE_EQ(c->Samples[2], 3.75);
 }
 
 TEST_F(CsvImport, EveryChoiceChangesThePreviewAndTheTable) {

@@ -417,14 +417,16 @@ TEST_F(Project, ASaveLeavesTheRunAndTheCountsAlone) {
   for (int k = 0; k < 5; ++k) f->schedule.Timer1.fire();
   ASSERT_TRUE(f->schedule.Timer1.enabled());
   const auto before = testing::pageControls(*f);
-  const uint16_t samples = st().SampleCount, splines = st().SplineCount, draw = st().DrawIndex;
+  const CurveSource& drawn = f->schedule.drawn();
+  const uint16_t samples = drawn.column.SampleCount, splines = drawn.spline.count;
+  const int draw = f->schedule.drawIndex();
   const ScheduleView shown = viewOf(*f);
   h.dialogs.answers.push_back(Answer{"/d/r.ksp", 1});
   f->SaveProjectasAction.userExecute();
   EXPECT_EQ(testing::pageControls(*f), before);
-  EXPECT_EQ(st().SampleCount, samples);
-  EXPECT_EQ(st().SplineCount, splines);
-  EXPECT_EQ(st().DrawIndex, draw);
+  EXPECT_EQ(drawn.column.SampleCount, samples);
+  EXPECT_EQ(drawn.spline.count, splines);
+  EXPECT_EQ(f->schedule.drawIndex(), draw);
   EXPECT_EQ(viewOf(*f), shown);
   EXPECT_EQ(runToEnd() > 0, true);
 }

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "gui_app.h"
 #include "qt/form_dialog.h"
@@ -93,9 +94,10 @@ TEST(CsvWindow, ImportDialogPreviewsASemicolonFileWithDecimalCommas) {
             (std::vector<std::string>{"Zeit", "Temperatur; Wand", "Druck"}));
   // Drawn from its decimal commas: the schedule takes the column.
   f.schedule.ComboBox1.userSelect(1);
-  f.CM(1);
-  ASSERT_EQ(f.state().SampleCount, 30);
-  EXPECT_DOUBLE_EQ(f.state().Samples[29], 187.25);
+  const std::optional<ColumnSamples> c = f.CM(1);
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->SampleCount, 30);
+  EXPECT_DOUBLE_EQ(c->Samples[29], 187.25);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "numeric/lsm.h"
 #include "numeric/number_format.h"
+#include "numeric/spline.h"
 #include "pages/portrait_fixture.h"
 #include "settings/language_file.h"
 #include "support/memory_settings.h"
@@ -55,10 +57,10 @@ TEST_F(Cursors, ThreeCurvesReadTheirOwnNumbersAndTimes) {
   construct();  // U, 5 points at x = 0, 1/4, ... 1
   lsm(2);
   construct();
-  const TArray fitted = st().LsmValues;
+  const TArray fitted = f->schedule.drawn().lsm.values;
   splineSmoothing(true);
   construct();  // d(U-S): 200 points at s / 200, s lying at 0.01 (s + 1) s
-  const TArray slopes = st().SplineDerivs;
+  const TArray slopes = f->schedule.drawn().spline.derivs;
   // Another column's curve refills the shared arrays; the cursors keep the drawn ones.
   f->schedule.ComboBox1.setItemIndex(1);
   lsm(1);
@@ -226,7 +228,7 @@ class FiveCursors : public testing::SchedulePage {
   void pick(int k, int column) { page().pickers()[k]->setItemIndex(column + 1); }
   void runFive() {
     page().Button9.click();
-    model::Timer& t = st().FiveSplineMode ? page().Timer5 : page().Timer4;
+    model::Timer& t = page().runTimer();
     for (int n = 0; t.enabled() && n < 100000; ++n) t.fire();
   }
 };
@@ -268,7 +270,7 @@ TEST_F(FiveCursors, SplineValuesReadAtTheirOwnTimes) {
   for (int k = 0; k < kFiveCharts; ++k) pick(k, -1);
   pick(1, 0);
   runFive();
-  const TArray values = st().FiveValues2;
+  const TArray values = spline(TArray{0, 10, 0, 10}, 4, "S").values;
   page().Chart5.userPlaceCursor(49);  // value 49 lies on sample 1
   EXPECT_EQ(rowsOf(pair().readout(page().Chart5))[1], "S\t0.5 s\t" + formatNumber(values[49], '.'));
   EXPECT_EQ(formatNumber(values[49], '.'), "10");
@@ -291,8 +293,10 @@ TEST_F(PortraitCursors, CompanionCurvesReadTheirValuesAndTimes) {
     p.page->showLowerChart(true);
     p.construct->click();
     const bool phase = p.xPicker == nullptr;
-    const TArray red = phase ? st().LsmValues : st().PseudoX;
-    const TArray blue = phase ? st().LsmDerivs : st().PseudoY;
+    // The pseudo-phase portrait draws T against itself.
+    const LsmFit fit = mnk(TArray{3, 1, 4, 1, 5, 9, 2, 6}, 8, 3, "T");
+    const TArray red = fit.values;
+    const TArray blue = phase ? fit.derivs : fit.values;
     lower.cursors()->place(5);
     const std::string redName = phase ? "T-LSM" : "T-LSM";
     const std::string blueName = phase ? "d(T-LSM)" : "T-LSM";
@@ -327,7 +331,7 @@ TEST_F(PortraitCursors, SplineCompanionPointsLieAtHundredthsOfASecond) {
   p.spline->click();
   p.page->showLowerChart(true);
   p.construct->click();
-  const TArray values = st().SplineValues;
+  const TArray values = spline(TArray{3, 1, 4, 1, 5}, 5, "T").values;
   const model::Chart& lower = *p.red->chart();
   p.page->lowerCursors().place(149);  // spline point 149 lies on sample 3
   EXPECT_EQ(rowsOf(p.page->lowerCursors().readout(lower))[1],

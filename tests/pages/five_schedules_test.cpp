@@ -29,7 +29,7 @@ class FiveSchedules : public testing::SchedulePage {
     pick(k, column);
   }
   void construct5() { page().Button9.click(); }
-  model::Timer& timer() { return st().FiveSplineMode ? page().Timer5 : page().Timer4; }
+  model::Timer& timer() { return page().runTimer(); }
   // Fires the run's timer to its end; the time display after each tick.
   std::vector<std::string> runToEnd5(int limit = 100000) {
     std::vector<std::string> times;
@@ -101,7 +101,7 @@ TEST_F(FiveSchedules, TenNumbersSplineDrawAll450ValuesInNineTicks) {
   pickOnly(0, 0);
   construct5();
   ASSERT_TRUE(page().Timer5.enabled());
-  EXPECT_TRUE(st().FiveSplineMode);
+  EXPECT_EQ(&page().runTimer(), &page().Timer5);
   EXPECT_EQ(page().Chart4.bottomAxis().max, 450);
   EXPECT_EQ(page().ProgressBar4.max(), 10);
   std::vector<int> progress;
@@ -120,7 +120,7 @@ TEST_F(FiveSchedules, TenNumbersSplineDrawAll450ValuesInNineTicks) {
   const double hi = *std::max_element(ys.begin(), ys.end());
   EXPECT_DOUBLE_EQ(lo, -1);
   EXPECT_DOUBLE_EQ(hi, 1);
-  EXPECT_EQ(st().DrawIndex, 450);
+  EXPECT_EQ(page().drawIndex(), 450);
   expectIdle();
 }
 

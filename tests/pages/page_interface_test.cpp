@@ -1,8 +1,9 @@
 // What the window asks of every page: one run at a time across the pages, the pause
 // caption pair, a page's record and replay, captions from a language file, the pages
-// and commands still to come, the page shown.
+// and commands still to come, the page shown, what the window binds of each page.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,52 @@ TEST_F(ShownPage, TheShownChartPageAndItsChart) {
       EXPECT_EQ(&shown->mainChart(), c.chart) << c.index;
     }
   }
+}
+
+using WindowPages = SchedulePage;
+
+// What the window and its binding take from each page, against the design: the pages
+// follow the chart sheets one to one, and every timer, picker and menu chart belongs to
+// exactly one page (a timer left out would never tick in the real window).
+TEST_F(WindowPages, EachPageNamesWhatTheWindowBindsOfIt) {
+  auto names = [](const auto& objects) {
+    std::string out;
+    for (const auto* o : objects) out += (out.empty() ? "" : "+") + o->name();
+    return out;
+  };
+  struct Case {
+    const char* sheet;
+    const char* timers;
+    const char* pickers;
+    const char* menuCharts;
+    bool chartCommands, linked;
+  };
+  const Case cases[] = {
+      {"TabSheet2", "Timer1", "ComboBox1", "Chart1", true, false},
+      {"TabSheet3", "Timer2", "ComboBox2", "Chart2", false, false},
+      {"TabSheet4", "Timer3", "ComboBox3+ComboBox4", "Chart3", false, false},
+      {"TabSheet5", "Timer4+Timer5", "ComboBox5+ComboBox6+ComboBox7+ComboBox8+ComboBox9",
+       "Chart4+Chart5+Chart6+Chart7+Chart8", false, true},
+  };
+  const std::vector<ChartPage*>& pages = f->chartPages();
+  const auto& sheets = f->PageControl1.pages();
+  ASSERT_EQ(pages.size(), std::size(cases));
+  ASSERT_EQ(sheets.size(), pages.size() + 1);  // the Data Base sheet first
+  for (size_t k = 0; k < pages.size(); ++k) {
+    ChartPage& p = *pages[k];
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.sheet);
+    EXPECT_EQ(&p.sheet(), sheets[k + 1]);
+    EXPECT_EQ(p.sheet().name(), c.sheet);
+    EXPECT_EQ(names(p.timers()), c.timers);
+    EXPECT_EQ(names(p.columnPickers()), c.pickers);
+    EXPECT_EQ(names(p.menuCharts()), c.menuCharts);
+    EXPECT_EQ(p.hasChartCommands(), c.chartCommands);
+    EXPECT_EQ(p.linkedCharts() != nullptr, c.linked);
+  }
+  EXPECT_EQ(names(f->pickers()),
+            "ComboBox1+ComboBox2+ComboBox3+ComboBox4+ComboBox5+ComboBox6+ComboBox7+ComboBox8+"
+            "ComboBox9");
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ TEST_F(PhaseConstruct, ValuesAgainstDerivativesScaledByTheirLargestMagnitudes) {
   f->phase.UpDown3.userSetPosition(4);
   f->phase.Button5.click();
   ASSERT_TRUE(errors().empty()) << errors().front();
-  const LsmFit fit = mnk(st().Samples, 20, 4, "T");
+  TArray samples;
+  for (const std::string& v : wave(20)) samples.push_back(std::stoi(v));
+  const LsmFit fit = mnk(samples, 20, 4, "T");
   const model::LineSeries& s = f->phase.Series6;
   ASSERT_EQ(s.count(), 20u);
   for (size_t k = 0; k < 20; ++k) {

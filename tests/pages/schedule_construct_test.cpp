@@ -64,7 +64,7 @@ TEST_F(ScheduleConstruct, ElevenRawSamplesSpanZeroToOne) {
   EXPECT_EQ(f->schedule.Label5.caption(), "T= 5 s.");
   EXPECT_EQ(f->schedule.Label4.caption(), "U max= 9");
   EXPECT_EQ(f->schedule.ProgressBar1.max(), 11);
-  EXPECT_EQ(st().DrawIndex, 11);
+  EXPECT_EQ(f->schedule.drawIndex(), 11);
 }
 
 // Numbers near the top of the double range draw their curve, not a flat line at 0.
@@ -108,8 +108,9 @@ TEST_F(ScheduleConstruct, TenSplineSamplesGive450PointsOneStepLeft) {
   for (size_t k = 0; k < 450; ++k) ASSERT_DOUBLE_EQ(s.xs()[k], k / 450.0) << k;
   EXPECT_DOUBLE_EQ(s.xs()[49], 49.0 / 450);
   // Point 49 lies on sample 1 (7), before scaling.
-  EXPECT_NEAR(s.ys()[49] * st().SplineValueAbsMax, 7.0, 1e-12);
-  EXPECT_DOUBLE_EQ(s.ys()[49], Normir(st().SplineValues, 49, st().SplineValueAbsMax));
+  const SplineFit& fit = f->schedule.drawn().spline;
+  EXPECT_NEAR(s.ys()[49] * fit.valueAbsMax, 7.0, 1e-12);
+  EXPECT_DOUBLE_EQ(s.ys()[49], Normir(fit.values, 49, fit.valueAbsMax));
   EXPECT_EQ(f->schedule.Label5.caption(), "T= 4 s.");
   EXPECT_EQ(f->schedule.Series1.title(), "U-S");
 }
@@ -144,14 +145,15 @@ TEST_F(ScheduleConstruct, TitlesArraysAndRecordCodesFollowTheChoice) {
     const model::LineSeries& s = series(k);
     EXPECT_EQ(s.title(), c.title);
 
-    const TArray* values = &st().Samples;
-    double scale = st().SampleAbsMax;
+    const CurveSource& drawn = f->schedule.drawn();
+    const TArray* values = &drawn.column.Samples;
+    double scale = drawn.column.SampleAbsMax;
     if (c.choice == L) {
-      values = c.derivative ? &st().LsmDerivs : &st().LsmValues;
-      scale = c.derivative ? st().LsmDerivAbsMax : st().LsmValueAbsMax;
+      values = c.derivative ? &drawn.lsm.derivs : &drawn.lsm.values;
+      scale = c.derivative ? drawn.lsm.derivAbsMax : drawn.lsm.valueAbsMax;
     } else if (c.choice == S) {
-      values = c.derivative ? &st().SplineDerivs : &st().SplineValues;
-      scale = c.derivative ? st().SplineDerivAbsMax : st().SplineValueAbsMax;
+      values = c.derivative ? &drawn.spline.derivs : &drawn.spline.values;
+      scale = c.derivative ? drawn.spline.derivAbsMax : drawn.spline.valueAbsMax;
     }
     ASSERT_EQ(s.count(), c.choice == S ? 550u : 12u);
     for (size_t j = 0; j < s.count(); j += 7)

@@ -59,7 +59,8 @@ TEST_F(ScheduleRun, ThreeSampleSplineRunTakesTwoTicksOfFiftyPoints) {
   animate(true);
   construct();
   EXPECT_EQ(f->schedule.ProgressBar1.max(), 3);
-  EXPECT_EQ(st().SampleCount, 100);  // the run's end test counts spline points
+  // The run's end test counts spline points.
+  EXPECT_EQ(curvePoints(f->schedule.drawn(), f->schedule.chosenCurve()), 100);
   f->schedule.Timer1.fire();
   EXPECT_EQ(series(0).count(), 50u);
   EXPECT_EQ(f->schedule.ProgressBar1.position(), 1);
@@ -311,29 +312,29 @@ TEST_F(ScheduleRun, SixthCurvesRunEndsWithConstructAndRedoOff) {
   EXPECT_EQ(f->schedule.Series5.count(), 5u);
 }
 
-// Something takes the arrays from under a run after a few ticks. The tick names the
+// Something takes the arrays the page draws from under a run after a few ticks. The tick names the
 // column it was drawing, as Construct's messages do, also when the picker has moved on.
 struct TickFault {
   const char* name;
   Choice choice;
   bool derivative;
   int ticksBefore;
-  void (*take)(AnalysisState&);
+  void (*take)(CurveSource&);
   std::string message;
 };
 
 std::vector<TickFault> tickFaults() {
   return {
-      {"LsmValuesShrunk", Choice::Lsm, false, 2, [](AnalysisState& s) { s.LsmValues.resize(2); },
+      {"LsmValuesShrunk", Choice::Lsm, false, 2, [](CurveSource& s) { s.lsm.values.resize(2); },
        "Column U: the curve being drawn has 2 points; the run cannot draw point 3 and stops."},
-      {"LsmDerivsShrunk", Choice::Lsm, true, 4, [](AnalysisState& s) { s.LsmDerivs.resize(4); },
+      {"LsmDerivsShrunk", Choice::Lsm, true, 4, [](CurveSource& s) { s.lsm.derivs.resize(4); },
        "Column U: the curve being drawn has 4 points; the run cannot draw point 5 and stops."},
-      {"SamplesShrunk", Choice::No, false, 3, [](AnalysisState& s) { s.Samples.resize(3); },
+      {"SamplesShrunk", Choice::No, false, 3, [](CurveSource& s) { s.column.Samples.resize(3); },
        "Column U: the curve being drawn has 3 points; the run cannot draw point 4 and stops."},
-      {"SampleCountOne", Choice::No, false, 1, [](AnalysisState& s) { s.SampleCount = 1; },
+      {"SampleCountOne", Choice::No, false, 1, [](CurveSource& s) { s.column.SampleCount = 1; },
        "Column U has 1 number: a curve needs at least 2."},
       {"SplineDerivsShrunk", Choice::Spline, true, 1,
-       [](AnalysisState& s) { s.SplineDerivs.resize(60); },
+       [](CurveSource& s) { s.spline.derivs.resize(60); },
        "Column U: the curve being drawn has 60 points; the run cannot draw point 100 and "
        "stops."},
   };
@@ -353,7 +354,7 @@ TEST_P(ScheduleTickFault, StopsOnceNamingTheColumnAndReturnsThePageToIdle) {
   for (int k = 0; k < c.ticksBefore; ++k) f->schedule.Timer1.fire();
   ASSERT_TRUE(errors().empty()) << errors().front();
   f->schedule.ComboBox1.setItemIndex(1);
-  c.take(st());
+  c.take(f->schedule.drawn());
   f->schedule.Timer1.fire();
   EXPECT_EQ(errors(), std::vector<std::string>{c.message});
   EXPECT_FALSE(f->schedule.Timer1.enabled());

@@ -21,7 +21,12 @@ struct ScriptedMessages : model::MessageService {
   std::vector<std::string> errors, infos, questions;
   // The answers to the questions to come, in order; No once they run out.
   std::deque<bool> answers;
-  void showError(const std::string& text) override { errors.push_back(text); }
+  // What the program shows beside an error, looked at while the message is up.
+  std::function<void(const std::string&)> whileError;
+  void showError(const std::string& text) override {
+    errors.push_back(text);
+    if (whileError) whileError(text);
+  }
   void showInfo(const std::string& text) override { infos.push_back(text); }
   bool askYesNo(const std::string& text) override {
     questions.push_back(text);
