@@ -11,12 +11,6 @@ set_target_properties(Qwt::Qwt PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${QWT_INCLUDE_DIR}"
   INTERFACE_COMPILE_DEFINITIONS QWT_DLL
   INTERFACE_LINK_LIBRARIES "Qt5::Widgets;Qt5::PrintSupport"
-  # Every file that sees Qwt gets the C++20 spelling of its series store first, whatever
-  # the order of its includes (clang-format sorts them).
+  # Every file that sees Qwt gets the C++20 spelling of Qwt 6.1's series store first,
+  # whatever the order of its includes (clang-format sorts them).
   INTERFACE_COMPILE_OPTIONS "SHELL:-include ${PROJECT_SOURCE_DIR}/src/qt/chart_qwt_compat.h")
-
-# The curves write their pixels straight into the canvas' raster pixmap, which only Qt's
-# platform headers reach (Debian: qtbase5-private-dev).
-find_path(QT5_QPA_INCLUDE_DIR qpa/qplatformpixmap.h
-  PATHS ${Qt5Gui_PRIVATE_INCLUDE_DIRS} NO_DEFAULT_PATH
-  REQUIRED)

@@ -56,7 +56,6 @@ void Control::setBounds(int l, int t, int w, int h) {
 }
 void Control::setLeft(int v) { setBounds(v, top_, width_, height_); }
 void Control::setTop(int v) { setBounds(left_, v, width_, height_); }
-void Control::setWidth(int v) { setBounds(left_, top_, v, height_); }
 void Control::setHeight(int v) { setBounds(left_, top_, width_, v); }
 
 Label::Label(Control* parent, std::string name, std::string caption)

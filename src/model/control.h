@@ -65,7 +65,6 @@ class Control {
   int height() const { return height_; }
   void setLeft(int v);
   void setTop(int v);
-  void setWidth(int v);
   void setHeight(int v);
   void setBounds(int left, int top, int width, int height);
 
@@ -169,7 +168,6 @@ class Button : public Control {
   // A button that shows an action takes its caption, hint and enabled state from it
   // and executes it when clicked.
   void setAction(Action* action);
-  Action* action() const { return action_; }
   std::function<void()> onClick;
   // The user clicked: runs the action or the handler, when enabled.
   void click();

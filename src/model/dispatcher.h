@@ -14,7 +14,6 @@ class Dispatcher {
   explicit Dispatcher(MessageService& messages) : messages_(messages) {}
   // Runs fn; returns false when it threw (the message has been shown).
   bool run(const std::function<void()>& fn) noexcept;
-  MessageService& messages() { return messages_; }
 
  private:
   MessageService& messages_;

@@ -18,9 +18,7 @@ class ScaledColumn {
  public:
   ScaledColumn(const TArray& samples, size_t n);
   const TArray& values() const { return scaled_ ? copy_ : samples_; }
-  // Results are multiplied by 2^exponent() to scale them back (0: not scaled).
-  int exponent() const { return exponent_; }
-  // Every entry of `a` scaled back in place.
+  // Every entry of `a` scaled back in place: multiplied by 2^exponent (0: not scaled).
   void scaleBack(TArray& a) const;
 
  private:

@@ -61,8 +61,6 @@ class CursorReadings {
   CursorReadings(const CursorReadings&) = delete;
   CursorReadings& operator=(const CursorReadings&) = delete;
 
-  model::CursorPair& pair() { return pair_; }
-
   // From now on the cursors read `series` by `reading`.
   void set(const model::LineSeries& series, CurveReading reading);
   // The next point `series` receives shows value `value`: it goes on after a gap.

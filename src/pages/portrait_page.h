@@ -61,7 +61,6 @@ class PortraitPage : public ChartPage {
   // The options dialog's "Show 2 schedules": the companion chart with its captions and
   // the line-width group, and the page laid out again.
   void showLowerChart(bool on);
-  bool lowerChartShown() const { return c_.lower->visible(); }
   // The measuring cursors of the companion chart.
   model::CursorPair& lowerCursors() { return lowerCursors_; }
   // The options dialog's Thin/Fat choice of this portrait: the line width, and the

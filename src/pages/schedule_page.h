@@ -78,7 +78,6 @@ class SchedulePage final : public ChartPage {
   bool scheduleRunning() const { return run_.active; }
   // The curve the choices describe now; the curves on the chart.
   ScheduleCurve chosenCurve() const;
-  Smoothing smoothing() const { return chosenCurve().smoothing; }
   int curveCount() const;
   // The two measuring cursors of Chart1.
   model::CursorPair& cursors() { return cursors_; }

@@ -48,7 +48,6 @@ class ChartCurve : public QwtPlotCurve {
   void setTitleOnlyLegend(bool on) { titleOnly_ = on; }
   // Off: every point is drawn, as QwtPlotCurve does (for comparisons).
   void setDecimation(bool on) { decimation_ = on; }
-  bool decimation() const { return decimation_; }
 
   // The line of the model's colour and width, with round ends and joins: the line is
   // then the union of its segments, each widened by a disc, so the column reduction and

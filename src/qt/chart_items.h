@@ -23,7 +23,6 @@ class AxisLineItem : public QwtPlotItem {
   explicit AxisLineItem(int axisId);
 
   void setAxis(const model::Axis& axis);
-  int axisId() const { return axisId_; }
   double percent() const { return percent_; }
   // The pixel row (horizontal) or column (vertical) the line is drawn on.
   double linePosition(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const;

@@ -2,13 +2,14 @@
 // Qwt 6.1's qwt_series_store.h spells its destructor ~QwtSeriesStore<T>(), which C++20
 // rejects. The same two classes, spelled the C++20 way, take its include guard first, so
 // the Qwt headers that include it (the plot series items and curves) build in C++20. The
-// declarations match the library's own member for member. The build force-includes this
-// header into every file of a target that uses Qwt (cmake/QtQwt.cmake), so no include
-// order depends on it.
-#ifndef QWT_SERIES_STORE_H
+// declarations match the 6.1 library's own member for member; a later Qwt keeps its own
+// header. The build force-includes this header into every file of a target that uses Qwt
+// (cmake/QtQwt.cmake), so no include order depends on it.
+#include <qwt_global.h>
+
+#if QWT_VERSION < 0x060200 && !defined(QWT_SERIES_STORE_H)
 #define QWT_SERIES_STORE_H
 
-#include <qwt_global.h>
 #include <qwt_series_data.h>
 
 class QwtAbstractSeriesStore {

@@ -80,7 +80,6 @@ void ChartZoomer::rescale() {
   to_ = target;
   animating_ = true;
   shown_ = 0;
-  frames_ = 0;
   clock_.start();
   frameTimer_.start();
 }
@@ -100,7 +99,6 @@ void ChartZoomer::advance() {
       model::zoomStep({from_.left(), from_.right(), from_.top(), from_.bottom()},
                       {to_.left(), to_.right(), to_.top(), to_.bottom()}, k, steps_);
   shown_ = k;
-  ++frames_;
   showRect(QRectF(QPointF(v.xMin, v.yMin), QPointF(v.xMax, v.yMax)));
 }
 
@@ -118,7 +116,6 @@ void ChartZoomer::finishAnimation() {
   if (!animating_) return;
   stopAnimation();
   shown_ = steps_;
-  ++frames_;
   // The last step is the zoom rectangle itself, set as an unanimated zoom sets it.
   QwtPlotZoomer::rescale();
 }

@@ -28,7 +28,6 @@ class ChartZoomer : public QwtPlotZoomer {
   // Zooms change the horizontal axis only: a dragged rectangle keeps the base's
   // vertical range.
   void setHorizontalOnly(bool on) { horizontalOnly_ = on; }
-  bool horizontalOnly() const { return horizontalOnly_; }
   // Shows [min, max] of the horizontal axis over the base's vertical range as the one
   // zoom over the base, without signalling it (another chart's zoom, followed); glides
   // when `glide` and steps are set.
@@ -41,9 +40,8 @@ class ChartZoomer : public QwtPlotZoomer {
   void setAnimationSteps(int steps) { steps_ = steps; }
   int animationSteps() const { return steps_; }
   bool animating() const { return animating_; }
-  // The step shown last in the running glide, and the views shown so far in it.
+  // The step shown last in the running glide.
   int shownStep() const { return shown_; }
-  int framesShown() const { return frames_; }
   // Ends a running glide on its target now.
   void finishAnimation();
   // Drops a running glide where it is (the axes are about to be set anew).
@@ -74,7 +72,6 @@ class ChartZoomer : public QwtPlotZoomer {
   bool animating_ = false;
   QRectF from_, to_;
   int shown_ = 0;
-  int frames_ = 0;
   QElapsedTimer clock_;
   QTimer frameTimer_;
 };

@@ -28,7 +28,6 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(TForm1& form);
   ~MainWindow() override;
 
-  TForm1& form() const { return form_; }
   WidgetTree& widgets() const { return *widgets_; }
   ActionBinder& actions() const { return *actions_; }
   QTabWidget* pages() const;

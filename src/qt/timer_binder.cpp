@@ -93,7 +93,6 @@ void TimerBinder::wake() {
   {
     const FrameBatch batch;
     for (int n = schedule_.take(TickSchedule::Clock::now()); n > 0; --n) {
-      ++ticks_;
       timer_.fire();
       // The run ended, or the tick changed the rate: the schedule has moved on.
       if (!timer_.enabled() || generation != generation_) break;

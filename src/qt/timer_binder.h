@@ -60,8 +60,6 @@ class TimerBinder : public QObject {
   ~TimerBinder() override;
 
   const TickSchedule& schedule() const { return schedule_; }
-  // Ticks run by this binding so far.
-  long long ticks() const { return ticks_; }
 
  private:
   void follow();
@@ -75,7 +73,6 @@ class TimerBinder : public QObject {
   bool running_ = false;
   int interval_ = 0;
   unsigned generation_ = 0;
-  long long ticks_ = 0;
 };
 
 // Runs `timer` (its ticks through Timer::fire) while it is enabled, at its interval.

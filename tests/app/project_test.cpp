@@ -62,7 +62,7 @@ void PrintTo(const ScheduleView& v, std::ostream* os) {
   *os << " | " << v.label4 << " | " << v.label5 << " | degree " << v.degree;
 }
 
-class Project : public testing::SchedulePage {
+class Project : public testing::LoadedWindow {
  protected:
   // Two columns of 40 numbers; a raw curve, an LSM derivative of degree 3, a spline.
   void buildThreeCurves() {

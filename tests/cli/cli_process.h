@@ -37,12 +37,14 @@ class CliProcess : public ::testing::Test {
     return p.string();
   }
 
-  CliRun run(const std::vector<std::string>& args) {
-    return runProgram(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli", args);
+  // kaldren-cli with `args`, in `locale` (LC_ALL).
+  CliRun run(const std::vector<std::string>& args, const std::string& locale = "C") {
+    return runProgram(std::string(KALDREN_BINARY_DIR) + "/kaldren-cli", args, locale);
   }
   // A copy of kaldren-cli (or another program) at `program`.
-  CliRun runProgram(const std::string& program, const std::vector<std::string>& args) {
-    std::string cmd = "LC_ALL=C " + quoted(program);
+  CliRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& locale = "C") {
+    std::string cmd = "LC_ALL=" + locale + " " + quoted(program);
     for (const auto& a : args) cmd.append(" ").append(quoted(a));
     cmd.append(" >").append(quoted((dir_ / "out").string()));
     cmd.append(" 2>").append(quoted((dir_ / "err").string()));

@@ -2,81 +2,23 @@
 // it fails.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using kaldren::testing::CliRun;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class CliTable : public ::testing::Test {
+class CliTable : public kaldren::testing::CliProcess {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kaldren-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string write(const std::string& name, const std::string& bytes) {
-    const std::string p = (dir_ / name).string();
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-
-  static std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
-
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
   // Runs `kaldren-cli table ARGS...` in the given locale.
-  CliRun table(const std::vector<std::string>& args, const std::string& locale = "C") {
-    std::string cmd = "LC_ALL=";
-    cmd += locale;
-    cmd += ' ';
-    cmd += quote(KALDREN_BINARY_DIR "/kaldren-cli");
-    cmd += " table";
-    for (const auto& a : args) {
-      cmd += ' ';
-      cmd += quote(a);
-    }
-    cmd += " >";
-    cmd += quote((dir_ / "out").string());
-    cmd += " 2>";
-    cmd += quote((dir_ / "err").string());
-    const int raw = std::system(cmd.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir_ / "out");
-    r.err = slurp(dir_ / "err");
-    return r;
+  CliRun table(std::vector<std::string> args, const std::string& locale = "C") {
+    args.insert(args.begin(), "table");
+    return run(args, locale);
   }
-
-  fs::path dir_;
 };
 
 const char kThreeColumns[] =
@@ -201,15 +143,11 @@ TEST_F(CliTable, NamedPipeIsRefused) {
 
 TEST_F(CliTable, HelpPrintsTheUsageAndSucceeds) {
   for (const char* flag : {"--help", "-h"}) {
-    const std::string cmd = quote(KALDREN_BINARY_DIR "/kaldren-cli") + " " + flag + " >" +
-                            quote((dir_ / "out").string()) + " 2>" + quote((dir_ / "err").string());
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw)) << flag;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << flag;
-    const std::string out = slurp(dir_ / "out");
-    EXPECT_EQ(out.rfind("usage: kaldren-cli table FILE", 0), 0u) << flag << ": " << out;
-    EXPECT_NE(out.find("kaldren-cli lsm FILE C M"), std::string::npos) << flag;
-    EXPECT_EQ(slurp(dir_ / "err"), "") << flag;
+    const CliRun r = run({flag});
+    EXPECT_EQ(r.status, 0) << flag;
+    EXPECT_EQ(r.out.rfind("usage: kaldren-cli table FILE", 0), 0u) << flag << ": " << r.out;
+    EXPECT_NE(r.out.find("kaldren-cli lsm FILE C M"), std::string::npos) << flag;
+    EXPECT_EQ(r.err, "") << flag;
   }
 }
 
@@ -217,17 +155,10 @@ std::string excelFixture(const std::string& name) {
   return std::string(KALDREN_SOURCE_DIR) + "/tests/data/fixtures/excel/" + name;
 }
 
-std::string slurpFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Workbooks by their exact extension forms, or any name with --reader excel.
 TEST_F(CliTable, ReadsWorkbooks) {
-  const std::string xlsx = slurpFile(excelFixture("xw_b3.xlsx"));
-  const std::string xls = slurpFile(excelFixture("lo_b3.xls"));
+  const std::string xlsx = slurp(excelFixture("xw_b3.xlsx"));
+  const std::string xls = slurp(excelFixture("lo_b3.xls"));
   const std::string b3 = "3\t5\n\t\t\n\t\t\n\tX\tY\n\t1\t2\n\t3\t4\n";
   const struct {
     std::string file;

@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "base/error.h"
 #include "data/ksdb_reader.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
 #include "data/txt_reader.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -20,12 +20,7 @@ class BadInput : public ::testing::Test {
  protected:
   // The reader's message, or "" when it read the file.
   std::string ksdbError(const std::string& path) {
-    try {
-      readKsdbFile(path, '.', table);
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "";
+    return testing::thrownMessage([&] { readKsdbFile(path, '.', table); });
   }
   void expectEmpty() const {
     EXPECT_EQ(table.colCount(), 1);
@@ -85,12 +80,8 @@ TEST_F(BadInput, HundredMegabyteFile) {
   EXPECT_NE(message.find("more than 65536 cells"), std::string::npos) << message;
   expectEmpty();
 
-  try {
-    readTxtFile(path, table);
-    ADD_FAILURE() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("it has 11650845 lines"), std::string::npos) << e.what();
-  }
+  const std::string txtMessage = testing::thrownMessage([&] { readTxtFile(path, table); });
+  EXPECT_NE(txtMessage.find("it has 11650845 lines"), std::string::npos) << txtMessage;
   expectEmpty();
 }
 
@@ -137,12 +128,7 @@ TEST_F(BadInput, TextThatDecodesLargerThanTheBound) {
       expectEmpty();
     }
     table.clear();
-    std::string txtError;
-    try {
-      readTxtFile(path, table);
-    } catch (const Error& e) {
-      txtError = e.what();
-    }
+    const std::string txtError = testing::thrownMessage([&] { readTxtFile(path, table); });
     EXPECT_EQ(txtError, c.decoded == 0 ? refusal : "");
     if (c.decoded != 0) {
       EXPECT_EQ(table.rowCount(), 3);

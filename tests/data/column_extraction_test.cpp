@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "data/cell_cleanup.h"
 #include "data/ksdb_reader.h"
 #include "data/test_files.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -69,12 +69,10 @@ TEST(ColumnExtraction, CleansBlanksAndEitherDecimalMark) {
 
 TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
   TArray samples;
-  try {
-    extractColumn(column({"U", "1", "2", "abc", "4"}), 0, '.', samples);
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
-  }
+  EXPECT_EQ(testing::thrownMessage([&] {
+              extractColumn(column({"U", "1", "2", "abc", "4"}), 0, '.', samples);
+            }),
+            "'abc' is not a valid floating point value");
   EXPECT_EQ(samples, (TArray{1, 2, 0}));
 }
 
@@ -90,12 +88,10 @@ TEST(ColumnExtraction, MessageQuotesTheCellAsWritten) {
   };
   for (const auto& c : cases) {
     TArray samples;
-    try {
-      extractColumn(column({"U", "1", c.cell}), 0, c.sep, samples);
-      ADD_FAILURE() << "no exception for " << c.quoted;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), std::string("'") + c.quoted + "' is not a valid floating point value");
-    }
+    EXPECT_EQ(testing::thrownMessage([&] {
+                extractColumn(column({"U", "1", c.cell}), 0, c.sep, samples);
+              }),
+              std::string("'") + c.quoted + "' is not a valid floating point value");
     EXPECT_EQ(samples, (TArray{1, 0})) << c.quoted;
   }
 }
@@ -132,13 +128,9 @@ TEST_P(LongColumn, EndsAndFailsAsReadFromTheTop) {
   for (const auto& [row, text] : GetParam().cells) t.setCell(0, row, text);
   TArray samples;
   if (GetParam().badRow > 0) {
-    try {
-      extractColumn(t, 0, '.', samples);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + std::string(t.cell(0, GetParam().badRow)) +
-                                           "' is not a valid floating point value");
-    }
+    const std::string bad(t.cell(0, GetParam().badRow));
+    EXPECT_EQ(testing::thrownMessage([&] { extractColumn(t, 0, '.', samples); }),
+              "'" + bad + "' is not a valid floating point value");
   } else {
     extractColumn(t, 0, '.', samples);
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "data/column_extraction.h"
 #include "numeric/tarray.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -116,12 +116,9 @@ class CsvRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(CsvRefused, NamesTheFaultAndLeavesTheTableEmpty) {
   DataTable t;
-  try {
-    readCsv(GetParam().text, GetParam().settings, t, "/d/f.csv");
-    FAIL() << "read";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot load \"/d/f.csv\": " + GetParam().message);
-  }
+  EXPECT_EQ(
+      testing::thrownMessage([&] { readCsv(GetParam().text, GetParam().settings, t, "/d/f.csv"); }),
+      "Cannot load \"/d/f.csv\": " + GetParam().message);
   EXPECT_EQ(t.storedColumns(), 0);
   EXPECT_EQ(t.colCount(), 1);
   EXPECT_EQ(t.rowCount(), 1);

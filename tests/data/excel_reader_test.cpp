@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "data/file_kind.h"
 #include "data/text_lines.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -245,13 +246,10 @@ TEST_P(BadWorkbook, RefusedAndTableUntouched) {
   DataTable t;
   t.setColCount(2);
   t.setCell(1, 0, "kept");
-  try {
-    readWorkbookFile(fixture(c.file), '.', t);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
-  }
+  const std::string message =
+      testing::thrownMessage([&] { readWorkbookFile(fixture(c.file), '.', t); });
+  EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  EXPECT_NE(message.find(c.file), std::string::npos) << message;
   EXPECT_EQ(t.colCount(), 2);
   EXPECT_EQ(t.rowCount(), 1);
   EXPECT_EQ(t.cell(1, 0), "kept");
@@ -299,13 +297,8 @@ TEST(BadWorkbook, BrokenBytes) {
   };
   for (const BytesCase& c : cases) {
     DataTable t;
-    try {
-      readWorkbook(c.bytes, '.', t, "x");
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-          << c.name << ": " << e.what();
-    }
+    const std::string message = testing::thrownMessage([&] { readWorkbook(c.bytes, '.', t, "x"); });
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
   }
   // Every cut of either book fails with a message (or, for an .xls whose cut spares the
   // streams it needs, reads the whole sheet); none crashes or half loads.
@@ -331,14 +324,10 @@ TEST(BadWorkbook, InflationBudgetCoversAllParts) {
   readWorkbook(xlsx, '.', t, "d20", ExcelLimits{1 << 20});
   EXPECT_EQ(t.rowCount(), 20);
   DataTable small;
-  try {
-    // The sheet (9434 bytes) fits alone, but not after the other parts (3113 bytes).
-    readWorkbook(xlsx, '.', small, "d20", ExcelLimits{10000});
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("limit a workbook may take"), std::string::npos)
-        << e.what();
-  }
+  // The sheet (9434 bytes) fits alone, but not after the other parts (3113 bytes).
+  const std::string message =
+      testing::thrownMessage([&] { readWorkbook(xlsx, '.', small, "d20", ExcelLimits{10000}); });
+  EXPECT_NE(message.find("limit a workbook may take"), std::string::npos) << message;
   EXPECT_EQ(small.storedColumns(), 0);
 }
 
@@ -372,8 +361,9 @@ TEST(BadWorkbook, MemoryLimitCoversPartsStringsAndCells) {
     t.setCell(1, 0, "kept");
     ExcelLimits limits;
     limits.maxMemoryBytes = c.limit;
-    try {
-      readWorkbook(readFileBytes(fixture(c.file)), '.', t, c.file, limits);
+    const std::string message = testing::thrownMessage(
+        [&] { readWorkbook(readFileBytes(fixture(c.file)), '.', t, c.file, limits); });
+    if (message.empty()) {
       EXPECT_STREQ(c.message, "");
       if (std::string_view(c.file) == "shared_long_string.xlsx") {
         EXPECT_EQ(t.rowCount(), 2100);
@@ -382,9 +372,9 @@ TEST(BadWorkbook, MemoryLimitCoversPartsStringsAndCells) {
         EXPECT_EQ(t.rowCount(), 20);
         EXPECT_EQ(t.cell(0, 0), "Time");
       }
-    } catch (const Error& e) {
-      ASSERT_STRNE(c.message, "") << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    } else {
+      ASSERT_STRNE(c.message, "") << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
       EXPECT_EQ(t.cell(1, 0), "kept");
     }
   }

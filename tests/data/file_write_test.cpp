@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -39,12 +39,7 @@ size_t entries(const TempDir& dir) {
 }
 
 std::string errorOf(const std::string& path, const std::string& bytes, const WriteFn& w = {}) {
-  try {
-    writeFileReplacing(path, bytes, w);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
+  return testing::thrownMessage([&] { writeFileReplacing(path, bytes, w); });
 }
 
 TEST(FileWrite, ReplacesTheFileAndKeepsItsPermissions) {
@@ -120,12 +115,8 @@ TEST(FileWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
       const std::string p = existed ? dir.write("p.ksp", old) : dir.file("p.ksp");
       FaultyFileOps ops(fault);
       ops.writeLimit = kLimit;
-      std::string message;
-      try {
-        writeFileReplacing(p, bytes, ops);
-      } catch (const Error& e) {
-        message = e.what();
-      }
+      const std::string message =
+          testing::thrownMessage([&] { writeFileReplacing(p, bytes, ops); });
       EXPECT_TRUE(ops.failed());
       EXPECT_EQ(message, writeFailureText(p, fault.error));
       if (existed)

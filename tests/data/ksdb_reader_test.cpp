@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "data/number_cases.h"
 #include "data/test_files.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -22,12 +22,7 @@ DataTable read(const std::string& text, char decSep = '.') {
 }
 
 std::string errorOf(const std::string& text, DataTable& t, char decSep = '.') {
-  try {
-    readKsdb(text, decSep, t, "test.ksdb");
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
+  return testing::thrownMessage([&] { readKsdb(text, decSep, t, "test.ksdb"); });
 }
 
 void expectEmpty(const DataTable& t) {
@@ -209,12 +204,8 @@ TEST(KsdbReader, FewerThanTwoLines) {
     expectEmpty(t);
   }
   DataTable unnamed;
-  try {
-    readKsdb("", '.', unnamed);
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "The text is not a valid text database: it has fewer than two lines");
-  }
+  EXPECT_EQ(testing::thrownMessage([&] { readKsdb("", '.', unnamed); }),
+            "The text is not a valid text database: it has fewer than two lines");
 }
 
 TEST(KsdbReader, StatedCountsAboveTheLimitAreRefused) {
@@ -314,13 +305,8 @@ TEST(KsdbReader, ReadsAFileAndNamesItInErrors) {
 
   const std::string one = dir.write("one.ksdb", "5\n");
   DataTable failed;
-  try {
-    readKsdbFile(one, '.', failed);
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(),
-              "\"" + one + "\" is not a valid text database: it has fewer than two lines");
-  }
+  EXPECT_EQ(testing::thrownMessage([&] { readKsdbFile(one, '.', failed); }),
+            "\"" + one + "\" is not a valid text database: it has fewer than two lines");
 }
 
 }  // namespace

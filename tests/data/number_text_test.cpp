@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "data/number_cases.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -69,12 +70,8 @@ TEST(StrToFloat, Values) {
 }
 
 TEST(StrToFloat, MessageQuotesTheText) {
-  try {
-    strToFloat("1.5.", ',');
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'1.5.' is not a valid floating point value");
-  }
+  EXPECT_EQ(testing::thrownMessage([] { strToFloat("1.5.", ','); }),
+            "'1.5.' is not a valid floating point value");
 }
 
 TEST(StrToInt, Values) {
@@ -99,14 +96,9 @@ TEST(StrToInt, RefusesWithTheIntegerMessage) {
   const char* bad[] = {"",    " ",    "+",          "-",           "1.0",
                        "1e3", "0x10", "12a",        "1 2",         "- 1",
                        "++1", "3,",   "2147483648", "-2147483649", "99999999999999999999"};
-  for (const char* text : bad) {
-    try {
-      strToInt(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), std::string("'") + text + "' is not a valid integer value");
-    }
-  }
+  for (const char* text : bad)
+    EXPECT_EQ(testing::thrownMessage([&] { strToInt(text); }),
+              std::string("'") + text + "' is not a valid integer value");
 }
 
 TEST(MessageQuote, KeepsShortTextAndCutsLongOrNulText) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "data/text_lines.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -207,13 +207,10 @@ TEST(ProjectFile, BrokenHeadersAreRefusedAndTheTableIsUntouched) {
     SCOPED_TRACE(c.name);
     DataTable t;
     t.setCell(0, 0, "kept");
-    try {
-      readProject(c.text, '.', t, "p.ksp");
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("\"p.ksp\""), std::string::npos) << e.what();
-    }
+    const std::string message =
+        testing::thrownMessage([&] { readProject(c.text, '.', t, "p.ksp"); });
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_NE(message.find("\"p.ksp\""), std::string::npos) << message;
     EXPECT_EQ(t.cell(0, 0), "kept");
     EXPECT_EQ(t.storedColumns(), 1);
   }

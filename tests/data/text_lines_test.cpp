@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "data/test_files.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -163,25 +163,12 @@ TEST(FileReading, ReadsBytesExactly) {
 
 TEST(FileReading, ErrorsNameTheFile) {
   testing::TempDir dir;
-  try {
-    readFileBytes("/nonexistent-dir/x/y.ksdb");
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(),
-                 "Cannot open file \"/nonexistent-dir/x/y.ksdb\". No such file or directory");
-  }
-  try {
-    readFileBytes(dir.file(""));
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();
-  }
-  try {
-    readFileBytes("/dev/zero");
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot read file \"/dev/zero\": it is a device, not a file");
-  }
+  EXPECT_EQ(testing::thrownMessage([] { readFileBytes("/nonexistent-dir/x/y.ksdb"); }),
+            "Cannot open file \"/nonexistent-dir/x/y.ksdb\". No such file or directory");
+  const std::string folder = testing::thrownMessage([&] { readFileBytes(dir.file("")); });
+  EXPECT_NE(folder.find("Is a directory"), std::string::npos) << folder;
+  EXPECT_EQ(testing::thrownMessage([] { readFileBytes("/dev/zero"); }),
+            "Cannot read file \"/dev/zero\": it is a device, not a file");
 }
 
 // A named pipe without a writer would block the open, with one the read: it is refused
@@ -190,12 +177,8 @@ TEST(FileReading, NamedPipeIsRefusedWithoutWaiting) {
   testing::TempDir dir;
   const std::string fifo = dir.file("data.ksdb");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  try {
-    readFileBytes(fifo);
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(), "Cannot read file \"" + fifo + "\": it is a named pipe, not a file");
-  }
+  EXPECT_EQ(testing::thrownMessage([&] { readFileBytes(fifo); }),
+            "Cannot read file \"" + fifo + "\": it is a named pipe, not a file");
 }
 
 }  // namespace

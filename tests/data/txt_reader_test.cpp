@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "base/error.h"
 #include "data/test_files.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -59,14 +59,9 @@ TEST(TxtReader, TitleAnd65535ValuesKeepTheLastBelowTheStatedSize) {
 
 TEST(TxtReader, MoreLinesAreRefusedAndNothingIsWritten) {
   DataTable t;
-  try {
-    readTxt(numberedLines(65537), t, "big.txt");
-    FAIL() << "no exception";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(),
-                 "Cannot load \"big.txt\": it has 65537 lines, more than the 65536 a column can "
-                 "hold (a title and 65535 values)");
-  }
+  EXPECT_EQ(testing::thrownMessage([&] { readTxt(numberedLines(65537), t, "big.txt"); }),
+            "Cannot load \"big.txt\": it has 65537 lines, more than the 65536 a column can "
+            "hold (a title and 65535 values)");
   EXPECT_EQ(t.rowCount(), 1);
   EXPECT_EQ(t.storedColumns(), 0);
 }

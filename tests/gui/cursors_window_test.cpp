@@ -16,7 +16,6 @@
 #include "model/cursor_pair.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_cursors.h"
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 #include "qt/startup_host.h"
 
 namespace kaldren::qt {

@@ -2,7 +2,7 @@
 // animated to their end, then looked at in a screenshot; five columns whose charts line
 // up whatever their labels and zoom, pan and unzoom together by mouse.
 #include <gtest/gtest.h>
-#include <qwt_scale_div.h>  // after the compat header
+#include <qwt_scale_div.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +18,6 @@
 
 #include "gui_app.h"
 #include "qt/chart_binder.h"
-#include "qt/chart_qwt_compat.h"  // before any Qwt header
 #include "qt/chart_zoomer.h"
 #include "qt/startup_host.h"
 

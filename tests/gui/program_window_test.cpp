@@ -23,6 +23,7 @@
 #include "gui_app.h"
 #include "qt/form_dialog.h"
 #include "qt/startup_host.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
@@ -203,20 +204,11 @@ TEST_F(ProgramTest, RunsFromSplashToExit) {
   // closed the message loop runs until "Exit".
   QtStartupHost host(*qApp, {}, '.');
   QString modalTitle;
-  QTimer poll;  // looks for the management window until it comes up
-  int tries = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    poll.setInterval(10);
-    if (auto* d = qobject_cast<FormDialog*>(QApplication::activeModalWidget())) {
-      poll.stop();
-      modalTitle = d->windowTitle();
-      d->reject();
-      QTimer::singleShot(50, [&] { host.form()->ExitAction.userExecute(); });
-      return;
-    }
-    if (++tries >= 500) poll.stop();
+  kaldren::testing::whenModal<FormDialog>([&](FormDialog* d) {
+    modalTitle = d->windowTitle();
+    d->reject();
+    QTimer::singleShot(50, [&] { host.form()->ExitAction.userExecute(); });
   });
-  poll.start(0);
   EXPECT_EQ(runProgram(host), 0);
   EXPECT_EQ(modalTitle, "Management window");
   ASSERT_NE(host.window(), nullptr);

@@ -27,6 +27,7 @@
 #include "gui_app.h"
 #include "qt/main_window.h"
 #include "qt/startup_host.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
@@ -36,8 +37,8 @@ using kaldren::testing::openMainWindow;
 
 // Answers the modal windows to come, in order: each step takes the first modal window
 // it knows (a file dialog, a message box) and says so by returning true. A modal
-// window that no step takes is closed after ten seconds and fails the test, so a test
-// never waits for a hand that does not come.
+// window that no step takes, or that stays after its answer, is closed after
+// kModalWaitMs, as whenModal does, and fails the test.
 class ModalScript {
  public:
   using Step = std::function<bool(QWidget*)>;
@@ -57,7 +58,7 @@ class ModalScript {
     if (m == handled_) {
       // Answered but still up: a file dialog may reset its name while it lists its
       // folder, so the answer is given again until the window goes.
-      if (since_.elapsed() > 10000) {
+      if (since_.elapsed() > kaldren::testing::kModalWaitMs) {
         ADD_FAILURE() << "a modal window that stays after its answer: "
                       << m->windowTitle().toStdString();
         m->close();
@@ -75,7 +76,7 @@ class ModalScript {
       retry_.restart();
       return;
     }
-    if (since_.elapsed() > 10000) {
+    if (since_.elapsed() > kaldren::testing::kModalWaitMs) {
       ADD_FAILURE() << "a modal window nobody answers: " << m->windowTitle().toStdString();
       m->close();
       since_.restart();

@@ -3,7 +3,8 @@
 
 Each folder of src/ may include its own headers and those of the folders listed for it;
 anything else is a climb (the model reading program logic, the data layer reading the
-model, a page reading the main window, the command line reading controls or Qt).
+model, a page reading the main window, the command line reading controls or Qt). Every
+layer listed holds a folder.
 """
 import pathlib
 import re
@@ -17,16 +18,17 @@ ALLOWED = {
     "model": {"base"},
     "pages": {"base", "numeric", "data", "analysis", "model"},
     "settings": {"base", "numeric", "data", "model"},
-    "project": {"base", "numeric", "data", "analysis", "model"},
-    "app": {"base", "numeric", "data", "analysis", "model", "pages", "settings", "project"},
-    "qt": {"base", "numeric", "data", "analysis", "model", "pages", "settings", "project", "app"},
+    "app": {"base", "numeric", "data", "analysis", "model", "pages", "settings"},
+    "qt": {"base", "numeric", "data", "analysis", "model", "pages", "settings", "app"},
     "cli": {"base", "numeric", "data", "analysis"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.M)
 
 
 def main(src: pathlib.Path) -> int:
-    climbs = []
+    # A layer that no folder holds is a leftover, not a place for code to go.
+    climbs = [f"{src / layer}: layer {layer} has no folder" for layer in ALLOWED
+              if not (src / layer).is_dir()]
     for path in sorted(src.rglob("*")):
         if path.suffix not in {".h", ".cpp"} or path.parent == src:
             continue

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "numeric/kld.h"
 #include "numeric/lsm.h"
 #include "numeric/spline.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -147,14 +147,10 @@ TEST_P(HugeMagnitude, CurveIsTheScaledColumnsCurveScaledBackOrARefusal) {
   ASSERT_TRUE(std::isfinite(reference.valueAbsMax) && std::isfinite(reference.derivAbsMax));
 
   if (*c.refused) {
-    try {
-      run(c.fit, c.column);
-      FAIL() << "drawn";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), "Column Huge-L: the " + name(c.fit) + " gives " + c.refused +
-                              " beyond the range of floating point values (about 1.8E308); "
-                              "no curve is drawn.");
-    }
+    EXPECT_EQ(kaldren::testing::thrownMessage([&] { run(c.fit, c.column); }),
+              "Column Huge-L: the " + name(c.fit) + " gives " + c.refused +
+                  " beyond the range of floating point values (about 1.8E308); "
+                  "no curve is drawn.");
     return;
   }
   const Curve curve = run(c.fit, c.column);

@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "numeric/kld.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -81,7 +82,7 @@ struct ExactCase {
   RootPolynomial p;
 };
 
-class LsmExact : public testing::TestWithParam<ExactCase> {};
+class LsmExact : public ::testing::TestWithParam<ExactCase> {};
 
 TEST_P(LsmExact, ReproducesValuesAndDerivatives) {
   const ExactCase& c = GetParam();
@@ -102,7 +103,7 @@ TEST_P(LsmExact, ReproducesValuesAndDerivatives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lsm, LsmExact,
-    testing::Values(
+    ::testing::Values(
         // Degree 10 on 1000 samples, roots spread over the column.
         ExactCase{1000, 10, {{-40, 30, 150, 260, 390, 480, 600, 720, 850, 1010}, 1e-27L}},
         // A lower degree fitted at a higher one.
@@ -192,22 +193,20 @@ struct RefusalCase {
   const char* message;
 };
 
-class LsmRefusal : public testing::TestWithParam<RefusalCase> {};
+class LsmRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(LsmRefusal, NamesColumnCountAndDegree) {
   const RefusalCase& c = GetParam();
   const TArray y(c.n, 1.0);
-  try {
-    mnk(y, static_cast<uint16_t>(c.n), static_cast<uint8_t>(c.m), "U");
-    FAIL() << "no error for " << c.n << " numbers at degree " << c.m;
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), c.message);
-  }
+  EXPECT_EQ(kaldren::testing::thrownMessage(
+                [&] { mnk(y, static_cast<uint16_t>(c.n), static_cast<uint8_t>(c.m), "U"); }),
+            c.message)
+      << c.n << " numbers at degree " << c.m;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lsm, LsmRefusal,
-    testing::Values(
+    ::testing::Values(
         RefusalCase{
             2, 7,
             "Column U has 2 numbers: too few for an LSM of degree 7, which needs at least 8."},

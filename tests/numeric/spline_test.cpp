@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -26,7 +27,7 @@ struct ThreeCase {
   double c1, slope1;
 };
 
-class SplineThree : public testing::TestWithParam<ThreeCase> {};
+class SplineThree : public ::testing::TestWithParam<ThreeCase> {};
 
 TEST_P(SplineThree, OneInteriorRow) {
   const ThreeCase& p = GetParam();
@@ -40,9 +41,9 @@ TEST_P(SplineThree, OneInteriorRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spline, SplineThree,
-                         testing::Values(ThreeCase{{1, 5, 2}, -5.25, 0.5},
-                                         ThreeCase{{0, 1, 0}, -1.5, 0.0},
-                                         ThreeCase{{2, 2, 2}, 0, 0}),
+                         ::testing::Values(ThreeCase{{1, 5, 2}, -5.25, 0.5},
+                                           ThreeCase{{0, 1, 0}, -1.5, 0.0},
+                                           ThreeCase{{2, 2, 2}, 0, 0}),
                          [](const auto& i) {
                            // The three samples, e.g. "1_5_2" (they are small whole numbers).
                            std::string name;
@@ -141,27 +142,25 @@ struct RefusalCase {
   const char* message;
 };
 
-class SplineRefusal : public testing::TestWithParam<RefusalCase> {};
+class SplineRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SplineRefusal, NamesColumnCountAndLimit) {
   const RefusalCase& c = GetParam();
   const TArray y(c.n, 1.0);
-  try {
-    spline(y, static_cast<uint16_t>(c.n), "U");
-    FAIL() << "no error for " << c.n << " numbers";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), c.message);
-  }
+  EXPECT_EQ(kaldren::testing::thrownMessage([&] { spline(y, static_cast<uint16_t>(c.n), "U"); }),
+            c.message)
+      << c.n << " numbers";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spline, SplineRefusal,
-    testing::Values(RefusalCase{0, "Column U has 0 numbers: a spline needs at least 3."},
-                    RefusalCase{1, "Column U has 1 number: a spline needs at least 3."},
-                    RefusalCase{2, "Column U has 2 numbers: a spline needs at least 3."},
-                    RefusalCase{1312, "Column U has 1312 numbers: a spline takes at most 1311."},
-                    RefusalCase{1400, "Column U has 1400 numbers: a spline takes at most 1311."},
-                    RefusalCase{65535, "Column U has 65535 numbers: a spline takes at most 1311."}),
+    ::testing::Values(RefusalCase{0, "Column U has 0 numbers: a spline needs at least 3."},
+                      RefusalCase{1, "Column U has 1 number: a spline needs at least 3."},
+                      RefusalCase{2, "Column U has 2 numbers: a spline needs at least 3."},
+                      RefusalCase{1312, "Column U has 1312 numbers: a spline takes at most 1311."},
+                      RefusalCase{1400, "Column U has 1400 numbers: a spline takes at most 1311."},
+                      RefusalCase{65535,
+                                  "Column U has 65535 numbers: a spline takes at most 1311."}),
     [](const auto& i) { return "Numbers" + std::to_string(i.param.n); });
 
 TEST(Spline, RefitIntoAKeptFitMatchesAFreshOne) {

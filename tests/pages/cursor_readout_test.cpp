@@ -39,9 +39,9 @@ std::vector<std::string> rowsOf(const model::CursorReadout& r) {
 
 std::string header2() { return "\tCursor 1\t\tCursor 2\t\t\xCE\x94t\t\xCE\x94value"; }
 
-class Cursors : public testing::SchedulePage {
+class Cursors : public testing::LoadedWindow {
  protected:
-  explicit Cursors(char decSep = '.') : SchedulePage(decSep) {}
+  explicit Cursors(char decSep = '.') : LoadedWindow(decSep) {}
   model::CursorPair& pair() { return f->schedule.cursors(); }
   const model::CursorReadout& readout() { return pair().readout(f->schedule.Chart1); }
   // The user's click on Chart1 at x (through the dispatcher, as the binding sends it).
@@ -221,7 +221,7 @@ TEST_F(Cursors, CaptionsComeFromTheLanguageFile) {
   }
 }
 
-class FiveCursors : public testing::SchedulePage {
+class FiveCursors : public testing::LoadedWindow {
  protected:
   FiveSchedulesPage& page() { return f->fiveSchedules; }
   model::CursorPair& pair() { return page().cursors(); }

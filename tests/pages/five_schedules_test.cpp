@@ -19,7 +19,7 @@ namespace {
 using testing::Column;
 using testing::counting;
 
-class FiveSchedules : public testing::SchedulePage {
+class FiveSchedules : public testing::LoadedWindow {
  protected:
   FiveSchedulesPage& page() { return f->fiveSchedules; }
   // Picker k (0 .. 4) on column `column`, or on the empty item for -1.

@@ -15,7 +15,7 @@ namespace kaldren {
 namespace {
 
 using testing::counting;
-using testing::SchedulePage;
+using testing::LoadedWindow;
 
 TEST(RunCaptions, PairsInBothLanguages) {
   struct Case {
@@ -38,7 +38,7 @@ TEST(RunCaptions, PairsInBothLanguages) {
   }
 }
 
-using Runs = SchedulePage;
+using Runs = LoadedWindow;
 
 TEST_F(Runs, OneRunAtATimeAcrossThePages) {
   load({{"U", counting(5)}});
@@ -92,7 +92,7 @@ TEST_F(Runs, EndGivesEachPageItsOwnRule) {
   EXPECT_FALSE(f->OpenProjectAction.enabled());
 }
 
-using ScheduleRecord = SchedulePage;
+using ScheduleRecord = LoadedWindow;
 
 // A replayed record rebuilds the curves it was made from, and records them again.
 TEST_F(ScheduleRecord, ReplayRebuildsTheRecordedCurves) {
@@ -134,7 +134,7 @@ TEST_F(ScheduleRecord, ReplayLeavesAnUnfinishedRecordOut) {
   EXPECT_EQ(f->schedule.record(), (std::vector<std::string>{"0", "1", "0", "7"}));
 }
 
-using PageCaptions = SchedulePage;
+using PageCaptions = LoadedWindow;
 
 TEST_F(PageCaptions, LinesOfALanguageFileNameThePagesCaptions) {
   std::vector<std::string> lines(31);
@@ -180,7 +180,7 @@ TEST_F(PageCaptions, AShortFileLeavesTheCaptionsItLacks) {
   EXPECT_EQ(f->schedule.TabSheet2.caption(), "Schedule");
 }
 
-using ShownPage = SchedulePage;
+using ShownPage = LoadedWindow;
 
 TEST_F(ShownPage, TheShownChartPageAndItsChart) {
   struct Case {
@@ -205,7 +205,7 @@ TEST_F(ShownPage, TheShownChartPageAndItsChart) {
   }
 }
 
-using WindowPages = SchedulePage;
+using WindowPages = LoadedWindow;
 
 // What the window and its binding take from each page, against the design: the pages
 // follow the chart sheets one to one, and every timer, picker and menu chart belongs to

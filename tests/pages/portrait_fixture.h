@@ -69,7 +69,7 @@ inline std::vector<Portrait> portraits(TForm1& f) {
   };
 }
 
-using PortraitPages = SchedulePage;
+using PortraitPages = LoadedWindow;
 
 // The points of a series, for comparing two drawings of one portrait.
 struct Points {

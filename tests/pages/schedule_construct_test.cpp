@@ -16,9 +16,9 @@ namespace {
 using testing::Column;
 using testing::counting;
 using testing::pageControls;
-using testing::SchedulePage;
+using testing::LoadedWindow;
 
-using ScheduleConstruct = SchedulePage;
+using ScheduleConstruct = LoadedWindow;
 
 TEST_F(ScheduleConstruct, SixthCurveFillsSeries5AndLeavesConstructDisabled) {
   load({{"U", counting(5)}});
@@ -174,9 +174,9 @@ TEST_F(ScheduleConstruct, TitlesArraysAndRecordCodesFollowTheChoice) {
   }
 }
 
-class ScheduleConstructComma : public SchedulePage {
+class ScheduleConstructComma : public LoadedWindow {
  protected:
-  ScheduleConstructComma() : SchedulePage(',') {}
+  ScheduleConstructComma() : LoadedWindow(',') {}
 };
 
 TEST_F(ScheduleConstructComma, MaximumLabelUsesTheLocaleSeparator) {
@@ -345,7 +345,7 @@ std::vector<BadInput> badInputs() {
 // A case, whether a good curve is on the chart already, whether "Animate:" is checked.
 using BadInputParam = std::tuple<BadInput, bool, bool>;
 
-class ScheduleBadInput : public SchedulePage,
+class ScheduleBadInput : public LoadedWindow,
                          public ::testing::WithParamInterface<BadInputParam> {};
 
 TEST_P(ScheduleBadInput, ShowsItsMessageDrawsNothingAndLeavesThePageAsItWas) {

@@ -26,9 +26,9 @@ inline std::vector<std::string> counting(int n, int from = 1) {
   return out;
 }
 
-class SchedulePage : public ::testing::Test {
+class LoadedWindow : public ::testing::Test {
  protected:
-  explicit SchedulePage(char decSep = '.') : h({}, decSep) {}
+  explicit LoadedWindow(char decSep = '.') : h({}, decSep) {}
   void SetUp() override { f = &h.createAndShow(); }
 
   // The columns as a text database (each cell must read as a number, or it starts a

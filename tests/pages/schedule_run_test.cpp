@@ -15,9 +15,9 @@ namespace {
 using testing::Column;
 using testing::counting;
 using testing::pageControls;
-using testing::SchedulePage;
+using testing::LoadedWindow;
 
-using ScheduleRun = SchedulePage;
+using ScheduleRun = LoadedWindow;
 using Controls = std::initializer_list<model::Control*>;
 
 enum class Choice { No, Lsm, Spline };
@@ -111,7 +111,7 @@ struct Captions {
   const char* paused;
 };
 
-class SchedulePause : public SchedulePage, public ::testing::WithParamInterface<Captions> {};
+class SchedulePause : public LoadedWindow, public ::testing::WithParamInterface<Captions> {};
 
 TEST_P(SchedulePause, PauseAndResumeSwapTheCaptionAndAbortWhilePausedRestoresIt) {
   const Captions c = GetParam();
@@ -340,7 +340,7 @@ std::vector<TickFault> tickFaults() {
   };
 }
 
-class ScheduleTickFault : public SchedulePage, public ::testing::WithParamInterface<TickFault> {};
+class ScheduleTickFault : public LoadedWindow, public ::testing::WithParamInterface<TickFault> {};
 
 TEST_P(ScheduleTickFault, StopsOnceNamingTheColumnAndReturnsThePageToIdle) {
   const TickFault& c = GetParam();
@@ -431,7 +431,7 @@ struct Longest {
   double lastX;
 };
 
-class ScheduleLongest : public SchedulePage,
+class ScheduleLongest : public LoadedWindow,
                         public ::testing::WithParamInterface<std::tuple<Longest, bool>> {};
 
 TEST_P(ScheduleLongest, DrawsEveryPointAndEndsTheRun) {

@@ -11,13 +11,13 @@ namespace kaldren {
 namespace {
 
 using testing::counting;
-using testing::SchedulePage;
+using testing::LoadedWindow;
 
-class ScheduleUndo : public SchedulePage {
+class ScheduleUndo : public LoadedWindow {
  protected:
   // Three columns of different lengths, so each curve shows whose it is.
   void SetUp() override {
-    SchedulePage::SetUp();
+    LoadedWindow::SetUp();
     load({{"A", counting(9)}, {"B", counting(10)}, {"C", counting(11)}});
   }
   void constructColumn(int col) {

@@ -30,10 +30,12 @@
 #include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
+#include "harness_window.h"
 #include "qt/disk_files.h"
 #include "qt/main_window.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
+#include "support/thrown_message.h"
 
 namespace kaldren::qt {
 namespace {
@@ -67,11 +69,8 @@ class ChartOutputTest : public ::testing::Test {
     std::vector<std::string> ls{"1", "200", "Wave"};
     for (int k = 0; k < 199; ++k) ls.push_back(std::to_string(std::sin(k / 10.0)));
     h.files.files["/d/w.ksdb"] = Harness::lines(ls);
-    h.create();
-    window = std::make_unique<MainWindow>(*h.form);
-    window->resize(1200, 800);
-    window->show();
-    QCoreApplication::processEvents();
+    window = kaldren::testing::harnessWindow(h);
+    kaldren::testing::showAt(*window, {1200, 800});
     out.setLookup([this](const model::Chart& c) { return window->widgets().widgetAs<QwtPlot>(c); });
     h.open("/d/w.ksdb", 2);
     h.form->schedule.RadioButton3.click();
@@ -187,25 +186,16 @@ TEST_F(ChartOutputTest, AFailedPrintSaysSoAndPutsTheOrientationBack) {
   QtChartOutput none;
   none.setLookup([this](const model::Chart& c) { return plotOf(const_cast<model::Chart&>(c)); });
   none.setPrinterCheck([] { return false; });
-  try {
-    none.print(h.form->schedule.Chart1, 5, "Chart1");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "There is no printer to print \"Chart1\" on. Install a printer and make it the "
-              "default one.");
-  }
+  EXPECT_EQ(
+      kaldren::testing::thrownMessage([&] { none.print(h.form->schedule.Chart1, 5, "Chart1"); }),
+      "There is no printer to print \"Chart1\" on. Install a printer and make it the "
+      "default one.");
 }
 
 TEST_F(ChartOutputTest, AnUnwritablePictureIsRefused) {
   const std::string path = dir.file("no/such/folder/run1.bmp");
-  try {
-    saveBitmap(h.form->schedule.Chart1, path);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot write file \"" + path + "\". No such file or directory");
-  }
+  EXPECT_EQ(kaldren::testing::thrownMessage([&] { saveBitmap(h.form->schedule.Chart1, path); }),
+            "Cannot write file \"" + path + "\". No such file or directory");
 }
 
 // A picture whose write fails at any step: the message names the file and the system's
@@ -230,12 +220,8 @@ TEST_F(ChartOutputTest, APictureWriteFailingAtAnyStepLeavesTheOldPicture) {
     SCOPED_TRACE(fault.name);
     kaldren::testing::FaultyFileOps ops(fault);
     ops.writeLimit = old.size() / 2 + 1;
-    std::string message = "(no error)";
-    try {
-      saveBitmap(chart, path, ops);
-    } catch (const Error& e) {
-      message = e.what();
-    }
+    const std::string message =
+        kaldren::testing::thrownMessage([&] { saveBitmap(chart, path, ops); });
     EXPECT_TRUE(ops.failed());
     EXPECT_EQ(message, kaldren::testing::writeFailureText(path, fault.error));
     EXPECT_EQ(readFileBytes(path), old);
@@ -353,13 +339,8 @@ TEST_F(ChartOutputTest, TheClipboardGetsThePicture) {
   const QImage onBoard = QGuiApplication::clipboard()->image();
   EXPECT_EQ(onBoard.size(), plotOf(chart)->size());
   // What is no PNG never reaches the clipboard.
-  try {
-    clipboard.setPicture("not a picture");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "The picture could not be put on the clipboard: it is not a PNG image.");
-  }
+  EXPECT_EQ(kaldren::testing::thrownMessage([&] { clipboard.setPicture("not a picture"); }),
+            "The picture could not be put on the clipboard: it is not a PNG image.");
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), plotOf(chart)->size());
 }
 

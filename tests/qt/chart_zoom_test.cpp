@@ -87,6 +87,13 @@ class ChartZoomTest : public ::testing::Test {
     if (views.empty() || views.back() != last) views.push_back(last);
     return views;
   }
+  // Runs events until the glide has shown its first step away from `from` (or has ended).
+  void untilUnderWay(const QRectF& from) {
+    QElapsedTimer t;
+    t.start();
+    while (plot_->zoomer()->animating() && scales() == from && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
   QRectF scales() {
     plot_->updateAxes();
     const QwtScaleDiv& x = plot_->axisScaleDiv(QwtPlot::xBottom);
@@ -230,14 +237,13 @@ TEST_F(ChartZoomTest, ZoomGlidesInItsStepsAndEndsOnTheRectangle) {
 // glide comes after it.
 TEST_F(ChartZoomTest, TheProgramsUndoZoomIsImmediate) {
   drag({100, 100}, {400, 300}, Qt::LeftButton, false);
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  untilUnderWay(base_);
   ASSERT_TRUE(plot_->zoomer()->animating());
   form_->schedule.Chart1.undoZoom();
   EXPECT_FALSE(plot_->zoomer()->animating());
   EXPECT_EQ(scales(), base_);
-  t.restart();
+  QElapsedTimer t;
+  t.start();
   while (t.elapsed() < 350) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_EQ(scales(), base_);
 }
@@ -245,9 +251,8 @@ TEST_F(ChartZoomTest, TheProgramsUndoZoomIsImmediate) {
 // A new zoom during a glide starts from the view shown and ends on the new rectangle.
 TEST_F(ChartZoomTest, AZoomDuringAGlideEndsOnTheLastRectangle) {
   drag({100, 100}, {600, 500}, Qt::LeftButton, false);
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  untilUnderWay(base_);
+  ASSERT_TRUE(plot_->zoomer()->animating());
   drag({200, 200}, {300, 260}, Qt::LeftButton, false);
   EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 2u);
   const QRectF target = plot_->zoomer()->zoomRect();

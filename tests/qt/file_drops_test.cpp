@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "harness_window.h"
 #include "qt/main_window.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
@@ -29,11 +30,8 @@ class FileDrops : public ::testing::Test {
     qtApp();
     for (const char* p : {"/data/t.ksdb", "/data/u.ksdb"})
       h.files.files[p] = Harness::lines({"2", "4", "Time", "0", "1", "2", "U", "5", "6", "7"});
-    h.create();
-    window = std::make_unique<MainWindow>(*h.form);
-    window->resize(900, 600);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window = testing::harnessWindow(h);
+    testing::showAt(*window, {900, 600});
   }
   ~FileDrops() override { window.reset(); }
 

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "harness_window.h"
 #include "qt_app.h"
 #include "support/installed_key.h"
 #include "support/scripted_services.h"
@@ -32,18 +33,12 @@ class MainWindowTest : public ::testing::Test {
     qtApp();
     h.files.files["/data/t.ksdb"] =
         Harness::lines({"3", "4", "Time", "0", "1", "2", "U", "5", "6", "7", "I", "8", "9", "10"});
-    h.create();
-    window = std::make_unique<MainWindow>(*h.form);
+    window = testing::harnessWindow(h);
   }
   ~MainWindowTest() override { window.reset(); }  // before the form it shows
 
   TForm1& form() { return *h.form; }
-  void showAt(QSize size) {
-    window->resize(size);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QApplication::processEvents();
-  }
+  void showAt(QSize size) { testing::showAt(*window, size); }
   QMenu* menu(const char* name) {
     return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
   }

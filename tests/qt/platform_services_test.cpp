@@ -25,6 +25,7 @@
 #include "qt_app.h"
 #include "settings/options_form.h"
 #include "support/scripted_services.h"
+#include "support/thrown_message.h"
 #include "support/when_modal.h"
 
 namespace kaldren::qt {
@@ -174,13 +175,9 @@ TEST(DiskFiles, ExistsReadsAndWrites) {
                         Case{base + "/missing.ksdb", false}, Case{"", false}})
     EXPECT_EQ(files.fileExists(c.path), c.exists) << c.path;
 
-  try {
-    files.writeFile(base + "/no/such/dir/x.ksp", "x");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot write file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
-  }
+  EXPECT_EQ(
+      kaldren::testing::thrownMessage([&] { files.writeFile(base + "/no/such/dir/x.ksp", "x"); }),
+      "Cannot write file \"" + base + "/no/such/dir/x.ksp\". No such file or directory");
   EXPECT_THROW(files.readFile(base + "/missing.ksdb"), Error);
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/error.h"
 #include "data/faulty_file_ops.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -101,12 +102,9 @@ TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFileWhole) {
   tight.rlim_cur = 16;
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ::setrlimit(RLIMIT_FSIZE, &tight);
-  std::string message = "(no error)";
-  try {
+  const std::string message = testing::thrownMessage([&] {
     store.writeKey({{"HT", SettingsValue::ofNumber(1)}});
-  } catch (const Error& e) {
-    message = e.what();
-  }
+  });
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(message, "Cannot write file \"" + path.string() + "\". File too large");
@@ -132,12 +130,7 @@ TEST_F(RegFileStoreTest, AFailureAtAnyStepOfTheWriteLeavesTheFileWhole) {
     testing::FaultyFileOps ops(fault);
     ops.writeLimit = 32;
     RegFileStore store(path.string(), ops);
-    std::string message = "(no error)";
-    try {
-      store.writeKey(values);
-    } catch (const Error& e) {
-      message = e.what();
-    }
+    const std::string message = testing::thrownMessage([&] { store.writeKey(values); });
     EXPECT_TRUE(ops.failed());
     EXPECT_EQ(message, testing::writeFailureText(path.string(), fault.error));
     EXPECT_EQ(slurp(path), kFile);
@@ -150,12 +143,8 @@ TEST_F(RegFileStoreTest, ABrokenFileIsReportedAndNotOverwritten) {
   put(path, "HT=1\n");
   RegFileStore store(path.string());
   EXPECT_TRUE(store.keyExists());
-  try {
-    store.readKey();
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
-  }
+  const std::string message = testing::thrownMessage([&] { store.readKey(); });
+  EXPECT_NE(message.find(path.string()), std::string::npos) << message;
   EXPECT_THROW(store.writeKey({{"HT", SettingsValue::ofNumber(1)}}), Error);
   EXPECT_EQ(slurp(path), "HT=1\n");
 }

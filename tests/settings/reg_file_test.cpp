@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
@@ -117,14 +118,9 @@ TEST(RegFileRead, NoRegistryFileIsRefused) {
     SCOPED_TRACE(bytes);
     EXPECT_THROW(RegFile::parse(bytes), Error);
   }
-  try {
-    RegFile::parse("HT=1\n");
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "The settings file is no registry file: its first line is \"HT=1\", not "
-              "\"Windows Registry Editor Version 5.00\".");
-  }
+  EXPECT_EQ(testing::thrownMessage([] { RegFile::parse("HT=1\n"); }),
+            "The settings file is no registry file: its first line is \"HT=1\", not "
+            "\"Windows Registry Editor Version 5.00\".");
 }
 
 TEST(RegFileWrite, ValuesFormatted) {

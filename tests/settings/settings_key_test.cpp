@@ -5,23 +5,15 @@
 
 #include <string>
 
-#include "base/error.h"
 #include "support/memory_settings.h"
+#include "support/thrown_message.h"
 
 namespace kaldren {
 namespace {
 
 using model::SettingsValue;
 using testing::MemorySettings;
-
-std::string messageOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testing::thrownMessage;
 
 TEST(SettingsKey, ReadsByTypeWithTheStoresMessages) {
   MemorySettings store;
@@ -49,7 +41,7 @@ TEST(SettingsKey, ReadsByTypeWithTheStoresMessages) {
       {[&] { key.readString("PPLegend"); }, "Invalid data type for 'PPLegend'"},
       {[&] { key.readString("blob"); }, "Invalid data type for 'blob'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(messageOf(c.read), c.message);
+  for (const Case& c : cases) EXPECT_EQ(thrownMessage(c.read), c.message);
   EXPECT_EQ(store.reads, 1);  // read once, when first asked
 }
 
@@ -79,7 +71,7 @@ TEST(SettingsKey, AFailedWriteNamesTheFirstValueAndKeepsTheKey) {
   SettingsKey key(store);
   key.writeBool("Graph3D", true);
   key.writeBool("HT", true);
-  EXPECT_EQ(messageOf([&] { key.close(); }),
+  EXPECT_EQ(thrownMessage([&] { key.close(); }),
             "Failed to set data for 'Graph3D': Cannot write file \"settings\". Read-only file "
             "system");
   EXPECT_EQ(store.values, (model::SettingsValues{{"HT", SettingsValue::ofNumber(0)}}));

@@ -4,19 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
 namespace kaldren::testing {
 
-// Runs `answer` on the modal window of type W once it is up (or fails after a while). The
-// polling timer belongs to the application and is deleted once it has answered or given
-// up.
+// How long a test waits for a modal window to come up (or to go once answered) before it
+// fails and closes it: far more than a loaded machine takes, far less than the test's
+// own time limit, so a test never waits for a hand that does not come.
+inline constexpr int kModalWaitMs = 10000;
+
+// Runs `answer` on the modal window of type W once it is up (or fails after
+// kModalWaitMs). The polling timer belongs to the application and is deleted once it has
+// answered or given up.
 template <class W>
 void whenModal(std::function<void(W*)> answer) {
   auto* poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, tries = 0]() mutable {
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, since] {
     poll->setInterval(10);
     if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
       poll->stop();
@@ -24,7 +32,7 @@ void whenModal(std::function<void(W*)> answer) {
       answer(w);
       return;
     }
-    if (++tries > 200) {
+    if (since.elapsed() > kModalWaitMs) {
       poll->stop();
       poll->deleteLater();
       ADD_FAILURE() << "no modal window came up";
