@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/added_captions.h"
+#include "base/captions.h"
 
 namespace kaldren {
 
@@ -30,7 +30,7 @@ char choiceAt(const char (&choices)[N], int i) {
 }  // namespace
 
 CsvImportForm::CsvImportForm(Dispatcher* dispatcher, WindowService* windows)
-    : Form("CsvImportForm", "Import delimited text", dispatcher), windows_(windows) {
+    : Form("CsvImportForm", {}, dispatcher), windows_(windows) {
   setClientSize(700, 445);
   setMinSize(700, 445);
   setMinimizeBox(false);
@@ -49,7 +49,7 @@ CsvImportForm::CsvImportForm(Dispatcher* dispatcher, WindowService* windows)
   StatusLabel.setBounds(12, 372, 676, 30);
   OkButton.setBounds(512, 410, 85, 25);
   CancelButton.setBounds(603, 410, 85, 25);
-  fillBoxes();
+  setCaptions({});
   DelimiterBox.onChange = [this] { settingsChanged(); };
   QuoteBox.onChange = [this] { settingsChanged(); };
   DecimalBox.onChange = [this] { settingsChanged(); };
@@ -171,22 +171,21 @@ DataTable CsvImportForm::takeTable() {
 }
 
 void CsvImportForm::setCaptions(const std::vector<std::string>& L) {
-  setCaption(addedCaption(L, 78, "Import delimited text"));
-  DelimiterLabel.setCaption(addedCaption(L, 79, "Delimiter:"));
-  comma_ = addedCaption(L, 80, "Comma");
-  semicolon_ = addedCaption(L, 81, "Semicolon");
-  tab_ = addedCaption(L, 82, "Tab");
-  QuoteLabel.setCaption(addedCaption(L, 83, "Quote:"));
-  none_ = addedCaption(L, 84, "None");
-  DecimalLabel.setCaption(addedCaption(L, 85, "Decimal mark:"));
-  point_ = addedCaption(L, 86, "Point");
-  HeaderCheck.setCaption(addedCaption(L, 87, "First row holds the column titles"));
-  PreviewLabel.setCaption(addedCaption(L, 88, "Preview of the first rows:"));
-  splitWarning_ = addedCaption(
-      L, 89, "The decimal mark is also the delimiter: numbers not in quotes are split");
-  OkButton.setCaption(addedCaption(L, 90, "OK"));
-  CancelButton.setCaption(addedCaption(L, 91, "Cancel"));
-  settings_.untitledPrefix = addedCaption(L, 92, "Column") + " ";
+  setCaption(addedCaption(L, Caption::ImportDelimitedText));
+  DelimiterLabel.setCaption(addedCaption(L, Caption::Delimiter));
+  comma_ = addedCaption(L, Caption::Comma);
+  semicolon_ = addedCaption(L, Caption::Semicolon);
+  tab_ = addedCaption(L, Caption::Tab);
+  QuoteLabel.setCaption(addedCaption(L, Caption::Quote));
+  none_ = addedCaption(L, Caption::QuoteNone);
+  DecimalLabel.setCaption(addedCaption(L, Caption::DecimalMark));
+  point_ = addedCaption(L, Caption::Point);
+  HeaderCheck.setCaption(addedCaption(L, Caption::HeaderRow));
+  PreviewLabel.setCaption(addedCaption(L, Caption::Preview));
+  splitWarning_ = addedCaption(L, Caption::MarkIsDelimiter);
+  OkButton.setCaption(addedCaption(L, Caption::Ok));
+  CancelButton.setCaption(addedCaption(L, Caption::Cancel));
+  settings_.untitledPrefix = addedCaption(L, Caption::Column) + " ";
   fillBoxes();
 }
 

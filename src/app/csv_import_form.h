@@ -23,18 +23,18 @@ class CsvImportForm : public model::Form, private model::GridCells {
 
   explicit CsvImportForm(model::Dispatcher* dispatcher, model::WindowService* windows = nullptr);
 
-  model::Label DelimiterLabel{this, "DelimiterLabel", "Delimiter:"};
+  model::Label DelimiterLabel{this, "DelimiterLabel"};
   model::ComboBox DelimiterBox{this, "DelimiterBox"};
-  model::Label QuoteLabel{this, "QuoteLabel", "Quote:"};
+  model::Label QuoteLabel{this, "QuoteLabel"};
   model::ComboBox QuoteBox{this, "QuoteBox"};
-  model::Label DecimalLabel{this, "DecimalLabel", "Decimal mark:"};
+  model::Label DecimalLabel{this, "DecimalLabel"};
   model::ComboBox DecimalBox{this, "DecimalBox"};
-  model::CheckBox HeaderCheck{this, "HeaderCheck", "First row holds the column titles"};
-  model::Label PreviewLabel{this, "PreviewLabel", "Preview of the first rows:"};
+  model::CheckBox HeaderCheck{this, "HeaderCheck"};
+  model::Label PreviewLabel{this, "PreviewLabel"};
   model::StringGrid Preview{this, "Preview", this};
   model::Label StatusLabel{this, "StatusLabel"};
-  model::Button OkButton{this, "OkButton", "OK"};
-  model::Button CancelButton{this, "CancelButton", "Cancel"};
+  model::Button OkButton{this, "OkButton"};
+  model::Button CancelButton{this, "CancelButton"};
 
   // Shows the dialog over the decoded `text` of the file `source`, with the settings
   // detected from it; true when the user accepted and the table was read (takeTable()).
@@ -54,7 +54,7 @@ class CsvImportForm : public model::Form, private model::GridCells {
   void OkButtonClick();
   void CancelButtonClick();
 
-  // The captions in the window's language: lines 78 to 93 of a language file.
+  // The captions in the window's language (English where `lines` lack them).
   void setCaptions(const std::vector<std::string>& lines);
 
   // What the preview grid shows, as the table would hold it.
@@ -73,10 +73,7 @@ class CsvImportForm : public model::Form, private model::GridCells {
   bool accepted_ = false;
   bool filling_ = false;  // the program sets the controls: no preview per control
   // Captions of the choices, in the window's language.
-  std::string comma_ = "Comma", semicolon_ = "Semicolon", tab_ = "Tab", none_ = "None",
-              point_ = "Point",
-              splitWarning_ =
-                  "The decimal mark is also the delimiter: numbers not in quotes are split";
+  std::string comma_, semicolon_, tab_, none_, point_, splitWarning_;
 };
 
 }  // namespace kaldren

@@ -14,6 +14,7 @@
 #include "app/about_box.h"
 #include "app/csv_import_form.h"
 #include "app/management_window.h"
+#include "base/captions.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
@@ -75,7 +76,8 @@ class TForm1 : public model::Form, public Workspace {
   model::Action ReloadAction{this, "ReloadAction", "Reload data base", "Reload data base",
                              "F5", false};
   // The picture of the shown page's chart (the five charts as one) onto the clipboard.
-  model::Action CopyChartAction{this, "CopyChartAction", "Copy chart", "", "", true};
+  model::Action CopyChartAction{
+      this, "CopyChartAction", std::string(english(Caption::CopyChart)), "", "", true};
 
  private:
   // Before the pages, which take them.
@@ -195,10 +197,6 @@ class TForm1 : public model::Form, public Workspace {
   // The save dialog's filter of picture kinds, with the names from a language file's
   // lines (English where it lacks them).
   static std::string pictureFilter(const std::vector<std::string>& lines);
-  // Language lines of these captions: "Copy chart", then the names of the PNG, SVG and
-  // PDF kinds.
-  static constexpr size_t kCopyChartLine = 64;
-  static constexpr size_t kPictureKindLines = 65;
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;
@@ -281,7 +279,7 @@ class TForm1 : public model::Form, public Workspace {
   void loadRecentFiles();
   // The texts of the added lines of the language file, set with the captions.
   void setFilesCaptions(const std::vector<std::string>& lines);
-  std::string filesText(size_t line, const std::string& english) const;
+  std::string filesText(Caption caption) const;
   // `path` was read by `reader` into the table: Reload reads it again, and it heads
   // the recent files.
   void fileOpened(const std::string& path, FileKind reader);

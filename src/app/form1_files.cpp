@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/form1.h"
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "base/error.h"
 #include "data/csv_reader.h"
 #include "data/excel_reader.h"
@@ -19,16 +19,6 @@
 namespace kaldren {
 
 namespace {
-
-// Lines of these texts in the language files (from 0).
-constexpr size_t kReloadLine = 95;
-constexpr size_t kReloadFailedLine = 96;
-constexpr size_t kRebuildFailedLine = 97;
-constexpr size_t kProjectWithoutTableLine = 98;
-constexpr size_t kDataForProjectLine = 99;
-constexpr size_t kRecentGoneLine = 100;
-constexpr size_t kNotOpenableLine = 101;
-constexpr size_t kOneAtATimeLine = 102;
 
 // `text` with "%1" and "%2" replaced, in one pass (a file name may hold "%2"); a
 // translation may place them anywhere.
@@ -100,7 +90,7 @@ void TForm1::setUpFileCommands() {
   }
   ReloadAction.onExecute = [this] { ReloadActionExecute(); };
   runs_.addDataCommand(ReloadAction);
-  OpenDialogData.title = filesText(kDataForProjectLine, "Data file for the project's curves");
+  OpenDialogData.title = filesText(Caption::DataForProject);
 }
 
 void TForm1::loadRecentFiles() {
@@ -120,16 +110,13 @@ void TForm1::loadRecentFiles() {
 
 void TForm1::setFilesCaptions(const std::vector<std::string>& lines) {
   filesLines_ = lines;
-  const std::string reload = filesText(kReloadLine, "Reload data base");
+  const std::string reload = filesText(Caption::ReloadDataBase);
   ReloadAction.setCaption(reload);
   ReloadAction.setHint(withoutKeyMarker(reload));
-  OpenDialogData.title =
-      withoutKeyMarker(filesText(kDataForProjectLine, "Data file for the project's curves"));
+  OpenDialogData.title = withoutKeyMarker(filesText(Caption::DataForProject));
 }
 
-std::string TForm1::filesText(size_t line, const std::string& english) const {
-  return addedCaption(filesLines_, line, english);
-}
+std::string TForm1::filesText(Caption caption) const { return addedCaption(filesLines_, caption); }
 
 // ---- What is open ------------------------------------------------------------------
 
@@ -195,10 +182,7 @@ void TForm1::ReloadActionExecute() {
   try {
     fresh = readDataFile(source.path, source.reader);
   } catch (const Error& e) {
-    throw Error(filled(filesText(kReloadFailedLine,
-                                 "\"%1\" could not be read again, so the table and the charts "
-                                 "are kept as they were: %2"),
-                       name, e.what()));
+    throw Error(filled(filesText(Caption::ReloadFailed), name, e.what()));
   }
 
   // What the pages show, as a project of the work would record it, and the choices
@@ -252,11 +236,7 @@ void TForm1::ReloadActionExecute() {
   if (!failures.empty()) {
     std::string reasons;
     for (const std::string& f : failures) reasons += (reasons.empty() ? "" : "; ") + f;
-    services_.messages->showError(filled(
-        filesText(kRebuildFailedLine,
-                  "The table was read again from \"%1\", but not every chart could be rebuilt "
-                  "from it: %2"),
-        name, reasons));
+    services_.messages->showError(filled(filesText(Caption::RebuildFailed), name, reasons));
   }
 }
 
@@ -266,10 +246,7 @@ std::optional<TForm1::OpenedFile> TForm1::offerDataForProject(const std::string&
                                                               LoadedProject& project) {
   if (holdsCells(project.table) || !recordsConstructions(project.header)) return std::nullopt;
   const std::string question =
-      filled(filesText(kProjectWithoutTableLine,
-                       "The project \"%1\" holds no table. Apply its curves to another data "
-                       "file?"),
-             extractFileName(projectPath));
+      filled(filesText(Caption::ProjectWithoutTable), extractFileName(projectPath));
   if (!services_.messages->askYesNo(question)) return std::nullopt;
   // The data filters as "Open data base" shows them now, and its choice kept.
   OpenDialogData.filter = OpenDialog1.filter;
@@ -349,9 +326,7 @@ void TForm1::openRecentFile(size_t slot) {
     recent_.remove(file.path);
     showRecentFiles();
     storeRecentFiles();
-    services_.messages->showError(filled(
-        filesText(kRecentGoneLine, "\"%1\" is no longer there and was taken off the recent files."),
-        file.path));
+    services_.messages->showError(filled(filesText(Caption::RecentGone), file.path));
     return;
   }
   openNamedFile(file.path, file.reader);
@@ -375,9 +350,7 @@ void TForm1::openDroppedFiles(const std::vector<std::string>& paths) {
   });
   if (first == paths.end()) {
     services_.messages->showError(
-        filled(filesText(kNotOpenableLine,
-                         "\"%1\" is neither a data base nor a project the program can open."),
-               extractFileName(paths.front())));
+        filled(filesText(Caption::NotOpenable), extractFileName(paths.front())));
     return;
   }
   const FileKind kind = fileKindOf(*first);
@@ -385,11 +358,7 @@ void TForm1::openDroppedFiles(const std::vector<std::string>& paths) {
   const std::string path = *first;
   openNamedFile(path, kind);
   if (paths.size() > 1) {
-    services_.messages->showInfo(
-        filled(filesText(kOneAtATimeLine,
-                         "One file is opened at a time: \"%1\" was opened, the other files "
-                         "were not."),
-               extractFileName(path)));
+    services_.messages->showInfo(filled(filesText(Caption::OneAtATime), extractFileName(path)));
   }
 }
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "app/form1.h"
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "settings/language_file.h"
 
 namespace kaldren {
@@ -29,103 +29,108 @@ void TForm1::applyLanguage(const std::string& lan) {
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
   CsvDialog.setCaptions(L.all());
   setFilesCaptions(L.all());
-  auto line = [&L](size_t i) -> const std::string& { return L[i]; };
   // Hints and titles show a line without its key marker.
   auto plain = [](const std::string& t) { return withoutKeyMarker(t); };
-  // The window's own texts among lines 0 to 33, by line; the rest are the pages'.
+  // The window's own texts among lines 0 to 33 ("Schedule info" to "Redo"); the rest
+  // are the pages'.
   using Set = std::function<void(const std::string&)>;
   auto menu = [this](const char* name) -> Set {
     return [this, name](const std::string& t) { setMenuCaption(name, t); };
   };
-  const std::map<size_t, Set> own = {
-      {1, [&](const std::string& t) { SaveProjectasAction.setHint(plain(t)); }},
-      {2, [&](const std::string& t) { SaveProjectAction.setHint(plain(t)); }},
-      {8, menu("File1")},
-      {9, menu("Servise1")},
-      {10, menu("Help2")},
-      {11, menu("Open1")},
-      {12, menu("Save1")},
-      {18, menu("Print1")},
-      {19, menu("Exit1")},
-      {20, menu("Options1")},
-      {21, menu("Help1")},
-      {22, [&](const std::string& t) { TabSheet1.setCaption(t); }},
-      {25, [&](const std::string& t) { ClearAction.setCaption(t); }},
-      {27, [&](const std::string& t) { OpenDialog1.title = plain(t); }},
-      {28, [&](const std::string& t) { SaveDialog1.title = plain(t); }},
-      {29, [&](const std::string& t) { OpenDialog2.title = plain(t); }},
-      {31, menu("Edit7")},
-      {32, [&](const std::string& t) { UndoAction.setCaption(t); }},
-      {33, [&](const std::string& t) { RedoAction.setCaption(t); }},
+  const std::map<Caption, Set> own = {
+      {Caption::SaveProjectAs,
+       [&](const std::string& t) { SaveProjectasAction.setHint(plain(t)); }},
+      {Caption::SaveProject, [&](const std::string& t) { SaveProjectAction.setHint(plain(t)); }},
+      {Caption::File, menu("File1")},
+      {Caption::Service, menu("Servise1")},
+      {Caption::Help, menu("Help2")},
+      {Caption::OpenDataBase, menu("Open1")},
+      {Caption::SaveAsPicture, menu("Save1")},
+      {Caption::Print, menu("Print1")},
+      {Caption::Exit, menu("Exit1")},
+      {Caption::Options, menu("Options1")},
+      {Caption::About, menu("Help1")},
+      {Caption::DataBase, [&](const std::string& t) { TabSheet1.setCaption(t); }},
+      {Caption::Clear, [&](const std::string& t) { ClearAction.setCaption(t); }},
+      {Caption::Open, [&](const std::string& t) { OpenDialog1.title = plain(t); }},
+      {Caption::Save, [&](const std::string& t) { SaveDialog1.title = plain(t); }},
+      {Caption::OpenProject, [&](const std::string& t) { OpenDialog2.title = plain(t); }},
+      {Caption::Edit, menu("Edit7")},
+      {Caption::Undo, [&](const std::string& t) { UndoAction.setCaption(t); }},
+      {Caption::Redo, [&](const std::string& t) { RedoAction.setCaption(t); }},
   };
-  for (size_t i = 0; i <= 33; ++i) {
-    const std::string& t = line(i);
-    if (const auto set = own.find(i); set != own.end()) set->second(t);
+  for (const CaptionRow& row : captionRows(Caption::ScheduleInfo, Caption::Redo)) {
+    const std::string& t = L[row.caption];
+    if (const auto set = own.find(row.caption); set != own.end()) set->second(t);
   }
-  setMenuCaption("ools1", line(45));
-  for (size_t i = 49; i <= 52; ++i) line(i);  // the pages'
+  setMenuCaption("ools1", L[Caption::Tools]);
+  for (const CaptionRow& row : captionRows(Caption::Properties, Caption::FatBlueSchedule))
+    L[row.caption];  // the pages'
 
   // Their copies.
-  SaveProjectasAction.setCaption(L[1]);
-  SaveDialog2.title = plain(L[1]);
-  SaveProjectAction.setCaption(L[2]);
-  AbortAction.setCaption(L[6]);
-  SSAction.setCaption(L[7]);
-  HelpAction.setHint(plain(L[10]));
-  Form5->Button1.setCaption(L[11]);
-  OpenAction.setHint(plain(L[11]));
-  SaveToBitmapAction.setHint(plain(L[12]));
-  Form5->Button8.setCaption(L[14]);
-  Form4->GroupBox13.setCaption(L[14]);
-  PrintAction.setHint(plain(L[18]));
-  Form5->Button5.setCaption(L[19]);
-  ExitAction.setHint(plain(L[19]));
-  Form4->setCaption(plain(L[20]));
-  OptionsAction.setHint(plain(L[20]));
-  AboutAction.setHint(plain(L[21]));
-  Form5->Button6.setCaption(L[22]);
-  Form5->Button2.setCaption(L[23]);
-  Form4->GroupBox4.setCaption(L[23]);
-  Form5->Button4.setCaption(L[24]);
-  Form4->GroupBox5.setCaption(L[24]);
-  OpenProjectAction.setCaption(L[29]);
-  OpenProjectAction.setHint(plain(L[29]));
-  Form5->Button3.setCaption(L[30]);
-  Form4->GroupBox10.setCaption(L[30]);
+  SaveProjectasAction.setCaption(L[Caption::SaveProjectAs]);
+  SaveDialog2.title = plain(L[Caption::SaveProjectAs]);
+  SaveProjectAction.setCaption(L[Caption::SaveProject]);
+  AbortAction.setCaption(L[Caption::Abort]);
+  SSAction.setCaption(L[Caption::Stop]);
+  HelpAction.setHint(plain(L[Caption::Help]));
+  Form5->Button1.setCaption(L[Caption::OpenDataBase]);
+  OpenAction.setHint(plain(L[Caption::OpenDataBase]));
+  SaveToBitmapAction.setHint(plain(L[Caption::SaveAsPicture]));
+  Form5->Button8.setCaption(L[Caption::FiveSchedules]);
+  Form4->GroupBox13.setCaption(L[Caption::FiveSchedules]);
+  PrintAction.setHint(plain(L[Caption::Print]));
+  Form5->Button5.setCaption(L[Caption::Exit]);
+  ExitAction.setHint(plain(L[Caption::Exit]));
+  Form4->setCaption(plain(L[Caption::Options]));
+  OptionsAction.setHint(plain(L[Caption::Options]));
+  AboutAction.setHint(plain(L[Caption::About]));
+  Form5->Button6.setCaption(L[Caption::DataBase]);
+  Form5->Button2.setCaption(L[Caption::Schedule]);
+  Form4->GroupBox4.setCaption(L[Caption::Schedule]);
+  Form5->Button4.setCaption(L[Caption::PhasePortrait]);
+  Form4->GroupBox5.setCaption(L[Caption::PhasePortrait]);
+  OpenProjectAction.setCaption(L[Caption::OpenProject]);
+  OpenProjectAction.setHint(plain(L[Caption::OpenProject]));
+  Form5->Button3.setCaption(L[Caption::PseudoPhasePortrait]);
+  Form4->GroupBox10.setCaption(L[Caption::PseudoPhasePortrait]);
 
   // The about box, then the options dialog's own lines.
-  AboutBox->setCaption(plain(L[21]));
+  AboutBox->setCaption(plain(L[Caption::About]));
   TForm4& o = *Form4;
-  o.GroupBox8.setCaption(L[34]);
-  o.GroupBox7.setCaption(L[35]);
-  o.CheckBox3.setCaption(L[36]);
-  o.GroupBox6.setCaption(L[37]);
-  o.RadioButton5.setCaption(L[38]);
-  o.RadioButton6.setCaption(L[39]);
-  o.GroupBox5.setCaption(L[24]);
-  o.GroupBox1.setCaption(L[40]);
-  o.CheckBox2.setCaption(L[41]);
-  o.GroupBox3.setCaption(L[42]);
-  o.RadioButton3.setCaption(L[43]);
-  o.RadioButton4.setCaption(L[44]);
-  o.GroupBox4.setCaption(L[23]);
-  o.GroupBox13.setCaption(L[14]);
-  o.CheckBox6.setCaption(L[46]);
-  o.CheckBox7.setCaption(L[47]);
-  o.CheckBox8.setCaption(L[48]);
-  o.CheckBox10.setCaption(L[53]);
+  o.GroupBox8.setCaption(L[Caption::General]);
+  o.GroupBox7.setCaption(L[Caption::Menu]);
+  o.CheckBox3.setCaption(L[Caption::HideToolbar]);
+  o.GroupBox6.setCaption(L[Caption::LineType]);
+  o.RadioButton5.setCaption(L[Caption::Thin]);
+  o.RadioButton6.setCaption(L[Caption::Fat]);
+  o.GroupBox5.setCaption(L[Caption::PhasePortrait]);
+  o.GroupBox1.setCaption(L[Caption::Visual]);
+  o.CheckBox2.setCaption(L[Caption::Legend]);
+  o.GroupBox3.setCaption(L[Caption::Language]);
+  o.RadioButton3.setCaption(L[Caption::English]);
+  o.RadioButton4.setCaption(L[Caption::Russian]);
+  o.GroupBox4.setCaption(L[Caption::Schedule]);
+  o.GroupBox13.setCaption(L[Caption::FiveSchedules]);
+  o.CheckBox6.setCaption(L[Caption::SchedulesProperties]);
+  o.CheckBox7.setCaption(L[Caption::ShowTime]);
+  o.CheckBox8.setCaption(L[Caption::ShowTwoSchedules]);
+  o.CheckBox10.setCaption(L[Caption::ManagementWindow]);
 
   // Their twins in the dialog, and the management window's title.
-  for (GroupBox* g : {&o.GroupBox14, &o.GroupBox2, &o.GroupBox11}) g->setCaption(L[37]);
-  for (RadioButton* r : {&o.RadioButton9, &o.RadioButton1, &o.RadioButton7}) r->setCaption(L[38]);
-  for (RadioButton* r : {&o.RadioButton10, &o.RadioButton2, &o.RadioButton8}) r->setCaption(L[39]);
-  for (GroupBox* g : {&o.GroupBox9, &o.GroupBox12}) g->setCaption(L[40]);
-  for (CheckBox* c : {&o.CheckBox4, &o.CheckBox5}) c->setCaption(L[41]);
-  o.CheckBox9.setCaption(L[48]);
-  Form5->setCaption(plain(L[53]));
+  for (GroupBox* g : {&o.GroupBox14, &o.GroupBox2, &o.GroupBox11})
+    g->setCaption(L[Caption::LineType]);
+  for (RadioButton* r : {&o.RadioButton9, &o.RadioButton1, &o.RadioButton7})
+    r->setCaption(L[Caption::Thin]);
+  for (RadioButton* r : {&o.RadioButton10, &o.RadioButton2, &o.RadioButton8})
+    r->setCaption(L[Caption::Fat]);
+  for (GroupBox* g : {&o.GroupBox9, &o.GroupBox12}) g->setCaption(L[Caption::Visual]);
+  for (CheckBox* c : {&o.CheckBox4, &o.CheckBox5}) c->setCaption(L[Caption::Legend]);
+  o.CheckBox9.setCaption(L[Caption::ShowTwoSchedules]);
+  Form5->setCaption(plain(L[Caption::ManagementWindow]));
 
   // Added commands.
-  CopyChartAction.setCaption(addedCaption(L.all(), kCopyChartLine, "Copy chart"));
+  CopyChartAction.setCaption(addedCaption(L.all(), Caption::CopyChart));
   SaveDialog1.filter = pictureFilter(L.all());
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/form1.h"
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "base/error.h"
 #include "data/file_names.h"
 #include "data/text_lines.h"
@@ -170,13 +170,13 @@ const ChartOutputRule* outputRule(int page) {
 struct PictureKind {
   model::PictureFormat format;
   const char* extension;
-  const char* english;  // the filter's name where no language line gives one
+  std::optional<Caption> name;  // none: the bitmap's entry, the window's own in any language
 };
 const std::array<PictureKind, 4> kPictureKinds{{
-    {model::PictureFormat::Bmp, ".bmp", "bitmap file"},
-    {model::PictureFormat::Png, ".png", "PNG picture"},
-    {model::PictureFormat::Svg, ".svg", "SVG picture"},
-    {model::PictureFormat::Pdf, ".pdf", "PDF document"},
+    {model::PictureFormat::Bmp, ".bmp", std::nullopt},
+    {model::PictureFormat::Png, ".png", Caption::PngPicture},
+    {model::PictureFormat::Svg, ".svg", Caption::SvgPicture},
+    {model::PictureFormat::Pdf, ".pdf", Caption::PdfDocument},
 }};
 
 // The kind of a filter index; an index out of range (a dialog that reports none) is
@@ -191,12 +191,9 @@ const PictureKind& pictureKind(int filterIndex) {
 
 std::string TForm1::pictureFilter(const std::vector<std::string>& lines) {
   std::string filter;
-  for (size_t i = 0; i < kPictureKinds.size(); ++i) {
-    const PictureKind& k = kPictureKinds[i];
+  for (const PictureKind& k : kPictureKinds) {
     const std::string pattern = std::string("*") + k.extension;
-    // The bitmap's entry is the window's own, whatever the language.
-    const std::string name =
-        i == 0 ? std::string(k.english) : addedCaption(lines, kPictureKindLines + i - 1, k.english);
+    const std::string name = k.name ? addedCaption(lines, *k.name) : "bitmap file";
     if (!filter.empty()) filter += '|';
     filter += name + "(" + pattern + ")|" + pattern;
   }

@@ -14,6 +14,16 @@ size_t usable(const TArray& a, uint16_t n) { return std::min<size_t>(n, a.size()
 inline double largerOrNan(double best, double v) { return (v > best || v != v) ? v : best; }
 inline double smallerOrNan(double best, double v) { return (v < best || v != v) ? v : best; }
 
+// What `pick` keeps of the first n entries, taken in order; 0 for none.
+template <class Pick>
+double extreme(const TArray& a, uint16_t n, Pick pick) {
+  const size_t e = usable(a, n);
+  if (e == 0) return 0;
+  double best = a[0];
+  for (size_t k = 1; k < e; ++k) best = pick(best, a[k]);
+  return best;
+}
+
 }  // namespace
 
 double Maxa(const TArray& a, uint16_t n) {
@@ -45,19 +55,11 @@ double Maxa(const TArray& a, uint16_t n) {
 }
 
 double Maxm(const TArray& a, uint16_t n) {
-  const size_t e = usable(a, n);
-  if (e == 0) return 0;
-  double best = a[0];
-  for (size_t k = 1; k < e; ++k) best = largerOrNan(best, a[k]);
-  return best;
+  return extreme(a, n, [](double b, double v) { return largerOrNan(b, v); });
 }
 
 double Mina(const TArray& a, uint16_t n) {
-  const size_t e = usable(a, n);
-  if (e == 0) return 0;
-  double best = a[0];
-  for (size_t k = 1; k < e; ++k) best = smallerOrNan(best, a[k]);
-  return best;
+  return extreme(a, n, [](double b, double v) { return smallerOrNan(b, v); });
 }
 
 double Normir(const TArray& a, uint16_t i, double M) {

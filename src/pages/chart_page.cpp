@@ -2,8 +2,9 @@
 
 namespace kaldren {
 
-void ChartPage::captionFrom(const std::vector<std::string>& lines, size_t line, model::Control& c) {
-  if (line < lines.size()) c.setCaption(lines[line]);
+void ChartPage::captionFrom(const std::vector<std::string>& lines, Caption caption,
+                            model::Control& c) {
+  if (const size_t line = lineOf(caption); line < lines.size()) c.setCaption(lines[line]);
 }
 
 void clearCurve(model::LineSeries& series) {

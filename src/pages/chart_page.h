@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/captions.h"
 #include "model/chart.h"
 #include "model/control.h"
 
@@ -40,8 +41,9 @@ class ChartPage {
   virtual void resize() = 0;
 
  protected:
-  // Sets `c`'s caption from line `line` when the file has it.
-  static void captionFrom(const std::vector<std::string>& lines, size_t line, model::Control& c);
+  // Sets `c`'s caption from the line of `caption` when the file has it.
+  static void captionFrom(const std::vector<std::string>& lines, Caption caption,
+                          model::Control& c);
 
   Workspace& work_;
 };

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/added_captions.h"
 #include "model/chart.h"
 #include "numeric/number_format.h"
 
@@ -14,18 +13,10 @@ using namespace model;
 
 namespace {
 
-// The captions' lines in a language file, and their English texts.
-constexpr size_t kFirstCaptionLine = 55;
-const char* const kEnglish[] = {
-    "Cursor 1",
-    "Cursor 2",
-    "\xCE\x94t",      // Δt
-    "\xCE\x94value",  // Δvalue
-    "s",              // the unit of the times
-    "Click for the second cursor; drag a cursor to move it; Esc removes them",
-    "Drag a cursor to move it; Esc removes both",
-};
-enum Caption { kCursor1, kCursor2, kDeltaT, kDeltaValue, kSeconds, kHintOne, kHintTwo, kCaptions };
+// The captions a readout shows.
+constexpr Caption kShown[] = {Caption::Cursor1,      Caption::Cursor2, Caption::DeltaT,
+                              Caption::DeltaValue,   Caption::Seconds, Caption::CursorHintOne,
+                              Caption::CursorHintTwo};
 
 // A cell with nothing to read: the curve has not reached the cursor.
 const char* const kNothing = "\xE2\x80\x94";  // —
@@ -75,26 +66,32 @@ size_t CurveReading::valueIndex(size_t p) const {
   return at ? at->value + (p - at->point) : p;
 }
 
-CurveReading sampleReading(std::string name, const TArray& values) {
+namespace {
+
+CurveReading readingOf(std::string name, const TArray& values, double firstSeconds,
+                       double secondsPerPoint) {
   CurveReading r;
   r.name = std::move(name);
   r.values = std::make_shared<const TArray>(values);
-  r.firstSeconds = 0;
-  r.secondsPerPoint = 0.5;
+  r.firstSeconds = firstSeconds;
+  r.secondsPerPoint = secondsPerPoint;
   return r;
+}
+
+}  // namespace
+
+// A sample stands for half a second, from 0; a spline point for 0.01 s, from 0.01 s.
+CurveReading sampleReading(std::string name, const TArray& values) {
+  return readingOf(std::move(name), values, 0, 0.5);
 }
 
 CurveReading splineReading(std::string name, const TArray& values) {
-  CurveReading r;
-  r.name = std::move(name);
-  r.values = std::make_shared<const TArray>(values);
-  r.firstSeconds = 0.01;
-  r.secondsPerPoint = 0.01;
-  return r;
+  return readingOf(std::move(name), values, 0.01, 0.01);
 }
 
 CursorReadings::CursorReadings(CursorPair& pair, const ProgramContext& context)
-    : pair_(pair), context_(context), captions_(std::begin(kEnglish), std::end(kEnglish)) {
+    : pair_(pair), context_(context) {
+  for (Caption c : kShown) captions_[c] = english(c);
   pair_.onRead = [this] { refresh(); };
   // Removed cursors took their readouts with them: the next ones are written afresh.
   movedSlot_ = pair_.moved.connect([this] {
@@ -137,8 +134,7 @@ void CursorReadings::continueAt(const LineSeries& series, size_t value) {
 }
 
 void CursorReadings::setCaptions(const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < kCaptions; ++i)
-    captions_[i] = addedCaption(lines, kFirstCaptionLine + i, kEnglish[i]);
+  for (Caption c : kShown) captions_[c] = addedCaption(lines, c);
   stale_ = true;
   refresh();
 }
@@ -171,11 +167,12 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
   CursorReadout r;
   const int placed = pair_.placed();
   if (looks.empty() || placed == 0) return r;
-  r.header = {"", captions_[kCursor1], ""};
+  r.header = {"", captions_.at(Caption::Cursor1), ""};
   if (placed == 2)
     r.header.insert(r.header.end(),
-                    {captions_[kCursor2], "", captions_[kDeltaT], captions_[kDeltaValue]});
-  const std::string unit = " " + captions_[kSeconds];
+                    {captions_.at(Caption::Cursor2), "", captions_.at(Caption::DeltaT),
+                     captions_.at(Caption::DeltaValue)});
+  const std::string unit = " " + captions_.at(Caption::Seconds);
   for (const Look& look : looks) {
     const CurveReading& reading =
         std::find_if(entries_.begin(), entries_.end(), [&look](const Entry& e) {
@@ -208,7 +205,8 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
     }
     r.rows.push_back(std::move(row));
   }
-  if (withHint) r.hint = captions_[placed == 2 ? kHintTwo : kHintOne];
+  if (withHint)
+    r.hint = captions_.at(placed == 2 ? Caption::CursorHintTwo : Caption::CursorHintOne);
   return r;
 }
 

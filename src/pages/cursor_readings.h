@@ -9,11 +9,13 @@
 // with it, since the shared arrays they come from are refilled by the next Construct of
 // any page.
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/captions.h"
 #include "base/program_context.h"
 #include "model/cursor_pair.h"
 #include "numeric/tarray.h"
@@ -90,7 +92,7 @@ class CursorReadings {
   model::CursorPair& pair_;
   const ProgramContext& context_;
   std::vector<Entry> entries_;
-  std::vector<std::string> captions_;
+  std::map<Caption, std::string> captions_;  // in the window's language
   // What the readouts were last written from; a tick that brings no curve to a cursor
   // writes nothing.
   std::vector<std::vector<Look>> shown_;

@@ -157,16 +157,16 @@ void FiveSchedulesPage::setLineWidth(int width) {
 }
 
 void FiveSchedulesPage::setCaptions(const std::vector<std::string>& lines) {
-  captionFrom(lines, 3, Label18);
-  captionFrom(lines, 4, Button9);
-  captionFrom(lines, 5, GroupBox8);
-  captionFrom(lines, 6, Button11);
-  captionFrom(lines, 7, Button10);
-  captionFrom(lines, 13, RadioButton9);
-  captionFrom(lines, 14, TabSheet5);
-  captionFrom(lines, 15, RadioButton10);
-  captionFrom(lines, 16, RadioButton8);
-  captionFrom(lines, 17, Label17);
+  captionFrom(lines, Caption::Animate, Label18);
+  captionFrom(lines, Caption::Construct, Button9);
+  captionFrom(lines, Caption::Smoothing, GroupBox8);
+  captionFrom(lines, Caption::Abort, Button11);
+  captionFrom(lines, Caption::Stop, Button10);
+  captionFrom(lines, Caption::Lsm, RadioButton9);
+  captionFrom(lines, Caption::FiveSchedules, TabSheet5);
+  captionFrom(lines, Caption::Spline, RadioButton10);
+  captionFrom(lines, Caption::No, RadioButton8);
+  captionFrom(lines, Caption::LsmDegree, Label17);
   cursorReadings_.setCaptions(lines);
 }
 

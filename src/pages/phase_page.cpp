@@ -185,19 +185,19 @@ void PhasePage::replay(const std::vector<std::string>& records) {
 }
 
 void PhasePage::setCaptions(const std::vector<std::string>& lines) {
-  captionFrom(lines, 3, CheckBox2);
-  captionFrom(lines, 4, Button5);
-  captionFrom(lines, 5, GroupBox6);
-  captionFrom(lines, 6, Button4);
-  captionFrom(lines, 7, Button3);
-  captionFrom(lines, 13, RadioButton4);
-  captionFrom(lines, 15, RadioButton5);
-  captionFrom(lines, 17, Label3);
-  captionFrom(lines, 24, TabSheet3);
-  captionFrom(lines, 49, GroupBox10);
-  captionFrom(lines, 50, CheckBox4);
-  captionFrom(lines, 51, CheckBox6);
-  captionFrom(lines, 52, CheckBox7);
+  captionFrom(lines, Caption::Animate, CheckBox2);
+  captionFrom(lines, Caption::Construct, Button5);
+  captionFrom(lines, Caption::Smoothing, GroupBox6);
+  captionFrom(lines, Caption::Abort, Button4);
+  captionFrom(lines, Caption::Stop, Button3);
+  captionFrom(lines, Caption::Lsm, RadioButton4);
+  captionFrom(lines, Caption::Spline, RadioButton5);
+  captionFrom(lines, Caption::LsmDegree, Label3);
+  captionFrom(lines, Caption::PhasePortrait, TabSheet3);
+  captionFrom(lines, Caption::Properties, GroupBox10);
+  captionFrom(lines, Caption::FatPortrait, CheckBox4);
+  captionFrom(lines, Caption::FatRedSchedule, CheckBox6);
+  captionFrom(lines, Caption::FatBlueSchedule, CheckBox7);
   trailCaptions(lines);
   setCursorCaptions(lines);
 }

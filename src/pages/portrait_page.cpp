@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "numeric/kld.h"
 #include "pages/schedule_chart.h"
 
@@ -137,11 +137,10 @@ void PortraitPage::trailChanged() { c_.chart->seriesAt(0).setTrail(trailLength()
 
 void PortraitPage::trailCaptions(const std::vector<std::string>& lines) {
   if (!trail_.box) return;
-  trail_.box->setCaption(addedCaption(lines, 73, "Trail of the last"));
-  trail_.unit->setCaption(addedCaption(lines, 74, "points"));
-  trail_.points->setMinimumText(addedCaption(lines, 75, "all"));
-  const std::string hint = addedCaption(
-      lines, 76, "Draws only the newest points of the path, the older ones fading; 0 draws all");
+  trail_.box->setCaption(addedCaption(lines, Caption::TrailOfTheLast));
+  trail_.unit->setCaption(addedCaption(lines, Caption::TrailPoints));
+  trail_.points->setMinimumText(addedCaption(lines, Caption::TrailAll));
+  const std::string hint = addedCaption(lines, Caption::TrailHint);
   trail_.box->setHint(hint);
   trail_.points->setHint(hint);
 }

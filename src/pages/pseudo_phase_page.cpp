@@ -184,19 +184,19 @@ void PseudoPhasePage::replay(const std::vector<std::string>& records) {
 }
 
 void PseudoPhasePage::setCaptions(const std::vector<std::string>& lines) {
-  captionFrom(lines, 3, CheckBox3);
-  captionFrom(lines, 4, Button6);
-  captionFrom(lines, 5, GroupBox7);
-  captionFrom(lines, 6, Button7);
-  captionFrom(lines, 7, Button8);
-  captionFrom(lines, 13, RadioButton6);
-  captionFrom(lines, 15, RadioButton7);
-  captionFrom(lines, 17, Label8);
-  captionFrom(lines, 30, TabSheet4);
-  captionFrom(lines, 49, GroupBox11);
-  captionFrom(lines, 50, CheckBox8);
-  captionFrom(lines, 51, CheckBox9);
-  captionFrom(lines, 52, CheckBox10);
+  captionFrom(lines, Caption::Animate, CheckBox3);
+  captionFrom(lines, Caption::Construct, Button6);
+  captionFrom(lines, Caption::Smoothing, GroupBox7);
+  captionFrom(lines, Caption::Abort, Button7);
+  captionFrom(lines, Caption::Stop, Button8);
+  captionFrom(lines, Caption::Lsm, RadioButton6);
+  captionFrom(lines, Caption::Spline, RadioButton7);
+  captionFrom(lines, Caption::LsmDegree, Label8);
+  captionFrom(lines, Caption::PseudoPhasePortrait, TabSheet4);
+  captionFrom(lines, Caption::Properties, GroupBox11);
+  captionFrom(lines, Caption::FatPortrait, CheckBox8);
+  captionFrom(lines, Caption::FatRedSchedule, CheckBox9);
+  captionFrom(lines, Caption::FatBlueSchedule, CheckBox10);
   trailCaptions(lines);
   setCursorCaptions(lines);
 }

@@ -164,15 +164,15 @@ void SchedulePage::replay(const std::vector<std::string>& records) {
 
 // The lines of a language file that name this page's captions.
 void SchedulePage::setCaptions(const std::vector<std::string>& lines) {
-  captionFrom(lines, 0, GroupBox3);
-  captionFrom(lines, 3, CheckBox1);
-  captionFrom(lines, 4, consGraph);
-  captionFrom(lines, 5, GroupBox5);
-  captionFrom(lines, 13, RadioButton1);
-  captionFrom(lines, 15, RadioButton2);
-  captionFrom(lines, 16, RadioButton3);
-  captionFrom(lines, 23, TabSheet2);
-  captionFrom(lines, 26, CheckBox5);
+  captionFrom(lines, Caption::ScheduleInfo, GroupBox3);
+  captionFrom(lines, Caption::Animate, CheckBox1);
+  captionFrom(lines, Caption::Construct, consGraph);
+  captionFrom(lines, Caption::Smoothing, GroupBox5);
+  captionFrom(lines, Caption::Lsm, RadioButton1);
+  captionFrom(lines, Caption::Spline, RadioButton2);
+  captionFrom(lines, Caption::No, RadioButton3);
+  captionFrom(lines, Caption::Schedule, TabSheet2);
+  captionFrom(lines, Caption::Derivative, CheckBox5);
   cursorReadings_.setCaptions(lines);
 }
 

@@ -61,15 +61,19 @@ QAction* ActionBinder::action(model::Action& a) {
     q->setToolTip(toQ(a.hint()));
     q->setStatusTip(toQ(a.hint()));
   };
+  mirror(a, q, sync);
+  window_->addAction(q);
+  actions_[&a] = q;
+  return q;
+}
+
+void ActionBinder::mirror(model::Action& a, QAction* q, const std::function<void()>& sync) {
   follow(a.changed, q, sync);
   sync();
   refreshers_.push_back([q = QPointer<QAction>(q), sync] {
     if (q) sync();
   });
   connect(q, &QAction::triggered, q, [&a] { a.userExecute(); });
-  window_->addAction(q);
-  actions_[&a] = q;
-  return q;
 }
 
 QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
@@ -103,12 +107,7 @@ QAction* ActionBinder::menuEntry(const model::MenuItem& item, QMenu* menu) {
       q->setVisible(a.visible());
       q->setStatusTip(toQ(a.hint()));
     };
-    follow(a.changed, q, sync);
-    sync();
-    refreshers_.push_back([q = QPointer<QAction>(q), sync] {
-      if (q) sync();
-    });
-    connect(q, &QAction::triggered, q, [&a] { a.userExecute(); });
+    mirror(a, q, sync);
   } else {
     q->setText(toQ(item.caption));
     refreshers_.push_back([q = QPointer<QAction>(q), entry = &item] {

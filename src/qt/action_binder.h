@@ -40,6 +40,9 @@ class ActionBinder : public QObject {
 
  private:
   QAction* menuEntry(const model::MenuItem& item, QMenu* menu);
+  // `q` shows `a` through `sync` (now, on each change of `a`, on a menu refresh) and
+  // executes it when triggered.
+  void mirror(model::Action& a, QAction* q, const std::function<void()>& sync);
   void followTitle(QMenu* menu, const model::MenuItem& item);
 
   model::Form& form_;

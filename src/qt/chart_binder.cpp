@@ -10,7 +10,6 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -26,7 +25,6 @@
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"
-#include "qt/frame_batch.h"
 
 namespace kaldren::qt {
 
@@ -95,12 +93,6 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   panner_->setMouseButton(Qt::MiddleButton);
   appendPainter_ = std::make_unique<AppendPainter>(*this);
 
-  paintTimer_.setSingleShot(true);
-  paintTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&paintTimer_, &QTimer::timeout, this, &ChartPlot::paintPending);
-  replotTimer_.setSingleShot(true);
-  connect(&replotTimer_, &QTimer::timeout, this, &ChartPlot::replot);
-
   connect(zoomer_, &ChartZoomer::zoomedByUser, this, [this] { chart_.userZoomed(); });
   connect(zoomer_, &ChartZoomer::undoneByUser, this, [this] { chart_.userUndoZoom(); });
 
@@ -141,17 +133,17 @@ void ChartPlot::bindSeries(model::LineSeries& series) {
 
   whileAlive(series.appended, alive_, [this, index](size_t) {
     curves_[index].pending = true;
-    if (!replotPending_) schedulePaint();
+    if (!pacer_.replotPending()) pacer_.schedulePaint();
   });
   whileAlive(series.reset, alive_, [this, index] {
     // Never show the curve more points than the series still holds.
     Bound& b = curves_[index];
     b.curve->points().publish(std::min(b.curve->points().size(), b.series->count()));
-    requestReplot();
+    pacer_.requestReplot();
   });
   whileAlive(series.changed, alive_, [this, index] {
     applySeries(curves_[index]);
-    requestReplot();
+    pacer_.requestReplot();
   });
 }
 
@@ -220,7 +212,7 @@ void ChartPlot::followChart() {
   setTitle(look_.titleVisible ? QString::fromStdString(look_.caption) : QString());
   zoomer_->setEnabled(look_.allowZoom);
   panner_->setEnabled(look_.allowPan);
-  requestReplot();
+  pacer_.requestReplot();
 }
 
 void ChartPlot::followGeometry() {
@@ -334,17 +326,9 @@ void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
   for (ChartCurve* c : curves) c->dropPrepared();
 }
 
-void ChartPlot::requestReplot() {
-  replotPending_ = true;
-  paintTimer_.stop();
-  if (!replotTimer_.isActive()) replotTimer_.start(0);
-}
-
 void ChartPlot::replot() {
   ++replots_;
-  replotPending_ = false;
-  replotTimer_.stop();
-  paintTimer_.stop();
+  pacer_.beginReplot();
   publishAll();
   QwtPlot::replot();
 }
@@ -360,29 +344,6 @@ bool ChartPlot::pointsPending() const {
   return std::any_of(curves_.begin(), curves_.end(), [](const Bound& b) { return b.pending; });
 }
 
-void ChartPlot::schedulePaint() {
-  if (!FrameBatch::open()) {
-    startPaintTimer();
-    return;
-  }
-  // A timer's wake-up appends a frame's worth of points and comes a frame after the
-  // last: they are painted as it ends, rather than by a wake-up of their own just after.
-  FrameBatch::refresh(this, [guard = QPointer<ChartPlot>(this)] {
-    if (!guard || guard->replotPending_ || !guard->pointsPending()) return;
-    const qint64 since = guard->sinceFrame_.isValid() ? guard->sinceFrame_.elapsed() : kFrameMs;
-    if (since >= kFrameMs - kFrameMs / 4)
-      guard->paintPending();
-    else
-      guard->startPaintTimer();
-  });
-}
-
-void ChartPlot::startPaintTimer() {
-  if (paintTimer_.isActive()) return;
-  const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMs;
-  paintTimer_.start(since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since));
-}
-
 bool ChartPlot::outsideAutoScale(const ChartCurve& curve) const {
   if (!look_.left.automatic && !look_.bottom.automatic) return false;
   const QRectF r = curve.points().boundingRect();
@@ -393,9 +354,7 @@ bool ChartPlot::outsideAutoScale(const ChartCurve& curve) const {
 }
 
 void ChartPlot::paintPending() {
-  paintTimer_.stop();
-  if (replotPending_) return;  // the replot draws everything
-  sinceFrame_.start();
+  if (!pacer_.beginPaint()) return;  // the replot draws everything
   const bool direct = appendPainter_->ready();
   bool published = false, painted = false;
   // Where trails were and now are: painted afresh once all pieces are in.
@@ -411,7 +370,7 @@ void ChartPlot::paintPending() {
     published = true;
     if (!direct || !b.curve->isVisible()) continue;
     if (outsideAutoScale(*b.curve)) {
-      requestReplot();
+      pacer_.requestReplot();
       return;
     }
     const int to = static_cast<int>(after) - 1;

@@ -1,9 +1,9 @@
 #pragma once
 // A model chart as a QwtPlot. The plot follows the model's axes, series, legend, 3D view,
 // zoom and pan permissions, bounds and visibility, and reports the user's zoom gestures
-// back to it. Appended points are painted directly onto the canvas, at most once per
-// screen frame; the whole canvas is replotted only when a curve is cleared or restyled or
-// the view changes.
+// back to it. Appended points are painted directly onto the canvas (AppendPainter), at
+// most once per screen frame (FramePacer); the whole canvas is replotted only when a
+// curve is cleared or restyled or the view changes.
 //
 // Model controls placed inside a chart (captions of the portraits' axes) are made by the
 // caller as children of the returned widget. Widgets created later than the plot's own
@@ -12,13 +12,12 @@
 // The model chart must outlive the widget's use of it.
 #include <qwt_plot.h>
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/chart.h"
+#include "qt/chart_frame_pacer.h"
 
 class QwtPlotPanner;
 
@@ -39,10 +38,6 @@ QWidget* bindChart(model::Chart& chart, QWidget* parent);
 class ChartPlot : public QwtPlot {
   Q_OBJECT
  public:
-  // Paints of appended points are spaced at least this far apart (three quarters of it
-  // at the end of a timer's wake-up, which comes a frame after the last already).
-  static constexpr int kFrameMs = 16;
-
   ChartPlot(model::Chart& chart, QWidget* parent);
   ~ChartPlot() override;
 
@@ -65,7 +60,7 @@ class ChartPlot : public QwtPlot {
   int directPaintCount() const { return directPaints_; }
   // Appended points wait for the next frame.
   bool pointsPending() const;
-  bool replotPending() const { return replotPending_; }
+  bool replotPending() const { return pacer_.replotPending(); }
   // Paints the waiting points now rather than at the next frame.
   void paintPending();
 
@@ -99,9 +94,6 @@ class ChartPlot : public QwtPlot {
   void applyScales();
   void applyLegend();
   void applyDepth();
-  void requestReplot();
-  void schedulePaint();
-  void startPaintTimer();
   void publishAll();
   bool outsideAutoScale(const ChartCurve& curve) const;
   void raiseForeignChildren();
@@ -121,12 +113,9 @@ class ChartPlot : public QwtPlot {
   QwtPlotPanner* panner_ = nullptr;
   ChartCursors* cursors_ = nullptr;
   std::unique_ptr<AppendPainter> appendPainter_;
-  QTimer paintTimer_;
-  QTimer replotTimer_;
-  QElapsedTimer sinceFrame_;
+  FramePacer pacer_{*this};
   Look look_;
   bool lookValid_ = false;
-  bool replotPending_ = false;
   int replots_ = 0;
   int directPaints_ = 0;
   int depth_ = 0;

@@ -8,8 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -18,8 +16,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -29,15 +25,14 @@
 
 #include "model/chart.h"
 #include "model/string_grid.h"
+#include "qt/backdrop_label.h"
 #include "qt/chart_binder.h"
 #include "qt/frame_batch.h"
-#include "qt/glyph_line.h"
 #include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/qt_text.h"
 #include "qt/resources_init.h"
 #include "qt/up_down_widget.h"
-#include "qt/window_patch.h"
 
 namespace kaldren::qt {
 
@@ -80,119 +75,6 @@ class LabelClicks : public QObject {
   model::Label& label_;
 };
 
-// A label in a frame-only group box, away from the frame and the title, sits on the
-// plain fill of the widget beneath the box. Filling itself with that colour it looks the
-// same, and a new text (the running time, every frame of a run) then repaints the label
-// alone instead of the box's styled frame and the page beneath it as well.
-QColor backdropOf(const QLabel& l) {
-  auto* box = qobject_cast<const QGroupBox*>(l.parentWidget());
-  if (!box || box->autoFillBackground() || box->isCheckable()) return QColor();
-  const QWidget* under = box->parentWidget();
-  if (!under || !under->autoFillBackground()) return QColor();
-  const QBrush brush = under->palette().brush(under->backgroundRole());
-  if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return QColor();
-  QStyleOptionGroupBox opt;
-  opt.initFrom(box);
-  opt.text = box->title();
-  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  const QRect frame =
-      box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, box);
-  const QRect title =
-      box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
-  // Clear of the frame's line and its rounded corners, and of the title.
-  const QRect r = l.geometry();
-  if (!frame.adjusted(3, 3, -3, -3).contains(r) || r.intersects(title.adjusted(-2, -2, 2, 2)))
-    return QColor();
-  return brush.color();
-}
-
-// A label that fills itself with the colour beneath it, when it has one. The colour is
-// its own, not its palette's: the control's font colour owns the palette.
-class BackdropLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  void setBackdrop(const QColor& c) {
-    if (c == backdrop_) return;
-    backdrop_ = c;
-    // Opaque, the label is repainted alone; Qt no longer paints what lies beneath it.
-    setAttribute(Qt::WA_OpaquePaintEvent, c.isValid());
-    update();
-  }
-
-  // Paints the label as its paint event would, with another painter (a patch of the
-  // window, in the label's coordinates).
-  void paintWith(QPainter& painter) {
-    if (backdrop_.isValid()) {
-      painter.fillRect(rect(), backdrop_);
-      if (drawLine(painter)) return;
-    }
-    render(&painter, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    if (backdrop_.isValid()) {
-      QPainter painter(this);
-      painter.fillRect(e->rect(), backdrop_);
-      if (drawLine(painter)) return;
-    }
-    QLabel::paintEvent(e);
-  }
-
- private:
-  // The running time of a run repaints on every frame: one line of plain text at the top
-  // left is drawn from its glyphs, without laying the text out again.
-  bool drawLine(QPainter& painter) {
-    if (!isEnabled() || wordWrap() || textFormat() != Qt::PlainText ||
-        alignment() != (Qt::AlignLeft | Qt::AlignTop) || frameWidth() != 0 || indent() > 0 ||
-        margin() != 0 || text().contains(QLatin1Char('&')))
-      return false;
-    const QRect r = contentsRect();
-    const QPointF origin(r.left(), r.top() + QFontMetricsF(font()).ascent());
-    return line_.draw(painter, font(), origin, text(), palette().color(foregroundRole()));
-  }
-
-  QColor backdrop_;
-  GlyphLine line_;
-};
-
-void fillWithBackdrop(QLabel& l) {
-  if (auto* b = dynamic_cast<BackdropLabel*>(&l)) b->setBackdrop(backdropOf(l));
-}
-
-// Decides again whenever the label, its box or the widget beneath is shown, moved or
-// resized, or their looks change.
-class LabelBackdrop : public QObject {
- public:
-  explicit LabelBackdrop(QLabel* label) : QObject(label), label_(label) {
-    // Only a label in a box may fill itself. The box's parent is heard too: a styled box
-    // does not pass on its parent's new palette.
-    QWidget* box = qobject_cast<QGroupBox*>(label->parentWidget());
-    if (!box) return;
-    label->installEventFilter(this);
-    box->installEventFilter(this);
-    if (box->parentWidget()) box->parentWidget()->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::Show:
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::PaletteChange:
-      case QEvent::StyleChange:
-      case QEvent::FontChange:
-        fillWithBackdrop(*label_);
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  QLabel* label_;
-};
-
 BoundWidget label(model::Label& c, QWidget* parent) {
   auto* l = new BackdropLabel(parent);
   new LabelBackdrop(l);
@@ -206,7 +88,7 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     std::optional<QFontMetrics> fm;
   };
   auto metrics = std::make_shared<Metrics>();
-  auto place = [&c, l, metrics] {
+  std::function<void()> place = [&c, l, metrics] {
     // A one-line label grows to its text, as the layout's labels size themselves; one
     // drawn for several lines wraps within its bounds instead.
     if (!metrics->fm || metrics->font != l->font()) {
@@ -230,31 +112,7 @@ BoundWidget label(model::Label& c, QWidget* parent) {
   BoundWidget b;
   b.widget = l;
   b.place = place;
-  b.sync = [&c, l, place] {
-    const QString text = toQ(c.caption());
-    if (text == l->text()) {
-      place();
-      return;
-    }
-    if (!FrameBatch::open() || !l->updatesEnabled()) {
-      l->setText(text);
-      place();
-      return;
-    }
-    // Inside a run's frame the new text is shown by a patch of the window where it can
-    // be: QLabel's own repaint would make the window wait on the X server. Its updates
-    // are held for the call alone (setUpdatesEnabled would repaint when let go).
-    {
-      struct Held {
-        QLabel* label;
-        ~Held() { label->setAttribute(Qt::WA_UpdatesDisabled, false); }
-      } held{l};
-      l->setAttribute(Qt::WA_UpdatesDisabled, true);
-      l->setText(text);
-    }
-    place();
-    showChanged(*l, l->rect(), [l](QPainter& painter) { l->paintWith(painter); });
-  };
+  b.sync = [&c, l, place] { l->showText(toQ(c.caption()), place); };
   return b;
 }
 

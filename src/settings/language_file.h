@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "model/services.h"
 
 namespace kaldren {
-
-// The lines the window's own captions use; the program's added captions follow them
-// (base/added_captions.h), and lines after those are ignored.
-inline constexpr size_t kLanguageLines = 54;
 
 // `programDir` (ending in '/', or empty) and the file of `code` ("Eng" or "Rus").
 std::string languageFilePath(const std::string& programDir, const std::string& code);
@@ -31,6 +27,8 @@ std::string withoutKeyMarker(const std::string& caption);
 class LanguageLines {
  public:
   explicit LanguageLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  const std::string& operator[](Caption c) const { return (*this)[lineOf(c)]; }
+  // Any line by its index, the captions' or not.
   const std::string& operator[](size_t index) const;
   // The lines there are, for those who skip what a file lacks.
   const std::vector<std::string>& all() const { return lines_; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/captions.h"
 #include "support/scripted_services.h"
 
 namespace kaldren {
@@ -101,9 +102,9 @@ TEST(ChartOutput, TheDialogOffersTheFourKindsBitmapFirst) {
   EXPECT_EQ(f.SaveDialog1.filterIndex, 1);
   // Names from a language file's lines; the bitmap's stays, and a line the file lacks
   // keeps its English name.
-  std::vector<std::string> lines(TForm1::kPictureKindLines + 2);
-  lines[TForm1::kPictureKindLines] = "Рисунок PNG";
-  lines[TForm1::kPictureKindLines + 1] = "Рисунок SVG";
+  std::vector<std::string> lines(lineOf(Caption::SvgPicture) + 1);
+  lines[lineOf(Caption::PngPicture)] = "Рисунок PNG";
+  lines[lineOf(Caption::SvgPicture)] = "Рисунок SVG";
   EXPECT_EQ(TForm1::pictureFilter(lines),
             "bitmap file(*.bmp)|*.bmp|Рисунок PNG(*.png)|*.png|Рисунок SVG(*.svg)|*.svg|"
             "PDF document(*.pdf)|*.pdf");

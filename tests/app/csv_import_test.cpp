@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/added_captions.h"
 #include "support/scripted_services.h"
 
 namespace kaldren {

@@ -7,9 +7,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/startup.h"
+#include "base/captions.h"
 #include "pages/run_captions.h"
 #include "settings/language_file.h"
 #include "support/scripted_services.h"
@@ -112,6 +114,38 @@ TEST(LanguageFiles, ShippedFilesHoldEveryCaptionLineInUtf8WithAMark) {
     EXPECT_EQ(countLines(decodeText(bytes)), kLanguageFileLines)
         << name << ": no line after " << kLanguageFileLines - 1;
   }
+}
+
+std::vector<std::string> shippedLines(const std::string& name) {
+  testing::MemoryFiles files;
+  files.files["x"] = shipped(name);
+  return readLanguageFile(files, "x");
+}
+
+// The English file is what the program says without one: the caption table's text on
+// each caption's line, and nothing on the lines between.
+TEST(LanguageFiles, EnglishFileIsTheCaptionTableLineForLine) {
+  const auto lines = shippedLines("Eng.ln");
+  ASSERT_EQ(lines.size(), kLanguageFileLines);
+  size_t row = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view english;
+    if (row < std::size(kCaptionRows) && lineOf(kCaptionRows[row].caption) == i)
+      english = kCaptionRows[row++].english;
+    EXPECT_EQ(lines[i], english) << "line " << i;
+  }
+  EXPECT_EQ(row, std::size(kCaptionRows)) << "captions past the file's lines";
+}
+
+// Every caption has its translation, on its own line: a text on a line no caption has
+// is shown nowhere.
+TEST(LanguageFiles, RussianFileTranslatesEveryCaptionOnItsLine) {
+  const auto lines = shippedLines("Rus.ln");
+  ASSERT_EQ(lines.size(), kLanguageFileLines);
+  std::vector<bool> captioned(lines.size());
+  for (const CaptionRow& row : kCaptionRows) captioned[lineOf(row.caption)] = true;
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].empty(), !captioned[i]) << "line " << i << ": \"" << lines[i] << '"';
 }
 
 TEST(LanguageFiles, RussianFileHoldsTheTextsTheCommandsCompare) {
@@ -526,11 +560,11 @@ TEST(LanguageFiles, AddedCaptionComesFromItsLineOrElseInEnglish) {
   std::string older;
   for (size_t i = 0; i < kLanguageLines; ++i) older += "x\r\n";
   files.files["x"] = older;
-  EXPECT_EQ(addedCaption(readLanguageFile(files, "x"), 60, "Cursor"), "Cursor");
+  EXPECT_EQ(addedCaption(readLanguageFile(files, "x"), Caption::Cursor1), "Cursor 1");
   std::vector<std::string> newer(kLanguageFileLines);
-  EXPECT_EQ(addedCaption(newer, 60, "Cursor"), "Cursor") << "an empty line";
-  newer[60] = "Курсор";
-  EXPECT_EQ(addedCaption(newer, 60, "Cursor"), "Курсор");
+  EXPECT_EQ(addedCaption(newer, Caption::Cursor1), "Cursor 1") << "an empty line";
+  newer[55] = "Курсор 1";
+  EXPECT_EQ(addedCaption(newer, Caption::Cursor1), "Курсор 1");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/added_captions.h"
+#include "base/captions.h"
 #include "pages/portrait_fixture.h"
 
 namespace kaldren {
