@@ -31,7 +31,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# KALDREN_WERROR=ON makes every warning an error in build/ (CI sets it); unset, the tree
+# keeps what it was configured with.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${KALDREN_WERROR:+"-DKALDREN_WERROR=$KALDREN_WERROR"}
 # KALDREN_JOBS caps the parallel build jobs (default: every core).
 cmake --build build -j "${KALDREN_JOBS:-$(nproc)}"
 
