@@ -15,8 +15,8 @@ namespace {
 
 using testing::Column;
 using testing::counting;
-using testing::pageControls;
 using testing::LoadedWindow;
+using testing::pageControls;
 
 using ScheduleConstruct = LoadedWindow;
 

@@ -14,8 +14,8 @@ namespace {
 
 using testing::Column;
 using testing::counting;
-using testing::pageControls;
 using testing::LoadedWindow;
+using testing::pageControls;
 
 using ScheduleRun = LoadedWindow;
 using Controls = std::initializer_list<model::Control*>;
