@@ -143,9 +143,9 @@ class TForm1 : public model::Form, public Workspace {
   void openHelp(bool russian);
   void Converter1Click();
   void Graphmaking1Click();
-  // Starts the companion program `name` beside the program (or `name`.exe); nothing
-  // when neither is there.
-  void startCompanion(const std::string& name);
+  // Starts the companion program `name` beside the program (or `name`.exe); when
+  // neither is there, `missing` (a caption with "%1") says so with the path looked for.
+  void startCompanion(const std::string& name, Caption missing);
 
   // ---- Language -----------------------------------------------------------------
   // Reads the language file of `lan` ("Eng" or "Rus") beside the program, selects its
@@ -226,6 +226,9 @@ class TForm1 : public model::Form, public Workspace {
   std::string onlyChartPages(bool ChartPage::Output::*does, const std::string& what) const;
 
   bool toolBarVisible_ = true;
+  // The lines of the language applied last, for the texts shown later (English where
+  // they lack one).
+  std::vector<std::string> languageLines_;
 };
 
 }  // namespace kaldren

@@ -1,6 +1,8 @@
 // The management window, the help pages, the companion programs and the about box.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -199,23 +201,30 @@ TEST_F(HelpTest, NothingWithoutTheHelpFolder) {
   EXPECT_TRUE(h.messages.infos.empty());
 }
 
-TEST(CompanionPrograms, StartedFromBesideTheProgramWhenThere) {
+// A companion program starts from beside ours when it is there; when it is not, the
+// menu item says so, with the path it was looked for at.
+TEST(CompanionPrograms, StartedFromBesideTheProgramOrSaidMissing) {
   struct Case {
     const char* item;
     std::vector<std::string> present;
     std::string started;  // empty: nothing
+    std::string said;     // the error shown; empty: none
   };
   const std::string dir = kProgramDir;
+  const std::string noConverter =
+      "KALDREN converter is not installed beside the program (" + dir + "KALDREN_converter).";
+  const std::string noGraphMaking =
+      "Graph making is not installed beside the program (" + dir + "Vizuz_izoved).";
   const Case cases[] = {
-      {"Converter1", {}, ""},
-      {"Converter1", {"KALDREN_converter"}, dir + "KALDREN_converter"},
-      {"Converter1", {"KALDREN_converter.exe"}, dir + "KALDREN_converter.exe"},
-      {"Converter1", {"KALDREN_converter", "KALDREN_converter.exe"}, dir + "KALDREN_converter"},
-      {"Converter1", {"Vizuz_izoved"}, ""},
-      {"Graphmaking1", {}, ""},
-      {"Graphmaking1", {"Vizuz_izoved"}, dir + "Vizuz_izoved"},
-      {"Graphmaking1", {"Vizuz_izoved.exe"}, dir + "Vizuz_izoved.exe"},
-      {"Graphmaking1", {"KALDREN_converter.exe"}, ""},
+      {"Converter1", {}, "", noConverter},
+      {"Converter1", {"KALDREN_converter"}, dir + "KALDREN_converter", ""},
+      {"Converter1", {"KALDREN_converter.exe"}, dir + "KALDREN_converter.exe", ""},
+      {"Converter1", {"KALDREN_converter", "KALDREN_converter.exe"}, dir + "KALDREN_converter", ""},
+      {"Converter1", {"Vizuz_izoved"}, "", noConverter},
+      {"Graphmaking1", {}, "", noGraphMaking},
+      {"Graphmaking1", {"Vizuz_izoved"}, dir + "Vizuz_izoved", ""},
+      {"Graphmaking1", {"Vizuz_izoved.exe"}, dir + "Vizuz_izoved.exe", ""},
+      {"Graphmaking1", {"KALDREN_converter.exe"}, "", noGraphMaking},
   };
   for (const auto& c : cases) {
     Harness h;
@@ -228,8 +237,45 @@ TEST(CompanionPrograms, StartedFromBesideTheProgramWhenThere) {
     const std::vector<std::string> expected =
         c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started};
     EXPECT_EQ(h.shell.programs, expected) << c.item << " " << c.present.size();
-    EXPECT_TRUE(h.messages.errors.empty());
+    const std::vector<std::string> said =
+        c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said};
+    EXPECT_EQ(h.messages.errors, said) << c.item << " " << c.present.size();
+    EXPECT_TRUE(h.messages.infos.empty());
   }
+}
+
+std::string shipped(const char* name) {
+  std::ifstream in(std::string(KALDREN_SOURCE_DIR) + "/dist/Languages/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The message is in the interface's language, and the path is the whole path even when
+// the program was started from its own folder by a relative name.
+TEST(CompanionPrograms, MissingOneSaidInTheLanguageWithTheWholePath) {
+  struct WorkingFolderFiles : testing::MemoryFiles {
+    std::string absolutePath(const std::string& p) override { return "/home/u/kaldren/" + p; }
+  } files;
+  files.files["Languages/Eng.ln"] = shipped("Eng.ln");
+  files.files["Languages/Rus.ln"] = shipped("Rus.ln");
+  Harness h;
+  h.context.programDir = "";
+  h.services.files = &files;
+  TForm1& f = h.createAndShow();
+  f.dispatch([&] { f.applyLanguage("Rus"); });
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
+  f.dispatch(f.menuItem("Converter1")->onClick);
+  f.dispatch(f.menuItem("Graphmaking1")->onClick);
+  f.dispatch([&] { f.applyLanguage("Eng"); });
+  f.dispatch(f.menuItem("Converter1")->onClick);
+  EXPECT_EQ(h.messages.errors,
+            (std::vector<std::string>{
+                "Программа «KALDREN converter» не установлена рядом с основной программой "
+                "(/home/u/kaldren/KALDREN_converter).",
+                "Программа «Graph making» не установлена рядом с основной программой "
+                "(/home/u/kaldren/Vizuz_izoved).",
+                "KALDREN converter is not installed beside the program "
+                "(/home/u/kaldren/KALDREN_converter)."}));
+  EXPECT_TRUE(h.shell.programs.empty());
 }
 
 TEST(AboutBox, ShownModallyAndClosedByAClickOnItsPicture) {
