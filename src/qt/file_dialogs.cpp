@@ -10,8 +10,12 @@ namespace kaldren::qt {
 namespace {
 
 // Runs `dlg` with the model's filter, title and name; fills the model back on success.
+// The dialog is Qt's own on every desktop: a desktop's may cut a filter at its first
+// parenthesis (GTK's shows "KALDREN system project"); Qt's shows the text as written.
 template <class Model>
 bool run(QFileDialog& dlg, Model& d) {
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setOption(QFileDialog::HideNameFilterDetails);
   dlg.setWindowTitle(toQ(d.title));
   const QStringList filters = toQtNameFilters(d.filter);
   if (!filters.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
-// The open and save dialogs of the model run as QFileDialogs; the filter chosen is
-// reported back by its number and kept as the next run's default.
+// The open and save dialogs of the model run as QFileDialogs (Qt's own, never the
+// desktop's), each filter shown as its text reads; the filter chosen is reported back
+// by its number and kept as the next run's default.
 #include <QPointer>
 #include <QWidget>
 

@@ -129,7 +129,7 @@ TEST_F(FileDialogsTest, OpenShowsTheFiltersAndReportsTheChosenOne) {
   ASSERT_TRUE(dialogs.execute(dialog));
   EXPECT_EQ(title, "Open");
   EXPECT_EQ(filters, toQtNameFilters(dialog.filter));
-  EXPECT_EQ(selected, "KALDREN system data base (*.ksdb)");
+  EXPECT_EQ(selected, "KALDREN system data base");
   EXPECT_EQ(dialog.fileName, path("b.txt"));
   EXPECT_EQ(dialog.filterIndex, 3);
 
@@ -139,7 +139,7 @@ TEST_F(FileDialogsTest, OpenShowsTheFiltersAndReportsTheChosenOne) {
     d->reject();
   });
   EXPECT_FALSE(dialogs.execute(dialog));
-  EXPECT_EQ(selected, "TXT (*.txt)");
+  EXPECT_EQ(selected, "TXT");
   EXPECT_EQ(dialog.fileName, path("b.txt"));  // a cancel changes nothing
   EXPECT_EQ(dialog.filterIndex, 3);
 }
