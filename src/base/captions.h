@@ -13,6 +13,7 @@
 //   73 - 76   portrait trail
 //   78 - 93   delimited text import
 //   95 - 106  reloading, recent files, dropped files
+//   112       a column that ends at an empty cell above more numbers
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -125,7 +126,9 @@ namespace kaldren {
   X(DataForProject, 99, "Data file for the project's curves")                                      \
   X(RecentGone, 100, "\"%1\" is no longer there and was taken off the recent files.")              \
   X(NotOpenable, 101, "\"%1\" is neither a data base nor a project the program can open.")         \
-  X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.")
+  X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.") \
+                                                                                                   \
+  X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,
