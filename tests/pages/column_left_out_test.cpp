@@ -5,6 +5,8 @@
 // page's texts as before.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,26 @@ TEST_F(ColumnLeftOut, ScheduleInfoGroupReadoutAndMessageTellIt) {
   // The first curve still reads its own note; Clear empties the group.
   s.ClearActionExecute();
   EXPECT_FALSE(s.LeftOutLabel.visible());
+}
+
+// In the window's language, as the shipped files say it; back in English the same.
+TEST_F(ColumnLeftOut, TheSentenceInEitherLanguage) {
+  for (const char* name : {"Eng", "Rus"}) {
+    std::ifstream in(std::string(KALDREN_SOURCE_DIR) + "/dist/Languages/" + name + ".ln",
+                     std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    h.files.files[std::string(testing::kProgramDir) + "Languages/" + name + ".ln"] = text.str();
+  }
+  loadGaps();
+  noSmoothing();
+  f->applyLanguage("Rus");
+  construct();
+  EXPECT_EQ(f->schedule.LeftOutLabel.caption(),
+            "Oil temp: использовано 3 из 7 значений; строка 4 пуста");
+  f->applyLanguage("Eng");
+  construct();
+  EXPECT_EQ(f->schedule.LeftOutLabel.caption(), kOil);
 }
 
 TEST_F(ColumnLeftOut, PortraitsTellEachColumnOnceUnderTheirControls) {
