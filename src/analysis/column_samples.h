@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/column_extraction.h"
 #include "numeric/tarray.h"
 
 namespace kaldren {
@@ -13,6 +14,15 @@ struct ColumnSamples {
   double SampleAbsMax = 0;   // their largest absolute value
   // The column as its picker shows it: the fits name it in their messages.
   std::string title;
+  // Where the column ended, and what the user reads of the numbers below the empty cell
+  // that ended it (ColumnLeftOut); empty when none follow.
+  ColumnEnd end;
+  std::string leftOut;
 };
+
+// `caption` (ColumnLeftOut in some language) with %1 the title, %2 the values used, %3
+// those and the ones left out, %4 the empty row; nothing when nothing is left out.
+std::string leftOutText(const std::string& caption, const std::string& title, size_t used,
+                        ColumnEnd end);
 
 }  // namespace kaldren

@@ -196,6 +196,8 @@ class TForm1 : public model::Form, public Workspace {
   SplineFit spline(const ColumnSamples& column) override;
   // The title of column `col` (row 0), for messages.
   std::string columnTitle(int col) const;
+  // What a column that ends above more numbers tells, in the window's language.
+  std::string columnLeftOutCaption{english(Caption::ColumnLeftOut)};
 
   // ---- Workspace: what the pages share ------------------------------------------
   model::Services& services() override { return services_; }

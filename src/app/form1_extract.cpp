@@ -14,7 +14,7 @@ std::string TForm1::columnTitle(int col) const { return shownCell(table_.cell(co
 std::optional<ColumnSamples> TForm1::CM(int Combo) {
   ColumnSamples c;
   // On a text cell the conversion error leaves here, and the caller keeps what it had.
-  extractColumn(table_, Combo, context_.decimalSeparator, c.Samples);
+  c.end = extractColumn(table_, Combo, context_.decimalSeparator, c.Samples);
   c.SampleCount = static_cast<uint16_t>(c.Samples.size());
   if (c.SampleCount == 0) {
     services_.messages->showError("There is no number in column!");
@@ -22,6 +22,8 @@ std::optional<ColumnSamples> TForm1::CM(int Combo) {
   }
   c.SampleAbsMax = Maxa(c.Samples, c.SampleCount);
   c.title = columnTitle(Combo);
+  // Told on the page that draws it, not in a box at every Construct.
+  c.leftOut = leftOutText(columnLeftOutCaption, c.title, c.SampleCount, c.end);
   return c;
 }
 

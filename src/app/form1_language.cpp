@@ -30,6 +30,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   CsvDialog.setCaptions(L.all());
   fileCommands.setCaptions(L.all());
   languageLines_ = L.all();
+  columnLeftOutCaption = addedCaption(L.all(), Caption::ColumnLeftOut);
   // Hints and titles show a line without its key marker.
   auto plain = [](const std::string& t) { return withoutKeyMarker(t); };
   // The window's own texts among lines 0 to 33 ("Schedule info" to "Redo"); the rest

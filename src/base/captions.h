@@ -14,6 +14,7 @@
 //   78 - 93   delimited text import
 //   95 - 106  reloading, recent files, dropped files
 //   109 - 110 companion programs not installed
+//   112       a column that ends at an empty cell above more numbers
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -129,7 +130,8 @@ namespace kaldren {
   X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.") \
                                                                                                    \
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
-  X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")
+  X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \
+  X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,

@@ -1,8 +1,11 @@
 #include "cli/cli_columns.h"
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 
+#include "analysis/column_samples.h"
+#include "base/captions.h"
 #include "base/error.h"
 #include "data/column_extraction.h"
 #include "data/number_text.h"
@@ -31,9 +34,16 @@ Column columnOf(const DataTable& table, const std::string& colText) {
   const int col = strToInt(colText);
   Column column;
   column.title = shownCell(table.cell(col, 0));  // for messages, as the window names it
-  extractColumn(table, col, systemDecimalSeparator(), column.samples);
+  const ColumnEnd end = extractColumn(table, col, systemDecimalSeparator(), column.samples);
   if (column.samples.empty()) throw Error("There is no number in column!");
+  tellLeftOut(column.title, column.count(), end);
   return column;
+}
+
+void tellLeftOut(const std::string& title, size_t used, ColumnEnd end) {
+  const std::string text =
+      leftOutText(std::string(english(Caption::ColumnLeftOut)), title, used, end);
+  if (!text.empty()) std::cerr << text << '\n';
 }
 
 Column readColumn(const std::string& path, const std::string& colText) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/column_extraction.h"
 #include "data/data_table.h"
 #include "numeric/tarray.h"
 
@@ -21,9 +22,12 @@ struct Column {
 // text file or an Excel workbook.
 void readTable(const std::string& path, DataTable& table);
 // Column `colText` (a 0-based index) of the table; throws "There is no number in column!"
-// when it holds none.
+// when it holds none. A column that ends at an empty cell above more numbers says so on
+// stderr, as the window's pages do (the status stays that of the command).
 Column columnOf(const DataTable& table, const std::string& colText);
 // Both at once, for the commands of one column.
 Column readColumn(const std::string& path, const std::string& colText);
+// The sentence of a column that left numbers out, on stderr; nothing when it left none.
+void tellLeftOut(const std::string& title, size_t used, ColumnEnd end);
 
 }  // namespace kaldren::cli

@@ -8,11 +8,13 @@
 
 #include "analysis/five_schedules.h"
 #include "base/error.h"
+#include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
 #include "data/column_extraction.h"
 #include "data/data_table.h"
 #include "data/number_text.h"
 #include "data/readers.h"
+#include "data/shown_text.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
 #include "numeric/spline.h"
@@ -79,9 +81,10 @@ int runFive(const Args& args, std::ostream& out) {
     if (columns[k] < 0) continue;
     const std::string title(table.cell(columns[k], 0));
     TArray samples;
-    extractColumn(table, columns[k], decSep, samples);
+    const ColumnEnd end = extractColumn(table, columns[k], decSep, samples);
     if (samples.empty()) throw Error("There is no number in column!");
     const auto n = static_cast<uint16_t>(std::min<size_t>(samples.size(), UINT16_MAX));
+    tellLeftOut(shownCell(title), n, end);
     if (const std::string why = fiveCannotDrawMessage(title, n, smoothing); !why.empty())
       throw Error(why);
     switch (smoothing) {

@@ -9,6 +9,7 @@
 #include "base/on_threads.h"
 #include "data/cell_cleanup.h"
 #include "data/number_text.h"
+#include "data/shown_text.h"
 
 namespace kaldren {
 
@@ -28,32 +29,52 @@ struct Stretch {
   bool bad = false;  // the row at `stop` is no number (else it is empty)
 };
 
+enum class CellRead { Number, Empty, Bad };
+
+// Cell (col, r) as the extraction reads it; `text` is the buffer of the clean-ups.
+CellRead readCell(const DataTable& table, int col, int r, char decSep, std::string& text,
+                  double& value) {
+  const std::string_view cell = table.cell(col, r);
+  std::string_view clean = cell;
+  // Most cells hold no blank and no mark but decSep: the clean-ups would leave them
+  // as they are, so they are read where they stand.
+  if (!isClean(cell, decSep)) {
+    ProbelDel(cell, text);
+    TchkVZpt(text, decSep);
+    clean = text;
+  }
+  if (clean.empty()) return CellRead::Empty;
+  const auto parsed = parseNumber(clean, decSep);
+  if (!parsed) return CellRead::Bad;
+  value = *parsed;
+  return CellRead::Number;
+}
+
 void readStretch(const DataTable& table, int col, char decSep, TArray& samples, Stretch& s) {
   // One buffer serves every cell: a column of 65535 numbers costs no allocation per cell.
   std::string text;
   text.reserve(64);
+  double value = 0;
   for (int r = s.from; r < s.to; ++r) {
-    const std::string_view cell = table.cell(col, r);
-    std::string_view clean = cell;
-    // Most cells hold no blank and no mark but decSep: the clean-ups would leave them
-    // as they are, so they are read where they stand.
-    if (!isClean(cell, decSep)) {
-      ProbelDel(cell, text);
-      TchkVZpt(text, decSep);
-      clean = text;
-    }
-    if (clean.empty()) {
+    const CellRead read = readCell(table, col, r, decSep, text, value);
+    if (read != CellRead::Number) {
       s.stop = r;
+      s.bad = read == CellRead::Bad;
       return;
     }
-    const auto value = parseNumber(clean, decSep);
-    if (!value) {
-      s.stop = r;
-      s.bad = true;
-      return;
-    }
-    samples[static_cast<size_t>(r) - 1] = *value;
+    samples[static_cast<size_t>(r) - 1] = value;
   }
+}
+
+// The cells of rows [from, to] that hold numbers: what an empty cell above them leaves
+// out.
+int numbersIn(const DataTable& table, int col, char decSep, int from, int to) {
+  std::string text;
+  double value = 0;
+  int n = 0;
+  for (int r = from; r <= to; ++r)
+    n += readCell(table, col, r, decSep, text, value) == CellRead::Number ? 1 : 0;
+  return n;
 }
 
 // A column of fewer rows than twice this is read on one thread.
@@ -61,7 +82,7 @@ constexpr size_t kRowsAThread = 16384;
 
 }  // namespace
 
-void extractColumn(const DataTable& table, int col, char decSep, TArray& samples) {
+ColumnEnd extractColumn(const DataTable& table, int col, char decSep, TArray& samples) {
   samples.clear();
   // Every value lies among the stored cells below the title; past them the cells read
   // as empty, which ends the column.
@@ -84,15 +105,17 @@ void extractColumn(const DataTable& table, int col, char decSep, TArray& samples
     if (s.stop == 0) continue;
     if (!s.bad) {
       samples.resize(static_cast<size_t>(s.stop) - 1);
-      return;
+      return {s.stop, numbersIn(table, col, decSep, s.stop + 1, rows)};
     }
     // As read from the top: the values before the cell, and a zero for it.
     samples.resize(static_cast<size_t>(s.stop));
     samples.back() = 0;
-    // The message quotes the cell as the file wrote it, not the cleaned-up text the
-    // user never saw.
-    throw Error(notValidFloatMessage(messageQuote(table.cell(col, s.stop))));
+    // The message names the column and row, and quotes the cell as the file wrote it,
+    // not the cleaned-up text the user never saw.
+    throw Error("Column \"" + shownCell(table.cell(col, 0)) + "\", row " + std::to_string(s.stop) +
+                ": " + notValidFloatMessage(messageQuote(table.cell(col, s.stop))));
   }
+  return {};
 }
 
 }  // namespace kaldren

@@ -12,9 +12,18 @@ namespace kaldren {
 // below the stated size are read too. Cells outside the table, a negative column
 // included, read as empty. Stops after row 65535, the most a 16-bit count can hold.
 //
-// A cell that is not a number throws Error "'<cell>' is not a valid floating point
-// value", quoting the cell as it stands in the table (messageQuote); `samples` then holds the
-// values read so far plus one zero element, since the array is extended before the conversion.
-void extractColumn(const DataTable& table, int col, char decSep, TArray& samples);
+// A cell that is not a number throws Error "Column \"<title>\", row <r>: '<cell>' is not a
+// valid floating point value", the title as the pickers show it (shownCell) and the cell
+// quoted as it stands in the table (messageQuote); `samples` then holds the values read so
+// far plus one zero element, since the array is extended before the conversion.
+//
+// Returns where the column ended when numbers follow below the empty cell that ended it,
+// so that the user learns what was left out.
+struct ColumnEnd {
+  int emptyRow = 0;     // the row of the empty cell, counted from the title's row 0
+  int valuesBelow = 0;  // the cells below it that hold numbers; 0: nothing is left out
+  bool leavesOut() const { return valuesBelow > 0; }
+};
+ColumnEnd extractColumn(const DataTable& table, int col, char decSep, TArray& samples);
 
 }  // namespace kaldren

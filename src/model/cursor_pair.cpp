@@ -40,6 +40,7 @@ std::string CursorReadout::text() const {
   if (!header.empty())
     line(header.front(), std::vector<std::string>(header.begin() + 1, header.end()));
   for (const Row& r : rows) line(r.name, r.cells);
+  for (const std::string& n : notes) out += n + "\n";
   if (!hint.empty()) out += hint + "\n";
   return out;
 }

@@ -44,9 +44,13 @@ struct CursorReadout {
   std::vector<std::string> header;
   std::vector<Row> rows;
   std::string hint;
+  // Lines between the rows and the hint that tell more of the curves read (a column that
+  // ended before its numbers did).
+  std::vector<std::string> notes{};
 
-  bool empty() const { return header.empty() && rows.empty() && hint.empty(); }
-  // One line for the header and each row, cells separated by tabs, then the hint.
+  bool empty() const { return header.empty() && rows.empty() && notes.empty() && hint.empty(); }
+  // One line for the header and each row, cells separated by tabs, then the notes and
+  // the hint.
   std::string text() const;
   friend bool operator==(const CursorReadout&, const CursorReadout&) = default;
 };

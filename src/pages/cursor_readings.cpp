@@ -204,6 +204,10 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
       row.cells.push_back(both ? cell(difference(reads[0].v, reads[1].v)) : kNothing);
     }
     r.rows.push_back(std::move(row));
+    // Two curves of one column tell it once.
+    if (!reading.note.empty() &&
+        std::find(r.notes.begin(), r.notes.end(), reading.note) == r.notes.end())
+      r.notes.push_back(reading.note);
   }
   if (withHint)
     r.hint = captions_.at(placed == 2 ? Caption::CursorHintTwo : Caption::CursorHintOne);

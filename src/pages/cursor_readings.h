@@ -42,6 +42,8 @@ struct CurveReading {
     size_t point = 0, value = 0;
   };
   std::vector<Start> starts{Start{}};
+  // What the readout adds under the rows while a cursor reads this curve; empty for none.
+  std::string note;
 
   // The value index of series point p.
   size_t valueIndex(size_t p) const;

@@ -78,6 +78,8 @@ void FiveSchedulesPage::layout() {
   Label21.setBounds(76, 114, 54, 13);
   ProgressBar4.setBounds(8, 138, 117, 12);
   Label20.setBounds(4, 376, 133, 24);
+  LeftOutLabel.setBounds(4, 404, 133, 224);
+  LeftOutLabel.setVisible(false);
   const int left = st().FiveChartsLeft;
   for (Chart* c : charts()) c->setBounds(left, 0, 722, 125);
   for (Label* l : titleLabels()) l->setBounds(142, 0, 60, 14);
@@ -103,6 +105,10 @@ void FiveSchedulesPage::wire() {
     titles[k]->onClick = [this, k] { showInfo(k); };
     maxima[k]->onClick = [this, k] { showInfo(k); };
   }
+  LeftOutLabel.onClick = [this] {
+    if (!LeftOutLabel.caption().empty())
+      work_.services().messages->showInfo(LeftOutLabel.caption());
+  };
 }
 
 Smoothing FiveSchedulesPage::chosenSmoothing() const {
@@ -140,8 +146,10 @@ void FiveSchedulesPage::UpDown4MouseDown() {
 }
 
 void FiveSchedulesPage::showInfo(int k) {
-  work_.services().messages->showInfo(
-      fiveInfoMessage(titleLabels()[k]->caption(), maximumLabels()[k]->caption()));
+  const Shown& shown = shown_[static_cast<size_t>(k)];
+  std::string text = fiveInfoMessage(shown.title, maximumLabels()[k]->caption());
+  if (!shown.leftOut.empty()) text += "\n\r" + shown.leftOut;
+  work_.services().messages->showInfo(text);
 }
 
 void FiveSchedulesPage::setChartsLeft(int left) {

@@ -45,6 +45,9 @@ class FiveSchedulesPage final : public ChartPage {
   model::Label Label21{&GroupBox9, "Label21", "50 ms/p"};
   model::ProgressBar ProgressBar4{&GroupBox9, "ProgressBar4"};
   model::Label Label20{&TabSheet5, "Label20", "T= 0 s."};
+  // Under it, shown only when a drawn column ended at an empty cell above more numbers:
+  // each such column's sentence, one a line. A click shows them whole.
+  model::Label LeftOutLabel{&TabSheet5, "LeftOutLabel5"};
   // Title and maximum labels beside each chart; the charts cover them when they start
   // at 139.
   model::Label Label6{&TabSheet5, "Label6"}, Label7{&TabSheet5, "Label7"};
@@ -153,6 +156,7 @@ class FiveSchedulesPage final : public ChartPage {
   bool prepareChart(int k, int column, Smoothing s);
   void tick(bool spline);
   void clearCurves();
+  void showLeftOut();
 
   struct Run {
     bool active = false;
@@ -173,6 +177,12 @@ class FiveSchedulesPage final : public ChartPage {
     bool clear = false, undo = false, redo = false;
   };
   Held held_;
+  // Each chart's column as its title label names it, and what the column left out below
+  // an empty cell (empty when nothing), which the title's tip then shows.
+  struct Shown {
+    std::string title, leftOut;
+  };
+  std::array<Shown, kFiveCharts> shown_;
   model::CursorPair cursors_;
   CursorReadings cursorReadings_{cursors_, work_.context()};
 };

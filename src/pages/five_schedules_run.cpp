@@ -38,6 +38,20 @@ void FiveSchedulesPage::g5abort() {
     l->setHint("");
   }
   for (Label* l : maximumLabels()) l->setCaption("");
+  shown_ = {};
+  showLeftOut();
+}
+
+void FiveSchedulesPage::showLeftOut() {
+  std::string text;
+  for (const Shown& s : shown_) {
+    if (s.leftOut.empty()) continue;
+    if (!text.empty()) text += '\n';
+    text += s.leftOut;
+  }
+  LeftOutLabel.setCaption(text);
+  LeftOutLabel.setHint(text);
+  LeftOutLabel.setVisible(!text.empty());
 }
 
 void FiveSchedulesPage::Button9Click() {
@@ -113,12 +127,17 @@ bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   }
   const int length = static_cast<int>(curve.values.size());
   run_.length[k] = length;
-  cursorReadings_.set(drawnSeries(k), s == Smoothing::Spline ? splineReading(title, curve.values)
-                                                             : sampleReading(title, curve.values));
+  CurveReading reading = s == Smoothing::Spline ? splineReading(title, curve.values)
+                                                : sampleReading(title, curve.values);
+  reading.note = samples->leftOut;
+  cursorReadings_.set(drawnSeries(k), std::move(reading));
 
+  shown_[k] = {title, samples->leftOut};
+  showLeftOut();
   titleLabels()[k]->setCaption(title);
-  // A long title runs under its chart; the tip and the information message show it whole.
-  titleLabels()[k]->setHint(title);
+  // A long title runs under its chart; the tip and the information message show it whole,
+  // and what its column left out (the sentence begins with the title).
+  titleLabels()[k]->setHint(samples->leftOut.empty() ? title : samples->leftOut);
   // The largest raw number, whatever the smoothing.
   maximumLabels()[k]->setCaption(
       formatNumber(Maxm(samples->Samples, samples->SampleCount), work_.context().decimalSeparator));

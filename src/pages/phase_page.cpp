@@ -56,6 +56,7 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
         &Timer2,
         /*degreeOnAfterRun=*/true});
   bindTrail(trailBox, trailPoints, trailUnit);
+  bindLeftOut(leftOutLabel);
   Button5.onClick = [this] { Button5Click(); };
   Button3.onClick = [this] { Button3Click(); };
   Button4.onClick = [this] { Button4Click(); };
@@ -118,7 +119,8 @@ void PhasePage::constructPortrait(const ColumnSamples& column) {
   Label1.setCaption("d(" + suffixed + ")");
   Label2.setCaption(suffixed);
   prepareLower(path.count);
-  readLower(path, s, suffixed, "d(" + suffixed + ")");
+  readLower(path, s, suffixed, "d(" + suffixed + ")", column.leftOut, column.leftOut);
+  showLeftOut(column.leftOut);
 
   if (CheckBox2.checked()) {
     beginRun(path, bounds, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
@@ -154,6 +156,7 @@ void PhasePage::ClearC2C3() {
   clearCurve(Series6);
   Label1.setCaption("");
   Label2.setCaption("");
+  showLeftOut("");
   st().PhaseBuilt = false;
 }
 

@@ -52,6 +52,7 @@ class PhasePage final : public PortraitPage {
   model::CheckBox trailBox{&TabSheet3, "TrailBox2"};
   model::SpinEdit trailPoints{&TabSheet3, "TrailPoints2", 0, 65535, kDefaultTrail};
   model::Label trailUnit{&TabSheet3, "TrailUnit2"};
+  model::Label leftOutLabel{&TabSheet3, "LeftOut2"};
 
   void Button5Click();
   void Timer2Timer();

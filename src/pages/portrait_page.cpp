@@ -126,6 +126,25 @@ void PortraitPage::layoutTrail() {
   trail_.box->setBounds(c_.runGroup->left() + 2, top, c_.runGroup->width() - 2, 17);
   trail_.points->setBounds(c_.runGroup->left() + 2, top + 20, 64, 21);
   trail_.unit->setBounds(c_.runGroup->left() + 70, top + 24, c_.runGroup->width() - 70, 13);
+  if (trail_.leftOut)
+    trail_.leftOut->setBounds(c_.runGroup->left() + 2, top + 48, c_.runGroup->width() - 2, 84);
+}
+
+void PortraitPage::bindLeftOut(Label& label) {
+  trail_.leftOut = &label;
+  label.setVisible(false);
+  label.onClick = [this] {
+    if (!trail_.leftOut->caption().empty())
+      work_.services().messages->showInfo(trail_.leftOut->caption());
+  };
+  layoutTrail();
+}
+
+void PortraitPage::showLeftOut(const std::string& text) {
+  if (!trail_.leftOut) return;
+  trail_.leftOut->setCaption(text);
+  trail_.leftOut->setHint(text);
+  trail_.leftOut->setVisible(!text.empty());
 }
 
 int PortraitPage::trailLength() const {
@@ -277,13 +296,16 @@ void PortraitPage::prepareLower(int points) {
 }
 
 void PortraitPage::readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
-                             const std::string& blue) {
-  auto reading = [s](const std::string& name, const TArray& values) {
-    return s == PortraitSmoothing::Spline ? splineReading(name, values)
-                                          : sampleReading(name, values);
+                             const std::string& blue, const std::string& redNote,
+                             const std::string& blueNote) {
+  auto reading = [s](const std::string& name, const TArray& values, const std::string& note) {
+    CurveReading r =
+        s == PortraitSmoothing::Spline ? splineReading(name, values) : sampleReading(name, values);
+    r.note = note;
+    return r;
   };
-  if (path.x) lowerReadings_.set(c_.lower->seriesAt(0), reading(red, *path.x));
-  if (path.y) lowerReadings_.set(c_.lower->seriesAt(1), reading(blue, *path.y));
+  if (path.x) lowerReadings_.set(c_.lower->seriesAt(0), reading(red, *path.x, redNote));
+  if (path.y) lowerReadings_.set(c_.lower->seriesAt(1), reading(blue, *path.y, blueNote));
 }
 
 // The portrait, both companion curves and every caption of them.
@@ -292,6 +314,7 @@ void PortraitPage::clearCharts() {
   c_.lower->seriesAt(0).clear();
   c_.lower->seriesAt(1).clear();
   for (Label* l : {c_.yCaption, c_.xCaption, c_.red, c_.blue}) l->setCaption("");
+  showLeftOut("");
 }
 
 }  // namespace kaldren

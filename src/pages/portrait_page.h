@@ -93,6 +93,11 @@ class PortraitPage : public ChartPage {
   // The trail's controls, after bind(): the box that turns it on, the number of points
   // beside it (0 for all of them) and the label after the number.
   void bindTrail(model::CheckBox& box, model::SpinEdit& points, model::Label& unit);
+  // The page's information line under the trail, after bindTrail(): shown only when a
+  // drawn column ended at an empty cell above more numbers; a click shows it whole.
+  void bindLeftOut(model::Label& label);
+  // The line with `text` (every column's sentence, one a line), hidden when it is empty.
+  void showLeftOut(const std::string& text);
   AnalysisState& st() const { return work_.state(); }
 
   // The shared handlers.
@@ -127,8 +132,9 @@ class PortraitPage : public ChartPage {
   // The companion chart's curves and time axis for a path of `points`.
   void prepareLower(int points);
   // What its cursors read: `red` and `blue` name the curves of the path's x and y.
+  // `redNote` and `blueNote` tell what their columns left out, if anything.
   void readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
-                 const std::string& blue);
+                 const std::string& blue, const std::string& redNote, const std::string& blueNote);
   void setCursorCaptions(const std::vector<std::string>& lines) {
     lowerReadings_.setCaptions(lines);
   }
@@ -162,6 +168,7 @@ class PortraitPage : public ChartPage {
     model::CheckBox* box = nullptr;
     model::SpinEdit* points = nullptr;
     model::Label* unit = nullptr;
+    model::Label* leftOut = nullptr;
   };
   TrailControls trail_{};
 

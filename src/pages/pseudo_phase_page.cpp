@@ -37,6 +37,7 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
         &TrackBar3, &ProgressBar3, &Chart3,       &Label22,   &Label23,    &Chart10,   &Label34,
         &Label35,   &GroupBox11,   &CheckBox8,    &CheckBox9, &CheckBox10, &Timer3});
   bindTrail(trailBox, trailPoints, trailUnit);
+  bindLeftOut(leftOutLabel);
   Button6.onClick = [this] { Button6Click(); };
   Button8.onClick = [this] { Button8Click(); };
   Button7.onClick = [this] { Button7Click(); };
@@ -66,13 +67,15 @@ void PseudoPhasePage::Button6Click() {
   }
 }
 
-bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& caption) {
+bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& caption,
+                                   std::string& leftOut) {
   work_.setLanguageChoiceEnabled(false);
   const std::optional<ColumnSamples> c = work_.CM(column);
   if (!c) return false;
   const std::string title = std::string(work_.table().cell(column, 0));
   const double max = Maxm(c->Samples, c->SampleCount);
   caption.setCaption(title + " max= " + formatNumber(max, work_.context().decimalSeparator));
+  leftOut = c->leftOut;
   if (smoothing() == PortraitSmoothing::Lsm) {
     axis = portraitAxis(work_.mnk(*c, static_cast<uint8_t>(UpDown1.position())).values,
                         c->SampleCount);
@@ -86,7 +89,9 @@ bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& captio
 void PseudoPhasePage::constructPortrait() {
   const int xColumn = ComboBox3.itemIndex(), yColumn = ComboBox4.itemIndex();
   PortraitAxis x, y;
-  if (!smoothColumn(xColumn, x, Label34) || !smoothColumn(yColumn, y, Label35)) {
+  std::string xLeftOut, yLeftOut;
+  if (!smoothColumn(xColumn, x, Label34, xLeftOut) ||
+      !smoothColumn(yColumn, y, Label35, yLeftOut)) {
     clearCharts();
     timerend2();
     return;
@@ -104,7 +109,11 @@ void PseudoPhasePage::constructPortrait() {
   Label23.setCaption(xTitle + portraitSuffix(s));
   Label22.setCaption(yTitle + portraitSuffix(s));
   prepareLower(path.count);
-  readLower(path, s, xTitle + portraitSuffix(s), yTitle + portraitSuffix(s));
+  readLower(path, s, xTitle + portraitSuffix(s), yTitle + portraitSuffix(s), xLeftOut, yLeftOut);
+  // One column picked for both axes tells it once.
+  showLeftOut(xLeftOut.empty() || xLeftOut == yLeftOut ? yLeftOut
+              : yLeftOut.empty()                       ? xLeftOut
+                                                       : xLeftOut + "\n" + yLeftOut);
   // The numbers of the shorter column: its sample count, or its spline intervals + 1.
   ProgressBar3.setMax(s == PortraitSmoothing::Lsm ? path.count
                                                   : path.count / kPortraitSplinePointsPerTick + 1);
@@ -146,6 +155,7 @@ void PseudoPhasePage::clearPage() {
   // The axis captions name the old table's columns.
   Label22.setCaption("");
   Label23.setCaption("");
+  showLeftOut("");
   setBuilt(false);
 }
 

@@ -54,6 +54,7 @@ class PseudoPhasePage final : public PortraitPage {
   model::CheckBox trailBox{&TabSheet4, "TrailBox3"};
   model::SpinEdit trailPoints{&TabSheet4, "TrailPoints3", 0, 65535, kDefaultTrail};
   model::Label trailUnit{&TabSheet4, "TrailUnit3"};
+  model::Label leftOutLabel{&TabSheet4, "LeftOut3"};
 
   void Button6Click();
   void Timer3Timer();
@@ -85,7 +86,8 @@ class PseudoPhasePage final : public PortraitPage {
   void constructPortrait();
   // Extracts and smooths one column into an axis of the portrait; false (the user told)
   // when the column holds no number.
-  bool smoothColumn(int column, PortraitAxis& axis, model::Label& caption);
+  // `leftOut`: what the column leaves out below an empty cell, if anything.
+  bool smoothColumn(int column, PortraitAxis& axis, model::Label& caption, std::string& leftOut);
 
   // The two axes of the portrait drawn last: a run draws them point by point.
   PortraitAxis x_, y_;

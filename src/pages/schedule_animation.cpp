@@ -110,6 +110,7 @@ void SchedulePage::AbortActionExecute() {
   timerend();
   Label4.setCaption("");
   Label5.setCaption("");
+  showLeftOut("");
   clearCurve(Chart1.seriesAt(static_cast<size_t>(series)));
   cmd().SSAction.setCaption(runningPauseCaption(cmd().SSAction.caption()));
   if (series == 0) {
@@ -132,6 +133,7 @@ void SchedulePage::ClearActionExecute() {
   st().ScheduleHistory.clear();
   Label4.setCaption("");
   Label5.setCaption("");
+  showLeftOut("");
   cmd().SaveProjectAction.setEnabled(false);
   cmd().UndoAction.setEnabled(false);
   cmd().RedoAction.setEnabled(false);

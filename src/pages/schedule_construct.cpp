@@ -45,6 +45,7 @@ SchedulePage::Snapshot SchedulePage::snapshot() const {
   s.historySize = st().ScheduleHistory.size();
   s.label4 = Label4.caption();
   s.label5 = Label5.caption();
+  s.leftOut = LeftOutLabel.caption();
   s.progressMax = ProgressBar1.max();
   s.undo = cmd().UndoAction.enabled();
   s.redo = cmd().RedoAction.enabled();
@@ -70,6 +71,7 @@ void SchedulePage::restore(const Snapshot& s) {
   if (st().ScheduleHistory.size() > s.historySize) st().ScheduleHistory.resize(s.historySize);
   Label4.setCaption(s.label4);
   Label5.setCaption(s.label5);
+  showLeftOut(s.leftOut);
   // Clear was switched off for the Construct; it comes back only if the chart has a
   // curve to remove: on an empty chart it would only drop Redo and Save project.
   cmd().ClearAction.setEnabled(s.series > 0);
@@ -112,6 +114,7 @@ void SchedulePage::consGraphClick() {
     const double max = Maxm(c.Samples, c.SampleCount);
     Label4.setCaption(ComboBox1.text() +
                       " max= " + formatNumber(max, work_.context().decimalSeparator));
+    showLeftOut(c.leftOut);
 
     st().LastColumn = column;
     st().LastDegree = static_cast<uint8_t>(UpDown2.position());
@@ -158,8 +161,10 @@ void SchedulePage::graph() {
   LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
   series.setTitle(curveTitle(ComboBox1.text(), curve));
   // The cursors read the curve's own numbers, not the scaled points.
-  cursorReadings_.set(series, isSpline ? splineReading(series.title(), values)
-                                       : sampleReading(series.title(), values));
+  CurveReading reading =
+      isSpline ? splineReading(series.title(), values) : sampleReading(series.title(), values);
+  reading.note = drawn_.column.leftOut;
+  cursorReadings_.set(series, std::move(reading));
 
   if (CheckBox1.checked()) {
     drawIndex_ = 0;

@@ -68,6 +68,8 @@ void SchedulePage::layout() {
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
   Label5.setBounds(8, 50, 121, 14);
+  LeftOutLabel.setBounds(8, 68, 121, 42);
+  LeftOutLabel.setVisible(false);
   Chart1.setBounds(138, 0, 786, 629);
   BClear.setAction(&cmd().ClearAction);
   BStartStop.setAction(&cmd().SSAction);
@@ -88,6 +90,18 @@ void SchedulePage::wire() {
   UpDown2.onChangePosition = [this] { UpDown2MouseDown(); };
   Chart1.onZoom = [this] { Chart1Zoom(); };
   Chart1.onUndoZoom = [this] { Chart1UndoZoom(); };
+  LeftOutLabel.onClick = [this] {
+    if (!LeftOutLabel.caption().empty())
+      work_.services().messages->showInfo(LeftOutLabel.caption());
+  };
+}
+
+void SchedulePage::showLeftOut(const std::string& text) {
+  LeftOutLabel.setCaption(text);
+  LeftOutLabel.setHint(text);
+  LeftOutLabel.setVisible(!text.empty());
+  // The group grows by the line's height while it shows.
+  GroupBox3.setHeight(text.empty() ? 74 : 114);
 }
 
 void SchedulePage::resize() {

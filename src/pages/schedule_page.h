@@ -44,6 +44,9 @@ class SchedulePage final : public ChartPage {
   model::GroupBox GroupBox3{&TabSheet2, "GroupBox3", "Schedule info"};
   model::Label Label4{&GroupBox3, "Label4"};
   model::Label Label5{&GroupBox3, "Label5"};
+  // Under them, shown only when the drawn column ended at an empty cell above more
+  // numbers: where, and how many were left out. A click shows it whole.
+  model::Label LeftOutLabel{&GroupBox3, "LeftOutLabel"};
   model::Chart Chart1{&TabSheet2, "Chart1"};
   // Chart1's series in list order: the n-th curve goes into series n - 1.
   model::LineSeries& Series1;
@@ -121,7 +124,7 @@ class SchedulePage final : public ChartPage {
     uint8_t lastDegree = 0, lastSmoothing = 0;
     bool lastDerivative = false;
     size_t historySize = 0;
-    std::string label4, label5;
+    std::string label4, label5, leftOut;
     int progressMax = 0;
     bool undo = false, redo = false, save = false, construct = false;
   };
@@ -138,6 +141,9 @@ class SchedulePage final : public ChartPage {
   void endScheduleRun();
   void scheduleTick();
   void recordCurve(int series, int column, ScheduleCurve curve);
+  // The information group with `text` under its labels, or without the line when it is
+  // empty.
+  void showLeftOut(const std::string& text);
   void dropScheduleRecord(int series);
   void configure();
   void layout();

@@ -229,6 +229,11 @@ ChartCursors::Layout ChartCursors::layout() const {
   const int lines = (r.header.empty() ? 0 : 1) + static_cast<int>(r.rows.size());
   int height = lines * l.rowHeight + 2 * kPad;
   const int most = std::max(0, area.width() - 2 * kMargin);
+  // The notes, and the hint, are cut to the box at most as wide as the chart.
+  for (const std::string& n : r.notes) {
+    width = std::max(width, std::min(fm.horizontalAdvance(toQ(n)) + 2 * kPad, most));
+    height += l.rowHeight;
+  }
   if (!r.hint.empty()) {
     width = std::max(
         width, std::min(QFontMetrics(l.italic).horizontalAdvance(toQ(r.hint)) + 2 * kPad, most));
@@ -294,6 +299,13 @@ void ChartCursors::draw(QPainter& p) const {
     p.setFont(l.font);
     p.setPen(Qt::black);
     for (size_t i = 0; i < row.cells.size(); ++i) text(i + 1, row.cells[i]);
+    y += l.rowHeight;
+  }
+  p.setFont(l.font);
+  p.setPen(Qt::black);
+  for (const std::string& n : r.notes) {
+    p.drawText(l.box.left() + kPad, y + fm.ascent(),
+               fm.elidedText(toQ(n), Qt::ElideRight, l.box.width() - 2 * kPad));
     y += l.rowHeight;
   }
   if (!r.hint.empty()) {

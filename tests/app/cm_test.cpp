@@ -71,13 +71,12 @@ TEST_F(Extract, TextCellFailsWithConversionMessageAndLeavesTheDrawnCurve) {
   h.files.files["/d/w.txt"] = Harness::lines({"W", " 1,5", "2 ", "abc", "4"});
   h.open("/d/w.txt", 3);
   EXPECT_FALSE(f->dispatch([&] { f->CM(0); }));
-  EXPECT_EQ(h.messages.errors,
-            (std::vector<std::string>{"'abc' is not a valid floating point value"}));
+  const std::string message = "Column \"W\", row 3: 'abc' is not a valid floating point value";
+  EXPECT_EQ(h.messages.errors, (std::vector<std::string>{message}));
   h.messages.clear();
   f->schedule.ComboBox1.setItemIndex(0);
   f->schedule.consGraph.click();
-  EXPECT_EQ(h.messages.errors,
-            (std::vector<std::string>{"'abc' is not a valid floating point value"}));
+  EXPECT_EQ(h.messages.errors, (std::vector<std::string>{message}));
   EXPECT_EQ(f->schedule.drawn().column.Samples, (TArray{1, -3}));
   EXPECT_EQ(f->schedule.drawn().column.SampleCount, 2);
   EXPECT_EQ(f->schedule.drawn().column.SampleAbsMax, 3);

@@ -136,7 +136,9 @@ TEST_F(CliFive, ColumnsThatCannotBeDrawnGiveThePagesMessage) {
       {f, {"1", "-", "-", "-", "-", "spline"}, splineTooFewMessage("Two", 2)},
       {f, {"1", "-", "-", "-", "-", "lsm", "11"}, lsmDegreeMessage(11)},
       {f, {"1", "-", "-", "-", "-", "lsm", "3"}, lsmTooFewMessage("Two", 2, 3)},
-      {text, {"-", "0", "-", "-", "-", "no"}, "'x' is not a valid floating point value"},
+      {text,
+       {"-", "0", "-", "-", "-", "no"},
+       "Column \"Text\", row 2: 'x' is not a valid floating point value"},
       {f, {"1", "-", "-", "-", "7", "no"}, "There is no number in column!"},
   };
   for (const Case& c : cases) {

@@ -52,7 +52,8 @@ TEST_F(CliNumeric, ColumnPrintsTheShortestTextOfEachSample) {
   const CliRun r = run({"column", f, "0"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "0.1\n2\n-3.5e-07\n1e+20\n");
-  EXPECT_EQ(r.err, "");
+  // The empty cell ends the column; the 9 below it is left out, and said so.
+  EXPECT_EQ(r.err, "U: 4 of 5 values used; row 5 is empty\n");
 }
 
 TEST_F(CliNumeric, ColumnOfATextDatabaseByIndex) {
@@ -188,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TextCell",
                 "U\n1\nabc\n",
                 {"lsm", "@", "0", "1"},
-                "'abc' is not a valid floating point value"},
+                "Column \"U\", row 2: 'abc' is not a valid floating point value"},
         BadCase{"CellQuotedAsWritten",
                 "U\n1\n1,000.5\n",
                 {"column", "@", "0"},
-                "'1,000.5' is not a valid floating point value"},
+                "Column \"U\", row 2: '1,000.5' is not a valid floating point value"},
         BadCase{"SplineSlopeBeyondTheRange",
                 "Huge-L\n-1.7e308\n1.7e308\n-1.7e308\n1.7e308\n",
                 {"spline", "@", "0"},

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TextCell",
                 "U\n1\nabc\n",
                 {"phase", "@", "0", "spline"},
-                "'abc' is not a valid floating point value"},
+                "Column \"U\", row 2: 'abc' is not a valid floating point value"},
         BadCase{"TwoNumbersSpline",
                 "U\n3\n4\n",
                 {"phase", "@", "0", "spline"},

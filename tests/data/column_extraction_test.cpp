@@ -72,7 +72,7 @@ TEST(ColumnExtraction, TextCellFailsAfterExtendingTheSamples) {
   EXPECT_EQ(testing::thrownMessage([&] {
               extractColumn(column({"U", "1", "2", "abc", "4"}), 0, '.', samples);
             }),
-            "'abc' is not a valid floating point value");
+            "Column \"U\", row 3: 'abc' is not a valid floating point value");
   EXPECT_EQ(samples, (TArray{1, 2, 0}));
 }
 
@@ -88,12 +88,56 @@ TEST(ColumnExtraction, MessageQuotesTheCellAsWritten) {
   };
   for (const auto& c : cases) {
     TArray samples;
-    EXPECT_EQ(testing::thrownMessage([&] {
-                extractColumn(column({"U", "1", c.cell}), 0, c.sep, samples);
-              }),
-              std::string("'") + c.quoted + "' is not a valid floating point value");
+    EXPECT_EQ(
+        testing::thrownMessage([&] {
+          extractColumn(column({"U", "1", c.cell}), 0, c.sep, samples);
+        }),
+        std::string("Column \"U\", row 2: '") + c.quoted + "' is not a valid floating point value");
     EXPECT_EQ(samples, (TArray{1, 0})) << c.quoted;
   }
+}
+
+// Where a column ended, when the empty cell that ended it has numbers below it; text
+// cells below are no numbers left out.
+TEST(ColumnExtraction, TellsWhereItEndedAboveMoreNumbers) {
+  const struct {
+    const char* name;
+    std::vector<std::string> cells;
+    size_t count;
+    int emptyRow, valuesBelow;
+  } cases[] = {
+      {"numbers below", {"U", "1", "2", "", "4", "x", " 5 ", ""}, 2, 3, 2},
+      {"blank cell", {"U", "1", " \t", "4,5"}, 1, 2, 1},
+      {"only text below", {"U", "1", "", "abc", " "}, 1, 2, 0},
+      {"empty cells to the end", {"U", "1", "2", "", ""}, 2, 3, 0},
+      {"the table's end", {"U", "1", "2"}, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TArray samples;
+    const ColumnEnd end = extractColumn(column(c.cells), 0, '.', samples);
+    EXPECT_EQ(samples.size(), c.count);
+    EXPECT_EQ(end.valuesBelow, c.valuesBelow);
+    EXPECT_EQ(end.leavesOut(), c.valuesBelow > 0);
+    if (end.leavesOut()) {
+      EXPECT_EQ(end.emptyRow, c.emptyRow);
+    }
+  }
+}
+
+// The title as the pickers show it, the row counted from the title's row 0.
+TEST(ColumnExtraction, TextCellNamesItsColumnAndRow) {
+  std::vector<std::string> cells{
+      "Abgastemp. T3 [\xC2\xB0"
+      "C]"};
+  for (int r = 1; r < 402; ++r) cells.push_back(std::to_string(r) + ",5");
+  cells.push_back("NaN");
+  TArray samples;
+  EXPECT_EQ(testing::thrownMessage([&] { extractColumn(column(cells), 0, ',', samples); }),
+            "Column \"Abgastemp. T3 [\xC2\xB0"
+            "C]\", row 402: 'NaN' is not a valid floating "
+            "point value");
+  EXPECT_EQ(samples.size(), 402u);
 }
 
 TEST(ColumnExtraction, ReadsValuesKeptBelowTheStatedRowCount) {
@@ -115,8 +159,9 @@ TEST(ColumnExtraction, StopsAfterRow65535) {
 struct LongCase {
   const char* name;
   std::vector<std::pair<int, std::string>> cells;
-  size_t count;  // samples left
-  int badRow;    // the row whose cell fails; 0 when none does
+  size_t count;         // samples left
+  int badRow;           // the row whose cell fails; 0 when none does
+  int valuesBelow = 0;  // the numbers below the cell that ended the column
 };
 
 class LongColumn : public ::testing::TestWithParam<LongCase> {};
@@ -130,9 +175,11 @@ TEST_P(LongColumn, EndsAndFailsAsReadFromTheTop) {
   if (GetParam().badRow > 0) {
     const std::string bad(t.cell(0, GetParam().badRow));
     EXPECT_EQ(testing::thrownMessage([&] { extractColumn(t, 0, '.', samples); }),
-              "'" + bad + "' is not a valid floating point value");
+              "Column \"U\", row " + std::to_string(GetParam().badRow) + ": '" + bad +
+                  "' is not a valid floating point value");
   } else {
-    extractColumn(t, 0, '.', samples);
+    const ColumnEnd end = extractColumn(t, 0, '.', samples);
+    EXPECT_EQ(end.valuesBelow, GetParam().valuesBelow);
   }
   ASSERT_EQ(samples.size(), GetParam().count);
   for (size_t k = 0; k + 1 < samples.size(); ++k) ASSERT_EQ(samples[k], k + 1.0) << k;
@@ -144,8 +191,8 @@ TEST_P(LongColumn, EndsAndFailsAsReadFromTheTop) {
 INSTANTIATE_TEST_SUITE_P(
     Stretches, LongColumn,
     ::testing::Values(
-        LongCase{"Whole", {}, 65535, 0}, LongCase{"EndsLate", {{60000, ""}}, 59999, 0},
-        LongCase{"EndsAtABlankCellBeforeABadOne", {{40000, "  "}, {50000, "x"}}, 39999, 0},
+        LongCase{"Whole", {}, 65535, 0}, LongCase{"EndsLate", {{60000, ""}}, 59999, 0, 5535},
+        LongCase{"EndsAtABlankCellBeforeABadOne", {{40000, "  "}, {50000, "x"}}, 39999, 0, 25534},
         LongCase{"FailsBeforeALaterEnd", {{50000, "x"}, {60000, ""}}, 50000, 50000},
         LongCase{"FirstOfTwoBadCellsFails", {{20000, "y"}, {60000, "x"}}, 20000, 20000},
         LongCase{"FailsInTheLastStretchOnly", {{65535, "1e"}}, 65535, 65535},

@@ -300,7 +300,11 @@ TEST_F(FiveSchedules, BadColumnsGiveTheirMessageAndLeaveThePageIdle) {
   };
   const Case cases[] = {
       {"no number", {"", " "}, 8, 7, "There is no number in column!"},
-      {"text cell", {"1", "x", "3"}, 8, 7, "'x' is not a valid floating point value"},
+      {"text cell",
+       {"1", "x", "3"},
+       8,
+       7,
+       "Column \"Bad\", row 2: 'x' is not a valid floating point value"},
       {"one number raw", {"5"}, 8, 7, "Column Bad has 1 number: a curve needs at least 2."},
       {"one number lsm", {"5"}, 9, 1, "Column Bad has 1 number: a curve needs at least 2."},
       {"two numbers spline", {"5", "6"}, 10, 7, splineTooFewMessage("Bad", 2)},

@@ -237,7 +237,9 @@ TEST_F(PortraitPages, ATextCellEndsConstructWithTheConversionError) {
     h.messages.clear();
     p.pick(0);
     p.construct->click();
-    ASSERT_EQ(errors(), std::vector<std::string>{"'abc' is not a valid floating point value"})
+    ASSERT_EQ(
+        errors(),
+        std::vector<std::string>{"Column \"T\", row 3: 'abc' is not a valid floating point value"})
         << p.name;
     EXPECT_EQ(p.portrait->count(), 0u);
     EXPECT_TRUE(f->Form4->GroupBox3.enabled()) << p.name;

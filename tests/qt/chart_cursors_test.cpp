@@ -220,6 +220,25 @@ TEST_F(ChartCursorsTest, TheReadoutStandsAwayFromTheCursors) {
   EXPECT_GT(grey, area.height() / 8);  // a dashed line, down to the bottom
 }
 
+// A note (a column that stopped early) adds a line of its own under the rows; the box,
+// cut to the canvas, stays inside it however long the note.
+TEST_F(ChartCursorsTest, TheReadoutMakesRoomForItsNotes) {
+  drawSchedule();
+  click({px(0.3), 200});
+  const QRect plain = cursors().readoutRect();
+  ASSERT_FALSE(plain.isEmpty());
+  model::CursorReadout r = pair().readout(form_->schedule.Chart1);
+  // Wider than the hint line, narrower than the canvas.
+  r.notes = {
+      "A column that stopped early: 5 of 10 values used; row 6 is empty, and the readout "
+      "gives the whole line"};
+  pair().setReadout(form_->schedule.Chart1, r);
+  const QRect noted = cursors().readoutRect();
+  EXPECT_EQ(noted.height() - plain.height(), QFontMetrics(canvas()->font()).height());
+  EXPECT_GE(noted.width(), plain.width());
+  EXPECT_TRUE(canvas()->contentsRect().contains(noted));
+}
+
 TEST_F(ChartCursorsTest, PicturesLeaveTheCursorsOut) {
   drawSchedule();
   const QImage before = qt::renderChart(*plot_);
