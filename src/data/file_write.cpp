@@ -1,6 +1,8 @@
 #include "data/file_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/error.h"
 
@@ -37,6 +41,55 @@ std::string resolvedTarget(const std::string& path) {
   return real ? std::string(real.get()) : path;
 }
 
+// The temporary file's name: this prefix and the six letters or digits mkstemp makes.
+constexpr std::string_view kTempPrefix = ".kaldren-save-";
+
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + 6 || name.substr(0, kTempPrefix.size()) != kTempPrefix)
+    return false;
+  for (const char c : name.substr(kTempPrefix.size()))
+    if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return false;
+  return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `path` still names the file open as `fd`.
+bool stillNamed(const std::string& path, int fd) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+}
+
+// The temporary files in `folder` that no running write holds: each is locked before it
+// goes, and goes only while the name is still the file locked.
+void removeLeftoversIn(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dfd = ::dirfd(dir);
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir))
+    if (isTemporaryName(e->d_name)) names.emplace_back(e->d_name);
+  const uid_t me = ::geteuid();
+  for (const std::string& name : names) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dfd, name.c_str(), O_RDONLY | kFlags);
+    // A file of the target's bits may be writable only.
+    if (fd < 0 && errno == EACCES) fd = ::openat(dfd, name.c_str(), O_WRONLY | kFlags);
+    if (fd < 0) continue;
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) && locked.st_uid == me &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(locked, named))
+      ::unlinkat(dfd, name.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 int FileOps::createTemp(std::string& pathTemplate) { return ::mkstemp(pathTemplate.data()); }
@@ -48,6 +101,7 @@ int FileOps::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 int FileOps::remove(const std::string& path) { return ::unlink(path.c_str()); }
+int FileOps::lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }
 
 FileOps& systemFileOps() {
   static FileOps ops;
@@ -67,22 +121,45 @@ void writeFileReplacing(const std::string& pathIn, const std::string& bytes, Fil
       fail(shown, "The file is read-only.");
   }
 
-  std::string temp = folderOf(path) + "/.kaldren-save-XXXXXX";
-  const int fd = ops.createTemp(temp);
-  if (fd < 0) fail(shown, std::strerror(errno));
+  const std::string folder = folderOf(path);
+  removeLeftoversIn(folder);
+
+  // The new file, locked while it is written. One that another copy's clearing took
+  // between its making and its lock is given up for another.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0;; ++attempt) {
+    temp = folder + "/" + std::string(kTempPrefix) + "XXXXXX";
+    fd = ops.createTemp(temp);
+    if (fd < 0) fail(shown, std::strerror(errno));
+    const bool locked = ops.lock(fd) == 0;
+    const int err = errno;
+    // A file system without locks: the write goes on unlocked, and no clearing there
+    // can take a lock either.
+    if (locked ? stillNamed(temp, fd) : err != EWOULDBLOCK) break;
+    if (stillNamed(temp, fd)) ops.remove(temp);
+    ops.close(fd);
+    if (attempt == 3) fail(shown, std::strerror(locked ? ENOENT : err));
+  }
   // Whatever fails from here on, the temporary file goes and the old file stays.
   struct Cleanup {
     FileOps& ops;
     const std::string& temp;
     int fd;
+    int lockFd = -1;
     bool done = false;
     ~Cleanup() {
       const int err = errno;  // the failure's reason, for its message
       if (fd >= 0) ops.close(fd);
-      if (!done) ops.remove(temp);
+      if (!done) ops.remove(temp);  // still locked: no one else removes it meanwhile
+      if (lockFd >= 0) ::close(lockFd);
       errno = err;
     }
   } cleanup{ops, temp, fd};
+  // The lock lasts until the rename is done: a second descriptor keeps it when the first
+  // is closed before the rename.
+  cleanup.lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (cleanup.lockFd < 0) fail(shown, std::strerror(errno));
 
   // mkstemp makes the file private; take the target's bits, or those a plain create gives.
   mode_t mode = 0;
@@ -111,6 +188,10 @@ void writeFileReplacing(const std::string& pathIn, const std::string& bytes, Fil
   if (ops.close(closing) != 0) fail(shown, std::strerror(errno));
   if (ops.rename(temp, path) != 0) fail(shown, std::strerror(errno));
   cleanup.done = true;
+}
+
+void removeLeftoverTemporaryFiles(const std::string& path) {
+  removeLeftoversIn(folderOf(resolvedTarget(path)));
 }
 
 void writeFileReplacing(const std::string& path, const std::string& bytes, const WriteFn& write) {

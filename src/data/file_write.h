@@ -1,8 +1,11 @@
 #pragma once
 // Writing a file whole without ever leaving it half written: the bytes go to a
-// temporary file beside the target, which then replaces it in one rename. A failed
-// write (a full disk, a vanished folder) leaves the old file as it was and no
-// temporary file behind.
+// temporary file beside the target (".kaldren-save-XXXXXX"), which then replaces it in
+// one rename. A failed write (a full disk, a vanished folder) leaves the old file as it
+// was and no temporary file behind. A write that is killed leaves its temporary file;
+// the next write into that folder removes it. While a temporary file is written its
+// writer holds an advisory lock on it (flock), and only a temporary file whose lock can
+// be taken is removed, so another running copy's write is never disturbed.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -28,6 +31,9 @@ class FileOps {
   virtual int close(int fd);
   virtual int rename(const std::string& from, const std::string& to);
   virtual int remove(const std::string& path);
+  // Takes the temporary file's lock (an exclusive flock that does not wait); 0 or -1.
+  // A write whose lock cannot be taken (a file system without locks) goes on without.
+  virtual int lock(int fd);
 };
 
 // The system's calls.
@@ -46,5 +52,12 @@ void writeFileReplacing(const std::string& path, const std::string& bytes,
                         FileOps& ops = systemFileOps());
 // The same with the system's calls but for the writes, which go through `write`.
 void writeFileReplacing(const std::string& path, const std::string& bytes, const WriteFn& write);
+
+// Removes the temporary files that killed writes left beside the file at `path` (a
+// link followed, as a write follows it): this user's files of that name whose lock
+// can be taken, so none that a running write holds. Every write does it first; a
+// program calls it at start for a file it writes on closing. Fails silently: what
+// cannot be removed stays.
+void removeLeftoverTemporaryFiles(const std::string& path);
 
 }  // namespace kaldren

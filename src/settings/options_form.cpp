@@ -1,5 +1,7 @@
 #include "settings/options_form.h"
 
+#include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -175,24 +177,57 @@ void TForm4::razm() {
   if (targets_.phaseFatPortrait) targets_.phaseFatPortrait->setChecked(RadioButton6.checked());
 }
 
+std::string TForm4::shownLanguage() const { return RadioButton4.checked() ? "Rus" : "Eng"; }
+
 void TForm4::save() {
   SettingsStore* store = services_.settings;
   if (!store || !store->keyExists()) return;
   const std::array<bool, kStored> now = states();
   auto changedSinceLoad = [&](size_t i) { return now[i] != afterLoad_[i]; };
-  std::array<bool, kStored> written{};
+  // A load that stopped at a missing or damaged value read nothing after it: what the
+  // key holds of those is read now, so that the key is written whole and loses nothing.
+  std::map<std::string, SettingsValue> held;  // by folded name
+  const bool loadedAll = std::all_of(loaded_.begin(), loaded_.end(), [](bool b) { return b; });
+  if (!loadedAll) {
+    try {
+      for (auto& [name, value] : store->readKey()) held[foldValueName(name)] = value;
+    } catch (const Error&) {
+      // Nothing is kept from a key that cannot be read; the write says what is wrong.
+    }
+  }
+  // Each option as it is to be stored: its control's state, or what the key holds well
+  // formed of a value that was not read and that the user left alone. A pair the user
+  // chose in counts as changed whole: both buttons are that choice.
+  std::array<bool, kStored> toStore = now;
+  for (size_t i = 0; i < kStored; ++i) {
+    const StoredOption& o = stored_[i];
+    const bool pairChanged = o.partner >= 0 && changedSinceLoad(static_cast<size_t>(o.partner));
+    if (loaded_[i] || changedSinceLoad(i) || pairChanged) continue;
+    const auto it = held.find(foldValueName(o.readName));
+    if (it != held.end() && it->second.type == SettingsValue::Type::Number)
+      toStore[i] = it->second.number != 0;
+  }
   SettingsKey key(*store);
   for (size_t i : kSaveOrder) {
     const StoredOption& o = stored_[i];
-    // A pair the user chose in is written whole: both buttons are that choice.
-    const bool pairChanged = o.partner >= 0 && changedSinceLoad(static_cast<size_t>(o.partner));
-    written[i] = loaded_[i] || changedSinceLoad(i) || pairChanged;
-    // Each button as it is: a pair with both cleared is kept so.
-    if (written[i]) key.writeBool(o.writeName, now[i]);
+    bool on = toStore[i];
+    if (o.partner >= 0) {
+      // One choice of two, as a load would make it (Fat wins over Thin): Thin alone is
+      // Thin, anything else is Fat, so a pair with both cleared is stored as Thin 0, Fat 1
+      // and a stored pair is never both 0.
+      const size_t thin = std::min(i, static_cast<size_t>(o.partner));
+      const size_t fat = std::max(i, static_cast<size_t>(o.partner));
+      const bool thinChosen = toStore[thin] && !toStore[fat];
+      on = i == thin ? thinChosen : !thinChosen;
+    }
+    key.writeBool(o.writeName, on);
   }
+  // "Languages" is stored when it is switched; one of the wrong type is written with the
+  // language the dialog shows, so that the next start reads the key without an error.
+  if (const auto it = held.find(foldValueName("Languages"));
+      it != held.end() && it->second.type != SettingsValue::Type::Text)
+    key.writeString("Languages", !language().empty() ? language() : shownLanguage());
   key.close();
-  // What the store holds now is known to it; a later save writes it again.
-  for (size_t i = 0; i < kStored; ++i) loaded_[i] = loaded_[i] || written[i];
 }
 
 // ---- Handlers -------------------------------------------------------------------

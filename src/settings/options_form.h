@@ -89,9 +89,12 @@ class TForm4 : public model::Form {
   // A value missing or of the wrong type stops the load with the store's message; what
   // was read before it stays applied.
   void razm();
-  // Writes the options into the store, when its key exists. After a load that stopped
-  // part way, only the values that were read or have changed since are written, so the
-  // design states never overwrite values that were not read.
+  // Writes the options into the store, when its key exists: all eighteen, each Thin/Fat
+  // pair as one choice (Thin 1, Fat 0 or Thin 0, Fat 1). After a load that stopped at a
+  // missing or damaged value, the values it did not read keep what the key holds of
+  // them well formed (read now) unless the user changed them, the damaged ones get
+  // their controls' states, and a "Languages" of the wrong type the language shown: the
+  // key is whole again, and the next start reads it without an error.
   void save();
 
   // ---- Handlers ---------------------------------------------------------------
@@ -145,6 +148,8 @@ class TForm4 : public model::Form {
   void setSeriesWidth(model::Chart* chart, int width);
   void relayout();
   std::string& language() { return targets_.Language ? *targets_.Language : ownLanguage_; }
+  // The code of the language button selected: "Eng" or "Rus".
+  std::string shownLanguage() const;
 
   model::Services services_;
   OptionTargets targets_;

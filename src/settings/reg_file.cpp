@@ -96,8 +96,10 @@ bool readQuoted(std::string_view& s, std::string& out) {
   return false;
 }
 
+// Exactly eight hex digits, as the registry editor writes a 32-bit value; a digit more
+// or less is a damaged value.
 bool parseHex32(std::string_view s, uint32_t& out) {
-  if (s.empty() || s.size() > 8) return false;
+  if (s.size() != 8) return false;
   uint32_t v = 0;
   for (char c : s) {
     int d;
@@ -113,6 +115,12 @@ bool parseHex32(std::string_view s, uint32_t& out) {
   }
   out = v;
   return true;
+}
+
+// A line of binary data that asks for the next one.
+bool continues(std::string_view line) {
+  const std::string_view t = trim(line);
+  return !t.empty() && t.back() == '\\';
 }
 
 std::string escape(const std::string& s) {
@@ -199,13 +207,10 @@ RegFile RegFile::parse(std::string_view bytes, std::string_view keyPath) {
     } else {
       e.value = SettingsValue{};
       // Binary data runs on over lines that end in a backslash.
-      while (!trim(e.lines.back()).empty() && trim(e.lines.back()).back() == '\\' &&
-             i + 1 < lines.size())
-        e.lines.push_back(lines[++i]);
-      // Data cut off at the file's end still asks for a line: an empty one ends it, or a
-      // value set after it would be written as its continuation and lost.
-      if (!trim(e.lines.back()).empty() && trim(e.lines.back()).back() == '\\')
-        e.lines.emplace_back();
+      while (continues(e.lines.back()) && i + 1 < lines.size()) e.lines.push_back(lines[++i]);
+      // Data cut off at the file's end still asks for a line; it is written as it was,
+      // and only a line set after it gets an empty one first (see text()).
+      e.cutOff = continues(e.lines.back());
     }
     f.entries_.push_back(std::move(e));
   }
@@ -248,6 +253,7 @@ void RegFile::set(const model::SettingsValues& values) {
       // A name the file holds twice counts by its later line; that is the one replaced.
       found->value = value;
       found->deleted = false;
+      found->cutOff = false;
       found->lines = {formatRegValue(found->name, value)};
       continue;
     }
@@ -278,8 +284,14 @@ void RegFile::set(const model::SettingsValues& values) {
 std::string RegFile::text() const {
   std::string out(kHeader5);
   out += "\r\n";
-  for (const Entry& e : entries_)
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    const Entry& e = entries_[k];
     for (const std::string& l : e.lines) out += l + "\r\n";
+    // Data cut off at the file's end, with a line set after it: an empty line ends the
+    // data, or that line would be read as its continuation and lost.
+    if (e.cutOff && k + 1 < entries_.size() && !trim(entries_[k + 1].lines.front()).empty())
+      out += "\r\n";
+  }
   return out;
 }
 

@@ -6,9 +6,10 @@
 //
 // Read: UTF-8 or UTF-16 (LE or BE) with a byte-order mark, UTF-8 without one; lines
 // end with CR LF, LF or CR. Key lines match without regard to case. "name"="text" is a
-// text value (\\ and \" unescaped), "name"=dword:1a2b a 32-bit value, "name"=- a
-// deleted one, anything else (hex:, hex(2):, ..., continued over lines ending in \) a
-// value of another type. Written: UTF-8 without a mark, CR LF, the 5.00 header.
+// text value (\\ and \" unescaped), "name"=dword:00001a2b a 32-bit value (eight hex
+// digits, no more and no fewer), "name"=- a deleted one, anything else (hex:, hex(2):,
+// ..., continued over lines ending in \) a value of another type. Written: UTF-8
+// without a mark, CR LF, the 5.00 header; lines are added only for the values set.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ class RegFile {
     std::vector<std::string> lines;  // as read, or as formatted
     bool inKey = false;              // belongs to our key (its key line included)
     bool deleted = false;
+    bool cutOff = false;  // binary data whose last line, the file's last, asks for more
     std::string name;
     model::SettingsValue value;
   };

@@ -69,6 +69,12 @@ std::string RegFileStore::readBytes() {
 }
 
 model::SettingsValues RegFileStore::readKey() {
+  // The first read is at the program's start: what a write killed at the last close
+  // left beside the file goes.
+  if (!leftoversRemoved_) {
+    leftoversRemoved_ = true;
+    removeLeftoverTemporaryFiles(path_);
+  }
   try {
     return RegFile::parse(readBytes()).values();
   } catch (const Error& e) {

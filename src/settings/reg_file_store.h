@@ -18,6 +18,8 @@ class RegFileStore : public model::SettingsStore {
   const std::string& path() const { return path_; }
 
   bool keyExists() override;
+  // The first read also removes the temporary files that killed writes left beside the
+  // file (removeLeftoverTemporaryFiles), as the program starts.
   model::SettingsValues readKey() override;
   // Writes a new file beside the old one and renames it over it (writeFileReplacing),
   // so a failed write leaves the old file whole. A symbolic link is followed, and the
@@ -28,6 +30,7 @@ class RegFileStore : public model::SettingsStore {
   std::string readBytes();
   std::string path_;
   FileOps* ops_;
+  bool leftoversRemoved_ = false;
 };
 
 // Where the settings file of the current user is; empty when neither XDG_CONFIG_HOME

@@ -1,13 +1,19 @@
 #pragma once
 // A replacing write's system calls that fail at a chosen step, as a full disk, a
 // broken device or a vanished folder would make them fail, and the table of every
-// such failure a write meets. Shared by the tests of everything that writes files.
+// such failure a write meets; calls that kill the process at a chosen moment, and the
+// table of those moments. Shared by the tests of everything that writes files.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/file_write.h"
@@ -124,6 +130,102 @@ inline std::vector<FileFault> everyWriteFault(size_t bytes, size_t writeLimit) {
   faults.push_back({"rename: folder gone", FileStep::Rename, 1, ENOENT});
   faults.push_back({"rename: not allowed", FileStep::Rename, 1, EACCES});
   return faults;
+}
+
+// A write killed (as a crash or kill -9 kills it) just before or just after the first
+// call of `step`, or for a write, after the first of several.
+struct FileKill {
+  const char* name;
+  FileStep step;
+  bool after;
+};
+
+// Every moment a write can be killed at, from the temporary file's making to its rename.
+inline std::vector<FileKill> everyKillMoment() {
+  return {
+      {"the temporary file made", FileStep::Open, true},
+      {"its permissions set", FileStep::SetMode, true},
+      {"part written", FileStep::Write, true},
+      {"written, not flushed", FileStep::Sync, false},
+      {"flushed", FileStep::Sync, true},
+      {"closed", FileStep::Close, true},
+      {"about to be renamed", FileStep::Rename, false},
+      {"renamed", FileStep::Rename, true},
+  };
+}
+
+// The system's calls, the process killed at the chosen moment. Use it in a child
+// process (runChild).
+class KillingFileOps : public FileOps {
+ public:
+  explicit KillingFileOps(FileKill kill, size_t writeLimit = 0)
+      : kill_(kill), writeLimit_(writeLimit) {}
+
+  int createTemp(std::string& t) override {
+    return around(FileStep::Open, [&] { return FileOps::createTemp(t); });
+  }
+  int setMode(int fd, mode_t mode) override {
+    return around(FileStep::SetMode, [&] { return FileOps::setMode(fd, mode); });
+  }
+  ssize_t write(int fd, const char* data, size_t size) override {
+    if (writeLimit_ != 0 && size > writeLimit_) size = writeLimit_;
+    return around(FileStep::Write, [&] { return FileOps::write(fd, data, size); });
+  }
+  int sync(int fd) override {
+    return around(FileStep::Sync, [&] { return FileOps::sync(fd); });
+  }
+  int close(int fd) override {
+    return around(FileStep::Close, [&] { return FileOps::close(fd); });
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return around(FileStep::Rename, [&] { return FileOps::rename(from, to); });
+  }
+
+ private:
+  template <class Call>
+  decltype(std::declval<Call&>()()) around(FileStep step, Call call) {
+    const bool here = step == kill_.step && !done_;
+    if (here && !kill_.after) ::raise(SIGKILL);
+    auto result = call();
+    if (here && kill_.after) ::raise(SIGKILL);
+    done_ = done_ || here;
+    return result;
+  }
+  FileKill kill_;
+  size_t writeLimit_;
+  bool done_ = false;
+};
+
+// Runs `body` in a child process and gives its wait status. The child ends with exit
+// status 0 after `body`, 3 when it throws.
+inline int runChild(const std::function<void()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    try {
+      body();
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = -1;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  return status;
+}
+
+inline bool killedBySigkill(int status) {
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The names of the writes' temporary files in `folder`, sorted.
+inline std::vector<std::string> temporaryFilesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".kaldren-save-", 0) == 0) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // The message a failed write of `path` shows.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,9 +23,13 @@ namespace kaldren {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::everyKillMoment;
 using testing::everyWriteFault;
 using testing::FaultyFileOps;
+using testing::KillingFileOps;
+using testing::runChild;
 using testing::TempDir;
+using testing::temporaryFilesIn;
 using testing::writeFailureText;
 
 mode_t modeOf(const std::string& path) {
@@ -159,6 +166,132 @@ TEST(FileWrite, ARealFullDiskLeavesTheOldFile) {
   // Once there is room again, the same write goes through.
   writeFileReplacing(p, std::string(30000, 'n'));
   EXPECT_EQ(readFileBytes(p), std::string(30000, 'n'));
+}
+
+// A write killed at any moment leaves the old file or the new one whole, and the next
+// write into that folder (of another file too) leaves none of the killed write's
+// temporary file, however much of it was written.
+TEST(FileWrite, AKilledWriteLeavesAWholeFileAndTheNextWriteNoTemporaryFile) {
+  const std::string old(5000, 'o');
+  const std::string bytes(12000, 'n');
+  for (const auto& kill : everyKillMoment()) {
+    SCOPED_TRACE(kill.name);
+    TempDir dir;
+    const std::string p = dir.write("p.ksp", old);
+    const int status = runChild([&] {
+      KillingFileOps ops(kill, 4096);
+      writeFileReplacing(p, bytes, ops);
+    });
+    ASSERT_TRUE(testing::killedBySigkill(status)) << status;
+    const std::string after = readFileBytes(p);
+    EXPECT_TRUE(after == old || after == bytes) << after.size() << " bytes";
+    writeFileReplacing(dir.file("other.ksp"), "other");
+    EXPECT_EQ(temporaryFilesIn(dir.file("")), std::vector<std::string>{});
+    EXPECT_EQ(readFileBytes(p), after);
+    EXPECT_EQ(entries(dir), 2u);
+  }
+}
+
+// Another copy of the program in the middle of a write into the same folder: its
+// temporary file stays while this one writes and clears, and its write goes through.
+// Only files of the temporary files' name that no write holds are removed.
+TEST(FileWrite, ATemporaryFileARunningWriteHoldsIsNotRemoved) {
+  TempDir dir;
+  const std::string p = dir.write("p.ksp", "old");
+  int toParent[2], toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  // The other copy: it writes its first bytes, says so, and waits to be let on.
+  struct Paused : FileOps {
+    int tell, wait;
+    bool first = true;
+    ssize_t write(int fd, const char* data, size_t size) override {
+      const ssize_t n = FileOps::write(fd, data, std::min<size_t>(size, 8));
+      if (first) {
+        first = false;
+        char c = 'w';
+        if (::write(tell, &c, 1) != 1 || ::read(wait, &c, 1) != 1) ::_exit(4);
+      }
+      return n;
+    }
+  } paused;
+  paused.tell = toParent[1];
+  paused.wait = toChild[0];
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(toParent[0]);
+    ::close(toChild[1]);
+    try {
+      writeFileReplacing(p, "the other copy's contents", paused);
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  ::close(toParent[1]);
+  ::close(toChild[0]);
+  // However the test ends, the other copy does not outlive it.
+  struct Reap {
+    pid_t pid;
+    int fds[2];
+    bool waited = false;
+    ~Reap() {
+      for (int fd : fds) ::close(fd);
+      if (!waited) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  } reap{pid, {toParent[0], toChild[1]}};
+  char c = 0;
+  ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+  const std::vector<std::string> held = temporaryFilesIn(dir.file(""));
+  ASSERT_EQ(held.size(), 1u);
+
+  // Left by a killed write: gone. Not of the name: kept.
+  dir.write(".kaldren-save-Ab3dE9", "left by a killed write");
+  dir.write(".kaldren-save-abc", "not of the name");
+  dir.write("kaldren-save-abcdef", "not of the name");
+  fs::create_directory(dir.file(".kaldren-save-folder"));
+  writeFileReplacing(dir.file("q.ksp"), "q");
+  removeLeftoverTemporaryFiles(p);
+  std::vector<std::string> kept = {held[0], ".kaldren-save-abc", ".kaldren-save-folder"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(temporaryFilesIn(dir.file("")), kept);
+  EXPECT_TRUE(fs::exists(dir.file("kaldren-save-abcdef")));
+
+  c = 'g';
+  ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  reap.waited = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readFileBytes(p), "the other copy's contents");
+  EXPECT_FALSE(fs::exists(dir.file(held[0])));
+}
+
+// A file system without locks writes unlocked; a new temporary file that another
+// copy's clearing has locked (it is about to go) is given up for another.
+TEST(FileWrite, ALockThatCannotBeTakenStillWrites) {
+  for (const int error : {ENOLCK, EWOULDBLOCK}) {
+    SCOPED_TRACE(std::strerror(error));
+    TempDir dir;
+    const std::string p = dir.write("p.ksp", "old");
+    struct Unlockable : FaultyFileOps {
+      int error = 0, locks = 0;
+      int lock(int fd) override {
+        if (locks++ > 0) return FileOps::lock(fd);
+        errno = error;
+        return -1;
+      }
+    } ops;
+    ops.error = error;
+    writeFileReplacing(p, "new", ops);
+    EXPECT_EQ(readFileBytes(p), "new");
+    EXPECT_EQ(ops.temps.size(), error == ENOLCK ? 1u : 2u);
+    EXPECT_EQ(entries(dir), 1u);
+  }
 }
 
 TEST(FileWrite, AFolderIsNoFile) {

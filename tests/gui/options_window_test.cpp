@@ -150,8 +150,9 @@ TEST_F(OptionsWindowTest, TheDialogChangesTheWindowAndClosingStoresIt) {
   EXPECT_EQ(valueOf(stored, "HT"), 0u);
   EXPECT_EQ(valueOf(stored, "Graph3D"), 1u);
   EXPECT_EQ(valueOf(stored, "GraphLegend"), 0u);
+  // The pair shown with both buttons cleared is stored as one choice: Fat.
   EXPECT_EQ(valueOf(stored, "PPLineTypeThin"), 0u);
-  EXPECT_EQ(valueOf(stored, "PPLineTypeFat"), 0u);
+  EXPECT_EQ(valueOf(stored, "PPLineTypeFat"), 1u);
   EXPECT_EQ(stored.front().second.text, "Eng");  // the language is not written on close
 }
 

@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, AFailedSettingsWriteIsShownAndTheWindowStillCloses) {
   EXPECT_TRUE(window->close());
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(h.messages.errors,
-            std::vector<std::string>{"Failed to set data for 'Graph3D': Cannot write file "
+            std::vector<std::string>{"Failed to set data for 'HT': Cannot write file "
                                      "\"settings\". Read-only file system"});
 }
 

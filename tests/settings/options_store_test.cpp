@@ -13,7 +13,9 @@
 #include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
+#include "settings/reg_file.h"
 #include "settings/reg_file_store.h"
+#include "settings/settings_key.h"
 #include "support/installed_key.h"
 #include "support/scripted_services.h"
 
@@ -167,8 +169,8 @@ TEST(OptionsStore, NamesAreMatchedWithoutRegardToCase) {
   EXPECT_FALSE(s.f->toolBarVisible());
 }
 
-// Thin is set before Fat; a radio button set off is only cleared. A pair is stored as its
-// buttons stand, so two zeros stay two zeros.
+// Thin is set before Fat; a radio button set off is only cleared. A pair is stored as one
+// choice: two zeros load with both buttons cleared and are stored as Thin 0, Fat 1.
 TEST(OptionsStore, ThinAndFatPairs) {
   struct Pair {
     const char *thin, *fat;
@@ -194,7 +196,7 @@ TEST(OptionsStore, ThinAndFatPairs) {
       {1, 0, true, false, 1, 1, 0},
       {0, 1, false, true, 2, 0, 1},
       {1, 1, false, true, 2, 0, 1},
-      {0, 0, false, false, 1, 0, 0},
+      {0, 0, false, false, 1, 0, 1},
   };
   for (const Pair& p : pairs) {
     for (const Stored& v : stored) {
@@ -255,7 +257,7 @@ TEST(OptionsStore, AMissingBooleanStopsTheLoadAndTheFirstShowing) {
   EXPECT_EQ(f.schedule.Chart1.height(), 629);  // the resize still ran
 }
 
-TEST(OptionsStore, AfterAStoppedLoadOnlyWhatWasReadOrChangedIsWritten) {
+TEST(OptionsStore, AfterAStoppedLoadTheWholeKeyIsWrittenAndNothingStoredIsLost) {
   // Stops at "PPLineTypeFat": the values before it were read, the rest were not.
   Started s(installedKey({{"PPLineTypeThin", 0}, {"PP2GS", 1}}, {"PPLineTypeFat"}));
   TForm1& f = *s.f;
@@ -265,6 +267,8 @@ TEST(OptionsStore, AfterAStoppedLoadOnlyWhatWasReadOrChangedIsWritten) {
   f.Form4->CheckBox9.click();  // "PPP2GS" on
   s.close();
   ASSERT_EQ(s.h.settings.writes.size(), 1u);
+  // The pair that stopped the load is both cleared: stored as Fat. "PP2GS" 1 was never
+  // read, and the design state did not overwrite it.
   EXPECT_EQ(written(s.h.settings.writes[0]),
             (std::vector<std::pair<std::string, int>>{{"HT", 0},
                                                       {"GraphLegend", 1},
@@ -273,25 +277,125 @@ TEST(OptionsStore, AfterAStoppedLoadOnlyWhatWasReadOrChangedIsWritten) {
                                                       {"PPPLegend", 0},
                                                       {"5GRGraphsProperties", 1},
                                                       {"5GRTimeShow", 1},
+                                                      {"PP2GS", 1},
                                                       {"PPP2GS", 1},
                                                       {"ScreenForm", 1},
                                                       {"GraphLineTypeThin", 1},
                                                       {"GraphLineTypeFat", 0},
-                                                      {"PPLineTypeThin", 0}}));
-  // "PP2GS" 1 was never read: the design state did not overwrite it.
-  EXPECT_EQ(s.h.settings.find("PP2GS")->number, 1u);
+                                                      {"PPLineTypeThin", 0},
+                                                      {"PPLineTypeFat", 1},
+                                                      {"PPPLineTypeThin", 1},
+                                                      {"PPPLineTypeFat", 0},
+                                                      {"5GraphsLineTypeThin", 1},
+                                                      {"5GraphsLineTypeFat", 0}}));
+  // The next start reads the key whole.
+  Started again(s.h.settings.values);
+  EXPECT_TRUE(again.h.messages.errors.empty());
+  EXPECT_TRUE(again.f->phase.Chart9.visible());
+  EXPECT_TRUE(again.f->pseudoPhase.Chart10.visible());
+  EXPECT_EQ(again.f->phase.Chart2.seriesAt(0).penWidth(), 2);
 }
 
 TEST(OptionsStore, AChoiceInAnUnreadPairWritesThePairWhole) {
-  Started s(installedKey({}, {"PPPLineTypeThin"}));
+  Started s(
+      installedKey({{"5GraphsLineTypeThin", 0}, {"5GraphsLineTypeFat", 1}}, {"PPPLineTypeThin"}));
   ASSERT_EQ(s.h.messages.errors,
             std::vector<std::string>{"Failed to get data for 'PPPLineTypeThin'"});
   s.f->pseudoPhase.CheckBox8.click();  // "Fat portait": selects the pair's Fat
   s.close();
   EXPECT_EQ(s.h.settings.find("PPPLineTypeThin")->number, 0u);
   EXPECT_EQ(s.h.settings.find("PPPLineTypeFat")->number, 1u);
-  EXPECT_EQ(s.h.settings.find("5GraphsLineTypeThin")->number, 1u);  // as it was: not written
-  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 14u);
+  // Unread and left alone: as the key held it.
+  EXPECT_EQ(s.h.settings.find("5GraphsLineTypeThin")->number, 0u);
+  EXPECT_EQ(s.h.settings.find("5GraphsLineTypeFat")->number, 1u);
+  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 18u);
+}
+
+// A key on disk with one value damaged or missing: the first start shows the error, the
+// close writes the key whole (every value well formed, the damaged one with its
+// control's state, every other one as the file held it or as the user set it), and the
+// second start shows no error and the options of before.
+TEST(OptionsStore, ADamagedKeyHealsAtTheNextClose) {
+  struct Case {
+    const char* what;
+    const char* line;  // the value's line in the file, or empty for none
+    const char* name;  // the value damaged
+    const char* message;
+  } cases[] = {
+      {"a value missing", "", "PPLegend", "Failed to get data for 'PPlegend'"},
+      {"a text for a number", "\"5GRTimeShow\"=\"0\"", "5GRTimeShow",
+       "Invalid data type for '5GRTimeShow'"},
+      {"a dword with a digit missing", "\"Graph3D\"=dword:0000001", "Graph3D",
+       "Invalid data type for 'Graph3D'"},
+      {"a dword with a digit too many", "\"HT\"=dword:000000001", "HT",
+       "Invalid data type for 'HT'"},
+      {"binary data for a number", "\"GraphLineTypeFat\"=hex:01,00,00,00", "GraphLineTypeFat",
+       "Invalid data type for 'GraphLineTypeFat'"},
+      {"a number for the language", "\"Languages\"=dword:00000001", "Languages",
+       "Invalid data type for 'Languages'"},
+  };
+  // Not at their design states: these must come through.
+  const std::map<std::string, int> stored = {
+      {"ScreenForm", 0},        {"GraphLegend", 0},    {"PP2GS", 1},
+      {"PPPLineTypeThin", 0},   {"PPPLineTypeFat", 1}, {"5GraphsLineTypeThin", 1},
+      {"5GraphsLineTypeFat", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n";
+    for (const auto& [name, value] : installedKey(stored)) {
+      if (name == c.name) {
+        if (*c.line) text += std::string(c.line) + "\r\n";
+        continue;
+      }
+      text += formatRegValue(name, value) + "\r\n";
+    }
+    const std::string path = dir.write("Kaldren System.reg", text);
+    {
+      RegFileStore store(path);
+      Harness h;
+      h.services.settings = &store;
+      TForm1& f = h.createAndShow();
+      EXPECT_EQ(h.messages.errors, std::vector<std::string>{c.message});
+      f.Form4->CheckBox5.click();  // "PPPLegend" on
+      f.dispatch([&] { f.FormClose(); });
+      EXPECT_EQ(h.messages.errors.size(), 1u);
+    }
+    // Every value once and well typed.
+    const SettingsValues key = RegFileStore(path).readKey();
+    ASSERT_EQ(key.size(), 19u) << readFileBytes(path);
+    for (const auto& [name, value] : key)
+      EXPECT_EQ(value.type,
+                name == "Languages" ? SettingsValue::Type::Text : SettingsValue::Type::Number)
+          << name;
+    RegFileStore store(path);
+    Harness h;
+    h.services.settings = &store;
+    TForm1& f = h.createAndShow();
+    EXPECT_TRUE(h.messages.errors.empty());
+    EXPECT_EQ(f.state().Language, "Eng");
+    TForm4& o = *f.Form4;
+    EXPECT_FALSE(o.CheckBox10.checked());
+    EXPECT_FALSE(f.schedule.Chart1.legendVisible());
+    EXPECT_TRUE(f.phase.Chart9.visible());
+    EXPECT_TRUE(o.RadioButton8.checked());
+    EXPECT_TRUE(o.RadioButton10.checked());  // both 1: Fat, and stored so
+    EXPECT_TRUE(o.CheckBox5.checked());      // as the user set it
+    // The damaged value was stored with its control's state, the design state here (the
+    // language: the English the dialog shows).
+    for (const auto& [name, value] : installedKey()) {
+      if (name != c.name) continue;
+      const auto it = std::find_if(key.begin(), key.end(), [&](const auto& nv) {
+        return foldValueName(nv.first) == foldValueName(name);
+      });
+      ASSERT_NE(it, key.end());
+      EXPECT_EQ(it->second, value) << name;
+    }
+    f.dispatch([&] { f.FormClose(); });
+    EXPECT_TRUE(h.messages.errors.empty());
+  }
 }
 
 TEST(OptionsStore, AValueOfTheWrongTypeStopsTheLoad) {

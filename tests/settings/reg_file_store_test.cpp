@@ -139,6 +139,32 @@ TEST_F(RegFileStoreTest, AFailureAtAnyStepOfTheWriteLeavesTheFileWhole) {
   }
 }
 
+// The program killed at any moment of the write of its settings as it closes: the file
+// holds the old key or the new one, and after the next start's first read nothing else
+// is beside it.
+TEST_F(RegFileStoreTest, AWriteKilledAtClosingLeavesNothingAfterTheNextStart) {
+  std::string padding;  // a key long enough to take several writes
+  for (int i = 0; i < 40; ++i) padding += "; a comment line of the key\r\n";
+  const std::string old = kFile + padding;
+  const model::SettingsValues values = {{"HT", SettingsValue::ofNumber(1)}};
+  for (const auto& kill : testing::everyKillMoment()) {
+    SCOPED_TRACE(kill.name);
+    put(path, old);
+    const int status = testing::runChild([&] {
+      testing::KillingFileOps ops(kill, 256);
+      RegFileStore(path.string(), ops).writeKey(values);
+    });
+    ASSERT_TRUE(testing::killedBySigkill(status)) << status;
+    RegFileStore store(path.string());
+    const model::SettingsValues key = store.readKey();
+    ASSERT_EQ(key.size(), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(slurp(path), key[1].second.number == 0
+                               ? old
+                               : kFile.substr(0, kFile.size() - 10) + "00000001\r\n" + padding);
+  }
+}
+
 TEST_F(RegFileStoreTest, ABrokenFileIsReportedAndNotOverwritten) {
   put(path, "HT=1\n");
   RegFileStore store(path.string());

@@ -44,7 +44,7 @@ TEST(RegFileRead, ValuesOfEachType) {
                                                "  03,04\r\n"
                                                "\"Gone\"=-\r\n"
                                                "\"Exp\"=hex(2):41,00\r\n"
-                                               "\"Short\"=dword:1a\r\n"
+                                               "\"Short\"=dword:0000001\r\n"
                                                "\"Bad\"=dword:123456789\r\n"));
   const SettingsValues v = f.values();
   ASSERT_EQ(v.size(), 8u);
@@ -57,8 +57,9 @@ TEST(RegFileRead, ValuesOfEachType) {
   EXPECT_EQ(v[4].second.type, Type::Other);
   EXPECT_EQ(v[5].first, "Exp");  // the continued line is no value of its own; "Gone" is deleted
   EXPECT_EQ(v[5].second.type, Type::Other);
-  EXPECT_EQ(v[6].second, SettingsValue::ofNumber(0x1a));
-  EXPECT_EQ(v[7].second.type, Type::Other);  // nine digits are no 32-bit value
+  // A 32-bit value has eight digits: seven or nine are a damaged value.
+  EXPECT_EQ(v[6].second.type, Type::Other);
+  EXPECT_EQ(v[7].second.type, Type::Other);
 }
 
 TEST(RegFileRead, HeadersEncodingsAndLineEnds) {
@@ -71,10 +72,11 @@ TEST(RegFileRead, HeadersEncodingsAndLineEnds) {
       {"REGEDIT4, no mark", file(body, "REGEDIT4")},
       {"UTF-16 LE as Windows exports it", utf16(file(body), false)},
       {"UTF-16 BE", utf16(file(body), true)},
-      {"CR line ends", "Windows Registry Editor Version 5.00\r\r" + kKey + "\r\"HT\"=dword:1"},
+      {"CR line ends",
+       "Windows Registry Editor Version 5.00\r\r" + kKey + "\r\"HT\"=dword:00000001"},
       {"blank lines first", "\r\n\r\n" + file(body)},
       {"key line in other case, as Windows writes it",
-       file("[HKEY_CURRENT_USER\\Software\\kaldren system]\r\n\"HT\"=dword:1\r\n")},
+       file("[HKEY_CURRENT_USER\\Software\\kaldren system]\r\n\"HT\"=dword:00000001\r\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +158,25 @@ TEST(RegFileWrite, AValueSetAfterDataCutAtTheEndIsKept) {
   EXPECT_EQ(back[0].second.type, Type::Other);
   EXPECT_EQ(back[1].first, "Language");
   EXPECT_EQ(back[1].second, SettingsValue::ofText("Rus"));
+}
+
+// The file is written back with the lines it had and no other, also when binary data is
+// cut off on its last line, with or without a line end.
+TEST(RegFileWrite, NoLineIsAdded) {
+  const std::string cut = kKey + "\r\n\"HT\"=dword:00000000\r\n\"Bin\"=hex:01,02,\\";
+  for (const std::string& bytes : {file(cut), file(cut + "\r\n"), file(cut + "\r\n  03,\\\r\n"),
+                                   file(kKey + "\r\n\"HT\"=dword:00000000\r\n\r\n")}) {
+    SCOPED_TRACE(bytes);
+    const std::string ended = bytes.back() == '\n' ? bytes : bytes + "\r\n";
+    RegFile f = RegFile::parse(bytes);
+    EXPECT_EQ(f.text(), ended);
+    // A value it holds, set again: its line changes, and nothing else.
+    f.set({{"HT", SettingsValue::ofNumber(1)}});
+    std::string changed = ended;
+    changed.replace(changed.find("dword:00000000"), 14, "dword:00000001");
+    EXPECT_EQ(f.text(), changed);
+    EXPECT_EQ(RegFile::parse(f.text()).text(), changed);
+  }
 }
 
 TEST(RegFileWrite, ReplacesInPlaceAppendsNewAndKeepsTheRest) {
