@@ -93,19 +93,28 @@ class FileCommands {
   void showRecentFiles();
   // A table from `path` by `reader`, read whole before anything of the work is touched.
   DataTable readDataFile(const std::string& path, FileKind reader);
+  // A file picked under a filter of the data readers: its table, read whole, and the
+  // reader that read it. The filter's reader reads it; when that one refuses it and the
+  // name's extension is another data reader's, that one does. `askCsv`: delimited text
+  // asks its settings in its dialog, and Cancel there gives nothing.
+  struct PickedFile {
+    DataTable table;
+    OpenedFile file;
+    FileKind chosen = FileKind::None;  // the reader of the filter
+  };
+  std::optional<PickedFile> readPicked(const std::string& path, FileKind chosen, bool askCsv);
+  std::optional<DataTable> readBy(const std::string& path, FileKind reader, bool askCsv);
+  // The title names the file, and the reader that read it when that is not the
+  // filter's.
+  void showOpenedName(const PickedFile& picked);
   // The grid shows the table (a workbook two empty rows more, as its import does).
   void showTable(FileKind reader);
-  // Reads `path` into the table with `reader` (nothing for None); the grid shows what
-  // the table holds then, also after a failed read.
-  void readShownTable(const std::string& path, FileKind reader);
-  // A table read before (by the delimited text dialog) becomes the window's.
-  void adoptTable(DataTable table);
   // A project without a table may take a data file the user picks instead: that file
   // is returned and its table has taken the project's. Nothing when the user declines.
-  std::optional<OpenedFile> offerDataForProject(const std::string& projectPath,
+  std::optional<PickedFile> offerDataForProject(const std::string& projectPath,
                                                 LoadedProject& project);
   // A project opened on the table of another file: the work is that file's.
-  void finishProjectOnData(const OpenedFile& data);
+  void finishProjectOnData(const PickedFile& data);
   // Before a dropped or recent file replaces the work: what the Open commands put
   // away first.
   void putAwayOpenWork();

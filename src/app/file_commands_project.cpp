@@ -118,7 +118,7 @@ void FileCommands::OpenProjectActionExecute() {
   const std::string path = form_.OpenDialog2.fileName;
   // The whole file is read and checked first: a broken project leaves the open work.
   LoadedProject project = loadProject(path);
-  const std::optional<OpenedFile> data = offerDataForProject(path, project);
+  const std::optional<PickedFile> data = offerDataForProject(path, project);
 
   forgetOpenedFile();
   form_.RedoAction.setEnabled(false);
@@ -163,7 +163,7 @@ void FileCommands::OpenProjPostr(LoadedProject project) {
 
 // ---- A project without a table ------------------------------------------------------
 
-std::optional<FileCommands::OpenedFile> FileCommands::offerDataForProject(
+std::optional<FileCommands::PickedFile> FileCommands::offerDataForProject(
     const std::string& projectPath, LoadedProject& project) {
   if (holdsCells(project.table) || !recordsConstructions(project.header)) return std::nullopt;
   const std::string question =
@@ -176,19 +176,20 @@ std::optional<FileCommands::OpenedFile> FileCommands::offerDataForProject(
   const FileKind reader = readerOfOpenFilter(form_.OpenDialogData.filterIndex);
   if (reader == FileKind::None) return std::nullopt;
   form_.OpenDialog1.filterIndex = form_.OpenDialogData.filterIndex;
-  const std::string path = form_.OpenDialogData.fileName;
   // Read whole here, before the open work is touched.
-  project.table = readDataFile(path, reader);
-  return OpenedFile{path, reader};
+  std::optional<PickedFile> picked = readPicked(form_.OpenDialogData.fileName, reader, false);
+  if (!picked) return std::nullopt;
+  project.table = std::move(picked->table);
+  return picked;
 }
 
-void FileCommands::finishProjectOnData(const OpenedFile& data) {
+void FileCommands::finishProjectOnData(const PickedFile& data) {
   // The work is the data file's with the project's curves: saving it asks for a name
   // rather than writing over the project it came from.
   st_.ProjectFileName.clear();
-  form_.setCaptionForFile(data.path);
-  showTable(data.reader);
-  fileOpened(data.path, data.reader);
+  showOpenedName(data);
+  showTable(data.file.reader);
+  fileOpened(data.file.path, data.file.reader);
 }
 
 }  // namespace kaldren

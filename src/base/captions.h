@@ -125,7 +125,8 @@ namespace kaldren {
   X(DataForProject, 99, "Data file for the project's curves")                                      \
   X(RecentGone, 100, "\"%1\" is no longer there and was taken off the recent files.")              \
   X(NotOpenable, 101, "\"%1\" is neither a data base nor a project the program can open.")         \
-  X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.")
+  X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.") \
+  X(ReadAs, 104, "%1 (read as %2)")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,
