@@ -83,7 +83,7 @@ void FileCommands::OpenActionExecute() {
   // that is refused, or Cancel in the delimited text dialog, leaves the work as it is.
   std::optional<PickedFile> picked =
       readPicked(path, readerOfOpenFilter(form_.OpenDialog1.filterIndex), true);
-  if (!picked) return;
+  if (!picked || !mayDiscardWork()) return;
   forgetOpenedFile();
   if (st_.DataLoaded) {
     form_.ClearAction.execute();  // only while Clear is enabled
@@ -102,6 +102,7 @@ void FileCommands::OpenActionExecute() {
   form_.SaveProjectasAction.setEnabled(true);
   form_.ClearC2C3();
   fileOpened(path, picked->file.reader);
+  workSaved();
 }
 
 std::optional<DataTable> FileCommands::readBy(const std::string& path, FileKind reader,
@@ -192,6 +193,7 @@ void FileCommands::ReloadActionExecute() {
   } catch (const Error& e) {
     throw Error(filled(filesText(Caption::ReloadFailed), name, e.what()));
   }
+  if (!mayDiscardWork()) return;
 
   // What the pages show, as a project of the work would record it, and the choices
   // the rebuilding passes through on its way.
@@ -254,6 +256,7 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
   } else {
     loaded.table = readDataFile(path, reader);
   }
+  if (!mayDiscardWork()) return;
   if (overWork) {
     putAwayOpenWork();
     st_.DataLoaded = true;
@@ -267,7 +270,8 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
       // A half-built project is no project to save over: as after a failed open. The
       // file still holds it whole, so nothing is lost.
       form_.SaveProjectAction.setEnabled(false);
-          throw;
+      workSaved();
+      throw;
     }
     st_.ProjectFileName = path;
   } else if (reader != FileKind::None) {
@@ -284,6 +288,7 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
     finishProjectOnData(*data);
   else
     fileOpened(path, reader);
+  workSaved();
 }
 
 void FileCommands::putAwayOpenWork() {

@@ -55,6 +55,15 @@ class FileCommands {
   // Whether a drop of `paths` would open one of them now (none during a run).
   bool acceptsDrop(const std::vector<std::string>& paths) const;
 
+  // ---- Work not saved ---------------------------------------------------------------
+  // Before the work is replaced or the window closes: when the curves and portraits are
+  // not those the project last saved or opened held, asks "Save the project first?".
+  // Yes saves as "Save project" does. False for Cancel, or a save that did not get
+  // through (the command then changes nothing); true when nothing would be lost.
+  bool mayDiscardWork();
+  // Whether the curves and portraits differ from those last saved or opened.
+  bool workUnsaved() const;
+
   // ---- Recent files -----------------------------------------------------------------
   // The recent files in the "File" menu (the window's RecentFileActions), most recent
   // first.
@@ -82,6 +91,10 @@ class FileCommands {
 
  private:
   std::string filesText(Caption caption) const;
+  // What a project of the work records of its curves and portraits.
+  ProjectRecords records() const;
+  // The work as it stands is what a file holds: nothing to ask about.
+  void workSaved();
   // `path` was read by `reader` into the table: Reload reads it again, and it heads
   // the recent files.
   void fileOpened(const std::string& path, FileKind reader);
@@ -133,6 +146,7 @@ class FileCommands {
   RecentFiles recent_;
   std::vector<std::string> filesLines_;  // the language file's lines, for its texts
   bool recentUnstored_ = false;          // the key could not be read at start
+  ProjectRecords savedRecords_;          // what the project last saved or opened held
 };
 
 }  // namespace kaldren

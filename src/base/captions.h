@@ -126,6 +126,7 @@ namespace kaldren {
   X(RecentGone, 100, "\"%1\" is no longer there and was taken off the recent files.")              \
   X(NotOpenable, 101, "\"%1\" is neither a data base nor a project the program can open.")         \
   X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.") \
+  X(SaveProjectFirst, 103, "Save the project first?")                                              \
   X(ReadAs, 104, "%1 (read as %2)")
 
 enum class Caption : size_t {

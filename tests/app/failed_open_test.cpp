@@ -138,6 +138,8 @@ TEST_F(FailedOpen, AFileRefusedByTheFiltersReaderIsReadByItsExtensionsReader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + std::string(" under filter ") + std::to_string(c.filter));
+    h.messages.choices.clear();
+    h.messages.choices.push_back(model::MessageService::Answer::No);
     h.open(c.path, c.filter);
     ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
     EXPECT_EQ(f->caption(), K + " - " + c.title);

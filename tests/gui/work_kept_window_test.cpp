@@ -1,5 +1,7 @@
 // Work kept in the real window: a workbook that cannot be read, picked in the open dialog,
-// leaves the drawn curve and the table.
+// leaves the drawn curve and the table; closing the window with a curve not saved asks
+// "Save the project first?" (screenshot of the box): Cancel keeps the window, No closes
+// it, Yes saves the project through "Save project as" and closes it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -100,6 +102,67 @@ TEST_F(WorkKeptWindow, ARefusedWorkbookKeepsTheDrawnCurve) {
   EXPECT_TRUE(form.schedule.consGraph.enabled());
   EXPECT_EQ(window.windowTitle(), "\"KALDREN\" system - levels.ksdb");
   saveShot(window.grab(), "refused_workbook_keeps_curve.png");
+}
+
+TEST_F(WorkKeptWindow, TheCloseAsksAndCancelKeepsTheWindow) {
+  QtStartupHost host(*qApp, {table.toStdString()}, '.');
+  kaldren::testing::openMainWindow(host);
+  TForm1& form = *host.form();
+  MainWindow& window = *host.window();
+  drawCurve(form, window);
+
+  QString asked;
+  QStringList buttons;
+  whenModal<QMessageBox>([&](QMessageBox* box) {
+    asked = box->text();
+    for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+    QTest::qWait(200);
+    saveShot(box->grab(), "save_project_first.png");
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(asked, "Save the project first?");
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"Cancel", "No", "Yes"}));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(form.schedule.Series1.count(), 40u);
+
+  // Asked again, No closes it without a project.
+  whenModal<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(QDir(data.path()).entryList({"*.ksp"}).isEmpty());
+}
+
+// Yes saves as "Save project" does, through its dialog, and the window closes on it.
+TEST_F(WorkKeptWindow, YesSavesTheProjectAndTheWindowCloses) {
+  QtStartupHost host(*qApp, {table.toStdString()}, '.');
+  kaldren::testing::openMainWindow(host);
+  TForm1& form = *host.form();
+  MainWindow& window = *host.window();
+  drawCurve(form, window);
+  const std::string expected = form.fileCommands.composeProjectFile();
+
+  const QString project = data.path() + "/levels.ksp";
+  bool saveAsked = false;
+  whenModal<QMessageBox>([&](QMessageBox* box) {
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+      saveAsked = true;
+      dialog->setDirectory(data.path());
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(QStringLiteral("levels.ksp"));
+      else
+        dialog->selectFile(project);
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_TRUE(window.close());
+  EXPECT_TRUE(saveAsked);
+  EXPECT_FALSE(window.isVisible());
+  QFile saved(project);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().toStdString(), expected);
 }
 
 }  // namespace
