@@ -3,8 +3,10 @@
 #include "app/file_commands.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,24 +25,14 @@ using namespace file_texts;
 
 namespace {
 
-// Runs a reader and shows the table in the grid afterwards, also when the reader failed
-// half way (the grid then shows the emptied table).
-// `extraRows` empty rows are shown below the table (a workbook import shows two).
-template <class Read>
-void readShown(model::StringGrid& grid, const DataTable& t, Read read, int extraRows = 0) {
-  struct Show {
-    model::StringGrid& grid;
-    const DataTable& t;
-    int extra;
-    bool done = false;
-    ~Show() {
-      grid.setColCount(t.colCount());
-      grid.setRowCount(t.rowCount() + (done ? extra : 0));
-      grid.refresh();
-    }
-  } show{grid, t, extraRows};
-  read();
-  show.done = true;
+// A reader's name as its filter shows it, without the patterns: "CSV", "Excel files".
+std::string filterName(FileKind kind) {
+  const Reader* r = readerOf(kind);
+  if (!r) return {};
+  std::string_view label = r->filterLabel;
+  label = label.substr(0, std::min(label.find('('), label.size()));
+  while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+  return std::string(label);
 }
 
 }  // namespace
@@ -85,55 +77,76 @@ void FileCommands::OpenActionExecute() {
   if (!services_.dialogs->execute(form_.OpenDialog1)) return;
   const std::string path = form_.OpenDialog1.fileName;
   // What cannot be a table file (gone, a folder, a named pipe that would block the read
-  // forever) is refused by the read's own error before the loaded table is emptied.
+  // forever) is refused by the read's own error.
   if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
-  // Delimited text is read by its dialog into a table of its own before anything of
-  // the loaded table is touched: Cancel, or a file the dialog refuses, leaves it.
-  const FileKind reader = readerOfOpenFilter(form_.OpenDialog1.filterIndex);
-  std::optional<DataTable> delimited;
-  if (reader == FileKind::Csv) {
-    // Named without its folder, as a workbook is: the message must fit the dialog.
-    if (!form_.CsvDialog.run(decodeText(services_.files->readFile(path), path),
-                             extractFileName(path)))
-      return;
-    delimited = form_.CsvDialog.takeTable();
-  }
+  // Read whole into a table of its own before anything of the work is touched: a file
+  // that is refused, or Cancel in the delimited text dialog, leaves the work as it is.
+  std::optional<PickedFile> picked =
+      readPicked(path, readerOfOpenFilter(form_.OpenDialog1.filterIndex), true);
+  if (!picked || !mayDiscardWork()) return;
   forgetOpenedFile();
   if (st_.DataLoaded) {
     form_.ClearAction.execute();  // only while Clear is enabled
     form_.clearTableAndPickers();
     form_.RedoAction.setEnabled(false);
-    // The old file is gone from the window: if the new one cannot be read, the title
-    // must not name a file that is not open.
-    form_.setCaption(kMainCaption);
   }
-  if (delimited)
-    adoptTable(std::move(*delimited));
-  else
-    readShownTable(path, reader);
+  table_ = std::move(picked->table);
+  showTable(picked->file.reader);
   form_.ZapolnenieComboboxov();
   for (ChartPage* p : form_.chartPages()) p->constructButton().setEnabled(true);
   st_.DataLoaded = true;
-  form_.setCaptionForFile(path);
+  showOpenedName(*picked);
   form_.Form4->GroupBox3.setEnabled(true);
   st_.ScheduleHistory.clear();
   st_.ProjectFileName.clear();
   form_.SaveProjectasAction.setEnabled(true);
   form_.ClearC2C3();
-  fileOpened(path, reader);
+  fileOpened(path, picked->file.reader);
+  workSaved();
 }
 
-void FileCommands::readShownTable(const std::string& path, FileKind reader) {
-  const Reader* r = readerOf(reader);
-  if (!r) return;
-  readShown(
-      form_.StringGrid1, table_,
-      [&] { r->read(services_.files->readFile(path), path, context_.decimalSeparator, table_); },
-      r->shownExtraRows);
+std::optional<DataTable> FileCommands::readBy(const std::string& path, FileKind reader,
+                                              bool askCsv) {
+  if (reader != FileKind::Csv || !askCsv) return readDataFile(path, reader);
+  // Named without its folder, as a workbook is: the message must fit the dialog.
+  if (!form_.CsvDialog.run(decodeText(services_.files->readFile(path), path),
+                           extractFileName(path)))
+    return std::nullopt;
+  return form_.CsvDialog.takeTable();
 }
 
-void FileCommands::adoptTable(DataTable table) {
-  readShown(form_.StringGrid1, table_, [&] { table_ = std::move(table); });
+std::optional<FileCommands::PickedFile> FileCommands::readPicked(const std::string& path,
+                                                                 FileKind chosen, bool askCsv) {
+  std::exception_ptr refusal;
+  try {
+    std::optional<DataTable> t = readBy(path, chosen, askCsv);
+    if (!t) return std::nullopt;
+    return PickedFile{std::move(*t), {path, chosen}, chosen};
+  } catch (const Error&) {
+    refusal = std::current_exception();
+  }
+  // A wrong pick of filter: a .csv chosen under "Excel files" is read as delimited
+  // text. When that reader refuses it too, the message is the chosen reader's.
+  const Reader* named = readerOfPath(path);
+  if (!named || named->kind == chosen || named->openFilter == 0) std::rethrow_exception(refusal);
+  std::optional<DataTable> t;
+  try {
+    t = readBy(path, named->kind, askCsv);
+  } catch (const Error&) {
+    std::rethrow_exception(refusal);
+  }
+  if (!t) return std::nullopt;
+  return PickedFile{std::move(*t), {path, named->kind}, chosen};
+}
+
+void FileCommands::showOpenedName(const PickedFile& picked) {
+  if (picked.file.reader == picked.chosen) {
+    form_.setCaptionForFile(picked.file.path);
+    return;
+  }
+  form_.setCaption(std::string(kMainCaption) + " - " +
+                   filled(filesText(Caption::ReadAs), extractFileName(picked.file.path),
+                          filterName(picked.file.reader)));
 }
 
 // ---- What is open ------------------------------------------------------------------
@@ -180,6 +193,7 @@ void FileCommands::ReloadActionExecute() {
   } catch (const Error& e) {
     throw Error(filled(filesText(Caption::ReloadFailed), name, e.what()));
   }
+  if (!mayDiscardWork()) return;
 
   // What the pages show, as a project of the work would record it, and the choices
   // the rebuilding passes through on its way.
@@ -235,13 +249,14 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
     st_.ScheduleHistory.clear();
   }
   LoadedProject loaded;
-  std::optional<OpenedFile> data;  // the table a project without one took instead
+  std::optional<PickedFile> data;  // the table a project without one took instead
   if (reader == FileKind::Project) {
     loaded = loadProject(path);
     data = offerDataForProject(path, loaded);
   } else {
     loaded.table = readDataFile(path, reader);
   }
+  if (!mayDiscardWork()) return;
   if (overWork) {
     putAwayOpenWork();
     st_.DataLoaded = true;
@@ -252,8 +267,10 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
     try {
       OpenProjPostr(std::move(loaded));
     } catch (...) {
-      // A half-built project is no project to save over: as after a failed open.
+      // A half-built project is no project to save over: as after a failed open. The
+      // file still holds it whole, so nothing is lost.
       form_.SaveProjectAction.setEnabled(false);
+      workSaved();
       throw;
     }
     st_.ProjectFileName = path;
@@ -271,6 +288,7 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
     finishProjectOnData(*data);
   else
     fileOpened(path, reader);
+  workSaved();
 }
 
 void FileCommands::putAwayOpenWork() {

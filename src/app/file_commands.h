@@ -55,6 +55,15 @@ class FileCommands {
   // Whether a drop of `paths` would open one of them now (none during a run).
   bool acceptsDrop(const std::vector<std::string>& paths) const;
 
+  // ---- Work not saved ---------------------------------------------------------------
+  // Before the work is replaced or the window closes: when the curves and portraits are
+  // not those the project last saved or opened held, asks "Save the project first?".
+  // Yes saves as "Save project" does. False for Cancel, or a save that did not get
+  // through (the command then changes nothing); true when nothing would be lost.
+  bool mayDiscardWork();
+  // Whether the curves and portraits differ from those last saved or opened.
+  bool workUnsaved() const;
+
   // ---- Recent files -----------------------------------------------------------------
   // The recent files in the "File" menu (the window's RecentFileActions), most recent
   // first.
@@ -82,6 +91,10 @@ class FileCommands {
 
  private:
   std::string filesText(Caption caption) const;
+  // What a project of the work records of its curves and portraits.
+  ProjectRecords records() const;
+  // The work as it stands is what a file holds: nothing to ask about.
+  void workSaved();
   // `path` was read by `reader` into the table: Reload reads it again, and it heads
   // the recent files.
   void fileOpened(const std::string& path, FileKind reader);
@@ -93,19 +106,28 @@ class FileCommands {
   void showRecentFiles();
   // A table from `path` by `reader`, read whole before anything of the work is touched.
   DataTable readDataFile(const std::string& path, FileKind reader);
+  // A file picked under a filter of the data readers: its table, read whole, and the
+  // reader that read it. The filter's reader reads it; when that one refuses it and the
+  // name's extension is another data reader's, that one does. `askCsv`: delimited text
+  // asks its settings in its dialog, and Cancel there gives nothing.
+  struct PickedFile {
+    DataTable table;
+    OpenedFile file;
+    FileKind chosen = FileKind::None;  // the reader of the filter
+  };
+  std::optional<PickedFile> readPicked(const std::string& path, FileKind chosen, bool askCsv);
+  std::optional<DataTable> readBy(const std::string& path, FileKind reader, bool askCsv);
+  // The title names the file, and the reader that read it when that is not the
+  // filter's.
+  void showOpenedName(const PickedFile& picked);
   // The grid shows the table (a workbook two empty rows more, as its import does).
   void showTable(FileKind reader);
-  // Reads `path` into the table with `reader` (nothing for None); the grid shows what
-  // the table holds then, also after a failed read.
-  void readShownTable(const std::string& path, FileKind reader);
-  // A table read before (by the delimited text dialog) becomes the window's.
-  void adoptTable(DataTable table);
   // A project without a table may take a data file the user picks instead: that file
   // is returned and its table has taken the project's. Nothing when the user declines.
-  std::optional<OpenedFile> offerDataForProject(const std::string& projectPath,
+  std::optional<PickedFile> offerDataForProject(const std::string& projectPath,
                                                 LoadedProject& project);
   // A project opened on the table of another file: the work is that file's.
-  void finishProjectOnData(const OpenedFile& data);
+  void finishProjectOnData(const PickedFile& data);
   // Before a dropped or recent file replaces the work: what the Open commands put
   // away first.
   void putAwayOpenWork();
@@ -124,6 +146,7 @@ class FileCommands {
   RecentFiles recent_;
   std::vector<std::string> filesLines_;  // the language file's lines, for its texts
   bool recentUnstored_ = false;          // the key could not be read at start
+  ProjectRecords savedRecords_;          // what the project last saved or opened held
 };
 
 }  // namespace kaldren

@@ -55,7 +55,7 @@ struct ProjectStateGuard {
 
 }  // namespace
 
-std::vector<std::string> FileCommands::projectHeader() const {
+ProjectRecords FileCommands::records() const {
   ProjectRecords r;
   r.schedule = form_.schedule.record();
   // The portrait records follow their charts (an emptied portrait clears its flag).
@@ -67,7 +67,39 @@ std::vector<std::string> FileCommands::projectHeader() const {
     r.pseudo = {std::to_string(st_.PseudoColumnX), std::to_string(st_.PseudoColumnY),
                 std::to_string(st_.PseudoSmoothing), std::to_string(st_.PseudoDegree)};
   }
-  return projectHeaderLines(table_, r);
+  return r;
+}
+
+std::vector<std::string> FileCommands::projectHeader() const {
+  return projectHeaderLines(table_, records());
+}
+
+// ---- Work not saved -----------------------------------------------------------------
+
+void FileCommands::workSaved() { savedRecords_ = records(); }
+
+bool FileCommands::workUnsaved() const {
+  // The table is its file's or the project's: only what was built, undone or cleared
+  // since can be lost.
+  const ProjectRecords now = records();
+  return now.schedule != savedRecords_.schedule || now.phase != savedRecords_.phase ||
+         now.pseudo != savedRecords_.pseudo;
+}
+
+bool FileCommands::mayDiscardWork() {
+  if (!workUnsaved()) return true;
+  switch (services_.messages->askYesNoCancel(filesText(Caption::SaveProjectFirst))) {
+    case model::MessageService::Answer::No:
+      return true;
+    case model::MessageService::Answer::Cancel:
+      return false;
+    case model::MessageService::Answer::Yes:
+      break;
+  }
+  // A save that fails throws, and the command ends with its message; Cancel in "Save
+  // project as" leaves the work unsaved, and the command ends too.
+  SaveProjectActionExecute();
+  return !workUnsaved();
 }
 
 std::string FileCommands::composeProjectFile() const {
@@ -76,6 +108,7 @@ std::string FileCommands::composeProjectFile() const {
 
 void FileCommands::writeProject(const std::string& path) {
   services_.files->writeFile(path, composeProjectFile());
+  workSaved();
   // The format is kept as it is; what it cannot carry is said once, never silently.
   if (auto problem = projectRoundTripProblem(table_, context_.decimalSeparator)) {
     services_.messages->showInfo("The project was saved to \"" + extractFileName(path) +
@@ -118,7 +151,8 @@ void FileCommands::OpenProjectActionExecute() {
   const std::string path = form_.OpenDialog2.fileName;
   // The whole file is read and checked first: a broken project leaves the open work.
   LoadedProject project = loadProject(path);
-  const std::optional<OpenedFile> data = offerDataForProject(path, project);
+  const std::optional<PickedFile> data = offerDataForProject(path, project);
+  if (!mayDiscardWork()) return;
 
   forgetOpenedFile();
   form_.RedoAction.setEnabled(false);
@@ -134,6 +168,7 @@ void FileCommands::OpenProjectActionExecute() {
     st_.ProjectFileName.clear();
     form_.SaveProjectAction.setEnabled(false);
     form_.setCaption(kMainCaption);
+    workSaved();  // the file still holds the project whole
     throw;
   }
   st_.ProjectFileName = path;
@@ -145,6 +180,7 @@ void FileCommands::OpenProjectActionExecute() {
     finishProjectOnData(*data);
   else
     fileOpened(path, FileKind::Project);
+  workSaved();
 }
 
 void FileCommands::OpenProjPostr(LoadedProject project) {
@@ -163,7 +199,7 @@ void FileCommands::OpenProjPostr(LoadedProject project) {
 
 // ---- A project without a table ------------------------------------------------------
 
-std::optional<FileCommands::OpenedFile> FileCommands::offerDataForProject(
+std::optional<FileCommands::PickedFile> FileCommands::offerDataForProject(
     const std::string& projectPath, LoadedProject& project) {
   if (holdsCells(project.table) || !recordsConstructions(project.header)) return std::nullopt;
   const std::string question =
@@ -176,19 +212,20 @@ std::optional<FileCommands::OpenedFile> FileCommands::offerDataForProject(
   const FileKind reader = readerOfOpenFilter(form_.OpenDialogData.filterIndex);
   if (reader == FileKind::None) return std::nullopt;
   form_.OpenDialog1.filterIndex = form_.OpenDialogData.filterIndex;
-  const std::string path = form_.OpenDialogData.fileName;
   // Read whole here, before the open work is touched.
-  project.table = readDataFile(path, reader);
-  return OpenedFile{path, reader};
+  std::optional<PickedFile> picked = readPicked(form_.OpenDialogData.fileName, reader, false);
+  if (!picked) return std::nullopt;
+  project.table = std::move(picked->table);
+  return picked;
 }
 
-void FileCommands::finishProjectOnData(const OpenedFile& data) {
+void FileCommands::finishProjectOnData(const PickedFile& data) {
   // The work is the data file's with the project's curves: saving it asks for a name
   // rather than writing over the project it came from.
   st_.ProjectFileName.clear();
-  form_.setCaptionForFile(data.path);
-  showTable(data.reader);
-  fileOpened(data.path, data.reader);
+  showOpenedName(data);
+  showTable(data.file.reader);
+  fileOpened(data.file.path, data.file.reader);
 }
 
 }  // namespace kaldren

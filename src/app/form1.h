@@ -126,6 +126,9 @@ class TForm1 : public model::Form, public Workspace {
   void FormShow();
   void FormResize();
   void ExitActionExecute();
+  // The window is asked to close: false keeps it open (the user kept the work that a
+  // save would keep, or its save did not get through).
+  bool FormCloseQuery();
   // The window closes: the options are stored (a failure is shown, the window still
   // closes).
   void FormClose();

@@ -69,6 +69,8 @@ void TForm1::ExitActionExecute() {
   if (onClose) onClose();
 }
 
+bool TForm1::FormCloseQuery() { return fileCommands.mayDiscardWork(); }
+
 void TForm1::FormClose() { Form4->save(); }
 
 void TForm1::OptionsActionExecute() { services_.windows->showModal(*Form4); }

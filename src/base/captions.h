@@ -128,6 +128,8 @@ namespace kaldren {
   X(RecentGone, 100, "\"%1\" is no longer there and was taken off the recent files.")              \
   X(NotOpenable, 101, "\"%1\" is neither a data base nor a project the program can open.")         \
   X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.") \
+  X(SaveProjectFirst, 103, "Save the project first?")                                              \
+  X(ReadAs, 104, "%1 (read as %2)")                                                                \
                                                                                                    \
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
   X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \

@@ -26,6 +26,13 @@ class MessageService {
     (void)text;
     return false;
   }
+  enum class Answer { Yes, No, Cancel };
+  // A question with the buttons Yes, No and Cancel. A platform that cannot ask answers
+  // No, as it does a Yes-or-No question.
+  virtual Answer askYesNoCancel(const std::string& text) {
+    (void)text;
+    return Answer::No;
+  }
 };
 
 class WindowService {

@@ -116,6 +116,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Once per run, however often the window is asked to close.
   if (!closed_) {
+    // Work a save would keep is asked about first; Cancel, or a save that failed (its
+    // message shown), keeps the window open.
+    bool close = false;
+    form_.dispatch([&] { close = form_.FormCloseQuery(); });
+    if (!close) {
+      event->ignore();
+      return;
+    }
     closed_ = true;
     form_.dispatch([this] { form_.FormClose(); });
   }

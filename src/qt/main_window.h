@@ -41,7 +41,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Closing stores the options (FormClose); a failure is shown and the window closes.
+  // Closing asks about work a save would keep (FormCloseQuery; Cancel keeps the window),
+  // then stores the options (FormClose); a failure of that is shown and the window closes.
   void closeEvent(QCloseEvent* event) override;
   // Data and project files dropped on the window open as from the command line; a drag
   // is taken only while the window would open one of its files.

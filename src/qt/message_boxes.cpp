@@ -30,4 +30,20 @@ bool QtMessages::askYesNo(const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+model::MessageService::Answer QtMessages::askYesNoCancel(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, title_, toQ(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner());
+  box.setDefaultButton(QMessageBox::Yes);
+  // Escape and the window's close button keep the work as it is.
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 }  // namespace kaldren::qt

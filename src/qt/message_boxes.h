@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes of the program: the error box of its default error handling and the
 // plain information box, each with one OK button and the program's title; and the
-// questions answered Yes or No.
+// questions answered Yes or No, or Yes, No or Cancel.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,6 +20,7 @@ class QtMessages : public model::MessageService {
   void showError(const std::string& text) override;
   void showInfo(const std::string& text) override;
   bool askYesNo(const std::string& text) override;
+  Answer askYesNoCancel(const std::string& text) override;
 
  private:
   QWidget* owner() const;

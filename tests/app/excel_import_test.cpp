@@ -60,10 +60,9 @@ TEST(ExcelImport, FilterOneReadsAWorkbookWhateverItsName) {
   EXPECT_EQ(f.table().colCount(), 4);
 }
 
-// A bad workbook after a good one: the message names it, the table and the view are
-// emptied (no extra rows), the pickers stay empty, the title names no file, and the next
-// open works.
-TEST(ExcelImport, BadWorkbookLeavesEmptiedTableAndProgramWorking) {
+// A bad workbook after a good one: the message names it, the table, the view (with its
+// two extra rows), the pickers and the title stay the good one's, and the next open works.
+TEST(ExcelImport, BadWorkbookKeepsTheLoadedTableAndProgramWorking) {
   Harness h;
   h.files.files["/d/good.xlsx"] = book("xw_d20.xlsx");
   for (const char* name : {"cut_d20.xlsx", "lo_password.xls", "bomb_strings.xlsx",
@@ -79,12 +78,11 @@ TEST(ExcelImport, BadWorkbookLeavesEmptiedTableAndProgramWorking) {
     h.open(std::string("/d/") + name, 1);
     ASSERT_EQ(h.messages.errors.size(), 1u);
     EXPECT_NE(h.messages.errors[0].find(name), std::string::npos) << h.messages.errors[0];
-    EXPECT_EQ(f.table().colCount(), 1);
-    EXPECT_EQ(f.table().storedColumns(), 0);
-    EXPECT_EQ(f.StringGrid1.rowCount(), 1);
-    EXPECT_TRUE(f.schedule.ComboBox1.items().empty());
-    // The title names no file: none is open.
-    EXPECT_EQ(f.caption(), K);
+    EXPECT_EQ(f.table().colCount(), 4);
+    EXPECT_EQ(f.table().cell(3, 19), "361");
+    EXPECT_EQ(f.StringGrid1.rowCount(), 22);
+    EXPECT_EQ(f.schedule.ComboBox1.items().size(), 4u);
+    EXPECT_EQ(f.caption(), K + " - good.xlsx");
   }
 }
 

@@ -93,6 +93,41 @@ inline void PrintTo(const Shown& s, std::ostream* os) {
   for (int p : s.picked) *os << ' ' << p;
 }
 
+// Everything a refused open or a cancelled command must leave as it was: what the window
+// shows, the grid's size, every command's and Construct button's enabled state, the
+// project's name and the file Reload reads.
+struct Work {
+  Shown shown;
+  int gridCols = 0, gridRows = 0;
+  std::vector<bool> enabled;
+  std::string project;
+  std::string opened;
+  friend bool operator==(const Work&, const Work&) = default;
+};
+
+inline Work workOf(TForm1& f) {
+  Work w;
+  w.shown = shownOf(f);
+  w.gridCols = f.StringGrid1.colCount();
+  w.gridRows = f.StringGrid1.rowCount();
+  for (model::Action* a :
+       {&f.OpenAction, &f.OpenProjectAction, &f.SaveProjectAction, &f.SaveProjectasAction,
+        &f.UndoAction, &f.RedoAction, &f.ClearAction, &f.AbortAction, &f.SSAction, &f.ReloadAction})
+    w.enabled.push_back(a->enabled());
+  for (ChartPage* p : f.chartPages()) w.enabled.push_back(p->constructButton().enabled());
+  w.enabled.push_back(f.Form4->GroupBox3.enabled());
+  w.project = f.state().ProjectFileName;
+  if (const auto& o = f.fileCommands.openedFile()) w.opened = o->path;
+  return w;
+}
+
+inline void PrintTo(const Work& w, std::ostream* os) {
+  PrintTo(w.shown, os);
+  *os << ", grid " << w.gridCols << " x " << w.gridRows << ", enabled:";
+  for (bool e : w.enabled) *os << ' ' << e;
+  *os << ", project \"" << w.project << "\", open \"" << w.opened << '"';
+}
+
 // The recent files' menu entries as they show: caption and hint of each visible one.
 inline std::vector<std::string> recentMenu(TForm1& f) {
   std::vector<std::string> out;

@@ -98,9 +98,9 @@ TEST_F(OpenData, NewTableReplacesEveryTitle) {
   EXPECT_FALSE(f->RedoAction.enabled());
 }
 
-// A reader error after a table was loaded: the table is already emptied, the pickers stay
-// empty, DataLoaded and the Construct buttons keep their state, the title names no file.
-TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
+// A reader error after a table was loaded: the file was read into a table of its own, so
+// the table, the pickers, DataLoaded, the Construct buttons and the title stay as they were.
+TEST_F(OpenData, ReaderFailureKeepsTheLoadedTable) {
   h.open("/d/tui.ksdb", 2);
   const struct {
     const char* path;
@@ -122,14 +122,13 @@ TEST_F(OpenData, ReaderFailureLeavesEmptiedTable) {
     if (!c.message.empty()) {
       EXPECT_EQ(h.messages.errors[0], c.message);
     }
-    EXPECT_EQ(f->table().colCount(), 1);
-    EXPECT_EQ(f->table().cell(0, 0), "");
-    EXPECT_TRUE(f->schedule.ComboBox1.items().empty());
-    EXPECT_TRUE(f->fiveSchedules.ComboBox5.items().empty());
+    EXPECT_EQ(f->table().colCount(), 3);
+    EXPECT_EQ(f->table().cell(2, 3), "10");
+    EXPECT_EQ(items(f->schedule.ComboBox1), (std::vector<std::string>{"Time", "U", "I"}));
+    EXPECT_EQ(f->fiveSchedules.ComboBox5.items().size(), 4u);
     EXPECT_TRUE(f->state().DataLoaded);
     EXPECT_TRUE(f->schedule.consGraph.enabled());
-    // No file is open any more.
-    EXPECT_EQ(f->caption(), "\"KALDREN\" system");
+    EXPECT_EQ(f->caption(), "\"KALDREN\" system - tui.ksdb");
   }
 }
 

@@ -60,6 +60,12 @@ class ProjectOnData : public ::testing::Test {
     f->OpenProjectAction.userExecute();
   }
   const std::vector<std::string>& errors() { return h.messages.errors; }
+  // The questions but the one about saving the curve the fixture built.
+  std::vector<std::string> offers() {
+    std::vector<std::string> q = h.messages.questions;
+    std::erase(q, "Save the project first?");
+    return q;
+  }
 
   Harness h;
   TForm1* f = nullptr;
@@ -70,7 +76,7 @@ TEST_F(ProjectOnData, YesReplaysItsCurvesOnTheChosenFile) {
   h.messages.answers.push_back(true);
   openProject({Answer{"/d/m.ksdb", 2}});
   ASSERT_TRUE(errors().empty()) << errors().front();
-  EXPECT_EQ(h.messages.questions, std::vector<std::string>{kQuestion});
+  EXPECT_EQ(offers(), std::vector<std::string>{kQuestion});
   EXPECT_EQ(f->OpenDialogData.title, "Data file for the project's curves");
   EXPECT_EQ(f->OpenDialogData.filter, f->OpenDialog1.filter);
   Shown shown = shownOf(*f);
@@ -105,7 +111,7 @@ TEST_F(ProjectOnData, NoOrCancelOpensTheProjectAsItIs) {
       openProject({std::nullopt});
     else
       openProject();
-    EXPECT_EQ(h.messages.questions, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(offers(), std::vector<std::string>{kQuestion});
     EXPECT_EQ(errors(), plain.messages.errors);
     EXPECT_EQ(shownOf(*f), asItIs);
     EXPECT_EQ(f->state().ProjectFileName, "/d/curves.ksp");
@@ -133,7 +139,7 @@ TEST_F(ProjectOnData, NoQuestionForAProjectWithATableOrWithNothingToBuild) {
   for (const auto& lines : {nothing, withTable}) {
     h.files.files["/d/curves.ksp"] = Harness::lines(lines);
     openProject();
-    EXPECT_TRUE(h.messages.questions.empty());
+    EXPECT_TRUE(offers().empty());
   }
 }
 

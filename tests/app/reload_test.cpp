@@ -312,12 +312,12 @@ TEST_F(Reload, IsOnOnlyWhileAFileIsOpenAndNoRunGoes) {
   f->AbortAction.userExecute();
   EXPECT_TRUE(f->ReloadAction.enabled());
 
-  // A failed open empties the table: nothing is open to read again.
+  // A failed open keeps the work: the file read before is still the one read again.
   h.files.files["/d/bad.ksdb"] = Harness::lines({"x", "1"});
   h.open("/d/bad.ksdb", 2);
   ASSERT_FALSE(errors().empty());
-  EXPECT_FALSE(f->ReloadAction.enabled());
-  EXPECT_FALSE(f->fileCommands.openedFile().has_value());
+  EXPECT_TRUE(f->ReloadAction.enabled());
+  EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/m.ksdb");
 }
 
 TEST(ReloadAtStart, OffForAFileOfNoReader) {

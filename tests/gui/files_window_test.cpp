@@ -113,13 +113,20 @@ TEST_F(FilesWindowTest, F5ReadsTheFileAgainAndRedrawsItsCurve) {
   const std::string title = form.schedule.Series1.title();
   const std::vector<double> before = form.schedule.Series1.ys();
 
-  // The file grows and changes on disk; F5 reads it again.
+  // The file grows and changes on disk; F5 reads it again, after asking whether to save
+  // the curve no project holds yet.
   writeTable("levels.ksdb", 120, 7);
+  QString asked;
+  whenModal<QMessageBox>([&](QMessageBox* box) {
+    asked = box->text();
+    box->button(QMessageBox::No)->click();
+  });
   // The key goes to the active window; another test's window may have taken it.
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_F5);
   QTest::qWait(100);
+  EXPECT_EQ(asked, "Save the project first?");
   EXPECT_EQ(form.schedule.Series1.count(), 120u);
   EXPECT_NE(form.schedule.Series1.ys(), before);
   EXPECT_EQ(form.schedule.Series1.title(), title);  // the same raw curve of the level

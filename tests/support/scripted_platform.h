@@ -35,6 +35,16 @@ struct ScriptedMessages : model::MessageService {
     answers.pop_front();
     return yes;
   }
+  // The answers to the Yes, No or Cancel questions to come, in order; No once they run
+  // out. Their texts join `questions`.
+  std::deque<Answer> choices;
+  Answer askYesNoCancel(const std::string& text) override {
+    questions.push_back(text);
+    if (choices.empty()) return Answer::No;
+    const Answer a = choices.front();
+    choices.pop_front();
+    return a;
+  }
   void clear() {
     errors.clear();
     infos.clear();
