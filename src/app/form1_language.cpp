@@ -29,6 +29,9 @@ void TForm1::applyLanguage(const std::string& lan) {
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
   CsvDialog.setCaptions(L.all());
   fileCommands.setCaptions(L.all());
+  services_.messages->setButtonCaptions({addedCaption(L.all(), Caption::YesButton),
+                                         addedCaption(L.all(), Caption::NoButton),
+                                         addedCaption(L.all(), Caption::Cancel)});
   languageLines_ = L.all();
   columnLeftOutCaption = addedCaption(L.all(), Caption::ColumnLeftOut);
   // Hints and titles show a line without its key marker.

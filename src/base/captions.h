@@ -130,6 +130,8 @@ namespace kaldren {
   X(OneAtATime, 102, "One file is opened at a time: \"%1\" was opened, the other files were not.") \
   X(SaveProjectFirst, 103, "Save the project first?")                                              \
   X(ReadAs, 104, "%1 (read as %2)")                                                                \
+  X(YesButton, 105, "Yes")                                                                         \
+  X(NoButton, 106, "No")                                                                           \
                                                                                                    \
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
   X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \

@@ -27,6 +27,11 @@ class MessageService {
     return false;
   }
   enum class Answer { Yes, No, Cancel };
+  // The texts of the questions' buttons, in the language shown.
+  struct ButtonCaptions {
+    std::string yes = "Yes", no = "No", cancel = "Cancel";
+  };
+  virtual void setButtonCaptions(const ButtonCaptions& captions) { (void)captions; }
   // A question with the buttons Yes, No and Cancel. A platform that cannot ask answers
   // No, as it does a Yes-or-No question.
   virtual Answer askYesNoCancel(const std::string& text) {

@@ -2,6 +2,7 @@
 // Message boxes of the program: the error box of its default error handling and the
 // plain information box, each with one OK button and the program's title; and the
 // questions answered Yes or No, or Yes, No or Cancel.
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,12 +22,16 @@ class QtMessages : public model::MessageService {
   void showInfo(const std::string& text) override;
   bool askYesNo(const std::string& text) override;
   Answer askYesNoCancel(const std::string& text) override;
+  void setButtonCaptions(const ButtonCaptions& captions) override { captions_ = captions; }
 
  private:
   QWidget* owner() const;
+  // Gives the box's Yes, No and Cancel buttons the texts of the language shown.
+  void nameButtons(QMessageBox& box) const;
 
   QString title_;
   QPointer<QWidget> parent_;
+  ButtonCaptions captions_;
 };
 
 }  // namespace kaldren::qt

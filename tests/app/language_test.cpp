@@ -177,6 +177,9 @@ TEST_F(LanguageTest, EnglishFileGivesBackEveryDesignText) {
     const auto c = copied.find(where);
     EXPECT_EQ(after.at(where), c == copied.end() ? text : c->second) << where;
   }
+  EXPECT_EQ(h.messages.buttons.yes, "Yes");
+  EXPECT_EQ(h.messages.buttons.no, "No");
+  EXPECT_EQ(h.messages.buttons.cancel, "Cancel");
 }
 
 TEST_F(LanguageTest, RussianFileCaptionsEveryWindow) {
@@ -232,6 +235,9 @@ TEST_F(LanguageTest, RussianFileCaptionsEveryWindow) {
       {o.CheckBox5.caption(), "Легенда"},
       {o.CheckBox9.caption(), "Два графика"},
       {o.CheckBox10.caption(), "Окно управления"},
+      {h.messages.buttons.yes, "Да"},
+      {h.messages.buttons.no, "Нет"},
+      {h.messages.buttons.cancel, "Отмена"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);
   // Texts no line reaches keep their design.

@@ -64,6 +64,27 @@ TEST(QtMessages, ErrorBoxHasTheCriticalIconOneOkAndTheTitle) {
   EXPECT_EQ(icon, QMessageBox::Information);
 }
 
+// The questions' buttons read as the language gives them.
+TEST(QtMessages, QuestionButtonsTakeTheGivenCaptions) {
+  qtApp();
+  QtMessages messages("\"KALDREN\" system");
+  messages.setButtonCaptions({"Да", "Нет", "Отмена"});
+  QStringList shown;
+  auto read = [&](QMessageBox* box) {
+    for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+      if (QAbstractButton* button = box->button(b)) shown << button->text();
+    box->button(QMessageBox::No)->click();
+  };
+  whenModal<QMessageBox>(read);
+  EXPECT_EQ(messages.askYesNoCancel("Сначала сохранить проект?"),
+            kaldren::model::MessageService::Answer::No);
+  EXPECT_EQ(shown, QStringList({"Да", "Нет", "Отмена"}));
+  shown.clear();
+  whenModal<QMessageBox>(read);
+  EXPECT_FALSE(messages.askYesNo("?"));
+  EXPECT_EQ(shown, QStringList({"Да", "Нет"}));
+}
+
 // A question: Yes and No, Yes the default; the answer is the button pressed, and a box
 // closed without one is No.
 TEST(QtMessages, AQuestionIsAnsweredYesOrNo) {

@@ -45,6 +45,9 @@ struct ScriptedMessages : model::MessageService {
     choices.pop_front();
     return a;
   }
+  // The button texts the program last gave.
+  ButtonCaptions buttons;
+  void setButtonCaptions(const ButtonCaptions& captions) override { buttons = captions; }
   void clear() {
     errors.clear();
     infos.clear();
