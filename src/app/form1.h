@@ -75,8 +75,12 @@ class TForm1 : public model::Form, public Workspace {
   model::Action AbortAction{this, "AbortAction", "Abort", "", "", false};
   model::Action SSAction{this, "SSAction", "Stop", "", "", false};
   // Reads the open file again; off while nothing is open, and during a run.
-  model::Action ReloadAction{this, "ReloadAction", "Reload data base", "Reload data base",
-                             "F5", false};
+  model::Action ReloadAction{this,
+                             "ReloadAction",
+                             std::string(english(Caption::ReloadDataBase)),
+                             std::string(english(Caption::ReloadDataBase)),
+                             "F5",
+                             false};
   // The picture of the shown page's chart (the five charts as one) onto the clipboard.
   model::Action CopyChartAction{
       this, "CopyChartAction", std::string(english(Caption::CopyChart)), "", "", true};
