@@ -120,8 +120,10 @@ bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   // A long title runs under its chart; the tip and the information message show it whole.
   titleLabels()[k]->setHint(title);
   // The largest raw number, whatever the smoothing.
+  const char decSep = work_.context().decimalSeparator;
+  maximumLabels()[k]->setTextFit(TextFit::Number, decSep);
   maximumLabels()[k]->setCaption(
-      formatNumber(Maxm(samples->Samples, samples->SampleCount), work_.context().decimalSeparator));
+      formatNumber(Maxm(samples->Samples, samples->SampleCount), decSep));
   Chart& chart = *charts()[k];
   Axis bottom = chart.bottomAxis();
   bottom.min = 0;

@@ -99,7 +99,7 @@ void BackdropLabel::paintEvent(QPaintEvent* e) {
 bool BackdropLabel::drawLine(QPainter& painter) {
   if (!isEnabled() || wordWrap() || textFormat() != Qt::PlainText ||
       alignment() != (Qt::AlignLeft | Qt::AlignTop) || frameWidth() != 0 || indent() > 0 ||
-      margin() != 0 || text().contains(QLatin1Char('&')))
+      margin() != 0 || text().contains(QLatin1Char('&')) || text().contains(QLatin1Char('\n')))
     return false;
   const QRect r = contentsRect();
   const QPointF origin(r.left(), r.top() + QFontMetricsF(font()).ascent());
