@@ -220,6 +220,23 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
+// "<title> <word> <number>" ("Oil max= 1.5"): the number, where it starts, and where
+// the title ends (before the space ahead of the word; 0 when there is no title).
+struct TitledParts {
+  NumberText number;
+  size_t numberAt;
+  size_t titleEnd;
+};
+
+std::optional<TitledParts> titledParts(std::string_view text) {
+  const size_t last = text.rfind(' ');
+  if (last == std::string_view::npos) return std::nullopt;
+  const auto n = parseNumber(text.substr(last + 1));
+  if (!n) return std::nullopt;
+  const size_t before = last == 0 ? std::string_view::npos : text.rfind(' ', last - 1);
+  return TitledParts{*n, last + 1, before == std::string_view::npos ? 0 : before};
+}
+
 }  // namespace
 
 std::string fittedLines(std::string_view text, TextFit fit, int room, int lines,
@@ -230,25 +247,20 @@ std::string fittedLines(std::string_view text, TextFit fit, int room, int lines,
   std::string_view rest;
   const std::vector<std::string> plain = wrapped(text, room, count, width, rest);
   if (rest.empty()) return joined(plain);
-  if (fit == TextFit::TitledNumber) {
-    const size_t last = text.rfind(' ');
-    const auto n =
-        last == std::string_view::npos ? std::nullopt : parseNumber(text.substr(last + 1));
-    if (n) {
-      // The number and the word before it on the last line, the title above.
-      const size_t word = last == 0 ? std::string_view::npos : text.rfind(' ', last - 1);
-      const size_t split = word == std::string_view::npos ? 0 : word + 1;
-      std::vector<std::string> shown =
-          split == 0 ? std::vector<std::string>{}
-                     : titleLines(text.substr(0, split), room, count - 1, width);
-      const std::string_view tail = text.substr(split);
-      if (width(tail) <= room)
-        shown.emplace_back(tail);
-      else
-        shown.push_back(fittedNumber(text.substr(split, last + 1 - split), *n, room, width, decSep)
-                            .value_or(std::string(kEllipsis)));
-      return joined(shown);
-    }
+  if (const auto parts = fit == TextFit::TitledNumber ? titledParts(text) : std::nullopt) {
+    // The number and the word before it on the last line, the title above.
+    std::vector<std::string> shown;
+    if (parts->titleEnd > 0)
+      shown = titleLines(text.substr(0, parts->titleEnd), room, count - 1, width);
+    std::string_view tail = text.substr(parts->titleEnd);
+    while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
+    if (width(tail) <= room)
+      shown.emplace_back(tail);
+    else
+      shown.push_back(fittedNumber(tail.substr(0, tail.size() - (text.size() - parts->numberAt)),
+                                   parts->number, room, width, decSep)
+                          .value_or(std::string(kEllipsis)));
+    return joined(shown);
   }
   return joined(titleLines(text, room, count, width));
 }
@@ -263,22 +275,17 @@ std::string fittedText(std::string_view text, TextFit fit, int room, const TextW
       return ellipsis;
     }
   }
-  if (fit == TextFit::TitledNumber) {
-    const size_t last = text.rfind(' ');
-    const auto n =
-        last == std::string_view::npos ? std::nullopt : parseNumber(text.substr(last + 1));
-    if (n) {
-      // "<title>" + " max= " + number: the word before the number stays with it.
-      const size_t word = last == 0 ? std::string_view::npos : text.rfind(' ', last - 1);
-      const size_t split = word == std::string_view::npos ? 0 : word;
-      const std::string_view head = text.substr(0, split), tail = text.substr(split);
-      if (!head.empty())
-        if (auto shown = cutTitle(head, tail, room, width)) return *shown;
-      const std::string kept =
-          (head.empty() ? "" : ellipsis) + std::string(text.substr(split, last + 1 - split));
-      if (auto shown = fittedNumber(kept, *n, room, width, decSep)) return *shown;
-      return ellipsis;
-    }
+  if (const auto parts = fit == TextFit::TitledNumber ? titledParts(text) : std::nullopt) {
+    // "<title>" + " max= " + number: the word before the number stays with it.
+    const std::string_view head = text.substr(0, parts->titleEnd);
+    const std::string_view tail = text.substr(parts->titleEnd);
+    if (!head.empty())
+      if (auto shown = cutTitle(head, tail, room, width)) return *shown;
+    const std::string kept =
+        (head.empty() ? "" : ellipsis) +
+        std::string(text.substr(parts->titleEnd, parts->numberAt - parts->titleEnd));
+    if (auto shown = fittedNumber(kept, parts->number, room, width, decSep)) return *shown;
+    return ellipsis;
   }
   if (auto shown = cutTitle(text, "", room, width)) return *shown;
   return ellipsis;

@@ -144,9 +144,7 @@ TEST(FiveSchedulesWindow, LabelsCutTheirTextWithoutChangingTheNumber) {
   TForm1& f = *host.form();
   FiveSchedulesPage& page = f.fiveSchedules;
   WidgetTree& w = host.window()->widgets();
-  QTabWidget* tabs = host.window()->pages();
-  ASSERT_NE(tabs, nullptr);
-  tabs->setCurrentIndex(4);
+  host.window()->pages()->setCurrentIndex(4);
   QApplication::processEvents();
   kaldren::testing::pickByKeys(w.widgetAs<QComboBox>(page.ComboBox5), 1);
   ASSERT_EQ(page.ComboBox5.itemIndex(), 1);
@@ -188,7 +186,7 @@ TEST(FiveSchedulesWindow, LabelsCutTheirTextWithoutChangingTheNumber) {
   EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_tiny_maximum.png"));
 
   // The schedule's "Schedule info" cuts the title first and keeps the exponent.
-  tabs->setCurrentIndex(1);
+  host.window()->pages()->setCurrentIndex(1);
   QApplication::processEvents();
   kaldren::testing::pickByKeys(w.widgetAs<QComboBox>(f.schedule.ComboBox1), 1);
   QTest::mouseClick(w.widget(f.schedule.consGraph), Qt::LeftButton);
