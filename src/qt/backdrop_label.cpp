@@ -95,7 +95,8 @@ void BackdropLabel::paintEvent(QPaintEvent* e) {
 }
 
 // The running time of a run repaints on every frame: one line of plain text at the top
-// left is drawn from its glyphs, without laying the text out again.
+// left is drawn from its glyphs, without laying the text out again (at any device pixel
+// ratio: the glyphs land where the label's own layout puts them).
 bool BackdropLabel::drawLine(QPainter& painter) {
   if (!isEnabled() || wordWrap() || textFormat() != Qt::PlainText ||
       alignment() != (Qt::AlignLeft | Qt::AlignTop) || frameWidth() != 0 || indent() > 0 ||
