@@ -67,6 +67,13 @@ void Label::click() {
   if (enabled() && onClick) userEvent(onClick);
 }
 
+void Label::setTextFit(TextFit fit, char decSep) {
+  if (fit == textFit_ && decSep == fitSeparator_) return;
+  textFit_ = fit;
+  fitSeparator_ = decSep;
+  notify();
+}
+
 Panel::Panel(Control* parent, std::string name) : Control(Kind::Panel, parent, std::move(name)) {}
 
 GroupBox::GroupBox(Control* parent, std::string name, std::string caption)

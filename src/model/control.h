@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/color.h"
+#include "model/fitted_text.h"
 #include "model/signal.h"
 
 // Qt defines `emit` as an empty macro; the member of that name must survive a Qt
@@ -114,6 +115,17 @@ class Label : public Control {
   // Some labels answer a click (the five schedules' information messages).
   std::function<void()> onClick;
   void click();
+
+  // How the text is cut to the label's width: by default nothing is cut and the label
+  // grows to its text. A cut label shows its whole text as its tip, unless it has a hint.
+  TextFit textFit() const { return textFit_; }
+  // The decimal separator of a number written anew with an exponent (see fittedText).
+  char fitSeparator() const { return fitSeparator_; }
+  void setTextFit(TextFit fit, char decSep = '.');
+
+ private:
+  TextFit textFit_ = TextFit::Grow;
+  char fitSeparator_ = '.';
 };
 
 class Panel : public Control {

@@ -82,8 +82,16 @@ void FiveSchedulesPage::layout() {
   LeftOutLabel.setVisible(false);
   const int left = st().FiveChartsLeft;
   for (Chart* c : charts()) c->setBounds(left, 0, 722, 125);
-  for (Label* l : titleLabels()) l->setBounds(142, 0, 60, 14);
-  for (Label* l : maximumLabels()) l->setBounds(142, 25, 60, 14);
+  // The 62 pixels left of the charts at 204: a title is cut with "…", a maximum loses
+  // decimals, never its exponent; the tips and the information message hold them whole.
+  for (Label* l : titleLabels()) {
+    l->setBounds(142, 0, 62, 14);
+    l->setTextFit(TextFit::Title);
+  }
+  for (Label* l : maximumLabels()) {
+    l->setBounds(142, 25, 62, 14);
+    l->setTextFit(TextFit::Number);
+  }
 }
 
 void FiveSchedulesPage::wire() {

@@ -139,8 +139,10 @@ bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   // and what its column left out (the sentence begins with the title).
   titleLabels()[k]->setHint(samples->leftOut.empty() ? title : samples->leftOut);
   // The largest raw number, whatever the smoothing.
+  const char decSep = work_.context().decimalSeparator;
+  maximumLabels()[k]->setTextFit(TextFit::Number, decSep);
   maximumLabels()[k]->setCaption(
-      formatNumber(Maxm(samples->Samples, samples->SampleCount), work_.context().decimalSeparator));
+      formatNumber(Maxm(samples->Samples, samples->SampleCount), decSep));
   Chart& chart = *charts()[k];
   Axis bottom = chart.bottomAxis();
   bottom.min = 0;

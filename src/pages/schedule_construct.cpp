@@ -112,8 +112,10 @@ void SchedulePage::consGraphClick() {
     ProgressBar1.setMax(c.SampleCount);
     Label5.setCaption(durationText((c.SampleCount - 1) / 2));
     const double max = Maxm(c.Samples, c.SampleCount);
-    Label4.setCaption(ComboBox1.text() +
-                      " max= " + formatNumber(max, work_.context().decimalSeparator));
+    const char decSep = work_.context().decimalSeparator;
+    // Cut to the group's width, the title first; the number keeps its exponent.
+    Label4.setTextFit(TextFit::TitledNumber, decSep);
+    Label4.setCaption(ComboBox1.text() + " max= " + formatNumber(max, decSep));
     showLeftOut(c.leftOut);
 
     st().LastColumn = column;

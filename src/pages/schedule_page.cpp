@@ -67,6 +67,7 @@ void SchedulePage::layout() {
   ProgressBar1.setBounds(8, 131, 117, 12);
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
+  Label4.setTextFit(TextFit::TitledNumber);
   Label5.setBounds(8, 50, 121, 14);
   LeftOutLabel.setBounds(8, 68, 121, 42);
   LeftOutLabel.setVisible(false);

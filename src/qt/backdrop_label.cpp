@@ -95,11 +95,12 @@ void BackdropLabel::paintEvent(QPaintEvent* e) {
 }
 
 // The running time of a run repaints on every frame: one line of plain text at the top
-// left is drawn from its glyphs, without laying the text out again.
+// left is drawn from its glyphs, without laying the text out again (at any device pixel
+// ratio: the glyphs land where the label's own layout puts them).
 bool BackdropLabel::drawLine(QPainter& painter) {
   if (!isEnabled() || wordWrap() || textFormat() != Qt::PlainText ||
       alignment() != (Qt::AlignLeft | Qt::AlignTop) || frameWidth() != 0 || indent() > 0 ||
-      margin() != 0 || text().contains(QLatin1Char('&')))
+      margin() != 0 || text().contains(QLatin1Char('&')) || text().contains(QLatin1Char('\n')))
     return false;
   const QRect r = contentsRect();
   const QPointF origin(r.left(), r.top() + QFontMetricsF(font()).ascent());

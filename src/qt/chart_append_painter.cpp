@@ -91,7 +91,11 @@ void AppendPainter::show() {
   // The canvas paints its backing store: the patch copies the pieces from it alone.
   showChanged(canvas, painted_, [c, area = painted_](QPainter& painter) {
     const QPixmap& store = *c->backingStore();
-    for (const QRect& r : area) painter.drawPixmap(r, store, r);
+    // The store's own pixels: more than the canvas's at a device pixel ratio above 1.
+    const qreal ratio = store.devicePixelRatio();
+    for (const QRect& r : area)
+      painter.drawPixmap(QRectF(r), store,
+                         QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
   });
   painted_ = QRegion();
 }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "model/chart.h"
 #include "model/string_grid.h"
@@ -88,20 +89,27 @@ BoundWidget label(model::Label& c, QWidget* parent) {
     std::optional<QFontMetrics> fm;
   };
   auto metrics = std::make_shared<Metrics>();
-  std::function<void()> place = [&c, l, metrics] {
-    // A one-line label grows to its text, as the layout's labels size themselves; one
-    // drawn for several lines wraps within its bounds instead.
+  auto fontMetrics = [l, metrics]() -> const QFontMetrics& {
     if (!metrics->fm || metrics->font != l->font()) {
       metrics->font = l->font();
       metrics->fm.emplace(metrics->font);
     }
-    const QFontMetrics& fm = *metrics->fm;
+    return *metrics->fm;
+  };
+  std::function<void()> place = [&c, l, fontMetrics] {
+    // A one-line label grows to its text, as the layout's labels size themselves; one
+    // drawn for several lines wraps within its bounds instead. A label whose text is
+    // cut to its width keeps that width.
+    const QFontMetrics& fm = fontMetrics();
     const bool multiLine = c.height() >= 2 * fm.height();
-    // Set again, the same wrap would lay the text out and repaint the label anew.
-    if (l->wordWrap() != multiLine) l->setWordWrap(multiLine);
+    // A cut text comes with its own line breaks. Set again, the same wrap would lay the
+    // text out and repaint the label anew.
+    const bool wrap = multiLine && c.textFit() == model::TextFit::Grow;
+    if (l->wordWrap() != wrap) l->setWordWrap(wrap);
     int w = c.width(), h = c.height();
     if (!multiLine) {
-      w = std::max(w, textWidth(fm, l->text(), c.width() - 2) + 2);
+      if (c.textFit() == model::TextFit::Grow)
+        w = std::max(w, textWidth(fm, l->text(), c.width() - 2) + 2);
       h = std::max(h, fm.height());
     }
     // A fixed size: a new text then repaints the label without asking its parent to lay
@@ -112,7 +120,28 @@ BoundWidget label(model::Label& c, QWidget* parent) {
   BoundWidget b;
   b.widget = l;
   b.place = place;
-  b.sync = [&c, l, place] { l->showText(toQ(c.caption()), place); };
+  b.sync = [&c, l, place, fontMetrics] {
+    const QString whole = toQ(c.caption());
+    QString shown = whole;
+    const QFontMetrics& fm = fontMetrics();
+    if (c.textFit() != model::TextFit::Grow) {
+      // The room a growing label would leave its text within the same width, on as many
+      // lines as its height holds.
+      const int room = c.width() - 2;
+      shown = toQ(model::fittedLines(
+          c.caption(), c.textFit(), room, std::max(1, c.height() / std::max(1, fm.height())),
+          [&fm, room](std::string_view s) {
+            return textWidth(fm, QString::fromUtf8(s.data(), static_cast<int>(s.size())), room);
+          },
+          c.fitSeparator()));
+    }
+    // What was cut away is read in the tip; a hint of the label's own comes first.
+    if (c.hint().empty()) {
+      const QString tip = shown == whole ? QString() : whole;
+      if (l->toolTip() != tip) l->setToolTip(tip);
+    }
+    l->showText(shown, place);
+  };
   return b;
 }
 

@@ -1,14 +1,13 @@
 #include "qt/form_dialog.h"
 
 #include <QBitmap>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QPixmap>
-#include <QScreen>
 
 #include "qt/control_widgets.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
+#include "qt/screen_fit.h"
 
 namespace kaldren::qt {
 
@@ -68,14 +67,17 @@ FormDialog::~FormDialog() = default;
 
 void FormDialog::place() {
   using Placement = model::Form::Placement;
+  const QRect avail = availableArea(parentWidget() ? *parentWidget()->window() : *this);
+  boundSizeTo(*this, avail);
   QRect over;
   if (form_.placement() == Placement::OwnerCentre && parentWidget())
     over = parentWidget()->window()->frameGeometry();
   else if (form_.placement() != Placement::Default)
-    if (QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-      over = s->availableGeometry();
-  if (over.isNull()) return;
-  move(over.center() - QPoint(width() / 2, height() / 2));
+    over = avail;
+  if (!over.isNull()) move(over.center() - QPoint(width() / 2, height() / 2));
+  // Over its owner where the screen allows; always whole on the screen. One placed by
+  // the toolkit is centred over its owner and kept on the screen when shown.
+  if (!over.isNull() || testAttribute(Qt::WA_Moved)) keepInside(*this, avail);
 }
 
 void FormDialog::sync() {

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +23,7 @@
 #include "qt/chart_link_binder.h"
 #include "qt/model_link.h"
 #include "qt/qt_text.h"
+#include "qt/screen_fit.h"
 #include "qt/timer_binder.h"
 
 namespace kaldren::qt {
@@ -35,6 +35,7 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   setPalette(p);
   setMinimumSize(form.minWidth(), form.minHeight());
   resize(form.clientWidth(), form.clientHeight());
+  boundSizeTo(*this, availableArea(*this));
 
   actions_ = new ActionBinder(form, this);
   actions_->fillMenuBar(menuBar(), form.MainMenu1);
@@ -190,25 +191,22 @@ void MainWindow::pageResized(QSize size) {
 }
 
 void MainWindow::showMaximizedAndWait() {
-  if (QScreen* screen = QApplication::primaryScreen()) {
-    const QRect avail = screen->availableGeometry();
-    move(avail.center() - rect().center());
-  }
+  const QRect avail = availableArea(*this);
+  move(avail.center() - rect().center());
+  keepInside(*this, avail);
   showMaximized();
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 2000 && !(windowHandle() && windowHandle()->isExposed()))
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   // A window manager maximises it by now; with none (a bare X server) it would keep its
-  // normal size, so it takes the screen itself.
+  // normal size, so it takes the screen's free area itself. Maximised is that area, never
+  // more: a window larger than the screen would hide its menu above the top edge.
   QApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (QScreen* screen = QApplication::primaryScreen()) {
-    const QRect avail = screen->availableGeometry();
-    if (frameGeometry().width() < avail.width() * 9 / 10 ||
-        frameGeometry().height() < avail.height() * 9 / 10) {
-      setGeometry(avail);
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+  const QRect area = availableArea(*this);
+  if (frameGeometry() != area) {
+    fillArea(*this, area);
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   QApplication::sendPostedEvents();
 }

@@ -2,12 +2,40 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "qt/qt_text.h"
+#include "qt/screen_fit.h"
 
 namespace kaldren::qt {
+
+namespace {
+
+// A text taller than the screen would push the box's buttons off it: the box shows the
+// lines the screen holds and the whole text under its details.
+void fitToScreen(QMessageBox& box) {
+  const QRect avail = availableArea(box.parentWidget() ? *box.parentWidget() : box);
+  const int line = QFontMetrics(box.font()).lineSpacing();
+  if (avail.isEmpty() || line <= 0) return;
+  // Room kept for the title bar, the margins, the buttons and the details when opened.
+  const int room = avail.height() / line - 16;
+  const QString text = box.text();
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  if (lines.size() <= std::max(room, 1)) return;
+  box.setText(lines.mid(0, std::max(room, 1)).join(QLatin1Char('\n')) + QStringLiteral("\n…"));
+  box.setDetailedText(text);
+}
+
+int shown(QMessageBox& box) {
+  fitToScreen(box);
+  return box.exec();
+}
+
+}  // namespace
 
 QWidget* QtMessages::owner() const {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
@@ -17,12 +45,12 @@ QWidget* QtMessages::owner() const {
 
 void QtMessages::showError(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, title_, toQ(text), QMessageBox::Ok, owner());
-  box.exec();
+  shown(box);
 }
 
 void QtMessages::showInfo(const std::string& text) {
   QMessageBox box(QMessageBox::Information, title_, toQ(text), QMessageBox::Ok, owner());
-  box.exec();
+  shown(box);
 }
 
 void QtMessages::nameButtons(QMessageBox& box) const {
@@ -39,7 +67,7 @@ bool QtMessages::askYesNo(const std::string& text) {
                   owner());
   box.setDefaultButton(QMessageBox::Yes);
   nameButtons(box);
-  return box.exec() == QMessageBox::Yes;
+  return shown(box) == QMessageBox::Yes;
 }
 
 model::MessageService::Answer QtMessages::askYesNoCancel(const std::string& text) {
@@ -49,7 +77,7 @@ model::MessageService::Answer QtMessages::askYesNoCancel(const std::string& text
   // Escape and the window's close button keep the work as it is.
   box.setEscapeButton(QMessageBox::Cancel);
   nameButtons(box);
-  switch (box.exec()) {
+  switch (shown(box)) {
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:

@@ -7,11 +7,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -20,6 +23,7 @@
 #include "qt/chart_binder.h"
 #include "qt/chart_zoomer.h"
 #include "qt/startup_host.h"
+#include "support/when_modal.h"
 
 namespace kaldren::qt {
 namespace {
@@ -80,12 +84,18 @@ TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
   EXPECT_TRUE(w.widget(f.schedule.consGraph)->isEnabled());
   QTest::qWait(100);
 
-  // The labels beside the charts show the titles and largest numbers, whole.
+  // The labels beside the charts show the titles, cut with "…" to the room left of
+  // the charts and whole in their tips, and the largest numbers.
   const char* titles[] = {"Temperature", "Pressure", "Vibration"};
   for (int k = 0; k < 3; ++k) {
     auto* title = qobject_cast<QLabel*>(w.widget(*page.titleLabels()[k]));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text().toStdString(), titles[k]);
+    const QString whole = QString::fromUtf8(titles[k]);
+    QString shown = title->text();
+    if (shown.endsWith(QStringLiteral("…"))) shown.chop(1);
+    EXPECT_TRUE(!shown.isEmpty() && whole.startsWith(shown)) << title->text().toStdString();
+    EXPECT_EQ(title->toolTip(), whole);
+    EXPECT_LE(title->geometry().right(), page.Chart4.left() - 1);
     EXPECT_TRUE(title->isVisible());
     EXPECT_FALSE(qobject_cast<QLabel*>(w.widget(*page.maximumLabels()[k]))->text().isEmpty());
   }
@@ -114,6 +124,85 @@ TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
   const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
   QDir().mkpath(dir);
   EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_three_columns.png"));
+}
+
+TEST(FiveSchedulesWindow, LabelsCutTheirTextWithoutChangingTheNumber) {
+  // A column of numbers near 1E-7 under a title far wider than the labels' 62 pixels.
+  guiApp();
+  QTemporaryDir config, data;
+  qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+  qputenv("KALDREN_SPLASH_MS", "0");
+  const QString file = data.path() + "/strain.txt";
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Strain gauge bridge amplitude\r\n");
+    for (int i = 0; i < 40; ++i) out.write(i == 17 ? "1.23404147413005E-7\r\n" : "1.1E-7\r\n");
+  }
+  QtStartupHost host(*qApp, {file.toStdString()}, '.');
+  kaldren::testing::openMainWindow(host);
+  TForm1& f = *host.form();
+  FiveSchedulesPage& page = f.fiveSchedules;
+  WidgetTree& w = host.window()->widgets();
+  host.window()->pages()->setCurrentIndex(4);
+  QApplication::processEvents();
+  kaldren::testing::pickByKeys(w.widgetAs<QComboBox>(page.ComboBox5), 1);
+  ASSERT_EQ(page.ComboBox5.itemIndex(), 1);
+  page.TrackBar4.setPosition(1);
+  QTest::mouseClick(w.widget(page.Button9), Qt::LeftButton);
+  QElapsedTimer clock;
+  clock.start();
+  while (page.runTimer().enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_FALSE(page.runTimer().enabled()) << "the run did not end";
+
+  const QString number = QStringLiteral("1.23404147413005E-7");
+  const QString title = QStringLiteral("Strain gauge bridge amplitude");
+  auto* max = qobject_cast<QLabel*>(w.widget(page.Label7));
+  auto* name = qobject_cast<QLabel*>(w.widget(page.Label6));
+  ASSERT_NE(max, nullptr);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(page.Label7.caption(), number.toStdString());
+  // Shown within the 62 pixels left of the chart: fewer digits, the same exponent.
+  EXPECT_TRUE(max->text().startsWith(QStringLiteral("1.2"))) << max->text().toStdString();
+  EXPECT_TRUE(max->text().endsWith(QStringLiteral("E-7"))) << max->text().toStdString();
+  EXPECT_LE(max->geometry().right(), page.Chart4.left() - 1);
+  EXPECT_LE(max->fontMetrics().horizontalAdvance(max->text()), max->width());
+  EXPECT_EQ(max->toolTip(), number);
+  EXPECT_TRUE(name->text().endsWith(QStringLiteral("…"))) << name->text().toStdString();
+  EXPECT_LE(name->geometry().right(), page.Chart4.left() - 1);
+  EXPECT_EQ(name->toolTip(), title);
+
+  // The click message holds both whole.
+  QString message;
+  kaldren::testing::whenModal<QMessageBox>([&](QMessageBox* box) {
+    message = box->text();
+    box->accept();
+  });
+  QTest::mouseClick(max, Qt::LeftButton);
+  EXPECT_TRUE(message.contains(title + " max = " + number)) << message.toStdString();
+
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_tiny_maximum.png"));
+
+  // The schedule's "Schedule info" cuts the title first and keeps the exponent.
+  host.window()->pages()->setCurrentIndex(1);
+  QApplication::processEvents();
+  kaldren::testing::pickByKeys(w.widgetAs<QComboBox>(f.schedule.ComboBox1), 1);
+  QTest::mouseClick(w.widget(f.schedule.consGraph), Qt::LeftButton);
+  clock.restart();
+  while (!f.schedule.consGraph.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
+  auto* info = qobject_cast<QLabel*>(w.widget(f.schedule.Label4));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(f.schedule.Label4.caption(), (title + " max= " + number).toStdString());
+  EXPECT_TRUE(info->text().startsWith(QStringLiteral("Str"))) << info->text().toStdString();
+  // Two lines: the title, cut, above "max=" and the number.
+  EXPECT_TRUE(info->text().contains(QStringLiteral("…\nmax= 1.2"))) << info->text().toStdString();
+  EXPECT_TRUE(info->text().endsWith(QStringLiteral("E-7"))) << info->text().toStdString();
+  EXPECT_TRUE(info->parentWidget()->contentsRect().contains(info->geometry()));
+  EXPECT_EQ(info->toolTip(), title + " max= " + number);
+  QTest::qWait(100);
+  EXPECT_TRUE(host.window()->grab().save(dir + "/schedule_tiny_maximum.png"));
 }
 
 TEST(FiveSchedulesWindow, FiveChartsLineUpAndZoomTogether) {

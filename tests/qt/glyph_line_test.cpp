@@ -66,5 +66,32 @@ TEST(GlyphLine, LeavesTextsThatNeedShapingToTheCaller) {
         << text;
 }
 
+// On a high-density screen the label paints into pixels 1.5 or 2 times as fine.
+TEST(GlyphLine, DrawsAsTheLaidOutTextAtOtherPixelRatios) {
+  testing::qtApp();
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  for (const qreal ratio : {1.5, 2.0}) {
+    GlyphLine line;
+    for (const char* text : {"T= 0 s.", "T= 32767 s.", "T= 193 s.", "AV Wa To"}) {
+      const QString t = QString::fromUtf8(text);
+      QImage laid = blank(QSize(240, 40)), glyphs = blank(QSize(240, 40));
+      laid.setDevicePixelRatio(ratio);
+      glyphs.setDevicePixelRatio(ratio);
+      {
+        QPainter p(&laid);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 160, 20), Qt::AlignLeft | Qt::AlignTop, t);
+      }
+      {
+        QPainter p(&glyphs);
+        line.draw(p, font, QPointF(0, QFontMetricsF(font).ascent()), t, Qt::black);
+      }
+      EXPECT_EQ(laid, glyphs) << text << " at " << ratio;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kaldren::qt

@@ -296,6 +296,34 @@ TEST_F(WidgetTreeTest, OneLineLabelGrowsToItsText) {
   EXPECT_EQ(l->pos(), QPoint(100, 50));
 }
 
+TEST_F(WidgetTreeTest, FittedLabelCutsItsTextAndTipsItWhole) {
+  auto* l = w<QLabel>(form.label);
+  const QString whole = QStringLiteral("1.23404147413005E-7");
+  form.label.setTextFit(model::TextFit::Number);
+  form.label.setCaption(whole.toStdString());
+  // Digits go from the mantissa; the exponent stays and the label keeps its width.
+  EXPECT_TRUE(l->text().endsWith(QStringLiteral("E-7"))) << l->text().toStdString();
+  EXPECT_LT(l->text().size(), whole.size());
+  EXPECT_TRUE(whole.startsWith(l->text().left(3))) << l->text().toStdString();
+  EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), 58);
+  EXPECT_EQ(l->width(), 60);
+  EXPECT_EQ(l->toolTip(), whole);
+  EXPECT_EQ(form.label.caption(), whole.toStdString());
+
+  // A text that fits is shown as it is, with no tip.
+  form.label.setCaption("1.5");
+  EXPECT_EQ(l->text(), "1.5");
+  EXPECT_EQ(l->toolTip(), QString());
+
+  // A title ends in "…"; the label's own hint stays its tip.
+  form.label.setTextFit(model::TextFit::Title);
+  form.label.setHint("Abgastemperatur vor Turbine [°C]");
+  form.label.setCaption("Abgastemperatur vor Turbine [°C]");
+  EXPECT_TRUE(l->text().endsWith(QStringLiteral("…"))) << l->text().toStdString();
+  EXPECT_TRUE(l->text().startsWith(QStringLiteral("Abg"))) << l->text().toStdString();
+  EXPECT_EQ(l->toolTip(), QStringLiteral("Abgastemperatur vor Turbine [°C]"));
+}
+
 TEST_F(WidgetTreeTest, LabelsLieUnderTheControlsBesideThem) {
   // The label overlaps the group box; the box is on top, as in the layout's toolkit.
   QWidget* top = host->childAt(110, 55);
