@@ -87,7 +87,10 @@ TEST_F(LeftOutWindow, EveryPageSaysWhereTheColumnStopped) {
   expectTold(five.LeftOutLabel, five.TabSheet5, kTemperature);
   auto* title = qobject_cast<QLabel*>(widgets().widget(five.Label6));
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text().toStdString(), "Temperature");
+  // The title is cut to the label's width; the tip is the sentence, which names it whole.
+  EXPECT_EQ(five.Label6.caption(), "Temperature");
+  EXPECT_TRUE(title->text() == "Temperature" || title->text().endsWith(u'\u2026'))
+      << title->text().toStdString();
   EXPECT_EQ(title->toolTip().toStdString(), kTemperature);
   screenshot("left_out_five.png");
 }
