@@ -121,11 +121,14 @@ TEST_F(FilesWindowTest, F5ReadsTheFileAgainAndRedrawsItsCurve) {
     asked = box->text();
     box->button(QMessageBox::No)->click();
   });
-  // The key goes to the active window; another test's window may have taken it.
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::keyClick(&window, Qt::Key_F5);
-  QTest::qWait(100);
+  // The key goes to the active window; another test's window may have taken it between
+  // the activation and the key, so the key is given again until the question came.
+  for (int tries = 0; asked.isEmpty() && tries < 5; ++tries) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F5);
+    QTest::qWait(100);
+  }
   EXPECT_EQ(asked, "Save the project first?");
   EXPECT_EQ(form.schedule.Series1.count(), 120u);
   EXPECT_NE(form.schedule.Series1.ys(), before);
