@@ -73,6 +73,23 @@ TEST_F(CliTable, DelimitedTextByExtension) {
   EXPECT_EQ(table({write("d.txt", "a;b\n1;2\n"), "--reader", "csv"}).out, "2\t2\na\tb\n1\t2\n");
 }
 
+// Rows go out in blocks gathered column by column: every row prints whole and in order,
+// whatever its cells (empty, long, with a line break, far longer than a block), across
+// the blocks' edges.
+TEST_F(CliTable, EveryRowPrintsWholeAcrossBlocks) {
+  std::string text = "a,b,c\n", expected = "3\t6001\na\tb\tc\n";
+  for (int r = 1; r <= 6000; ++r) {
+    const std::string b = r == 2500 ? std::string(9 << 20, 'y') : std::string(r % 40, 'x');
+    const bool broken = r == 4097;
+    text += std::to_string(r) + ',' + b + ',' + (broken ? "\"p\nq\"" : "z") + '\n';
+    expected += std::to_string(r) + '\t' + b + '\t' + (broken ? "p\nq" : "z") + '\n';
+  }
+  const CliRun r = table({write("rows.csv", text)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == expected) << "the output differs (" << r.out.size() << " bytes, "
+                                 << expected.size() << " expected)";
+}
+
 TEST_F(CliTable, ReaderOptionOverridesTheExtension) {
   const std::string txt = write("t.txt", kThreeColumns);
   EXPECT_EQ(table({txt, "--reader", "ksdb"}).out.substr(0, 4), "3\t4\n");
