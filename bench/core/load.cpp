@@ -57,6 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 using kaldren::bench::BenchDir;
 using kaldren::bench::medianOf;
+using kaldren::bench::timedRun;
 
 constexpr int kColumns = 20;
 constexpr int kValues = 65535;
@@ -403,32 +404,12 @@ std::string makeOneCharKsdb(const std::string& name, int columns) {
   return path;
 }
 
-// Seconds kaldren-cli takes for `args` from its start to its end, stdout to /dev/null;
-// negative when it fails.
-double secondsToNull(const std::vector<std::string>& args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (err != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The median of `rounds` runs of kaldren-cli table on `file`, fewer when one run takes
 // over a minute; negative when a run fails.
 double tableSeconds(const std::string& file, int rounds) {
   std::vector<double> times;
   for (int k = 0; k < rounds; ++k) {
-    const double t = secondsToNull({kCli, "table", file});
+    const double t = timedRun({kCli, "table", file}, "/dev/null") / 1000;
     if (t < 0) return -1;
     times.push_back(t);
     if (t > 60) break;
