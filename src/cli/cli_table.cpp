@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/error.h"
+#include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
 #include "data/data_table.h"
-#include "data/number_text.h"
 #include "data/readers.h"
 
 namespace kaldren::cli {
@@ -162,7 +162,7 @@ void printTable(const DataTable& table, std::ostream& out) {
 }  // namespace
 
 std::string tableUsage() {
-  return "usage: kaldren-cli table FILE [--reader " + cliNameList("|") + "]";
+  return "usage: kaldren-cli table FILE [--reader " + cliNameList("|") + "] " + csvOptionsUsage();
 }
 
 int runTable(const Args& args, std::ostream& out) {
@@ -191,7 +191,7 @@ int runTable(const Args& args, std::ostream& out) {
                 cliNameList("|"));
   }
   DataTable table;
-  reader->readFile(path, systemDecimalSeparator(), table);
+  readWith(*reader, path, table);
   printTable(table, out);
   return out ? 0 : 1;
 }
