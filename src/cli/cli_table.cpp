@@ -95,11 +95,15 @@ class RowBlocks {
     if (bytes_ > kBlockBytes)
       for (Line& line : lines_) line = Line();
   }
-  // The rows the next block takes: as many as fit kBlockBytes by the rows just printed.
+  // The rows the next block takes: as many as fit kBlockBytes by the rows just printed,
+  // and at most twice as many, so that short rows above (the titles) cannot make a block
+  // of long rows below huge.
   int nextRows(int printed) const {
     if (printed == 0) return 1;
-    const size_t perRow = std::max<size_t>(1, bytes_ / static_cast<size_t>(printed));
-    return static_cast<int>(std::clamp<size_t>(kBlockBytes / perRow, 1, kMostRows));
+    const auto n = static_cast<size_t>(printed);
+    const size_t perRow = std::max<size_t>(1, bytes_ / n);
+    return static_cast<int>(
+        std::clamp<size_t>(std::min(kBlockBytes / perRow, 2 * n), 1, kMostRows));
   }
 
  private:
