@@ -404,8 +404,9 @@ std::string makeOneCharKsdb(const std::string& name, int columns) {
   return path;
 }
 
-// The median of `rounds` runs of kaldren-cli table on `file`, fewer when one run takes
-// over a minute; negative when a run fails.
+// The least of `rounds` runs of kaldren-cli table on `file` (the other processes of the
+// machine only ever add to a run), fewer when one run takes over a minute; negative
+// when a run fails.
 double tableSeconds(const std::string& file, int rounds) {
   std::vector<double> times;
   for (int k = 0; k < rounds; ++k) {
@@ -414,7 +415,7 @@ double tableSeconds(const std::string& file, int rounds) {
     times.push_back(t);
     if (t > 60) break;
   }
-  return medianOf(times);
+  return *std::min_element(times.begin(), times.end());
 }
 
 // Bytes the system still has, from /proc/meminfo; 0 when unknown.
