@@ -68,8 +68,8 @@ class Slices {
 // block's rows are gathered column by column, reading every column's cells where they
 // lie one after another, and then written in order. Reading across the row instead
 // visits every column's storage for each cell, which a wide table pays for with a miss
-// at every cell. A block is a few rows, fewer where rows are long, so that its text stays
-// small beside the table's.
+// at every cell. A block is up to 512 rows, enough for each visit of a column to read on
+// at once, and fewer where rows are long, so that its text stays within 8 MiB.
 class RowBlocks {
  public:
   explicit RowBlocks(const DataTable& table)
@@ -107,7 +107,7 @@ class RowBlocks {
   }
 
  private:
-  static constexpr size_t kMostRows = 4096;
+  static constexpr size_t kMostRows = 512;
   static constexpr size_t kBlockBytes = 8 << 20;
 
   // One row's text so far, each cell followed by a tab.
@@ -129,7 +129,7 @@ class RowBlocks {
       used += n + 1;
     }
     void grow(size_t more) {
-      room = std::max<size_t>({256, 2 * room, used + more});
+      room = std::max<size_t>({32, 2 * room, used + more});
       auto bigger = std::make_unique_for_overwrite<char[]>(room);
       if (used > 0) std::memcpy(bigger.get(), bytes.get(), used);
       bytes = std::move(bigger);
