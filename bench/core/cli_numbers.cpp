@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using kaldren::bench::BenchDir;
 using kaldren::bench::medianOf;
+using kaldren::bench::timedRun;
 
 constexpr int kValues = 65535;
 constexpr int kRounds = 21;
@@ -48,25 +49,6 @@ std::string makeColumn(const fs::path& dir) {
   }
   std::ofstream(path, std::ios::binary) << text;
   return path;
-}
-
-// Runs `argv` with stdout to `outPath` and returns the wall time in ms; < 0 on failure.
-double timedRun(const std::vector<std::string>& args, const char* outPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath, O_WRONLY | O_TRUNC, 0);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (err != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // numpy's fit and evaluation, timed inside Python after the data is loaded: one round

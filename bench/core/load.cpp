@@ -11,7 +11,10 @@
 //                  splits it into cell views;
 //   peak_vs_file   the peak resident memory of kaldren-cli table above its own floor
 //                  (the same command on a tiny file), over the file's size; the largest
-//                  of the 1-, 20-, 100- and 255-column tables.
+//                  of the 1-, 20-, 100- and 255-column tables;
+//   print_wide_vs_narrow  the time per cell of kaldren-cli table above its floor, output
+//                  to /dev/null, on 8190 columns x 65535 rows of one-character cells (a
+//                  1 GiB .ksdb) over that on 20 columns (400 columns shown beside).
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -54,6 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 using kaldren::bench::BenchDir;
 using kaldren::bench::medianOf;
+using kaldren::bench::timedRun;
 
 constexpr int kColumns = 20;
 constexpr int kValues = 65535;
@@ -382,6 +386,91 @@ void BM_PeakVsFile(benchmark::State& state) {
   std::printf("peak_vs_file ratio=%.3f (the largest)\n", worst);
 }
 
+// ---- Printing wide tables ------------------------------------------------------
+
+// A table of one-character cells: line 0 and 1 the counts, then each column's title "T"
+// and 65534 one-digit values, LF line ends. At 8190 columns that is 1 GiB, just under
+// the most a table file may have. Written in slices.
+std::string makeOneCharKsdb(const std::string& name, int columns) {
+  const std::string path = (benchDir().path_ / name).string();
+  std::ofstream file(path, std::ios::binary);
+  std::string column = "T\n";
+  for (int i = 1; i < kValues; ++i) column += static_cast<char>('0' + i % 10), column += '\n';
+  const std::string counts = std::to_string(columns) + '\n' + std::to_string(kValues) + '\n';
+  file.write(counts.data(), static_cast<std::streamsize>(counts.size()));
+  for (int c = 0; c < columns; ++c)
+    file.write(column.data(), static_cast<std::streamsize>(column.size()));
+  if (!file.flush()) std::abort();
+  return path;
+}
+
+// The least of `rounds` runs of kaldren-cli table on `file` (the other processes of the
+// machine only ever add to a run), fewer when one run takes over a minute; negative
+// when a run fails.
+double tableSeconds(const std::string& file, int rounds) {
+  std::vector<double> times;
+  for (int k = 0; k < rounds; ++k) {
+    const double t = timedRun({kCli, "table", file}, "/dev/null") / 1000;
+    if (t < 0) return -1;
+    times.push_back(t);
+    if (t > 60) break;
+  }
+  return *std::min_element(times.begin(), times.end());
+}
+
+// Bytes the system still has, from /proc/meminfo; 0 when unknown.
+double availableMemory() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  double kib = 0;
+  std::string unit;
+  while (in >> key >> kib >> unit)
+    if (key == "MemAvailable:") return kib * 1024;
+  return 0;
+}
+
+// kaldren-cli table on 20, 400 and 8190 columns of 65535 one-character rows, its output
+// to /dev/null: the time per cell of the whole command above its floor (the same command
+// on a tiny file), and "print_wide_vs_narrow ratio=" the 8190 columns' over the 20's.
+// Each file is removed once timed.
+void BM_PrintWideVsNarrow(benchmark::State& state) {
+  constexpr int kWide = 8190;
+  constexpr double kWideBytes = 2.0 * kWide * kValues;
+  const auto space = fs::space(benchDir().path_);
+  // The file, the table (its text and 2 bytes a cell) and a margin.
+  if (static_cast<double>(space.available) < 2 * kWideBytes || availableMemory() < 4 * kWideBytes) {
+    state.SkipWithError("too little free disk or memory for the 1 GiB table");
+    std::printf("print_wide_vs_narrow ratio=unavailable (too little free disk or memory)\n");
+    return;
+  }
+  const std::string tiny = (benchDir().path_ / "tiny-print.ksdb").string();
+  std::ofstream(tiny, std::ios::binary) << "1\n2\nT\n1\n";
+  ::setenv("LC_ALL", "C", 1);
+  std::vector<double> perCell;
+  for (auto _ : state) {
+    const double floor = tableSeconds(tiny, 21);
+    for (int columns : {20, 400, kWide}) {
+      const std::string file =
+          makeOneCharKsdb("print" + std::to_string(columns) + ".ksdb", columns);
+      const double t = tableSeconds(file, columns == kWide ? 3 : 11);
+      fs::remove(file);
+      if (floor < 0 || t < 0) {
+        state.SkipWithError("kaldren-cli table failed");
+        return;
+      }
+      const double cells = static_cast<double>(columns) * kValues;
+      perCell.push_back((t - floor) / cells * 1e9);
+      std::printf("print_columns columns=%d seconds=%.3f floor=%.4f ns_per_cell=%.2f\n", columns, t,
+                  floor, perCell.back());
+      state.counters["ns_per_cell_" + std::to_string(columns)] = perCell.back();
+    }
+  }
+  const double ratio = perCell.back() / perCell.front();
+  state.counters["ratio"] = ratio;
+  std::printf("print_wide_vs_narrow ratio=%.3f (time per cell, 8190 over 20 columns; 400: %.3f)\n",
+              ratio, perCell[1] / perCell.front());
+}
+
 // A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
 // them: numbers, shared-string titles.
 const std::string& bigWorkbook() {
@@ -486,6 +575,7 @@ BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreshLoadVsSplit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakVsFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintWideVsNarrow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--fresh-load") == 0) return freshLoad(argv[2]);

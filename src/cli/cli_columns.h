@@ -4,11 +4,28 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/cli_commands.h"
 #include "data/column_extraction.h"
+#include "data/csv_reader.h"
 #include "data/data_table.h"
+#include "data/readers.h"
 #include "numeric/tarray.h"
 
 namespace kaldren::cli {
+
+// "--delimiter comma|semicolon|tab" and "--decimal point|comma" (also "--delimiter=tab"),
+// wherever they stand in a command's words, taken out of them: what the CSV preview
+// dialog would set. Throws Error for a word these options do not take.
+CsvChoice takeCsvOptions(Args& args);
+// "[--delimiter comma|semicolon|tab] [--decimal point|comma]", for the usage lines.
+std::string csvOptionsUsage();
+// What the command line chose of the settings of delimited text, for the reads that
+// follow (main sets it once, before the command runs).
+void chooseCsvSettings(const CsvChoice& chosen);
+// Reads the file at `path` with `reader`, delimited text with what the command line
+// chose and the rest detected. Throws Error when something was chosen and the reader
+// reads no delimited text.
+void readWith(const Reader& reader, const std::string& path, DataTable& table);
 
 // The column the program would draw: its title (for messages) and its numbers.
 struct Column {

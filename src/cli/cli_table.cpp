@@ -3,13 +3,15 @@
 // it, printed as "ColCount<TAB>RowCount" and then rows 0 to RowCount-1 of tab-separated cells.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
+#include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
 #include "data/data_table.h"
-#include "data/number_text.h"
 #include "data/readers.h"
 
 namespace kaldren::cli {
@@ -62,6 +64,84 @@ class Slices {
   size_t used_ = 0;
 };
 
+// The table keeps its cells column after column, so the rows go out in blocks: each
+// block's rows are gathered column by column, reading every column's cells where they
+// lie one after another, and then written in order. Reading across the row instead
+// visits every column's storage for each cell, which a wide table pays for with a miss
+// at every cell. A block is up to 512 rows, enough for each visit of a column to read on
+// at once, and fewer where rows are long, so that its text stays within 8 MiB.
+class RowBlocks {
+ public:
+  explicit RowBlocks(const DataTable& table)
+      : table_(table), lines_(kMostRows), cells_(kMostRows) {}
+
+  // Rows [from, from + n) of columns [0, cols), cols > 0, each ended by a line feed,
+  // into `slices`.
+  void print(int from, int n, int cols, Slices& slices) {
+    for (int r = 0; r < n; ++r) lines_[static_cast<size_t>(r)].used = 0;
+    for (int c = 0; c < cols; ++c) {
+      table_.cells(c, from, n, cells_.data());
+      for (int r = 0; r < n; ++r)
+        lines_[static_cast<size_t>(r)].add(cells_[static_cast<size_t>(r)]);
+    }
+    bytes_ = 0;
+    for (int r = 0; r < n; ++r) {
+      Line& line = lines_[static_cast<size_t>(r)];
+      line.bytes[line.used - 1] = '\n';  // in place of the last cell's tab
+      bytes_ += line.used;
+      slices.put(std::string_view(line.bytes.get(), line.used));
+    }
+    // A block of long rows leaves room that the next, smaller blocks never need.
+    if (bytes_ > kBlockBytes)
+      for (Line& line : lines_) line = Line();
+  }
+  // The rows the next block takes: as many as fit kBlockBytes by the rows just printed,
+  // and at most twice as many, so that short rows above (the titles) cannot make a block
+  // of long rows below huge.
+  int nextRows(int printed) const {
+    if (printed == 0) return 1;
+    const auto n = static_cast<size_t>(printed);
+    const size_t perRow = std::max<size_t>(1, bytes_ / n);
+    return static_cast<int>(
+        std::clamp<size_t>(std::min(kBlockBytes / perRow, 2 * n), 1, kMostRows));
+  }
+
+ private:
+  static constexpr size_t kMostRows = 512;
+  static constexpr size_t kBlockBytes = 8 << 20;
+
+  // One row's text so far, each cell followed by a tab.
+  struct Line {
+    std::unique_ptr<char[]> bytes;
+    size_t used = 0, room = 0;
+
+    void add(std::string_view cell) {
+      const size_t n = cell.size();
+      if (room - used <= n) grow(n + 1);
+      char* to = bytes.get() + used;
+      // Most cells are a few bytes: a call of memcpy would cost more than they do.
+      if (n <= 16) {
+        for (size_t i = 0; i < n; ++i) to[i] = cell[i];
+      } else {
+        std::memcpy(to, cell.data(), n);
+      }
+      to[n] = '\t';
+      used += n + 1;
+    }
+    void grow(size_t more) {
+      room = std::max<size_t>({32, 2 * room, used + more});
+      auto bigger = std::make_unique_for_overwrite<char[]>(room);
+      if (used > 0) std::memcpy(bigger.get(), bytes.get(), used);
+      bytes = std::move(bigger);
+    }
+  };
+
+  const DataTable& table_;
+  std::vector<Line> lines_;
+  std::vector<std::string_view> cells_;  // one column's cells of the block
+  size_t bytes_ = 0;
+};
+
 void printTable(const DataTable& table, std::ostream& out) {
   Slices slices(out);
   slices.put(std::to_string(table.colCount()) + '\t' + std::to_string(table.rowCount()) + '\n');
@@ -69,12 +149,11 @@ void printTable(const DataTable& table, std::ostream& out) {
   int storedRows = 0;
   for (int c = 0; c < cols; ++c) storedRows = std::max(storedRows, table.storedRows(c));
   const int rows = table.rowCount();
-  for (int row = 0; row < std::min(rows, storedRows); ++row) {
-    for (int c = 0; c < cols; ++c) {
-      if (c > 0) slices.put('\t');
-      slices.put(table.cell(c, row));
-    }
-    slices.put('\n');
+  const int printed = std::min(rows, storedRows);
+  RowBlocks blocks(table);
+  for (int row = 0, n = 0; row < printed; row += n) {
+    n = std::min(blocks.nextRows(n), printed - row);
+    blocks.print(row, n, cols, slices);
   }
   // Below the last stored cell every row is the same run of tabs.
   if (rows > storedRows) {
@@ -87,7 +166,7 @@ void printTable(const DataTable& table, std::ostream& out) {
 }  // namespace
 
 std::string tableUsage() {
-  return "usage: kaldren-cli table FILE [--reader " + cliNameList("|") + "]";
+  return "usage: kaldren-cli table FILE [--reader " + cliNameList("|") + "] " + csvOptionsUsage();
 }
 
 int runTable(const Args& args, std::ostream& out) {
@@ -116,7 +195,7 @@ int runTable(const Args& args, std::ostream& out) {
                 cliNameList("|"));
   }
   DataTable table;
-  reader->readFile(path, systemDecimalSeparator(), table);
+  readWith(*reader, path, table);
   printTable(table, out);
   return out ? 0 : 1;
 }

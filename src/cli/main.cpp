@@ -4,7 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
+#include "data/readers.h"
 
 namespace {
 
@@ -19,7 +21,13 @@ std::string usage() {
          "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left "
          "empty)\n"
          "       kaldren-cli --help\n"
-         "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n";
+         "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n"
+         "Delimited text (" +
+         kaldren::extensionList(
+             [](const kaldren::Reader& r) { return r.kind == kaldren::FileKind::Csv; }) +
+         ") is read with the settings it suggests; every\n"
+         "command but five also takes --delimiter comma|semicolon|tab and --decimal\n"
+         "point|comma, which set those as the CSV preview does (the rest is detected).\n";
 }
 
 }  // namespace
@@ -37,8 +45,10 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
-  const Args args(argv + 2, argv + argc);
+  Args args(argv + 2, argv + argc);
   try {
+    // five reads the program's own text formats only.
+    if (cmd != "five") chooseCsvSettings(takeCsvOptions(args));
     if (cmd == "table") return runTable(args, std::cout);
     if (cmd == "column") return runColumn(args, std::cout);
     if (cmd == "lsm") return runLsm(args, std::cout);

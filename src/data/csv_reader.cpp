@@ -1,10 +1,10 @@
 #include "data/csv_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "data/ksdb_reader.h"
@@ -174,6 +174,8 @@ struct Trial {
   size_t commaNumbers = 0, pointNumbers = 0;
   bool firstAllNumbers = true;  // every non-empty field of the first record is a number
   bool firstHasNumber = false;
+  bool oneColumn = false;  // every sampled record is one field
+  size_t commaWords = 0;   // fields not quoted that hold a comma and are no numbers
 };
 
 constexpr size_t kSampleRecords = 50;
@@ -196,6 +198,7 @@ Trial tryDelimiter(std::string_view text, char delim, char quote) {
         const std::string v = fieldText(text, f, quote);
         if (v.find_first_not_of(" \t") == std::string::npos) continue;
         const bool number = parseNumber(v, '.').has_value();
+        if (!number && !f.quoted && v.find(',') != std::string::npos) ++t.commaWords;
         if (records == 0) {
           t.firstAllNumbers = t.firstAllNumbers && number;
           t.firstHasNumber = t.firstHasNumber || number;
@@ -213,6 +216,7 @@ Trial tryDelimiter(std::string_view text, char delim, char quote) {
     return t;
   }
   t.consistent = records > 0 && t.fields > 1;
+  t.oneColumn = records > 0 && t.fields == 1;
   return t;
 }
 
@@ -232,13 +236,16 @@ char detectQuote(std::string_view text) {
 
 }  // namespace
 
-CsvSettings detectCsvSettings(std::string_view text) {
+CsvSettings detectCsvSettings(std::string_view text, const CsvChoice& chosen) {
   CsvSettings s;
   s.quote = detectQuote(text);
   // Ties go to the rarer delimiter: a tab or semicolon that splits every record alike
-  // says more than a comma does.
-  const std::array<char, 3> candidates{'\t', ';', ','};
-  std::array<Trial, 3> trials;
+  // says more than a comma does. A decimal comma chosen is no delimiter; a delimiter
+  // chosen is the only one.
+  std::vector<char> candidates{chosen.delimiter};
+  if (!chosen.delimiter) candidates = {'\t', ';', ','};
+  if (!chosen.delimiter && chosen.decimalMark == ',') candidates.pop_back();
+  std::vector<Trial> trials(candidates.size());
   int best = -1;
   for (size_t i = 0; i < candidates.size(); ++i) {
     trials[i] = tryDelimiter(text, candidates[i], s.quote);
@@ -255,7 +262,8 @@ CsvSettings detectCsvSettings(std::string_view text) {
     const size_t rhs = b.numbers * std::max<size_t>(t.values, 1);
     if (lhs > rhs || (lhs == rhs && t.fields > b.fields)) best = static_cast<int>(i);
   }
-  if (best < 0) {
+  const bool split = best >= 0;
+  if (!split) {
     // Ragged under every delimiter: the one that splits the first record most, so the
     // preview shows the fault where it is.
     size_t most = 1;
@@ -266,11 +274,24 @@ CsvSettings detectCsvSettings(std::string_view text) {
       }
     }
   }
-  // One column under every delimiter: the comma, which then splits nothing.
-  const size_t chosen = best < 0 ? candidates.size() - 1 : static_cast<size_t>(best);
-  const Trial& t = trials[chosen];
-  s.delimiter = candidates[chosen];
-  s.decimalMark = t.commaNumbers > t.pointNumbers ? ',' : '.';
+  // One column under every delimiter: the last (the comma), which then splits nothing.
+  size_t picked = best < 0 ? candidates.size() - 1 : static_cast<size_t>(best);
+  // A comma that splits the records unlike each other, or nothing, is no delimiter where
+  // it stands only in decimal numbers: the records are one column of numbers, under a
+  // delimiter that leaves each whole (the semicolon a decimal comma goes with first).
+  if (!split && candidates[picked] == ',') {
+    for (size_t i = candidates.size(); i-- > 0;) {
+      const Trial& t = trials[i];
+      if (candidates[i] != ',' && t.oneColumn && t.commaWords == 0 && t.commaNumbers > 0) {
+        picked = i;
+        break;
+      }
+    }
+  }
+  const Trial& t = trials[picked];
+  s.delimiter = candidates[picked];
+  s.decimalMark =
+      chosen.decimalMark ? chosen.decimalMark : (t.commaNumbers > t.pointNumbers ? ',' : '.');
   s.headerRow = !(t.firstAllNumbers && t.firstHasNumber);
   return s;
 }
@@ -406,9 +427,9 @@ void readCsv(std::string_view text, const CsvSettings& settings, DataTable& tabl
   for (const Broken& b : broken) table.setCell(b.col, b.row, b.text);
 }
 
-void readCsvFile(const std::string& path, DataTable& table) {
+void readCsvFile(const std::string& path, DataTable& table, const CsvChoice& chosen) {
   const TextBuffer text = decodeText(readFileText(path));
-  readCsv(text.view(), detectCsvSettings(text.view()), table, path);
+  readCsv(text.view(), detectCsvSettings(text.view(), chosen), table, path);
 }
 
 }  // namespace kaldren

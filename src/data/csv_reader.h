@@ -28,12 +28,25 @@ struct CsvSettings {
   friend bool operator==(const CsvSettings&, const CsvSettings&) = default;
 };
 
+// What the user has set of the settings ('\0' where nothing is set): the command line's
+// --delimiter and --decimal.
+struct CsvChoice {
+  char delimiter = '\0';    // ',', ';' or '\t'
+  char decimalMark = '\0';  // '.' or ','
+};
+
 // The settings the first records of `text` suggest: the delimiter that splits them into
 // the same number of fields (more than one), preferring fields that read as numbers,
-// so "1,5;2,5" is two decimal-comma numbers and not three fields; the quote character
-// that opens fields; the decimal mark most of the numbers are written with; a header
-// row unless the first record holds numbers and nothing else but empty fields.
-CsvSettings detectCsvSettings(std::string_view text);
+// so "1,5;2,5" is two decimal-comma numbers and not three fields; where none does and
+// the comma would split them unlike each other or not at all, while every field that
+// holds a comma outside quotes is a number, a delimiter that leaves every record whole, so that a
+// single column with decimal commas ("U", "1,5", "2,5") is one column of numbers and
+// not a ragged row ("a,b,c" over "1" stays one); the quote character that opens
+// fields; the decimal mark most of the numbers are written with; a header row unless
+// the first record holds numbers and nothing else but empty fields.
+// What `chosen` sets is taken as it is, and the rest detected with it: a decimal comma
+// chosen keeps the comma from being detected as the delimiter.
+CsvSettings detectCsvSettings(std::string_view text, const CsvChoice& chosen = {});
 
 // The records of `text` by `settings`, parsed as far as `maxRecords`; for a preview.
 struct CsvPreview {
@@ -54,7 +67,8 @@ CsvPreview previewCsv(std::string_view text, const CsvSettings& settings, size_t
 void readCsv(std::string_view text, const CsvSettings& settings, DataTable& table,
              std::string_view source = {});
 
-// readFileText, decodeText, detectCsvSettings and readCsv on the file at `path`.
-void readCsvFile(const std::string& path, DataTable& table);
+// readFileText, decodeText, detectCsvSettings (with `chosen`) and readCsv on the file at
+// `path`.
+void readCsvFile(const std::string& path, DataTable& table, const CsvChoice& chosen = {});
 
 }  // namespace kaldren

@@ -148,6 +148,34 @@ void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
   if (used) texts_.push_back(std::move(text));
 }
 
+void DataTable::cells(int col, int from, int n, std::string_view* out) const {
+  for (; n > 0 && from < 0; --n, ++from) *out++ = {};
+  if (n <= 0) return;
+  if (col < 0 || col >= static_cast<int>(cols_.size())) {
+    std::fill(out, out + n, std::string_view());
+    return;
+  }
+  // Everything a cell needs, read once: the stores below may alias any of it.
+  const Column& c = cols_[static_cast<size_t>(col)];
+  const size_t first = static_cast<size_t>(from);
+  const size_t last = first + static_cast<size_t>(n);
+  const char* const text = c.text ? c.text->data() : nullptr;
+  const char* const end = c.text ? text + c.text->size() : nullptr;
+  if (!c.lines.deltas_.empty()) {
+    const uint32_t* const bases = c.lines.bases_.data();
+    const uint16_t* const deltas = c.lines.deltas_.data();
+    const size_t stored = std::min(last, c.lines.deltas_.size());
+    size_t r = first;
+    for (; r < stored; ++r) {
+      const char* begin = text + bases[r / kGroup] + deltas[r];
+      *out++ = {begin, lineLength(begin, end)};
+    }
+    for (; r < last; ++r) *out++ = {};
+    return;
+  }
+  for (size_t r = first; r < last; ++r) *out++ = cell(col, static_cast<int>(r));
+}
+
 int DataTable::storedRows(int col) const {
   if (col < 0 || col >= static_cast<int>(cols_.size())) return 0;
   const Column& c = cols_[static_cast<size_t>(col)];

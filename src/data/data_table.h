@@ -59,6 +59,9 @@ class DataTable {
     const char* begin = c.text->data() + v;
     return {begin, lineLength(begin, c.text->data() + c.text->size())};
   }
+  // The cells (col, from) to (col, from + n - 1) into cells[0] to cells[n - 1], as
+  // cell() reads them; quicker than n calls of it, where a caller goes down a column.
+  void cells(int col, int from, int n, std::string_view* cells) const;
   // Copies `text` into the table's own storage.
   void setCell(int col, int row, std::string_view text);
   // The cell (col, row) reads as (fromCol, fromRow) does now, sharing its storage where

@@ -94,6 +94,29 @@ TEST_F(CsvImport, DialogShowsTheDetectedSettingsOverAPreview) {
   EXPECT_DOUBLE_EQ(c->Samples[2], 3.75);
 }
 
+// A single column with decimal commas: the preview shows one column of them, with no
+// fault, and OK loads it.
+TEST_F(CsvImport, OneColumnOfDecimalCommasIsNoRaggedRow) {
+  h.files.files["/d/u.csv"] = "U\r\n1,5\r\n2,5\r\n";
+  openCsv("/d/u.csv", [](CsvImportForm& dlg) {
+    EXPECT_EQ(dlg.DelimiterBox.itemIndex(), 1);  // semicolon
+    EXPECT_EQ(dlg.DecimalBox.itemIndex(), 1);    // comma
+    EXPECT_EQ(shown(dlg.Preview), (std::vector<std::vector<std::string>>{{"U"}, {"1,5"}, {"2,5"}}));
+    EXPECT_EQ(dlg.StatusLabel.caption(), "");
+    dlg.OkButton.click();
+  });
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors[0];
+  EXPECT_EQ(f->table().colCount(), 1);
+  EXPECT_EQ(f->table().rowCount(), 3);
+  EXPECT_EQ(f->schedule.ComboBox1.items(), std::vector<std::string>{"U"});
+  f->schedule.ComboBox1.userSelect(0);
+  const std::optional<ColumnSamples> c = f->CM(0);
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->SampleCount, 2);
+  EXPECT_DOUBLE_EQ(c->Samples[0], 1.5);
+  EXPECT_DOUBLE_EQ(c->Samples[1], 2.5);
+}
+
 TEST_F(CsvImport, EveryChoiceChangesThePreviewAndTheTable) {
   h.files.files["/d/q.csv"] = "a,'b;c'\n1,2\n";
   openCsv("/d/q.csv", [](CsvImportForm& dlg) {

@@ -73,6 +73,80 @@ TEST_F(CliTable, DelimitedTextByExtension) {
   EXPECT_EQ(table({write("d.txt", "a;b\n1;2\n"), "--reader", "csv"}).out, "2\t2\na\tb\n1\t2\n");
 }
 
+// --delimiter and --decimal set what the preview dialog would, anywhere after the
+// command, for every command that reads delimited text; the rest is detected with them.
+TEST_F(CliTable, DelimitedTextSteeredFromTheCommandLine) {
+  const std::string oneColumn = write("u.csv", "U\n1,5\n2,5\n");
+  const std::string comma = write("t.csv", "Time,U\n0,1\n1,2\n");
+  const std::string semicolon = write("s.csv", "a;b\n1;2\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      // A single column with decimal commas is one column of numbers, nothing chosen.
+      {{"table", oneColumn}, "1\t3\nU\n1,5\n2,5\n"},
+      {{"column", oneColumn, "0"}, "1.5\n2.5\n"},
+      {{"table", comma}, "2\t3\nTime\tU\n0\t1\n1\t2\n"},
+      {{"table", comma, "--decimal", "comma"}, "1\t3\nTime,U\n0,1\n1,2\n"},
+      {{"column", comma, "0", "--decimal=comma"}, "0.1\n1.2\n"},
+      {{"table", "--delimiter", "comma", semicolon}, "1\t2\na;b\n1;2\n"},
+      {{"table", semicolon, "--delimiter=semicolon", "--decimal", "point"}, "2\t2\na\tb\n1\t2\n"},
+      {{"table", write("tab.csv", "a;b\tc\n1\t2\n"), "--delimiter", "tab"}, "2\t2\na;b\tc\n1\t2\n"},
+      {{"lsm", oneColumn, "0", "1", "--delimiter", "semicolon"}, "1.5\t1\n2.5\t1\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = run(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << " " << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.args[1];
+  }
+}
+
+TEST_F(CliTable, DelimitedTextOptionsRefuseOtherWords) {
+  const std::string csv = write("u.csv", "U\n1,5\n");
+  const std::string ksdb = write("t.ksdb", kThreeColumns);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"table", csv, "--delimiter", "pipe"},
+       "kaldren-cli: --delimiter takes comma, semicolon or tab, not 'pipe'\n"},
+      {{"column", csv, "0", "--decimal"}, "kaldren-cli: --decimal takes point or comma\n"},
+      {{"table", csv, "--decimal="}, "kaldren-cli: --decimal takes point or comma, not ''\n"},
+      {{"table", ksdb, "--decimal", "comma"},
+       std::string("kaldren-cli: --delimiter and --decimal set how delimited text (.csv, .CSV, "
+                   ".tsv, .TSV) is read; \"")
+           .append(ksdb)
+           .append("\" is read as ksdb\n")},
+      {{"five", ksdb, "0", "-", "-", "-", "-", "no", "--decimal", "comma"},
+       "usage: kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = run(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.out, "") << c.args[0];
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Rows go out in blocks gathered column by column: every row prints whole and in order,
+// whatever its cells (empty, long, with a line break, far longer than a block), across
+// the blocks' edges.
+TEST_F(CliTable, EveryRowPrintsWholeAcrossBlocks) {
+  std::string text = "a,b,c\n", expected = "3\t6001\na\tb\tc\n";
+  for (int r = 1; r <= 6000; ++r) {
+    const std::string b = r == 2500 ? std::string(9 << 20, 'y') : std::string(r % 40, 'x');
+    const bool broken = r == 4097;
+    text += std::to_string(r) + ',' + b + ',' + (broken ? "\"p\nq\"" : "z") + '\n';
+    expected += std::to_string(r) + '\t' + b + '\t' + (broken ? "p\nq" : "z") + '\n';
+  }
+  const CliRun r = table({write("rows.csv", text)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == expected) << "the output differs (" << r.out.size() << " bytes, "
+                                 << expected.size() << " expected)";
+}
+
 TEST_F(CliTable, ReaderOptionOverridesTheExtension) {
   const std::string txt = write("t.txt", kThreeColumns);
   EXPECT_EQ(table({txt, "--reader", "ksdb"}).out.substr(0, 4), "3\t4\n");

@@ -203,13 +203,14 @@ struct DetectCase {
   std::string text;
   char delimiter, quote, decimalMark;
   bool header;
+  CsvChoice chosen = {};  // what the command line set
 };
 
 class CsvDetect : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(CsvDetect, SettingsFromTheFirstRecords) {
   const DetectCase& c = GetParam();
-  const CsvSettings s = detectCsvSettings(c.text);
+  const CsvSettings s = detectCsvSettings(c.text, c.chosen);
   EXPECT_EQ(s.delimiter, c.delimiter);
   EXPECT_EQ(s.quote, c.quote);
   EXPECT_EQ(s.decimalMark, c.decimalMark);
@@ -231,6 +232,20 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"OneColumn", "U\n1.5\n2\n", ',', '"', '.', true},
         DetectCase{"NumbersOnly", "1\t2\n3\t4\n", '\t', '"', '.', false},
         DetectCase{"RaggedEverywhere", "a;b;c\n1\n", ';', '"', '.', true},
+        // The comma of a single column's decimal numbers is no delimiter: split there
+        // the records would be ragged, or two columns of whole numbers below one title.
+        DetectCase{"OneColumnDecimalComma", "U\n1,5\n2,5\n", ';', '"', ',', true},
+        DetectCase{"OneColumnDecimalCommaNoTitle", "1,5\n2,5\n3\n", ';', '"', ',', false},
+        DetectCase{"OneColumnDecimalCommaQuotedTitle", "\"U, V\"\n1,5\n-2,25e1\n", ';', '"', ',',
+                   true},
+        // A comma in a word is a delimiter, which the ragged row then shows.
+        DetectCase{"CommaInAWordStaysRagged", "a,b,c\n1,5\n", ',', '"', '.', true},
+        // What the command line sets is taken; the rest is detected with it.
+        DetectCase{"DecimalCommaChosen", "Time,U\n0,1\n1,2\n", ';', '"', ',', true, {'\0', ','}},
+        DetectCase{"DecimalCommaChosenTab", "t\tU\n0,5\t1,5\n", '\t', '"', ',', true, {'\0', ','}},
+        DetectCase{"DelimiterChosen", "a;b\n1;2,5\n", ',', '"', '.', true, {',', '\0'}},
+        DetectCase{"DelimiterChosenMarkDetected", "a;b\n1;2,5\n", ';', '"', ',', true, {';', '\0'}},
+        DetectCase{"BothChosen", "a,b\n1,2\n", ';', '"', '.', true, {';', '.'}},
         DetectCase{"Empty", "", ',', '"', '.', true}),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/csv_reader.h"
 #include "data/ksdb_reader.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
@@ -76,6 +77,35 @@ TEST(DataTableCells, ShortAndLongLinesAcrossManyRows) {
     t.setCell(0, 70, "new");
     for (size_t r = 0; r < c.rows; ++r)
       ASSERT_EQ(t.cell(0, static_cast<int>(r)), r == 70 ? "new" : lines[r]) << c.what;
+  }
+}
+
+// A run of a column's cells reads as the cells one by one, in every kind of column
+// (2-byte and 4-byte lines, cells written one by one, none stored) and at every edge:
+// across the groups of rows, past the stored rows, outside the table.
+TEST(DataTableCells, RunsDownAColumnReadAsSingleCells) {
+  std::string text = "a,b,c\n";
+  for (int r = 1; r < 200; ++r) {
+    text.append(std::to_string(r)).append(",");
+    text.append(r == 100 ? std::string(70000, 'x') : std::string("y")).append(",");
+    text.append(r == 150 ? std::string("\"two\nlines\"")
+                         : std::string("z").append(std::to_string(r % 9)));
+    text.append("\n");
+  }
+  DataTable t;
+  readCsv(text, CsvSettings{}, t);
+  ASSERT_EQ(t.cell(2, 150), "two\nlines");
+  t.setCell(4, 3, "far right");
+  std::vector<std::string_view> run(80);
+  for (int col = -1; col <= 5; ++col) {
+    for (int from : {-3, 0, 1, 63, 64, 130, 195, 250}) {
+      for (int n : {0, 1, 10, 80}) {
+        t.cells(col, from, n, run.data());
+        for (int k = 0; k < n; ++k)
+          ASSERT_EQ(run[static_cast<size_t>(k)], t.cell(col, from + k))
+              << "column " << col << ", rows from " << from << ", cell " << k;
+      }
+    }
   }
 }
 
