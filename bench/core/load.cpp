@@ -12,6 +12,10 @@
 //   peak_vs_file   the peak resident memory of kaldren-cli table above its own floor
 //                  (the same command on a tiny file), over the file's size; the largest
 //                  of the 1-, 20-, 100- and 255-column tables.
+//   csv_peak_vs_bound  the peak resident memory of a load of delimited text above the
+//                  floor of the same load of a tiny file, over the memory bound the
+//                  readers state for the file (3.5 times its size and 32 MiB): at most
+//                  1 for every shape, the largest printed last.
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -43,6 +47,7 @@
 #include "data/csv_reader.h"
 #include "data/excel_reader.h"
 #include "data/ksdb_reader.h"
+#include "data/memory_bound.h"
 #include "data/number_text.h"
 #include "data/readers.h"
 #include "data/text_lines.h"
@@ -382,6 +387,69 @@ void BM_PeakVsFile(benchmark::State& state) {
   std::printf("peak_vs_file ratio=%.3f (the largest)\n", worst);
 }
 
+// Child mode "--load FILE": the load of kaldren-cli table alone, nothing printed.
+int loadOnly(const char* path) {
+  kaldren::DataTable table;
+  kaldren::readTableFile(path, kaldren::fileKindOf(path), '.', table);
+  benchmark::DoNotOptimize(table.cell(0, 0));
+  std::_Exit(0);
+}
+
+long loadPeakKiB(const std::string& file) {
+  long best = -1;
+  for (int k = 0; k < 3; ++k) {
+    const std::string out = runChild({selfExe(), "--peak", selfExe(), "--load", file});
+    const long p = out.empty() ? -1 : std::stol(out);
+    if (p > 0 && (best < 0 || p < best)) best = p;
+  }
+  return best;
+}
+
+// Delimited text of the shapes that cost the most a byte: the empty fields of a wide
+// export (one byte a cell), one-character cells, and the logger export of BM_LoadCsv.
+void BM_CsvPeakVsBound(benchmark::State& state) {
+  const std::string tiny = (benchDir().path_ / "tiny.csv").string();
+  std::ofstream(tiny, std::ios::binary) << "A,B\r\n1,2\r\n";
+  auto write = [](const std::string& name, const std::string& row, size_t rows) {
+    const std::string p = (benchDir().path_ / name).string();
+    std::ofstream file(p, std::ios::binary);
+    for (size_t r = 0; r < rows; ++r)
+      file.write(row.data(), static_cast<std::streamsize>(row.size()));
+    if (!file.flush()) std::abort();
+    return p;
+  };
+  std::string oneChar;
+  for (int c = 0; c < 256; ++c) oneChar += c ? ",1" : "1";
+  oneChar += "\n";
+  const std::pair<const char*, std::string> shapes[] = {
+      {"wide_empty", write("wide_empty.csv", std::string(65534, ',') + "\n", 1001)},
+      {"one_char", write("one_char.csv", oneChar, 65535)},
+      {"logger", csvFile()},
+  };
+  double worst = 0;
+  for (auto _ : state) {
+    const long floor = loadPeakKiB(tiny);
+    for (const auto& [name, file] : shapes) {
+      const double size = static_cast<double>(fs::file_size(file));
+      const long top = loadPeakKiB(file);
+      if (floor < 0 || top < 0) {
+        state.SkipWithError("a load failed");
+        return;
+      }
+      const double bound = static_cast<double>(kaldren::MemoryBound::forFile(fs::file_size(file)));
+      const double peak = static_cast<double>(top - floor) * 1024;
+      worst = std::max(worst, peak / bound);
+      std::printf(
+          "csv_peak_vs_bound shape=%s file=%.1f MiB peak=%.1f MiB bound=%.1f MiB "
+          "peak_vs_file=%.3f ratio=%.3f\n",
+          name, size / 1048576, peak / 1048576, bound / 1048576, peak / size, peak / bound);
+      state.counters[std::string("ratio_") + name] = peak / bound;
+    }
+  }
+  state.counters["ratio"] = worst;
+  std::printf("csv_peak_vs_bound ratio=%.3f (the largest)\n", worst);
+}
+
 // A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
 // them: numbers, shared-string titles.
 const std::string& bigWorkbook() {
@@ -486,11 +554,13 @@ BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreshLoadVsSplit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakVsFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvPeakVsBound)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--fresh-load") == 0) return freshLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--fresh-split") == 0) return freshSplit(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--peak") == 0) return peakOf(argv + 2);
+  if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return loadOnly(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
