@@ -51,7 +51,7 @@ class Scanner {
         quotedField(f);
       } else {
         const size_t start = pos_;
-        while (pos_ < n && text_[pos_] != delim_ && !isBreak(text_[pos_])) ++pos_;
+        pos_ = fieldEnd(pos_);
         f.begin = static_cast<uint32_t>(start);
         f.end = static_cast<uint32_t>(pos_);
       }
@@ -73,6 +73,24 @@ class Scanner {
 
  private:
   static bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+  // Where an unquoted field from `p` ends: at the delimiter, a line end or the end of
+  // the text. Eight bytes at a time: a byte is one of them when it XORs to zero with it
+  // (the lowest such byte is found exactly).
+  size_t fieldEnd(size_t p) const {
+    const size_t n = text_.size();
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    const uint64_t delims = kOnes * static_cast<unsigned char>(delim_);
+    for (; n - p >= 8; p += 8) {
+      uint64_t w;
+      std::memcpy(&w, text_.data() + p, 8);
+      const uint64_t d = w ^ delims, lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
+      const uint64_t hit = ((d - kOnes) & ~d) | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr);
+      if ((hit & kHigh) != 0) return p + (static_cast<size_t>(__builtin_ctzll(hit & kHigh)) >> 3);
+    }
+    while (p < n && text_[p] != delim_ && !isBreak(text_[p])) ++p;
+    return p;
+  }
 
   bool onlyBreaksFrom(size_t p) const {
     for (; p < text_.size(); ++p)

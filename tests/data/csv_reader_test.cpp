@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                  with(','),
                  {{"Time", "U"}, {"0", "1.5"}, {"1", "2.5"}}},
         ReadCase{"NoFinalLineEnd", "a,b\r\n1,2", with(','), {{"a", "b"}, {"1", "2"}}},
+        // Fields that end anywhere in an eight-byte step of the scan, and past it.
+        ReadCase{
+            "FieldsOfEveryLength",
+            "abcdefg;abcdefgh;abcdefghi\rabcdefghijklmnop;q;abcdefghijklmnopq\r\n",
+            with(';'),
+            {{"abcdefg", "abcdefgh", "abcdefghi"}, {"abcdefghijklmnop", "q", "abcdefghijklmnopq"}}},
         ReadCase{"CrOnlyLineEnds", "a;b\r1;2\r", with(';'), {{"a", "b"}, {"1", "2"}}},
         ReadCase{"DoubledQuotes",
                  "t\n\"say \"\"hi\"\"\"\n\"\"\"\"\n",
