@@ -15,7 +15,8 @@
 //   csv_peak_vs_bound  the peak resident memory of a load of delimited text above the
 //                  floor of the same load of a tiny file, over the memory bound the
 //                  readers state for the file (3.5 times its size and 32 MiB): at most
-//                  1 for every shape, the largest printed last.
+//                  1 for every shape, the largest printed last; beside it what the
+//                  reader reckons the load takes, which must not be below the peak.
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -438,11 +439,16 @@ void BM_CsvPeakVsBound(benchmark::State& state) {
       }
       const double bound = static_cast<double>(kaldren::MemoryBound::forFile(fs::file_size(file)));
       const double peak = static_cast<double>(top - floor) * 1024;
+      // What the reader reckons it takes, which it checks against the bound.
+      const kaldren::TextBuffer text = kaldren::readFileText(file);
+      const double reckoned = static_cast<double>(
+          kaldren::csvReadingMemory(text.view(), kaldren::detectCsvSettings(text.view())));
       worst = std::max(worst, peak / bound);
       std::printf(
-          "csv_peak_vs_bound shape=%s file=%.1f MiB peak=%.1f MiB bound=%.1f MiB "
-          "peak_vs_file=%.3f ratio=%.3f\n",
-          name, size / 1048576, peak / 1048576, bound / 1048576, peak / size, peak / bound);
+          "csv_peak_vs_bound shape=%s file=%.1f MiB peak=%.1f MiB reckoned=%.1f MiB "
+          "bound=%.1f MiB peak_vs_file=%.3f ratio=%.3f\n",
+          name, size / 1048576, peak / 1048576, reckoned / 1048576, bound / 1048576, peak / size,
+          peak / bound);
       state.counters[std::string("ratio_") + name] = peak / bound;
     }
   }

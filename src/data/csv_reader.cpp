@@ -368,6 +368,9 @@ constexpr size_t kColumnBytes = sizeof(PlannedColumn) + 2 * sizeof(Field) + size
 // list doubles as it grows) and its text there, in blocks of at least 64 KiB.
 constexpr size_t kBrokenFieldBytes = 3 * sizeof(uint32_t) + sizeof(Field) + 3 * 16;
 constexpr size_t kCellBlockBytes = size_t{64} << 10;
+// The read text and the table's text are blocks that may be backed by huge pages: each
+// may take up to one more than it holds.
+constexpr size_t kHugePageRounding = 2 * (size_t{2} << 20);
 
 void note(PlannedColumn& c, size_t row, size_t size) {
   // The offset of the cell's line, relative to the column: an empty one is the line
@@ -429,7 +432,7 @@ CsvPlan planCsv(std::string_view text, const CsvSettings& settings, std::string_
   // Each column's offsets: 2 bytes a cell and 4 a group of 64, or, for a wide one, 4 a
   // cell more while it turns (and after); a column with a field of its own takes 4 a
   // cell more when the table turns it into cells of any kind.
-  uint64_t memory = text.size() + plan.cols * kColumnBytes;
+  uint64_t memory = text.size() + plan.cols * kColumnBytes + kHugePageRounding;
   const uint64_t narrow = 2 * rows + 4 * ((rows + 63) / 64);
   for (const PlannedColumn& c : plan.columns) {
     plan.textBytes += c.bytes;
