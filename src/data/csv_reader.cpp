@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/error.h"
 #include "data/ksdb_reader.h"
+#include "data/memory_bound.h"
 #include "data/number_text.h"
 #include "data/text_lines.h"
 
@@ -49,7 +51,7 @@ class Scanner {
         quotedField(f);
       } else {
         const size_t start = pos_;
-        while (pos_ < n && text_[pos_] != delim_ && !isBreak(text_[pos_])) ++pos_;
+        pos_ = fieldEnd(pos_);
         f.begin = static_cast<uint32_t>(start);
         f.end = static_cast<uint32_t>(pos_);
       }
@@ -71,6 +73,24 @@ class Scanner {
 
  private:
   static bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+  // Where an unquoted field from `p` ends: at the delimiter, a line end or the end of
+  // the text. Eight bytes at a time: a byte is one of them when it XORs to zero with it
+  // (the lowest such byte is found exactly).
+  size_t fieldEnd(size_t p) const {
+    const size_t n = text_.size();
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    const uint64_t delims = kOnes * static_cast<unsigned char>(delim_);
+    for (; n - p >= 8; p += 8) {
+      uint64_t w;
+      std::memcpy(&w, text_.data() + p, 8);
+      const uint64_t d = w ^ delims, lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
+      const uint64_t hit = ((d - kOnes) & ~d) | ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr);
+      if ((hit & kHigh) != 0) return p + (static_cast<size_t>(__builtin_ctzll(hit & kHigh)) >> 3);
+    }
+    while (p < n && text_[p] != delim_ && !isBreak(text_[p])) ++p;
+    return p;
+  }
 
   bool onlyBreaksFrom(size_t p) const {
     for (; p < text_.size(); ++p)
@@ -324,112 +344,224 @@ CsvPreview previewCsv(std::string_view text, const CsvSettings& settings, size_t
   return p;
 }
 
-void readCsv(std::string_view text, const CsvSettings& settings, DataTable& table,
-             std::string_view source) {
-  checkText(text, source);
-  constexpr size_t kMax = static_cast<size_t>(DataTable::kMaxCount);
-  const size_t titleRows = settings.headerRow ? 0 : 1;
+namespace {
+
+// What a load takes, from a first pass over the text that allocates nothing per cell:
+// the shape, each column's bytes, and how its cells' offsets will be kept. The table's
+// text holds the non-empty cells column after column, each followed by a line end,
+// after one line end of its own: an empty cell is the line end before it, so it costs
+// no byte (the most common cell of a wide export). A field holding a line break cannot
+// be a line: it is set on its own afterwards.
+struct PlannedColumn {
+  uint64_t bytes = 0;      // of its lines in the table's text
+  uint64_t groupBase = 0;  // the offset its current group of 64 cells starts at
+  bool wide = false;       // a cell too far from its group's first: 4 bytes a cell
+  bool broken = false;     // holds a field with a line break
+};
+
+struct CsvPlan {
+  size_t cols = 0, records = 0, titleRows = 0;
+  std::vector<PlannedColumn> columns;
+  size_t brokenFields = 0;
+  uint64_t brokenBytes = 0, longestBroken = 0;
+  uint64_t textBytes = 1;  // the table's text, its first line end included
+  size_t memory = 0;       // the most the load holds, the read text included
+};
+
+constexpr size_t kMaxCols = static_cast<size_t>(DataTable::kMaxCount);
+
+// The bytes of a field's text (a doubled quote is one).
+size_t fieldSize(std::string_view text, const Field& f, char quote) {
+  const size_t raw = f.end - f.begin;
+  if (!f.doubled) return raw;
+  const std::string_view v = text.substr(f.begin, raw);
+  return raw - static_cast<size_t>(std::count(v.begin(), v.end(), quote)) / 2;
+}
+
+size_t digitCount(size_t n) { return std::to_string(n).size(); }
+
+// The cost of what a load allocates beside the cells' text; see readCsv for where each
+// goes. A column's fixed part: its plan, its field, its offsets as built and as the
+// table keeps them, and the heap's headers of their blocks.
+constexpr size_t kColumnBytes = sizeof(PlannedColumn) + 2 * sizeof(Field) + sizeof(size_t) +
+                                2 * sizeof(DataTable::LineColumn) + 64 + 6 * 16;
+// A field set on its own: its place in the list, its view in the table (the table's
+// list doubles as it grows) and its text there, in blocks of at least 64 KiB.
+constexpr size_t kBrokenFieldBytes = 3 * sizeof(uint32_t) + sizeof(Field) + 3 * 16;
+constexpr size_t kCellBlockBytes = size_t{64} << 10;
+// The read text and the table's text are blocks that may be backed by huge pages: each
+// may take up to one more than it holds.
+constexpr size_t kHugePageRounding = 2 * (size_t{2} << 20);
+
+void note(PlannedColumn& c, size_t row, size_t size) {
+  // The offset of the cell's line, relative to the column: an empty one is the line
+  // end before it.
+  const uint64_t at = size == 0 ? c.bytes : c.bytes + 1;
+  if (!c.wide) {
+    if (row % 64 == 0)
+      c.groupBase = at;
+    else if (at - c.groupBase > 0xFFFF)
+      c.wide = true;
+  }
+  if (size != 0) c.bytes += size + 1;
+}
+
+CsvPlan planCsv(std::string_view text, const CsvSettings& settings, std::string_view source) {
+  CsvPlan plan;
+  plan.titleRows = settings.headerRow ? 0 : 1;
   Scanner sc(text, settings, source);
-  // Each column's cells gathered as the records come, one line each, so the table keeps
-  // them as lines of one text, column after column; written in the order they are read,
-  // the text is read once from front to back. A field holding a line break cannot be a
-  // line: it is set on its own afterwards.
-  struct ColumnText {
-    std::string text;
-    std::vector<uint32_t> offsets;
-  };
-  std::vector<ColumnText> gathered;
-  struct Broken {
-    int col, row;
-    std::string text;
-  };
-  std::vector<Broken> broken;
   std::vector<Field> fields;
-  size_t cols = 0, records = 0;
   while (sc.next(fields)) {
-    if (records == 0) {
-      cols = fields.size();
-      if (cols > kMax)
-        sc.fail("line " + std::to_string(sc.recordLine()) + " has " + fieldCount(cols) +
-                ", more than the " + std::to_string(kMax) + " columns a table can hold");
-      // A record takes at least one line, and its delimiters: room for as many records
-      // as there can be, once. The room for each column's text is guessed from the
-      // first record but never beyond the column's share of the file, which a long
-      // first field must not multiply.
-      const size_t lines =
-          std::min({countLines(text), kMax + 1, text.size() / std::max<size_t>(1, cols - 1) + 1});
-      gathered.resize(cols);
-      for (size_t c = 0; c < cols; ++c) {
-        gathered[c].offsets.reserve(lines);
-        gathered[c].text.reserve(
-            std::min(lines * (fields[c].end - fields[c].begin + 1), text.size() / cols + lines));
+    if (plan.records == 0) {
+      plan.cols = fields.size();
+      if (plan.cols > kMaxCols)
+        sc.fail("line " + std::to_string(sc.recordLine()) + " has " + fieldCount(plan.cols) +
+                ", more than the " + std::to_string(kMaxCols) + " columns a table can hold");
+      plan.columns.resize(plan.cols);
+      for (size_t c = 0; c < plan.titleRows * plan.cols; ++c)
+        note(plan.columns[c], 0, settings.untitledPrefix.size() + digitCount(c + 1));
+    }
+    checkShape(sc, fields.size(), plan.cols);
+    const size_t row = plan.records + plan.titleRows;
+    ++plan.records;
+    // Past the limit the records are only counted, for the message.
+    if (row > kMaxCols) continue;
+    for (size_t c = 0; c < plan.cols; ++c) {
+      const Field& f = fields[c];
+      PlannedColumn& col = plan.columns[c];
+      if (f.breaks) {
+        const size_t size = fieldSize(text, f, settings.quote);
+        col.broken = true;
+        ++plan.brokenFields;
+        plan.brokenBytes += size;
+        plan.longestBroken = std::max<uint64_t>(plan.longestBroken, size);
+        note(col, row, 0);
+      } else {
+        note(col, row, fieldSize(text, f, settings.quote));
       }
     }
-    checkShape(sc, fields.size(), cols);
-    ++records;
-    // Past the limit the records are only counted, for the message.
-    if (records + titleRows > kMax + 1) continue;
-    for (size_t c = 0; c < cols; ++c) {
-      const Field& f = fields[c];
-      ColumnText& col = gathered[c];
-      col.offsets.push_back(static_cast<uint32_t>(col.text.size()));
-      if (f.breaks)
-        broken.push_back({static_cast<int>(c), static_cast<int>(records - 1 + titleRows),
-                          fieldText(text, f, settings.quote)});
-      else
-        appendField(text, f, settings.quote, col.text);
-      col.text += '\n';
-    }
   }
-  if (records == 0) sc.fail("it holds no rows");
-  const size_t rows = records + titleRows;
+  if (plan.records == 0) sc.fail("it holds no rows");
+  const size_t rows = plan.records + plan.titleRows;
   // A column holds its title and up to 65535 values, as a text column does.
-  if (rows > kMax + 1) {
-    sc.fail("it has " + std::to_string(rows) + " rows" + (titleRows ? " with the title row" : "") +
-            ", more than the " + std::to_string(kMax + 1) + " a table can hold (a title and " +
-            std::to_string(kMax) + " values)");
+  if (rows > kMaxCols + 1) {
+    sc.fail("it has " + std::to_string(rows) + " rows" +
+            (plan.titleRows ? " with the title row" : "") + ", more than the " +
+            std::to_string(kMaxCols + 1) + " a table can hold (a title and " +
+            std::to_string(kMaxCols) + " values)");
   }
+  // Each column's offsets: 2 bytes a cell and 4 a group of 64, or, for a wide one, 4 a
+  // cell more while it turns (and after); a column with a field of its own takes 4 a
+  // cell more when the table turns it into cells of any kind.
+  uint64_t memory = text.size() + plan.cols * kColumnBytes + kHugePageRounding;
+  const uint64_t narrow = 2 * rows + 4 * ((rows + 63) / 64);
+  for (const PlannedColumn& c : plan.columns) {
+    plan.textBytes += c.bytes;
+    memory += narrow + (c.wide ? 4 * rows + 4 : 0) + (c.broken ? 4 * rows : 0);
+  }
+  memory += plan.textBytes;
+  if (plan.brokenFields != 0)
+    memory += plan.brokenFields * kBrokenFieldBytes + 2 * plan.brokenBytes + kCellBlockBytes +
+              plan.longestBroken;
+  plan.memory = static_cast<size_t>(std::min<uint64_t>(memory, SIZE_MAX));
+  return plan;
+}
 
-  std::vector<std::string> titles(titleRows ? cols : 0);
-  for (size_t c = 0; c < titles.size(); ++c)
-    titles[c] = settings.untitledPrefix + std::to_string(c + 1) + '\n';
-  size_t bytes = 0;
-  for (size_t c = 0; c < cols; ++c)
-    bytes += gathered[c].text.size() + (titleRows ? titles[c].size() : 0);
-  if (bytes > DataTable::kMaxTextBytes) {
-    sc.fail("its cells take more than the " + std::to_string(DataTable::kMaxTextBytes) +
-            " bytes a table can keep");
+// The text of a field at `to`; past its end.
+char* putField(std::string_view text, const Field& f, char quote, char* to) {
+  const char* p = text.data() + f.begin;
+  const char* end = text.data() + f.end;
+  if (!f.doubled) {
+    std::memcpy(to, p, static_cast<size_t>(end - p));
+    return to + (end - p);
   }
+  for (; p < end; ++p) {
+    *to++ = *p;
+    if (*p == quote) ++p;  // the second of a doubled pair
+  }
+  return to;
+}
+
+}  // namespace
+
+size_t csvReadingMemory(std::string_view text, const CsvSettings& settings) {
+  checkText(text, {});
+  return planCsv(text, settings, {}).memory;
+}
+
+void readCsv(std::string_view text, const CsvSettings& settings, DataTable& table,
+             std::string_view source, std::optional<size_t> fileBytes) {
+  checkText(text, source);
+  const CsvPlan plan = planCsv(text, settings, source);
+  checkMemoryBound(source, fileBytes.value_or(text.size()), plan.memory);
+  if (plan.textBytes > DataTable::kMaxTextBytes) {
+    throw Error("Cannot load " + sourceForMessage(source) + ": its cells take more than the " +
+                std::to_string(DataTable::kMaxTextBytes) + " bytes a table can keep");
+  }
+  const size_t cols = plan.cols;
+  const size_t rows = plan.records + plan.titleRows;
   // One block of its own, not zero-filled first: the cells are the whole cost of the load.
   TextBuffer out;
-  char* const base = out.room(bytes);
-  size_t used = 0;
+  char* const base = out.room(static_cast<size_t>(plan.textBytes));
+  base[0] = '\n';
+  // Each column's cells are written where its lines go, in the order the records come,
+  // so the text is read once more from front to back.
+  std::vector<size_t> at(cols);
   std::vector<DataTable::LineColumn> columns(cols);
+  size_t from = 1;
   for (size_t c = 0; c < cols; ++c) {
-    DataTable::LineColumn& column = columns[c];
-    column.reserve(rows);
-    if (titleRows) {
-      column.push(static_cast<uint32_t>(used));
-      std::memcpy(base + used, titles[c].data(), titles[c].size());
-      used += titles[c].size();
-    }
-    ColumnText& col = gathered[c];
-    for (const uint32_t o : col.offsets) column.push(static_cast<uint32_t>(used + o));
-    if (!col.text.empty()) std::memcpy(base + used, col.text.data(), col.text.size());
-    used += col.text.size();
-    column.finish();
-    col = ColumnText();  // its memory goes as soon as it is copied
+    at[c] = from;
+    from += static_cast<size_t>(plan.columns[c].bytes);
+    columns[c].reserve(rows);
   }
-  out.grow(used);
+  struct Broken {
+    uint32_t col, row;
+    Field field;
+  };
+  std::vector<Broken> broken;
+  broken.reserve(plan.brokenFields);
+  for (size_t c = 0; c < plan.titleRows * cols; ++c) {
+    columns[c].push(static_cast<uint32_t>(at[c]));
+    const std::string title = settings.untitledPrefix + std::to_string(c + 1);
+    std::memcpy(base + at[c], title.data(), title.size());
+    at[c] += title.size();
+    base[at[c]++] = '\n';
+  }
+  Scanner sc(text, settings, source);
+  std::vector<Field> fields;
+  for (size_t row = plan.titleRows; row < rows && sc.next(fields); ++row) {
+    for (size_t c = 0; c < cols; ++c) {
+      const Field& f = fields[c];
+      size_t& to = at[c];
+      if (f.breaks || f.end == f.begin) {
+        columns[c].push(static_cast<uint32_t>(to - 1));
+        if (f.breaks) broken.push_back({static_cast<uint32_t>(c), static_cast<uint32_t>(row), f});
+        continue;
+      }
+      columns[c].push(static_cast<uint32_t>(to));
+      char* const end = putField(text, f, settings.quote, base + to);
+      *end = '\n';
+      to = static_cast<size_t>(end - base) + 1;
+    }
+  }
+  std::vector<size_t>().swap(at);
+  out.grow(static_cast<size_t>(plan.textBytes));
   table.setColCount(static_cast<int>(cols));
-  table.setRowCount(static_cast<int>(std::min(rows, kMax)));
+  table.setRowCount(static_cast<int>(std::min(rows, kMaxCols)));
   table.adoptLines(std::move(out), std::move(columns));
-  for (const Broken& b : broken) table.setCell(b.col, b.row, b.text);
+  std::string cell;
+  for (const Broken& b : broken) {
+    cell.clear();
+    appendField(text, b.field, settings.quote, cell);
+    table.setCell(static_cast<int>(b.col), static_cast<int>(b.row), cell);
+  }
 }
 
 void readCsvFile(const std::string& path, DataTable& table, const CsvChoice& chosen) {
-  const TextBuffer text = decodeText(readFileText(path));
-  readCsv(text.view(), detectCsvSettings(text.view(), chosen), table, path);
+  TextBuffer bytes = readFileText(path);
+  const size_t fileBytes = bytes.size();
+  const TextBuffer text = decodeText(std::move(bytes), path);
+  readCsv(text.view(), detectCsvSettings(text.view(), chosen), table, path, fileBytes);
 }
 
 }  // namespace kaldren

@@ -9,6 +9,7 @@
 // (a ragged row) or a quote left open is refused with the line of the file it stands
 // on, never dropped or padded.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +64,16 @@ CsvPreview previewCsv(std::string_view text, const CsvSettings& settings, size_t
 // Fills `table`, expected empty, from decoded text. Throws Error naming `source`, and
 // leaves the table untouched, for an empty text, a text holding NUL characters (no
 // text file), a ragged record or an open quote (naming the line), more than 65535 rows
-// or columns, or a text longer than DataTable::kMaxTextBytes.
+// or columns, a text longer than DataTable::kMaxTextBytes, or a text whose reading
+// would take more memory than the bound of a file of `fileBytes` (the file the text
+// was decoded from; the text's own size when not given) allows (memory_bound.h). All
+// of that is found before the cells are allocated.
 void readCsv(std::string_view text, const CsvSettings& settings, DataTable& table,
-             std::string_view source = {});
+             std::string_view source = {}, std::optional<size_t> fileBytes = std::nullopt);
+
+// The most memory readCsv takes for `text`, the text included, as it checks against
+// the bound; throws Error as readCsv does for a text it refuses for its shape.
+size_t csvReadingMemory(std::string_view text, const CsvSettings& settings);
 
 // readFileText, decodeText, detectCsvSettings (with `chosen`) and readCsv on the file at
 // `path`.

@@ -27,8 +27,9 @@ void readTxtBytes(std::string bytes, const std::string& path, char, DataTable& t
 // Read with the settings its text shows, as the command line opens it (the open dialog
 // asks them first).
 void readCsvBytes(std::string bytes, const std::string& path, char, DataTable& t) {
+  const size_t fileBytes = bytes.size();
   const std::string text = decodeText(std::move(bytes), path);
-  readCsv(text, detectCsvSettings(text), t, path);
+  readCsv(text, detectCsvSettings(text), t, path, fileBytes);
 }
 
 void readCsvPath(const std::string& path, char, DataTable& t) { readCsvFile(path, t); }

@@ -141,26 +141,33 @@ struct StringSink {
     return bytes.data();
   }
   void setSize(size_t n) { bytes.resize(n); }
-  void append(const char* p, size_t n) { bytes.append(p, n); }
-  size_t size() const { return bytes.size(); }
 };
 
 struct BufferSink {
   TextBuffer& text;
   char* room(size_t n) { return text.room(n); }
   void setSize(size_t n) { text.grow(n); }
-  void append(const char* p, size_t n) { text.append(p, n); }
-  size_t size() const { return text.size(); }
 };
 
+// The size and the time of the last write: when either differs after the read, the file
+// was written to meanwhile.
+bool sameState(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+[[noreturn]] void changedError(const std::string& path) {
+  throw Error("Cannot read file \"" + path + "\": it changed while it was read");
+}
+
 template <class Sink>
-void readWholeFile(const std::string& path, Sink sink) {
+void readWholeFile(const std::string& path, FileReadOps& ops, Sink sink) {
   // O_NONBLOCK: opening a named pipe would otherwise wait for a writer, forever. The
   // check after the open sees what was opened, even if the name was swapped in between.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) fileError("Cannot open", path, errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) fileError("Cannot read", path, errno);
+  if (ops.stat(fd.get(), st) != 0) fileError("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fileError("Cannot open", path, EISDIR);
   // A device such as /dev/zero never ends, and a pipe or socket may never end or never
   // start: only regular files are tables.
@@ -177,44 +184,51 @@ void readWholeFile(const std::string& path, Sink sink) {
                 " bytes, more than the " + std::to_string(kMaxFileBytes) +
                 " a table file may have");
   }
-  // The stated size is read in one go; whatever follows it (a growing file) comes in
-  // chunks.
+  // The stated size is read in one go, and then must be the end: a file cut meanwhile
+  // ends early, one that grew goes on, and one written over in place shows it in its
+  // size or its time of writing afterwards.
   const auto stated = static_cast<size_t>(st.st_size);
   char* to = sink.room(stated);
   size_t got = 0;
-  while (got < stated) {
-    const ssize_t n = ::read(fd.get(), to + got, stated - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fileError("Cannot read", path, errno);
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  sink.setSize(got);
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fileError("Cannot read", path, errno);
-    if (n == 0) break;
-    if (sink.size() + static_cast<size_t>(n) > kMaxFileBytes) {
-      throw Error("Cannot read file \"" + path + "\": it is larger than the " +
-                  std::to_string(kMaxFileBytes) + " bytes a table file may have");
+  auto readSome = [&](char* into, size_t n) {
+    for (;;) {
+      const ssize_t r = ops.read(fd.get(), into, n);
+      if (r >= 0) return static_cast<size_t>(r);
+      if (errno != EINTR) fileError("Cannot read", path, errno);
     }
-    sink.append(chunk, static_cast<size_t>(n));
+  };
+  while (got < stated) {
+    const size_t n = readSome(to + got, stated - got);
+    if (n == 0) changedError(path);
+    got += n;
   }
+  char past;
+  if (readSome(&past, 1) != 0) changedError(path);
+  struct stat after {};
+  if (ops.stat(fd.get(), after) != 0) fileError("Cannot read", path, errno);
+  if (!sameState(st, after)) changedError(path);
+  sink.setSize(got);
 }
 
 }  // namespace
 
-std::string readFileBytes(const std::string& path) {
+int FileReadOps::stat(int fd, struct stat& st) { return ::fstat(fd, &st); }
+ssize_t FileReadOps::read(int fd, char* to, size_t size) { return ::read(fd, to, size); }
+
+FileReadOps& systemFileReadOps() {
+  static FileReadOps ops;
+  return ops;
+}
+
+std::string readFileBytes(const std::string& path, FileReadOps& ops) {
   std::string bytes;
-  readWholeFile(path, StringSink{bytes});
+  readWholeFile(path, ops, StringSink{bytes});
   return bytes;
 }
 
-TextBuffer readFileText(const std::string& path) {
+TextBuffer readFileText(const std::string& path, FileReadOps& ops) {
   TextBuffer text;
-  readWholeFile(path, BufferSink{text});
+  readWholeFile(path, ops, BufferSink{text});
   return text;
 }
 

@@ -9,6 +9,9 @@
 //
 // NUL bytes are kept as ordinary characters: lines carry their length, so a NUL
 // truncates nothing, and a line holding one is simply not a number.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,13 +21,30 @@
 
 namespace kaldren {
 
+// The calls a whole-file read makes on the open file, so that a test can change the
+// file between them as another program would. The default ones are the system's own.
+class FileReadOps {
+ public:
+  virtual ~FileReadOps() = default;
+  // fstat: 0, or -1 with errno set.
+  virtual int stat(int fd, struct stat& st);
+  // Up to `size` bytes; the count read, 0 at the end or -1 with errno set.
+  virtual ssize_t read(int fd, char* to, size_t size);
+};
+
+// The system's calls.
+FileReadOps& systemFileReadOps();
+
 // The bytes of the file at `path`. Throws Error naming the file and the system's
 // reason when it cannot be opened or read, e.g.
 // "Cannot open file \"/x/y.ksdb\". No such file or directory", and for anything but
 // a regular file: a folder, a named pipe (never waited on), a device or a socket.
-std::string readFileBytes(const std::string& path);
+// A file that is cut, grows or is written to between the size check and the end of
+// the read is refused ("Cannot read file \"<path>\": it changed while it was read"):
+// what was read is no one state of it.
+std::string readFileBytes(const std::string& path, FileReadOps& ops = systemFileReadOps());
 // The same into a buffer that is not zero-filled first, for the readers.
-TextBuffer readFileText(const std::string& path);
+TextBuffer readFileText(const std::string& path, FileReadOps& ops = systemFileReadOps());
 
 // `bytes` decoded as described above, in UTF-8. Valid UTF-8 without a mark is returned
 // without a copy. Unpaired UTF-16 surrogates and a dangling odd byte become U+FFFD.

@@ -267,20 +267,31 @@ struct Xml {
   std::string buffer;
   pugi::xml_document doc;
   MemoryBudget* counted = nullptr;
+  // Its bytes are the text they declare: pugixml takes a part in UTF-8 (any part but
+  // one in UTF-16 or declared Latin-1) as it is, without checking it.
+  bool wellEncoded = true;
   ~Xml() {
     if (counted) counted->giveBack(buffer.size());
   }
 };
 
+std::string notUtf8(const std::string& what) { return what + " holds text that is not UTF-8"; }
+
+// Where a part's bytes are not the UTF-8 it declares, the part is damaged. The sheet
+// and the shared strings name the cell instead (`byCell`): they are checked as their
+// cells are read.
 void parse(Package& pkg, const std::string& name, Xml& xml, std::string_view source,
-           unsigned flags = pugi::parse_default) {
+           unsigned flags = pugi::parse_default, bool byCell = false) {
   xml.buffer = pkg.read(name);
   xml.counted = &pkg.memory();
+  const bool utf8 = isValidUtf8(xml.buffer);
   const pugi::xml_parse_result res =
       xml.doc.load_buffer_inplace(xml.buffer.data(), xml.buffer.size(), flags);
   if (!res && res.status == pugi::status_out_of_memory && xmlOverBudget)
     pkg.memory().exceeded("its part " + name);
   if (!res) damaged(source, "the part " + name + " is not well-formed XML: " + res.description());
+  xml.wellEncoded = utf8 || res.encoding != pugi::encoding_utf8;
+  if (!xml.wellEncoded && !byCell) damaged(source, notUtf8("the part " + name));
 }
 
 // A relationship target resolved against the folder of the part that names it.
@@ -361,20 +372,34 @@ std::vector<ExcelNumberKind> readStyles(Package& pkg, const std::string& name,
   return kinds;
 }
 
-std::vector<std::string> readSharedStrings(Package& pkg, const std::string& name,
-                                           std::string_view source) {
-  std::vector<std::string> out;
+// The shared strings, and the ones that are not UTF-8 (by their bytes, or a character
+// reference to no character), for the cells that name them to be refused.
+struct SharedStrings {
+  std::vector<std::string> items;
+  std::vector<size_t> notUtf8;  // ascending
+  std::string part;
+  bool damaged(size_t k) const {
+    return !notUtf8.empty() && std::binary_search(notUtf8.begin(), notUtf8.end(), k);
+  }
+};
+
+SharedStrings readSharedStrings(Package& pkg, const std::string& name, std::string_view source) {
+  SharedStrings out;
+  out.part = name;
   Xml xml;
   // Blanks in a <t> are text, also beside a CDATA section.
-  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata);
+  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata, true);
   for (pugi::xml_node si = xml.doc.document_element().first_child(); si; si = si.next_sibling())
     if (si.type() == pugi::node_element && is(si, "si")) {
       std::string text = itemText(si);
+      if (!isValidUtf8(text)) out.notUtf8.push_back(out.items.size());
       // The string and its slot (twice, for the list's growth).
       pkg.memory().take(2 * sizeof(std::string) + (text.size() > 15 ? text.size() + 1 : 0),
                         "its shared strings");
-      out.push_back(std::move(text));
+      out.items.push_back(std::move(text));
     }
+  // Bytes that are not UTF-8 outside every string's text.
+  if (!xml.wellEncoded && out.notUtf8.empty()) damaged(source, notUtf8("the part " + name));
   return out;
 }
 
@@ -395,6 +420,18 @@ bool parseReference(const char* ref, uint32_t& col, uint32_t& row) {
   col = static_cast<uint32_t>(c);
   row = static_cast<uint32_t>(r);
   return true;
+}
+
+// "BC12" from column 55 and row 12 (both from 1).
+std::string cellName(uint32_t col, uint32_t row) {
+  std::string letters;
+  for (uint32_t c = col; c > 0; c = (c - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row);
+}
+
+[[noreturn]] void damagedCell(std::string_view source, uint32_t col, uint32_t row) {
+  damaged(source, notUtf8("cell " + cellName(col, row) + " of the first sheet"));
 }
 
 // A number cell's value (xsd:double in decimal form, a leading '+' allowed). A value
@@ -429,11 +466,11 @@ std::string isoDateText(std::string_view v) {
   return out;
 }
 
-void readSheet(Package& pkg, const std::string& name, const std::vector<std::string>& sst,
+void readSheet(Package& pkg, const std::string& name, const SharedStrings& sst,
                const std::vector<ExcelNumberKind>& kinds, bool date1904, char decSep,
                SheetCells& cells, std::string_view source) {
   Xml xml;
-  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata);
+  parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata, true);
   const pugi::xml_node data = child(xml.doc.document_element(), "sheetData");
   uint32_t rowNo = 0;  // 1-based number of the row being read
   std::string text;
@@ -450,25 +487,36 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
       const pugi::xml_attribute ref = attr(c, "r");
       uint32_t cellRow = rowNo;
       if (ref) {
-        if (!parseReference(ref.value(), colNo, cellRow))
+        if (!parseReference(ref.value(), colNo, cellRow)) {
+          // A reference that is no text names the place the cell stands at.
+          if (!isValidUtf8(ref.value())) damagedCell(source, colNo + 1, rowNo);
           damaged(source, std::string("a bad cell reference '") + ref.value() + "'");
+        }
       } else {
         ++colNo;
       }
       const std::string_view type = attr(c, "t").value();
       const pugi::xml_node v = child(c, "v");
       text.clear();
+      // The value's text must be text before it is read as anything.
+      auto checked = [&] {
+        if (!isValidUtf8(text) || !isValidUtf8(type)) damagedCell(source, colNo, cellRow);
+      };
       if (type == "inlineStr") {
         const pugi::xml_node is = child(c, "is");
         if (!is) continue;
         text = itemText(is);
+        checked();
       } else {
         if (!v) continue;  // a cell with a style (or a formula) but no value
         appendText(v, text);
+        checked();
         if (type == "s") {
           const uint64_t k = unsignedValue(text, ~uint64_t{0});
-          if (k >= sst.size()) damaged(source, "a text cell names a string that is not there");
-          cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), sst[k]);
+          if (k >= sst.items.size())
+            damaged(source, "a text cell names a string that is not there");
+          if (sst.damaged(k)) damagedCell(source, colNo, cellRow);
+          cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), sst.items[k]);
           continue;
         }
         if (type == "b") {
@@ -479,7 +527,9 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
         } else if (type == "str" || type == "e") {
           unescapeXstring(text);
         } else if (type == "d") {
+          // Cut to its date and time: never in the middle of a character.
           text = isoDateText(text);
+          checked();
         } else if (type.empty() || type == "n") {
           const std::string_view t = trimmed(text);
           if (t.empty()) continue;  // an empty <v/>: no value
@@ -497,6 +547,11 @@ void readSheet(Package& pkg, const std::string& name, const std::vector<std::str
       cells.add(colNo - 1, cellRow - 1, text);
     }
   }
+  // Bytes that are not UTF-8 outside every value, and strings no cell names.
+  if (!xml.wellEncoded) damaged(source, notUtf8("the part " + name));
+  if (!sst.notUtf8.empty())
+    damaged(source,
+            notUtf8("string " + std::to_string(sst.notUtf8.front()) + " of the part " + sst.part));
 }
 
 }  // namespace
@@ -536,7 +591,7 @@ DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
   SheetCells cells(source, memory);
   if (sheetPart.empty()) return cells.take();
 
-  std::vector<std::string> sst;
+  SharedStrings sst;
   if (const Relationship* r = byType(rels, "/sharedStrings"); r && pkg.has(r->target))
     sst = readSharedStrings(pkg, r->target, source);
   std::vector<ExcelNumberKind> kinds;

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "data/csv_reader.h"
 #include "data/ksdb_reader.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
@@ -87,7 +88,8 @@ TEST_F(BadInput, HundredMegabyteFile) {
 
 // 80 MiB that decode to a larger text: refused before the decoded text is made when
 // the bytes and it together would pass the memory bound (3.5 times the file's size and
-// 32 MiB), read when they stay within it, by both readers.
+// 32 MiB), read when they stay within it, by both readers; delimited text is refused
+// alike.
 TEST_F(BadInput, TextThatDecodesLargerThanTheBound) {
   constexpr size_t kBytes = size_t{80} << 20;
   struct Case {
@@ -134,6 +136,11 @@ TEST_F(BadInput, TextThatDecodesLargerThanTheBound) {
       EXPECT_EQ(table.rowCount(), 3);
     }
     table.clear();
+    // Delimited text is refused in the same words, naming the file.
+    if (c.decoded == 0) {
+      EXPECT_EQ(testing::thrownMessage([&] { readCsvFile(path, table); }), refusal);
+      expectEmpty();
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/column_extraction.h"
+#include "data/memory_bound.h"
 #include "numeric/tarray.h"
 #include "support/thrown_message.h"
 
@@ -57,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                  with(','),
                  {{"Time", "U"}, {"0", "1.5"}, {"1", "2.5"}}},
         ReadCase{"NoFinalLineEnd", "a,b\r\n1,2", with(','), {{"a", "b"}, {"1", "2"}}},
+        // Fields that end anywhere in an eight-byte step of the scan, and past it.
+        ReadCase{
+            "FieldsOfEveryLength",
+            "abcdefg;abcdefgh;abcdefghi\rabcdefghijklmnop;q;abcdefghijklmnopq\r\n",
+            with(';'),
+            {{"abcdefg", "abcdefgh", "abcdefghi"}, {"abcdefghijklmnop", "q", "abcdefghijklmnopq"}}},
         ReadCase{"CrOnlyLineEnds", "a;b\r1;2\r", with(';'), {{"a", "b"}, {"1", "2"}}},
         ReadCase{"DoubledQuotes",
                  "t\n\"say \"\"hi\"\"\"\n\"\"\"\"\n",
@@ -179,6 +186,71 @@ TEST(CsvRead, ALongFirstFieldOverManyLinesTakesNoMoreThanTheFile) {
   readCsv(text, with(','), t);
   EXPECT_EQ(t.cell(0, 0).size(), 200000u);
   EXPECT_EQ(t.cell(0, 65535), "1");
+}
+
+// Texts of every shape against the readers' memory bound (3.5 times the file and
+// 32 MiB): the load's own reckoning of what it holds stays within it, or the text is
+// refused before its cells are allocated. The real peak of these shapes is shown by
+// bench_load (csv_peak_vs_bound).
+std::string repeated(std::string_view piece, size_t times) {
+  std::string s;
+  s.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+struct MemoryCase {
+  const char* name;
+  std::string text;
+  bool fits;
+};
+
+class CsvMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(CsvMemory, WithinTheBoundOrRefusedBeforeAllocating) {
+  const MemoryCase& c = GetParam();
+  const size_t bound = MemoryBound::forFile(c.text.size());
+  EXPECT_EQ(csvReadingMemory(c.text, with(',')) <= bound, c.fits);
+  if (c.text.size() > (size_t{16} << 20)) return;  // the reckoning alone for the largest
+  DataTable t;
+  t.setCell(0, 0, "kept");
+  if (c.fits) {
+    DataTable read;
+    readCsv(c.text, with(','), read, "f.csv");
+    EXPECT_GE(read.rowCount(), 2);
+    return;
+  }
+  EXPECT_EQ(testing::thrownMessage([&] {
+              readCsv(c.text, with(','), t, "f.csv");
+            }).rfind("Cannot load \"f.csv\": reading it would take ", 0),
+            0u);
+  EXPECT_EQ(t.cell(0, 0), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CsvMemory,
+    ::testing::Values(
+        // One byte a cell: the empty fields of a wide export (66 MB), once 2.07 times
+        // the bound.
+        MemoryCase{"WideEmptyFields", repeated(std::string(65534, ',') + "\n", 1001), true},
+        MemoryCase{"WideEmptyFieldsFewRows", repeated(std::string(65534, ',') + "\n", 40), true},
+        MemoryCase{"OneCharacterCells", "a,b\n" + repeated("1,2\n", 65534), true},
+        MemoryCase{"LongCellsFarApart", "a,b\n" + repeated(std::string(3000, 'x') + ",\n", 3000),
+                   true},
+        MemoryCase{"QuotedEmptyFields", repeated("\"\",\"\",\"\",\"\"\n", 60000), true},
+        // Every cell a line break of its own: each is kept apart from the lines.
+        MemoryCase{"LineBreaksInEveryCell", repeated(repeated("\"\n\",", 99) + "\"\n\"\n", 8000),
+                   false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// An empty cell shares the line end before it; the cells around it keep their text.
+TEST(CsvRead, EmptyCellsBesideFullOnes) {
+  DataTable t;
+  readCsv(",a,,\"\",\"b\"\"\"\n,,\"x\ny\",,\n", with(','), t);
+  expectTable(t, {{"", "a", "", "", "b\""}, {"", "", "x\ny", "", ""}});
+  DataTable untitled;
+  readCsv(",\n,1\n", with(',', '"', false), untitled);
+  expectTable(untitled, {{"Column 1", "Column 2"}, {"", ""}, {"", "1"}});
 }
 
 // Cells stay text; the number test of the columns reads a decimal comma as the user

@@ -266,6 +266,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"hand_bad_type.xlsx", "a cell of the unknown type 'x'"},
         BadCase{"hand_bad_infinity.xlsx", "a number cell holds 'INF'"},
         BadCase{"hand_bad_row.xlsx", "a row without a valid number"},
+        // Parts that declare UTF-8 but hold other bytes, and a reference to no character.
+        BadCase{"hand_bad_utf8_inline.xlsx",
+                "the workbook is damaged (cell B1 of the first sheet holds text that is not "
+                "UTF-8)"},
+        BadCase{"hand_bad_utf8_date.xlsx",
+                "the workbook is damaged (cell C2 of the first sheet holds text that is not "
+                "UTF-8)"},
+        BadCase{"hand_bad_utf8_string.xlsx",
+                "the workbook is damaged (cell B1 of the first sheet holds text that is not "
+                "UTF-8)"},
+        BadCase{"hand_bad_utf8_reference.xlsx",
+                "the workbook is damaged (cell B1 of the first sheet holds text that is not "
+                "UTF-8)"},
+        BadCase{"hand_bad_utf8_name.xlsx",
+                "the workbook is damaged (the part xl/workbook.xml holds text that is not "
+                "UTF-8)"},
         BadCase{"text_renamed.xlsx", "not an Excel workbook"},
         BadCase{"bomb_strings.xlsx", "xl/sharedStrings.xml would inflate to 314572914 bytes"},
         BadCase{"xw_row65536.xlsx", "a value in row 65536, more than the 65535 rows"},

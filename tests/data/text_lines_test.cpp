@@ -1,9 +1,14 @@
 #include "data/text_lines.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/test_files.h"
@@ -179,6 +184,61 @@ TEST(FileReading, NamedPipeIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(testing::thrownMessage([&] { readFileBytes(fifo); }),
             "Cannot read file \"" + fifo + "\": it is a named pipe, not a file");
+}
+
+// Another program changes the file after its size was taken: the first read finds it
+// cut, grown or written over. What was read is no one state of the file, so it is
+// refused, not loaded as a shorter or longer table.
+class ChangingFile : public FileReadOps {
+ public:
+  ChangingFile(std::string path, std::function<void(const std::string&)> change)
+      : path_(std::move(path)), change_(std::move(change)) {}
+  ssize_t read(int fd, char* to, size_t size) override {
+    if (change_) std::exchange(change_, nullptr)(path_);
+    return FileReadOps::read(fd, to, size);
+  }
+
+ private:
+  std::string path_;
+  std::function<void(const std::string&)> change_;
+};
+
+TEST(FileReading, AFileThatChangesWhileItIsReadIsRefused) {
+  testing::TempDir dir;
+  const std::string before = "2\n2\nA\n1\n2\nB\n3\n4\n";
+  auto rewrite = [](std::string bytes) {
+    return [bytes](const std::string& p) { std::ofstream(p, std::ios::binary) << bytes; };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+  };
+  const Case cases[] = {
+      {"cut short", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 9), 0); }},
+      {"cut to nothing", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 0), 0); }},
+      {"grown", [](const std::string& p) { std::ofstream(p, std::ios::app) << "5\n"; }},
+      {"rewritten longer", rewrite(before + "C\n5\n")},
+      {"rewritten at the same size", rewrite("2\n2\nX\n9\n9\nY\n9\n9\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write("logger.ksdb", before);
+    // Written long ago, so that a write now shows in the file's time even where the
+    // clock moves in steps coarser than the test.
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    const std::string refusal = "Cannot read file \"" + path + "\": it changed while it was read";
+    ChangingFile bytesOps(path, c.change);
+    EXPECT_EQ(testing::thrownMessage([&] { (void)readFileBytes(path, bytesOps); }), refusal);
+    dir.write("logger.ksdb", before);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    ChangingFile textOps(path, c.change);
+    EXPECT_EQ(testing::thrownMessage([&] { (void)readFileText(path, textOps); }), refusal);
+  }
+  // A file left alone reads whole through the same calls.
+  const std::string path = dir.write("still.ksdb", before);
+  ChangingFile unchanged(path, nullptr);
+  EXPECT_EQ(readFileBytes(path, unchanged), before);
 }
 
 }  // namespace

@@ -102,19 +102,41 @@ FIXTURE_SHEETS = {
     "hand_bad_row.xlsx": sheet('<row r="2x"><c r="A2"><v>1</v></c></row>'),
 }
 
+# Parts that declare UTF-8 but hold other bytes (\udcb4 stands for the byte 0xB4): in an
+# inline string, a date, a shared string and a sheet's name; and a character reference
+# to half a surrogate pair. Each is (workbook, sheet, shared strings).
+BAD_UTF8 = {
+    "hand_bad_utf8_inline.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1" t="inlineStr"><is><t>Time</t></is></c>'
+        '<c r="B1" t="inlineStr"><is><t>T\udcb4x</t></is></c></row>'), STRINGS),
+    "hand_bad_utf8_date.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1"><v>1</v></c></row>'
+        '<row r="2"><c r="C2" t="d"><v>2024-02-29T13:\udcb45:00</v></c></row>'), STRINGS),
+    "hand_bad_utf8_string.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'),
+        STRINGS.replace("<t>tage</t>", "<t>ta\udcb4ge</t>")),
+    "hand_bad_utf8_name.xlsx": (workbook().replace('name="Data"', 'name="D\udcb4ta"'), sheet(
+        '<row r="1"><c r="A1"><v>1</v></c></row>'), STRINGS),
+    "hand_bad_utf8_reference.xlsx": (workbook(), sheet(
+        '<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="inlineStr"><is><t>&#xD800;</t></is></c>'
+        '</row>'), STRINGS),
+}
+
 
 def put(z, name, data):
     # A fixed time stamp: the same seeds on every run.
+    if isinstance(data, str):
+        data = data.encode("utf-8", "surrogateescape")
     z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data)
 
 
-def write(path, wb, ws):
+def write(path, wb, ws, strings=STRINGS):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
         put(z, "[Content_Types].xml", CONTENT_TYPES)
         put(z, "_rels/.rels", ROOT_RELS)
         put(z, "xl/workbook.xml", wb)
         put(z, "xl/_rels/workbook.xml.rels", WORKBOOK_RELS)
-        put(z, "xl/sharedStrings.xml", STRINGS)
+        put(z, "xl/sharedStrings.xml", strings)
         put(z, "xl/styles.xml", STYLES)
         put(z, "xl/worksheets/sheet1.xml", ws)
 
@@ -126,6 +148,9 @@ def main():
     for name, ws in FIXTURE_SHEETS.items():
         write(os.path.join(FIXTURES, name), workbook(), ws)
         write(os.path.join(OUT, "seed_" + name), workbook(), ws)
+    for name, parts in BAD_UTF8.items():
+        write(os.path.join(FIXTURES, name), *parts)
+        write(os.path.join(OUT, "seed_" + name), *parts)
     # Books of other writers, their members stored instead of deflated.
     for book in ("xw_values.xlsx", "lo_values.xlsx", "xw_sheets_reversed.xlsx"):
         with zipfile.ZipFile(os.path.join(FIXTURES, book)) as src, \

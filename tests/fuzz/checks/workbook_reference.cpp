@@ -403,11 +403,16 @@ struct Doc {
 // the sheet) keep their white space.
 enum class Text : bool { Dropped, Kept };
 
+// A part in UTF-8 (what pugixml takes any part for but one in UTF-16 or declared
+// Latin-1) must be UTF-8.
 void load(const Parts& parts, zip_uint64_t index, Doc& d, Text text = Text::Dropped) {
   d.bytes = parts.read(index);
+  const bool utf8 = refUtf8(d.bytes);
   const unsigned flags = pugi::parse_default | (text == Text::Kept ? pugi::parse_ws_pcdata : 0u);
-  if (!d.doc.load_buffer_inplace(d.bytes.data(), d.bytes.size(), flags))
-    refuse("a part that is not well-formed XML");
+  const pugi::xml_parse_result res =
+      d.doc.load_buffer_inplace(d.bytes.data(), d.bytes.size(), flags);
+  if (!res) refuse("a part that is not well-formed XML");
+  if (!utf8 && res.encoding == pugi::encoding_utf8) refuse("a part whose bytes are not UTF-8");
 }
 
 struct Rel {
@@ -580,8 +585,11 @@ RefSheet xlsx(std::string_view bytes, Budget& budget) {
     if (const auto i = parts.find(r.target)) {
       Doc d;
       loadCounted(parts, *i, d, budget, Text::Kept);
-      for (const auto& si : elements(d.doc.document_element(), "si"))
+      for (const auto& si : elements(d.doc.document_element(), "si")) {
         strings.push_back(stringItem(si));
+        // A character reference to no character (half a surrogate pair) is no text.
+        if (!refUtf8(strings.back())) refuse("a shared string that is not UTF-8");
+      }
     }
     break;
   }
@@ -674,6 +682,11 @@ RefSheet xlsx(std::string_view bytes, Budget& budget) {
           refuse("a cell of an unknown type");
         }
       }
+      if ((cell.kind == Kind::Text || cell.kind == Kind::Error || cell.kind == Kind::Date) &&
+          !refUtf8(cell.text))
+        refuse("a cell whose text is not UTF-8");
+      if (cell.kind == Kind::Date && !refUtf8(isoShown(cell.text)))
+        refuse("a date that is cut in a character");
       if (colNo > 65535 || cellRow > 65535) refuse("a cell past what a table can count");
       cell.col = static_cast<uint32_t>(colNo - 1);
       cell.row = static_cast<uint32_t>(cellRow - 1);
