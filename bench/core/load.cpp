@@ -475,162 +475,162 @@ void BM_PrintWideVsNarrow(benchmark::State& state) {
   state.counters["ratio"] = ratio;
   std::printf("print_wide_vs_narrow ratio=%.3f (time per cell, 8190 over 20 columns; 400: %.3f)\n",
               ratio, perCell[1] / perCell.front());
-  // Child mode "--load FILE": the load of kaldren-cli table alone, nothing printed.
-  int loadOnly(const char* path) {
-    kaldren::DataTable table;
-    kaldren::readTableFile(path, kaldren::fileKindOf(path), '.', table);
-    benchmark::DoNotOptimize(table.cell(0, 0));
-    std::_Exit(0);
-  }
+}
 
-  long loadPeakKiB(const std::string& file) {
-    long best = -1;
-    for (int k = 0; k < 3; ++k) {
-      const std::string out = runChild({selfExe(), "--peak", selfExe(), "--load", file});
-      const long p = out.empty() ? -1 : std::stol(out);
-      if (p > 0 && (best < 0 || p < best)) best = p;
-    }
-    return best;
-  }
+// Child mode "--load FILE": the load of kaldren-cli table alone, nothing printed.
+int loadOnly(const char* path) {
+  kaldren::DataTable table;
+  kaldren::readTableFile(path, kaldren::fileKindOf(path), '.', table);
+  benchmark::DoNotOptimize(table.cell(0, 0));
+  std::_Exit(0);
+}
 
-  // Delimited text of the shapes that cost the most a byte: the empty fields of a wide
-  // export (one byte a cell), one-character cells, and the logger export of BM_LoadCsv.
-  void BM_CsvPeakVsBound(benchmark::State & state) {
-    const std::string tiny = (benchDir().path_ / "tiny.csv").string();
-    std::ofstream(tiny, std::ios::binary) << "A,B\r\n1,2\r\n";
-    auto write = [](const std::string& name, const std::string& row, size_t rows) {
-      const std::string p = (benchDir().path_ / name).string();
-      std::ofstream file(p, std::ios::binary);
-      for (size_t r = 0; r < rows; ++r)
-        file.write(row.data(), static_cast<std::streamsize>(row.size()));
-      if (!file.flush()) std::abort();
-      return p;
-    };
-    std::string oneChar;
-    for (int c = 0; c < 256; ++c) oneChar += c ? ",1" : "1";
-    oneChar += "\n";
-    const std::pair<const char*, std::string> shapes[] = {
-        {"wide_empty", write("wide_empty.csv", std::string(65534, ',') + "\n", 1001)},
-        {"one_char", write("one_char.csv", oneChar, 65535)},
-        {"logger", csvFile()},
-    };
-    double worst = 0;
-    for (auto _ : state) {
-      const long floor = loadPeakKiB(tiny);
-      for (const auto& [name, file] : shapes) {
-        const double size = static_cast<double>(fs::file_size(file));
-        const long top = loadPeakKiB(file);
-        if (floor < 0 || top < 0) {
-          state.SkipWithError("a load failed");
-          return;
-        }
-        const double bound =
-            static_cast<double>(kaldren::MemoryBound::forFile(fs::file_size(file)));
-        const double peak = static_cast<double>(top - floor) * 1024;
-        // What the reader reckons it takes, which it checks against the bound.
-        const kaldren::TextBuffer text = kaldren::readFileText(file);
-        const double reckoned = static_cast<double>(
-            kaldren::csvReadingMemory(text.view(), kaldren::detectCsvSettings(text.view())));
-        worst = std::max(worst, peak / bound);
-        std::printf(
-            "csv_peak_vs_bound shape=%s file=%.1f MiB peak=%.1f MiB reckoned=%.1f MiB "
-            "bound=%.1f MiB peak_vs_file=%.3f ratio=%.3f\n",
-            name, size / 1048576, peak / 1048576, reckoned / 1048576, bound / 1048576, peak / size,
-            peak / bound);
-        state.counters[std::string("ratio_") + name] = peak / bound;
+long loadPeakKiB(const std::string& file) {
+  long best = -1;
+  for (int k = 0; k < 3; ++k) {
+    const std::string out = runChild({selfExe(), "--peak", selfExe(), "--load", file});
+    const long p = out.empty() ? -1 : std::stol(out);
+    if (p > 0 && (best < 0 || p < best)) best = p;
+  }
+  return best;
+}
+
+// Delimited text of the shapes that cost the most a byte: the empty fields of a wide
+// export (one byte a cell), one-character cells, and the logger export of BM_LoadCsv.
+void BM_CsvPeakVsBound(benchmark::State& state) {
+  const std::string tiny = (benchDir().path_ / "tiny.csv").string();
+  std::ofstream(tiny, std::ios::binary) << "A,B\r\n1,2\r\n";
+  auto write = [](const std::string& name, const std::string& row, size_t rows) {
+    const std::string p = (benchDir().path_ / name).string();
+    std::ofstream file(p, std::ios::binary);
+    for (size_t r = 0; r < rows; ++r)
+      file.write(row.data(), static_cast<std::streamsize>(row.size()));
+    if (!file.flush()) std::abort();
+    return p;
+  };
+  std::string oneChar;
+  for (int c = 0; c < 256; ++c) oneChar += c ? ",1" : "1";
+  oneChar += "\n";
+  const std::pair<const char*, std::string> shapes[] = {
+      {"wide_empty", write("wide_empty.csv", std::string(65534, ',') + "\n", 1001)},
+      {"one_char", write("one_char.csv", oneChar, 65535)},
+      {"logger", csvFile()},
+  };
+  double worst = 0;
+  for (auto _ : state) {
+    const long floor = loadPeakKiB(tiny);
+    for (const auto& [name, file] : shapes) {
+      const double size = static_cast<double>(fs::file_size(file));
+      const long top = loadPeakKiB(file);
+      if (floor < 0 || top < 0) {
+        state.SkipWithError("a load failed");
+        return;
       }
+      const double bound = static_cast<double>(kaldren::MemoryBound::forFile(fs::file_size(file)));
+      const double peak = static_cast<double>(top - floor) * 1024;
+      // What the reader reckons it takes, which it checks against the bound.
+      const kaldren::TextBuffer text = kaldren::readFileText(file);
+      const double reckoned = static_cast<double>(
+          kaldren::csvReadingMemory(text.view(), kaldren::detectCsvSettings(text.view())));
+      worst = std::max(worst, peak / bound);
+      std::printf(
+          "csv_peak_vs_bound shape=%s file=%.1f MiB peak=%.1f MiB reckoned=%.1f MiB "
+          "bound=%.1f MiB peak_vs_file=%.3f ratio=%.3f\n",
+          name, size / 1048576, peak / 1048576, reckoned / 1048576, bound / 1048576, peak / size,
+          peak / bound);
+      state.counters[std::string("ratio_") + name] = peak / bound;
     }
-    state.counters["ratio"] = worst;
-    std::printf("csv_peak_vs_bound ratio=%.3f (the largest)\n", worst);
   }
+  state.counters["ratio"] = worst;
+  std::printf("csv_peak_vs_bound ratio=%.3f (the largest)\n", worst);
+}
 
-  // A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
-  // them: numbers, shared-string titles.
-  const std::string& bigWorkbook() {
-    static const std::string path = [] {
-      const std::string p = (benchDir().path_ / "big.xlsx").string();
-      lxw_workbook_options options = {};
-      options.constant_memory = LXW_TRUE;
-      lxw_workbook* wb = workbook_new_opt(p.c_str(), &options);
-      lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
-      std::mt19937 random(42);
-      std::normal_distribution<double> noise(0.0, 0.02);
+// A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
+// them: numbers, shared-string titles.
+const std::string& bigWorkbook() {
+  static const std::string path = [] {
+    const std::string p = (benchDir().path_ / "big.xlsx").string();
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(p.c_str(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+    std::mt19937 random(42);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    for (int c = 0; c < kColumns; ++c)
+      worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
+                             ("Channel " + std::to_string(c + 1)).c_str(), nullptr);
+    for (int r = 1; r < kValues; ++r)
       for (int c = 0; c < kColumns; ++c)
-        worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
-                               ("Channel " + std::to_string(c + 1)).c_str(), nullptr);
-      for (int r = 1; r < kValues; ++r)
-        for (int c = 0; c < kColumns; ++c)
-          worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                 10.0 * (c + 1) * (std::sin(r * 0.01 * (c + 1)) + noise(random)),
-                                 nullptr);
-      if (workbook_close(wb) != LXW_NO_ERROR) std::abort();
-      return p;
-    }();
-    return path;
-  }
+        worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                               10.0 * (c + 1) * (std::sin(r * 0.01 * (c + 1)) + noise(random)),
+                               nullptr);
+    if (workbook_close(wb) != LXW_NO_ERROR) std::abort();
+    return p;
+  }();
+  return path;
+}
 
-  void BM_LoadXlsx(benchmark::State & state) {
-    const std::string& path = bigWorkbook();
-    state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
-    std::optional<kaldren::DataTable> table;
-    for (auto _ : state) {
-      table.emplace();
-      kaldren::readWorkbookFile(path, '.', *table);
-      benchmark::DoNotOptimize(table->cell(kColumns - 1, kValues - 1));
-      state.PauseTiming();
-      table.reset();
-      state.ResumeTiming();
-    }
+void BM_LoadXlsx(benchmark::State& state) {
+  const std::string& path = bigWorkbook();
+  state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+  std::optional<kaldren::DataTable> table;
+  for (auto _ : state) {
+    table.emplace();
+    kaldren::readWorkbookFile(path, '.', *table);
+    benchmark::DoNotOptimize(table->cell(kColumns - 1, kValues - 1));
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
   }
+}
 
-  // Seconds of our import, the best of three.
-  double ourXlsxSeconds() {
-    double best = 1e300;
-    for (int k = 0; k < 3; ++k) {
-      kaldren::DataTable table;
-      const auto t0 = std::chrono::steady_clock::now();
-      kaldren::readWorkbookFile(bigWorkbook(), '.', table);
-      best = std::min(best,
-                      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
+// Seconds of our import, the best of three.
+double ourXlsxSeconds() {
+  double best = 1e300;
+  for (int k = 0; k < 3; ++k) {
+    kaldren::DataTable table;
+    const auto t0 = std::chrono::steady_clock::now();
+    kaldren::readWorkbookFile(bigWorkbook(), '.', table);
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
+  return best;
+}
 
-  // Seconds openpyxl takes to open the workbook read-only and pass over every value once
-  // (timed inside Python, so the interpreter's start does not count); negative when
-  // Debian's python3 has no openpyxl.
-  double openpyxlSeconds() {
-    const std::string script = (benchDir().path_ / "openpyxl_read.py").string();
-    std::ofstream(script) << "import sys, time\n"
-                             "import openpyxl\n"
-                             "t0 = time.perf_counter()\n"
-                             "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
-                             "n = 0\n"
-                             "for row in wb.worksheets[0].iter_rows(values_only=True):\n"
-                             "    n += len(row)\n"
-                             "wb.close()\n"
-                             "print(time.perf_counter() - t0, n)\n";
-    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + bigWorkbook() + "' 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    double seconds = -1;
-    long cells = 0;
-    if (std::fscanf(p, "%lf %ld", &seconds, &cells) != 2) seconds = -1;
-    if (::pclose(p) != 0) seconds = -1;
-    return seconds;
-  }
+// Seconds openpyxl takes to open the workbook read-only and pass over every value once
+// (timed inside Python, so the interpreter's start does not count); negative when
+// Debian's python3 has no openpyxl.
+double openpyxlSeconds() {
+  const std::string script = (benchDir().path_ / "openpyxl_read.py").string();
+  std::ofstream(script) << "import sys, time\n"
+                           "import openpyxl\n"
+                           "t0 = time.perf_counter()\n"
+                           "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                           "n = 0\n"
+                           "for row in wb.worksheets[0].iter_rows(values_only=True):\n"
+                           "    n += len(row)\n"
+                           "wb.close()\n"
+                           "print(time.perf_counter() - t0, n)\n";
+  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + bigWorkbook() + "' 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  double seconds = -1;
+  long cells = 0;
+  if (std::fscanf(p, "%lf %ld", &seconds, &cells) != 2) seconds = -1;
+  if (::pclose(p) != 0) seconds = -1;
+  return seconds;
+}
 
-  void reportAgainstOpenpyxl() {
-    const double ours = ourXlsxSeconds();
-    const double theirs = openpyxlSeconds();
-    if (theirs <= 0) {
-      std::printf("xlsx_vs_openpyxl ratio=unavailable (python3-openpyxl missing) ours=%.3fs\n",
-                  ours);
-      return;
-    }
-    std::printf("xlsx_vs_openpyxl ratio=%.3f ours=%.3fs openpyxl=%.3fs\n", ours / theirs, ours,
-                theirs);
+void reportAgainstOpenpyxl() {
+  const double ours = ourXlsxSeconds();
+  const double theirs = openpyxlSeconds();
+  if (theirs <= 0) {
+    std::printf("xlsx_vs_openpyxl ratio=unavailable (python3-openpyxl missing) ours=%.3fs\n", ours);
+    return;
   }
+  std::printf("xlsx_vs_openpyxl ratio=%.3f ours=%.3fs openpyxl=%.3fs\n", ours / theirs, ours,
+              theirs);
+}
 
 }  // namespace
 
