@@ -69,6 +69,7 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
     c->setFrameShadow(QFrame::Plain);
     c->setLineWidth(1);
   }
+  setPlotLayout(new ChartPlotLayout);
   // The curves run from wall to wall, as the scales do.
   plotLayout()->setAlignCanvasToScales(true);
   plotLayout()->setCanvasMargin(0);
