@@ -7,6 +7,7 @@
 #include <qwt_plot.h>
 #include <qwt_text.h>
 
+#include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLayout>
@@ -77,8 +78,25 @@ int entryHeight(const QwtLegendLabel& label, const QStringList& lines) {
 
 ChartLegend::ChartLegend(bool beside, QWidget* parent) : QwtLegend(parent), beside_(beside) {
   setDefaultItemMode(QwtLegendData::ReadOnly);
-  // Above the plot the entries stand in one column, titles only.
-  if (!beside_) setMaxColumns(1);
+  // Above the plot the entries stand in one column, titles only. A title wider than the
+  // plot runs out at its right edge, with no scroll bar over it, and is whole in its tip.
+  if (!beside_) {
+    setMaxColumns(1);
+    if (auto* view = findChild<QAbstractScrollArea*>())
+      view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+}
+
+void ChartLegend::resizeEvent(QResizeEvent* event) {
+  QwtLegend::resizeEvent(event);
+  if (!beside_) tipTitlesCutByTheWidth();
+}
+
+void ChartLegend::tipTitlesCutByTheWidth() {
+  for (QwtLegendLabel* label : contentsWidget()->findChildren<QwtLegendLabel*>()) {
+    const bool cut = label->sizeHint().width() + frameOverhead() > width();
+    label->setToolTip(cut ? wholeTitle(*label) : QString());
+  }
 }
 
 QMargins ChartLegend::entryMargins() const {
@@ -119,7 +137,11 @@ bool ChartLegend::isEmpty() const { return beside_ ? false : QwtLegend::isEmpty(
 void ChartLegend::updateWidget(QWidget* widget, const QwtLegendData& entry) {
   QwtLegend::updateWidget(widget, entry);
   auto* label = qobject_cast<QwtLegendLabel*>(widget);
-  if (!beside_ || !label) return;
+  if (!label) return;
+  if (!beside_) {
+    tipTitlesCutByTheWidth();
+    return;
+  }
   const QString full = entry.title().text();
   const QFontMetrics fm(label->font());
   const int room = fixedWidth() - frameOverhead() - entryOverhead(*label);

@@ -3,7 +3,8 @@
 // however many curves it lists, also none, so the canvas never moves sideways and the
 // curves already drawn do not stretch when a curve joins or leaves; a title wider than
 // the legend is cut with an ellipsis and shows whole as the entry's tool tip. Above the
-// plot (the portraits) it sizes itself to its titles, as a plain Qwt legend does.
+// plot (the portraits) it sizes itself to its titles, as a plain Qwt legend does; a
+// title wider than the plot runs out at its right edge and shows whole as its tool tip.
 //
 // Pictures and prints have no tool tips, so there every title shows whole: a title too
 // long for its line is wrapped at its spaces, and the legend grows wider only where a
@@ -47,6 +48,7 @@ class ChartLegend : public QwtLegend {
 
  protected:
   void updateWidget(QWidget* widget, const QwtLegendData& entry) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The legend's own frame and margins around its entries.
@@ -57,6 +59,8 @@ class ChartLegend : public QwtLegend {
   // Whether a picture is being laid out and its legend needs more than the screen's.
   bool inPicture() const;
   std::vector<const QwtLegendLabel*> labels() const;
+  // Above the plot: the whole title as the tip of each entry wider than the legend.
+  void tipTitlesCutByTheWidth();
   // Each entry's whole title as a legend of `width` pixels (its frame included) draws
   // it in a picture, one string per line.
   std::vector<QStringList> pictureLines(int width) const;

@@ -124,6 +124,7 @@ TEST_F(ChartLegendTest, PicturesAndPrintsShowEveryTitleWhole) {
       {longWord.c_str(), true, false},
       {"Speed", true, true},
       {portraitTitle.c_str(), false, true},
+      {"Speed (U)", false, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -146,6 +147,12 @@ TEST_F(ChartLegendTest, PicturesAndPrintsShowEveryTitleWhole) {
     if (c.beside) {
       EXPECT_EQ(cut, title != "Speed");
       EXPECT_EQ(entry->toolTip(), cut ? title : QString());
+    } else {
+      // Wider than the plot, it runs out at the plot's edge, whole in its tip.
+      EXPECT_FALSE(cut);
+      const bool wider = entry->sizeHint().width() > plot->width();
+      EXPECT_EQ(wider, title.size() > 100);
+      EXPECT_EQ(entry->toolTip(), wider ? title : QString());
     }
 
     const std::string svg = out.picture({&chart}, model::PictureFormat::Svg);
@@ -155,6 +162,8 @@ TEST_F(ChartLegendTest, PicturesAndPrintsShowEveryTitleWhole) {
     for (const QString& t : texts) EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
 
     const QImage png = pngOf(out.picture({&chart}, model::PictureFormat::Png));
+    plot->grab().save(
+        QStringLiteral(KALDREN_BINARY_DIR "/screenshots/legend_screen_%1.png").arg(n + 1));
     png.save(QStringLiteral(KALDREN_BINARY_DIR "/screenshots/legend_whole_%1.png").arg(++n));
     if (c.beside) {
       const QRect canvas = plot->canvas()->geometry();
