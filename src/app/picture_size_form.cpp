@@ -42,8 +42,8 @@ PictureSizeForm::PictureSizeForm(Dispatcher* dispatcher, WindowService* windows)
   const std::pair<Label*, SpinEdit*> numbers[] = {
       {&WidthLabel, &WidthEdit}, {&HeightLabel, &HeightEdit}, {&ResolutionLabel, &ResolutionEdit}};
   for (int k = 0; k < 3; ++k) {
-    numbers[k].first->setBounds(12, 93 + 28 * k, 200, 17);
-    numbers[k].second->setBounds(220, 90 + 28 * k, 120, 21);
+    numbers[k].first->setBounds(12, 93 + 28 * k, 220, 17);
+    numbers[k].second->setBounds(240, 90 + 28 * k, 100, 21);
     numbers[k].second->onChange = [this] { showPixels(); };
   }
   PixelsLabel.setBounds(12, 174, 336, 17);
