@@ -16,6 +16,7 @@
 #include "app/csv_import_form.h"
 #include "app/file_commands.h"
 #include "app/management_window.h"
+#include "app/picture_size_form.h"
 #include "base/captions.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
@@ -124,6 +125,8 @@ class TForm1 : public model::Form, public Workspace {
   std::unique_ptr<TForm5> Form5;  // created at the first showing
   // The settings of a delimited text file, asked before it is read.
   CsvImportForm CsvDialog{dispatcher(), services_.windows};
+  // The size of a PNG, SVG or PDF picture, asked after its name.
+  PictureSizeForm PictureSizeDialog{dispatcher(), services_.windows};
 
   // ---- Lifecycle ----------------------------------------------------------------
   void FormCreate();
@@ -187,6 +190,9 @@ class TForm1 : public model::Form, public Workspace {
   // The save dialog's filter of picture kinds, with the names from a language file's
   // lines (English where it lacks them).
   static std::string pictureFilter(const std::vector<std::string>& lines);
+  // The size of a picture in `format` asked of the user (a bitmap is as on screen, not
+  // asked), the choice kept in the settings key; none when the user cancelled.
+  std::optional<model::PictureSize> askPictureSize(model::PictureFormat format);
 
   // ---- Files: open, reload, recent files, dropped files, projects ---------------
   // What the file commands do; the window keeps the controls they act on.

@@ -28,6 +28,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   // window's own texts follow in order, and the first line the file lacks stops it.
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
   CsvDialog.setCaptions(L.all());
+  PictureSizeDialog.setCaptions(L.all());
   fileCommands.setCaptions(L.all());
   services_.messages->setButtonCaptions({addedCaption(L.all(), Caption::YesButton),
                                          addedCaption(L.all(), Caption::NoButton),

@@ -7,6 +7,7 @@
 #include "app/form1.h"
 #include "base/captions.h"
 #include "base/error.h"
+#include "settings/settings_key.h"
 
 namespace kaldren {
 
@@ -68,10 +69,40 @@ void TForm1::SaveToBitmapActionExecute() {
   }
   if (!services_.charts) throw Error("Pictures cannot be made here: there is no chart drawing.");
   const PictureKind& kind = pictureKind(SaveDialog1.filterIndex);
-  const std::string bytes = services_.charts->picture(shown->pictureCharts(), kind.format);
+  const std::optional<model::PictureSize> size = askPictureSize(kind.format);
+  if (!size) return;
+  const std::string bytes = services_.charts->picture(shown->pictureCharts(), kind.format, *size);
   // Written whole or not at all: a file already there stays as it was when this fails.
   services_.files->writeFile(SaveDialog1.fileName + shown->output().pictureSuffix + kind.extension,
                              bytes);
+}
+
+std::optional<model::PictureSize> TForm1::askPictureSize(model::PictureFormat format) {
+  if (format == model::PictureFormat::Bmp) return model::PictureSize{};
+  model::SettingsStore* store = services_.settings;
+  // Without the key the choice lasts for this run, like the options.
+  const bool stored = store && store->keyExists();
+  PictureSizeForm::Choice choice = PictureSizeDialog.choice();
+  if (stored) {
+    try {
+      choice = PictureSizeForm::fromStoredText(
+          SettingsKey(*store).readString(PictureSizeForm::kValueName));
+    } catch (const Error&) {
+      choice = PictureSizeForm::Choice{};  // a value of another type: the default
+    }
+  }
+  std::optional<model::PictureSize> size = PictureSizeDialog.run(choice);
+  if (!size || !stored) return size;
+  SettingsKey key(*store);
+  key.writeString(PictureSizeForm::kValueName,
+                  PictureSizeForm::storedText(PictureSizeDialog.choice()));
+  try {
+    key.close();
+  } catch (const Error& e) {
+    // The picture is still made; only the choice is not kept.
+    services_.messages->showError(e.what());
+  }
+  return size;
 }
 
 void TForm1::CopyChartActionExecute() {

@@ -15,6 +15,7 @@
 //   95 - 106  reloading, recent files, dropped files
 //   109 - 110 companion programs not installed
 //   112       a column that ends at an empty cell above more numbers
+//   127 - 135 the size of a picture
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -135,7 +136,17 @@ namespace kaldren {
                                                                                                    \
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
   X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \
-  X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")
+  X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")                               \
+                                                                                                   \
+  X(PictureSizeTitle, 127, "Picture size")                                                         \
+  X(AsOnScreen, 128, "as on screen")                                                               \
+  X(InPixels, 129, "in pixels")                                                                    \
+  X(InMillimetres, 130, "in millimetres")                                                          \
+  X(PictureWidth, 131, "Width:")                                                                   \
+  X(PictureHeight, 132, "Height:")                                                                 \
+  X(PictureResolution, 133, "Resolution (dots per inch):")                                         \
+  X(PicturePixels, 134, "The picture will be %1 × %2 pixels.")                                     \
+  X(PictureTooLarge, 135, "The picture would be %1 × %2 pixels; it can be at most 10000 × 10000.")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,

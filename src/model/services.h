@@ -90,14 +90,33 @@ class FileSystem {
 // The kinds of picture file the charts are saved as.
 enum class PictureFormat { Bmp, Png, Svg, Pdf };
 
+// The size of a picture in pixels and its resolution in dots per inch. The charts are
+// laid out as on a screen of 96 dots per inch at the size the picture has there (its
+// pixels times 96 / dpi) and drawn scaled up to it, so fonts and line widths grow with
+// the resolution: at 300 the picture looks like the screen, only finer. No width or
+// height: the charts' own on-screen size, at 96.
+struct PictureSize {
+  static constexpr int kScreenDpi = 96;
+  int width = 0;
+  int height = 0;
+  int dpi = kScreenDpi;
+  bool onScreen() const { return width <= 0 || height <= 0; }
+  bool operator==(const PictureSize&) const = default;
+};
+
 // Pictures and paper of a chart as the screen shows it.
 class ChartOutput {
  public:
   virtual ~ChartOutput() = default;
-  // The file bytes of one picture of `charts` in their on-screen state and size, on
-  // white, each where it stands relative to the others (a stack of charts comes out
-  // stacked as on screen); throws kaldren::Error when it cannot be made.
-  virtual std::string picture(const std::vector<Chart*>& charts, PictureFormat format) = 0;
+  // The file bytes of one picture of `charts` in their on-screen state, on white, each
+  // where it stands relative to the others (a stack of charts comes out stacked as on
+  // screen), of their on-screen size or of `size`; throws kaldren::Error when it cannot
+  // be made.
+  virtual std::string picture(const std::vector<Chart*>& charts, PictureFormat format,
+                              const PictureSize& size) = 0;
+  std::string picture(const std::vector<Chart*>& charts, PictureFormat format) {
+    return picture(charts, format, PictureSize{});
+  }
   // Prints `chart` as one landscape page on the default printer, stretched to the
   // printable page less `marginPercent` of its size on each side, in a job titled
   // `jobTitle`; the printer's orientation is put back afterwards, also on failure.

@@ -42,6 +42,7 @@ void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
   const double at = linePosition(xMap, yMap);
 
   QwtScaleDraw scale;
+  scale.setPenWidth(penWidth_);
   scale.enableComponent(QwtAbstractScaleDraw::Backbone, true);
   scale.enableComponent(QwtAbstractScaleDraw::Ticks, ticks_);
   scale.enableComponent(QwtAbstractScaleDraw::Labels, labels_);

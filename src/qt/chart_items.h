@@ -26,8 +26,12 @@ class AxisLineItem : public QwtPlotItem {
   double percent() const { return percent_; }
   // The pixel row (horizontal) or column (vertical) the line is drawn on.
   double linePosition(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const;
+  // The line's width; 0, as on screen: one device pixel at any scale.
+  int penWidth() const { return penWidth_; }
+  void setPenWidth(int px) { penWidth_ = px; }
 
-  int rtti() const override { return QwtPlotItem::Rtti_PlotUserItem + 1; }
+  static constexpr int kRtti = QwtPlotItem::Rtti_PlotUserItem + 1;
+  int rtti() const override { return kRtti; }
   void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
             const QRectF& canvasRect) const override;
 
@@ -37,6 +41,7 @@ class AxisLineItem : public QwtPlotItem {
   bool ticks_ = false;
   bool labels_ = false;
   bool italic_ = false;
+  int penWidth_ = 0;
 };
 
 // The grid; in the 3D view it lies on the back wall.

@@ -1,7 +1,10 @@
 #include "qt/chart_output.h"
 
 #include <qwt_plot.h>
+#include <qwt_plot_grid.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 
 #include <QBuffer>
 #include <QClipboard>
@@ -14,9 +17,12 @@
 #include <QPrinterInfo>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "base/error.h"
 #include "qt/chart_binder.h"
+#include "qt/chart_items.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
@@ -75,61 +81,201 @@ void paintPlaced(const std::vector<QwtPlot*>& plots, const Placement& p, QPainte
   for (size_t i = 0; i < plots.size(); ++i) paintChart(*plots[i], painter, QRectF(p.places[i]));
 }
 
-}  // namespace
+// What a picture is drawn as: its pixels, the size the charts are laid out in (scaled
+// up to the pixels), its resolution, and the drawing.
+struct Canvas {
+  QSize pixels;
+  QSizeF logical;
+  int dpi = model::PictureSize::kScreenDpi;
+  std::function<void(QPainter&)> paint;
+};
 
-QImage renderCharts(const std::vector<QwtPlot*>& plots) {
-  const Placement p = place(plots);
-  QImage image(p.size, QImage::Format_RGB32);
+// The canvas as an image on white; null when it is too large to hold.
+QImage rasterImage(const Canvas& c) {
+  QImage image(c.pixels, QImage::Format_RGB32);
+  if (image.isNull()) return image;
   image.fill(Qt::white);
-  QPainter painter(&image);
-  paintPlaced(plots, p, painter);
+  {
+    QPainter painter(&image);
+    if (c.logical != QSizeF(c.pixels))
+      painter.scale(c.pixels.width() / c.logical.width(), c.pixels.height() / c.logical.height());
+    c.paint(painter);
+  }
   return image;
 }
 
-QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format) {
+// The charts at their on-screen places and sizes.
+Canvas onScreen(const std::vector<QwtPlot*>& plots) {
+  const Placement p = place(plots);
+  return {p.size, QSizeF(p.size), model::PictureSize::kScreenDpi,
+          [&plots, p](QPainter& painter) { paintPlaced(plots, p, painter); }};
+}
+
+}  // namespace
+
+QImage renderCharts(const std::vector<QwtPlot*>& plots) { return rasterImage(onScreen(plots)); }
+
+namespace {
+
+// The chart laid out afresh in `target` (not stretched to it): the axes, legend and
+// fonts keep their sizes in the painter's units, the canvas takes what is left.
+void paintChartLaidOut(QwtPlot& plot, QPainter& painter, const QRectF& target) {
+  if (auto* bound = qobject_cast<ChartPlot*>(&plot)) bound->replot();
+  const QSize size = plot.size();
+  if (size.isEmpty() || target.isEmpty()) return;
+  painter.save();
+  painter.fillRect(target, Qt::white);
+  QwtPlotRenderer renderer;
+  renderer.render(&plot, &painter, target);
+  // The captions inside the chart keep their places relative to its size.
+  for (QLabel* label : plot.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!label->isVisibleTo(&plot) || label->text().isEmpty()) continue;
+    const QPointF at(target.x() + label->x() * target.width() / size.width(),
+                     target.y() + label->y() * target.height() / size.height());
+    painter.save();
+    painter.translate(at);
+    label->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
+  }
+  painter.restore();
+}
+
+// The plots laid out in `logical` (the picture's size at the screen's resolution),
+// each in its on-screen place scaled to it.
+void paintSized(const std::vector<QwtPlot*>& plots, const QSizeF& logical, QPainter& painter) {
+  const Placement p = place(plots);
+  painter.fillRect(QRectF(QPointF(0, 0), logical), Qt::white);
+  const double fx = logical.width() / p.size.width(), fy = logical.height() / p.size.height();
+  for (size_t i = 0; i < plots.size(); ++i) {
+    const QRect& r = p.places[i];
+    paintChartLaidOut(*plots[i], painter,
+                      QRectF(r.x() * fx, r.y() * fy, r.width() * fx, r.height() * fy));
+  }
+}
+
+// The grids and axes the screen draws in hairlines (one device pixel at any scale) are
+// drawn one screen pixel wide while it lasts, so that they scale with the picture.
+class ScaledHairlines {
+ public:
+  explicit ScaledHairlines(const std::vector<QwtPlot*>& plots) {
+    for (QwtPlot* plot : plots) {
+      for (QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotGrid)) {
+        auto* grid = static_cast<QwtPlotGrid*>(item);
+        grids_.push_back({grid, grid->majorPen(), grid->minorPen()});
+        grid->setMajorPen(widened(grid->majorPen()));
+        grid->setMinorPen(widened(grid->minorPen()));
+      }
+      for (QwtPlotItem* item : plot->itemList(AxisLineItem::kRtti)) {
+        auto* line = static_cast<AxisLineItem*>(item);
+        if (line->penWidth() > 0) continue;
+        lines_.push_back(line);
+        line->setPenWidth(1);
+      }
+      for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        QwtScaleWidget* w = plot->axisWidget(axis);
+        if (!w || w->scaleDraw()->penWidth() > 0) continue;
+        scales_.push_back(w->scaleDraw());
+        w->scaleDraw()->setPenWidth(1);
+      }
+    }
+  }
+  ~ScaledHairlines() {
+    for (const Grid& g : grids_) {
+      g.grid->setMajorPen(g.major);
+      g.grid->setMinorPen(g.minor);
+    }
+    for (QwtScaleDraw* d : scales_) d->setPenWidth(0);
+    for (AxisLineItem* l : lines_) l->setPenWidth(0);
+  }
+  ScaledHairlines(const ScaledHairlines&) = delete;
+  ScaledHairlines& operator=(const ScaledHairlines&) = delete;
+
+ private:
+  struct Grid {
+    QwtPlotGrid* grid;
+    QPen major, minor;
+  };
+  static QPen widened(QPen pen) {
+    if (pen.isCosmetic() || pen.widthF() <= 0) {
+      pen.setWidthF(std::max(pen.widthF(), 1.0));
+      pen.setCosmetic(false);
+    }
+    return pen;
+  }
+  std::vector<Grid> grids_;
+  std::vector<QwtScaleDraw*> scales_;
+  std::vector<AxisLineItem*> lines_;
+};
+
+// The file bytes of the canvas in `format`; empty when it cannot be made.
+QByteArray encoded(const Canvas& c, model::PictureFormat format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   switch (format) {
     case model::PictureFormat::Bmp:
-    case model::PictureFormat::Png:
-      if (!renderCharts(plots).save(&buffer, format == model::PictureFormat::Bmp ? "BMP" : "PNG"))
-        return {};
+    case model::PictureFormat::Png: {
+      QImage image = rasterImage(c);
+      if (image.isNull()) return {};
+      if (c.dpi != model::PictureSize::kScreenDpi) {
+        // Set once drawn: the fonts are measured at the screen's resolution.
+        const int dotsPerMetre = static_cast<int>(std::lround(c.dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+      }
+      if (!image.save(&buffer, format == model::PictureFormat::Bmp ? "BMP" : "PNG")) return {};
       break;
+    }
     case model::PictureFormat::Svg: {
-      const Placement p = place(plots);
       QSvgGenerator svg;
       svg.setOutputDevice(&buffer);
       // A pixel of the screen is a CSS pixel (96 per inch): a browser shows the drawing
-      // at the chart's on-screen size.
-      svg.setResolution(96);
-      svg.setSize(p.size);
-      svg.setViewBox(QRect(QPoint(0, 0), p.size));
+      // at its pixels' size, its own units spanning the logical size.
+      svg.setResolution(model::PictureSize::kScreenDpi);
+      svg.setSize(c.pixels);
+      svg.setViewBox(QRectF(QPointF(0, 0), c.logical));
       QPainter painter;
       if (!painter.begin(&svg)) return {};
-      paintPlaced(plots, p, painter);
+      c.paint(painter);
       painter.end();
       break;
     }
     case model::PictureFormat::Pdf: {
-      // One page of the picture's size: a pixel of the screen is a pixel at 96 dots per
-      // inch, so the page measures what the chart measures on a usual screen.
-      const Placement p = place(plots);
-      constexpr int kDpi = 96;
+      // One page of the picture's size at its resolution, drawn at the screen's 96 dots
+      // per inch, whose units span the logical size: on screen, a pixel of the screen
+      // is a pixel at 96, so the page measures what the chart measures on a usual screen.
       QPdfWriter pdf(&buffer);
-      pdf.setResolution(kDpi);
+      pdf.setResolution(model::PictureSize::kScreenDpi);
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      pdf.setPageSize(QPageSize(QSizeF(p.size.width() * 72.0 / kDpi, p.size.height() * 72.0 / kDpi),
-                                QPageSize::Point, QString(), QPageSize::ExactMatch));
+      pdf.setPageSize(
+          QPageSize(QSizeF(c.pixels.width() * 72.0 / c.dpi, c.pixels.height() * 72.0 / c.dpi),
+                    QPageSize::Point, QString(), QPageSize::ExactMatch));
       QPainter painter;
       if (!painter.begin(&pdf)) return {};
-      paintPlaced(plots, p, painter);
+      c.paint(painter);
       painter.end();
       break;
     }
   }
   buffer.close();
   return bytes;
+}
+
+}  // namespace
+
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
+                         const model::PictureSize& size) {
+  if (size.onScreen() || size.dpi <= 0) return chartsPicture(plots, format);
+  const ScaledHairlines hairlines(plots);
+  const double scale = static_cast<double>(size.dpi) / model::PictureSize::kScreenDpi;
+  const QSizeF logical(size.width / scale, size.height / scale);
+  return encoded({QSize(size.width, size.height), logical, size.dpi,
+                  [&plots, logical](QPainter& painter) { paintSized(plots, logical, painter); }},
+                 format);
+}
+
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format) {
+  return encoded(onScreen(plots), format);
 }
 
 void QtClipboard::setPicture(const std::string& png) {
@@ -170,11 +316,11 @@ QwtPlot& QtChartOutput::plotOf(const model::Chart& chart) const {
 }
 
 std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
-                                   model::PictureFormat format) {
+                                   model::PictureFormat format, const model::PictureSize& size) {
   std::vector<QwtPlot*> plots;
   for (model::Chart* c : charts) plots.push_back(&plotOf(*c));
   if (plots.empty()) throw Error("There is no chart to make a picture of.");
-  const QByteArray bytes = chartsPicture(plots, format);
+  const QByteArray bytes = chartsPicture(plots, format, size);
   if (bytes.isEmpty())
     throw Error("The picture of \"" + charts.front()->name() + "\" could not be made.");
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -2,7 +2,8 @@
 // Pictures and prints of a chart as the screen shows it: QwtPlotRenderer draws the plot
 // (its zoom, curves, legend and axes) on white, and the captions placed inside the chart
 // are drawn where they stand. Pictures are Windows bitmaps, PNG images, SVG drawings or
-// one-page PDF documents of the charts' on-screen size; prints go to the default printer
+// one-page PDF documents of the charts' on-screen size or of a size and resolution
+// given; prints go to the default printer
 // (or a PDF file) in landscape, stretched to the page.
 #include <QImage>
 #include <QString>
@@ -28,6 +29,11 @@ void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target);
 QImage renderCharts(const std::vector<QwtPlot*>& plots);
 // The file bytes of that picture in `format`.
 QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format);
+// The same picture `size.width` × `size.height` pixels at `size.dpi` (see
+// model::PictureSize); a size with no width or height is the one above. Empty when it
+// cannot be made (too large to hold in memory).
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
+                         const model::PictureSize& size);
 
 // The real clipboard: the picture goes on it as an image.
 class QtClipboard : public model::Clipboard {
@@ -51,8 +57,9 @@ class QtChartOutput : public model::ChartOutput {
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
-  std::string picture(const std::vector<model::Chart*>& charts,
-                      model::PictureFormat format) override;
+  using model::ChartOutput::picture;
+  std::string picture(const std::vector<model::Chart*>& charts, model::PictureFormat format,
+                      const model::PictureSize& size) override;
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 
  private:

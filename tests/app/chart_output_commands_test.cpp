@@ -25,6 +25,13 @@ struct PageCase {
 
 const char* const kFive = "Chart4+Chart5+Chart6+Chart7+Chart8";
 
+// The user takes the picture size the dialog offers (as on screen, at first).
+void acceptPictureSize(Harness& h) {
+  h.windows.whileShown = [](model::Form& form) {
+    if (form.name() == "PictureSizeForm") static_cast<PictureSizeForm&>(form).OkButton.click();
+  };
+}
+
 const PageCase kPages[] = {
     {0, "", "", 0, ""},
     {1, "/d/run1.bmp", "Chart1", 5, "Chart1"},
@@ -84,6 +91,7 @@ TEST(ChartOutput, TheChosenFilterDecidesTheKind) {
     Harness h;
     TForm1& f = h.createAndShow();
     f.PageControl1.setActivePageIndex(2);
+    acceptPictureSize(h);
     h.dialogs.answers.push_back(Answer{"/d/run1", c.filter});
     f.SaveToBitmapAction.userExecute();
     ASSERT_EQ(h.charts.pictures.size(), 1u);
@@ -133,6 +141,7 @@ TEST(ChartOutput, AFailedWriteKeepsTheEarlierFile) {
   f.PageControl1.setActivePageIndex(4);
   h.files.files["/d/run1-5 Schedules.png"] = "earlier";
   h.files.readOnly.insert("/d/run1-5 Schedules.png");
+  acceptPictureSize(h);
   h.dialogs.answers.push_back(Answer{"/d/run1", 2});
   f.SaveToBitmapAction.userExecute();
   ASSERT_EQ(h.messages.errors.size(), 1u);

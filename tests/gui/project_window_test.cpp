@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include <functional>
 
 #include "gui_app.h"
+#include "qt/form_dialog.h"
 #include "qt/main_window.h"
 #include "qt/startup_host.h"
 #include "support/when_modal.h"
@@ -118,6 +120,17 @@ ModalScript::Step saveAsKind(const QString& name, int filter) {
     EXPECT_GE(filters.size(), filter);
     if (filters.size() >= filter) dialog->selectNameFilter(filters[filter - 1]);
     return saveAs(name)(w);
+  };
+}
+
+// Takes the size the picture size dialog offers (as on screen, at first).
+ModalScript::Step keepSize() {
+  return [](QWidget* w) {
+    auto* d = qobject_cast<FormDialog*>(w);
+    if (!d || d->form().name() != "PictureSizeForm") return false;
+    auto& form = static_cast<PictureSizeForm&>(d->form());
+    d->widgets().widgetAs<QPushButton>(form.OkButton)->click();
+    return true;
   };
 }
 
@@ -223,6 +236,7 @@ TEST_F(ProjectWindowTest, PicturesOfEveryKindAndTheClipboard) {
   ModalScript script;
 
   script.then(saveAsKind(name, 2));
+  script.then(keepSize());
   form.SaveToBitmapAction.userExecute();
   const QImage png(name + ".png", "PNG");
   ASSERT_FALSE(png.isNull());
@@ -230,12 +244,14 @@ TEST_F(ProjectWindowTest, PicturesOfEveryKindAndTheClipboard) {
   EXPECT_FALSE(QFile::exists(name + ".bmp"));
 
   script.then(saveAsKind(name, 3));
+  script.then(keepSize());
   form.SaveToBitmapAction.userExecute();
   QSvgRenderer svg(name + ".svg");
   ASSERT_TRUE(svg.isValid());
   EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(chart)));
 
   script.then(saveAsKind(name, 4));
+  script.then(keepSize());
   form.SaveToBitmapAction.userExecute();
   QProcess info;
   info.start("pdfinfo", {name + ".pdf"});

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -237,6 +238,62 @@ TEST_F(ChartOutputTest, APictureWriteFailingAtAnyStepLeavesTheOldPicture) {
 
 // The bytes of a picture in each kind, read back by what reads that kind: its size is
 // the chart's on-screen size, and the curve is in it.
+// A picture's file read back as pixels: an SVG drawn at `size`, a PDF's one page by
+// Poppler at `dpi`. Empty (and a failure) when it cannot be read.
+QImage imageOf(model::PictureFormat format, const std::string& bytes, const std::string& path,
+               QSize size, int dpi, const TempDir& dir) {
+  const QByteArray data(bytes.data(), static_cast<int>(bytes.size()));
+  QImage image;
+  switch (format) {
+    case model::PictureFormat::Bmp:
+    case model::PictureFormat::Png:
+      EXPECT_TRUE(image.loadFromData(data, format == model::PictureFormat::Png ? "PNG" : "BMP"));
+      break;
+    case model::PictureFormat::Svg: {
+      QSvgRenderer svg(data);
+      EXPECT_TRUE(svg.isValid());
+      image = QImage(size, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      svg.render(&painter);
+      break;
+    }
+    case model::PictureFormat::Pdf: {
+      EXPECT_TRUE(data.startsWith("%PDF"));
+      // Poppler reads it: one page.
+      QProcess info;
+      info.start("pdfinfo", {QString::fromStdString(path)});
+      EXPECT_TRUE(info.waitForFinished(20000));
+      const QString text = QString::fromUtf8(info.readAllStandardOutput());
+      EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\b"))) << text.toStdString();
+      const std::string png = dir.file("pdfpage");
+      QProcess toPng;
+      toPng.start("pdftoppm", {"-png", "-r", QString::number(dpi), "-singlefile",
+                               QString::fromStdString(path), QString::fromStdString(png)});
+      EXPECT_TRUE(toPng.waitForFinished(20000));
+      EXPECT_EQ(toPng.exitCode(), 0);
+      EXPECT_TRUE(image.load(QString::fromStdString(png + ".png")));
+      keep(png + ".png",
+           (QFileInfo(QString::fromStdString(path)).completeBaseName() + "_pdf_page.png")
+               .toStdString()
+               .c_str());
+      break;
+    }
+  }
+  return image;
+}
+
+// The pixels of the red curve; a vector curve's pixels are smoothed at its edges.
+int reddish(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110) ++n;
+    }
+  return n;
+}
+
 TEST_F(ChartOutputTest, EveryKindHasTheChartsSizeAndCurve) {
   model::Chart& chart = h.form->schedule.Chart1;
   const QSize size = plotOf(chart)->size();
@@ -251,55 +308,64 @@ TEST_F(ChartOutputTest, EveryKindHasTheChartsSizeAndCurve) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string bytes = out.picture({&chart}, c.format);
-    const QByteArray data(bytes.data(), static_cast<int>(bytes.size()));
     const std::string path = dir.write(c.name, bytes);
     keep(path, (std::string("picture_") + c.name).c_str());
-    QImage image;
-    switch (c.format) {
-      case model::PictureFormat::Bmp:
-      case model::PictureFormat::Png:
-        ASSERT_TRUE(
-            image.loadFromData(data, c.format == model::PictureFormat::Png ? "PNG" : "BMP"));
-        break;
-      case model::PictureFormat::Svg: {
-        QSvgRenderer svg(data);
-        ASSERT_TRUE(svg.isValid());
-        EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(size)));
-        image = QImage(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        svg.render(&painter);
-        break;
-      }
-      case model::PictureFormat::Pdf: {
-        ASSERT_TRUE(data.startsWith("%PDF"));
-        // Poppler reads it: one page, drawn at 96 dots per inch it is the chart's size.
-        QProcess info;
-        info.start("pdfinfo", {QString::fromStdString(path)});
-        ASSERT_TRUE(info.waitForFinished(20000));
-        const QString text = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\b"))) << text.toStdString();
-        const std::string png = dir.file("pdfpage");
-        QProcess toPng;
-        toPng.start("pdftoppm", {"-png", "-r", "96", "-singlefile", QString::fromStdString(path),
-                                 QString::fromStdString(png)});
-        ASSERT_TRUE(toPng.waitForFinished(20000));
-        ASSERT_EQ(toPng.exitCode(), 0);
-        ASSERT_TRUE(image.load(QString::fromStdString(png + ".png")));
-        keep(png + ".png", "picture_kind_pdf_page.png");
-        break;
-      }
+    if (c.format == model::PictureFormat::Svg) {
+      QSvgRenderer svg(QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+      EXPECT_EQ(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(size)));
     }
+    // Drawn at 96 dots per inch, a PDF's page is the chart's size.
+    const QImage image = imageOf(c.format, bytes, path, size, 96, dir);
     // Poppler rounds the page to whole pixels.
     EXPECT_NEAR(image.width(), size.width(), 1);
     EXPECT_NEAR(image.height(), size.height(), 1);
-    int reddish = 0;  // a vector curve's pixels are smoothed at its edges
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        if (qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110) ++reddish;
-      }
-    EXPECT_GT(reddish, 50) << "the curve";
+    EXPECT_GT(reddish(image), 50) << "the curve";
+  }
+}
+
+// A picture of a size and resolution: its pixels, its resolution, and the chart laid out
+// as on a screen of the picture's size at 96 dots per inch, scaled up, so that the curve
+// is about as many times wider as the resolution is higher.
+TEST_F(ChartOutputTest, APictureOfAGivenSizeScalesWithItsResolution) {
+  model::Chart& chart = h.form->schedule.Chart1;
+  // As on screen is the picture as it always was, byte for byte.
+  for (model::PictureFormat f : {model::PictureFormat::Bmp, model::PictureFormat::Png})
+    EXPECT_EQ(out.picture({&chart}, f, model::PictureSize{}), out.picture({&chart}, f));
+
+  const QSize pixels(1600, 900);
+  const auto curveAt = [&](int dpi) {
+    return reddish(imageOf(model::PictureFormat::Png,
+                           out.picture({&chart}, model::PictureFormat::Png, {1600, 900, dpi}), "",
+                           pixels, dpi, dir));
+  };
+  const int at96 = curveAt(96);
+  const int at300 = curveAt(300);
+  EXPECT_GT(at300, 2 * at96) << at96 << " " << at300;
+  EXPECT_LT(at300, 5 * at96) << at96 << " " << at300;
+
+  const model::PictureFormat kinds[] = {model::PictureFormat::Png, model::PictureFormat::Svg,
+                                        model::PictureFormat::Pdf, model::PictureFormat::Bmp};
+  for (model::PictureFormat f : kinds) {
+    const char* const names[] = {"sized300.bmp", "sized300.png", "sized300.svg", "sized300.pdf"};
+    const char* name = names[static_cast<int>(f)];
+    SCOPED_TRACE(name);
+    const std::string bytes = out.picture({&chart}, f, {1600, 900, 300});
+    const std::string path = dir.write(name, bytes);
+    keep(path, (std::string("picture_") + name).c_str());
+    const QImage image = imageOf(f, bytes, path, pixels, 300, dir);
+    EXPECT_NEAR(image.width(), 1600, 1);
+    EXPECT_NEAR(image.height(), 900, 1);
+    EXPECT_GT(reddish(image), at300 / 2) << "the curve, as wide as in the PNG";
+    if (f == model::PictureFormat::Png || f == model::PictureFormat::Bmp) {
+      EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.5);
+    }
+    if (f == model::PictureFormat::Svg) {
+      // Its own units are the screen's: 1600 / (300 / 96) = 512.
+      QSvgRenderer svg(QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+      EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 512, 288));
+      // Shown 1600 × 900 CSS pixels (96 to the inch) wide and high.
+      EXPECT_NE(bytes.find("width=\"423.333mm\" height=\"238.125mm\""), std::string::npos);
+    }
   }
 }
 

@@ -137,6 +137,7 @@ struct ScriptedCharts : model::ChartOutput {
   struct Picture {
     std::string charts;  // their names joined by '+'
     model::PictureFormat format;
+    model::PictureSize size;
   };
   struct Print {
     std::string chart;
@@ -146,8 +147,9 @@ struct ScriptedCharts : model::ChartOutput {
   std::vector<Picture> pictures;
   std::vector<Print> prints;
   std::optional<std::string> failure;  // the platform's error, thrown by the next call
-  std::string picture(const std::vector<model::Chart*>& charts,
-                      model::PictureFormat format) override;
+  using model::ChartOutput::picture;
+  std::string picture(const std::vector<model::Chart*>& charts, model::PictureFormat format,
+                      const model::PictureSize& size) override;
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 };
 
@@ -156,11 +158,12 @@ struct ScriptedCharts : model::ChartOutput {
 namespace kaldren::testing {
 
 inline std::string ScriptedCharts::picture(const std::vector<model::Chart*>& charts,
-                                           model::PictureFormat format) {
+                                           model::PictureFormat format,
+                                           const model::PictureSize& size) {
   if (failure) throw Error(*failure);
   std::string names;
   for (const model::Chart* c : charts) names += (names.empty() ? "" : "+") + c->name();
-  pictures.push_back({names, format});
+  pictures.push_back({names, format, size});
   static const char* const kinds[] = {"bmp", "png", "svg", "pdf"};
   return names + " as " + kinds[static_cast<int>(format)];
 }
