@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   if (render) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
+    kaldren::qt::quietQtNotes();
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kaldren"));

@@ -9,6 +9,7 @@
 #include "app/render_request.h"
 #include "app/startup.h"
 #include "base/error.h"
+#include "pages/portrait_page.h"
 #include "qt/chart_picture_at.h"
 #include "qt/main_window.h"
 #include "qt/platform_services.h"
@@ -75,8 +76,9 @@ void sizeChart(ChartPage& page, model::Chart& chart, int width, int height) {
   const int dw = sheet.width() - chart.width(), dh = sheet.height() - chart.height();
   sheet.setBounds(0, 0, width + dw, height + dh);
   page.resize();
-  if (chart.width() != width || chart.height() != height)
-    chart.setBounds(chart.left(), chart.top(), width, height);
+  if (chart.width() == width && chart.height() == height) return;
+  chart.setBounds(chart.left(), chart.top(), width, height);
+  if (auto* portrait = dynamic_cast<PortraitPage*>(&page)) portrait->placeAxisCaptions();
 }
 
 void render(const RenderRequest& request, char decimalSeparator) {
@@ -123,7 +125,15 @@ void render(const RenderRequest& request, char decimalSeparator) {
                             std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+// Qt's own notes (no runtime folder named, a font substituted) are no failure: standard
+// error holds only the command's message, so a script can show it as it is.
+void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+}
+
 }  // namespace
+
+void quietQtNotes() { qInstallMessageHandler(keepQtNotesQuiet); }
 
 int runRender(const std::vector<std::string>& args, char decimalSeparator) {
   RenderRequest request;

@@ -9,6 +9,10 @@
 
 namespace kaldren::qt {
 
+// Qt's warnings and notes are not shown from here on (before the QApplication, whose
+// platform writes some): standard error is left to the command's message.
+void quietQtNotes();
+
 // Writes the picture; 0 on success, 1 with the message on standard error otherwise
 // (no picture file is then written).
 int runRender(const std::vector<std::string>& args, char decimalSeparator);

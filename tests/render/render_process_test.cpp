@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -18,21 +19,22 @@ namespace fs = std::filesystem;
 const std::string kExamples = std::string(KALDREN_SOURCE_DIR) + "/examples/";
 const std::string kProject = kExamples + "engine_test.ksp";
 
-// The key as the set-up script writes it, with the schedule's lines thin or fat.
-std::string settingsKey(bool fatLines) {
+// The key as the set-up script writes it, with some values `changed`.
+std::string settingsKey(const std::map<std::string, int>& changed) {
   std::string key =
       "Windows Registry Editor Version 5.00\r\n\r\n"
       "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n\"Languages\"=\"Eng\"\r\n";
   std::istringstream values(
       "ScreenForm=1 HT=0 GraphLegend=1 Graph3D=0 PPLegend=0 PPPLegend=0 5GRGraphsProperties=1 "
-      "5GRTimeShow=1 GraphLineTypeThin=" +
-      std::to_string(!fatLines) + " GraphLineTypeFat=" + std::to_string(fatLines) +
-      " PPLineTypeThin=1 PPLineTypeFat=0 PPPLineTypeThin=1 PPPLineTypeFat=0 "
-      "5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 PPP2GS=0");
+      "5GRTimeShow=1 GraphLineTypeThin=1 GraphLineTypeFat=0 PPLineTypeThin=1 PPLineTypeFat=0 "
+      "PPPLineTypeThin=1 PPPLineTypeFat=0 5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 "
+      "PPP2GS=0");
   for (std::string v; values >> v;) {
-    const size_t eq = v.find('=');
-    key.append("\"").append(v, 0, eq).append("\"=dword:0000000").append(v, eq + 1);
-    key.append("\r\n");
+    const std::string name = v.substr(0, v.find('='));
+    const auto it = changed.find(name);
+    const std::string on =
+        it == changed.end() ? v.substr(name.size() + 1) : std::to_string(it->second);
+    key.append("\"").append(name).append("\"=dword:0000000").append(on).append("\r\n");
   }
   return key;
 }
@@ -102,6 +104,7 @@ TEST_F(RenderProcess, SchedulePngHasTheSizeAndTheCurves) {
   // Two curves of about 1300 pixels' width each.
   EXPECT_GT(colouredPixels(image), 2500);
   EXPECT_EQ(written(), (std::set<std::string>{"x.png"}));
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(RenderProcess, SizeAndResolutionAsAsked) {
@@ -199,13 +202,14 @@ TEST_F(RenderProcess, TheSettingsKeyIsReadAndNeverWritten) {
   ASSERT_EQ(render({kProject, "--page", "schedule", "--out", out("none.png")}).status, 0);
   EXPECT_FALSE(fs::exists(keyDir));
   int pixels[2] = {0, 0};
-  for (const bool fat : {false, true}) {
+  for (const int fat : {0, 1}) {
+    const std::string text = settingsKey({{"GraphLineTypeThin", !fat}, {"GraphLineTypeFat", fat}});
     fs::create_directories(keyDir);
-    std::ofstream(key, std::ios::binary) << settingsKey(fat);
+    std::ofstream(key, std::ios::binary) << text;
     const auto stamp = fs::last_write_time(key);
     const CliRun r = render({kProject, "--page", "schedule", "--out", out("k.png")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(key), settingsKey(fat));
+    EXPECT_EQ(slurp(key), text);
     EXPECT_EQ(fs::last_write_time(key), stamp);
     EXPECT_EQ(std::distance(fs::directory_iterator(keyDir), fs::directory_iterator()), 1);
     QImage image;
@@ -214,6 +218,28 @@ TEST_F(RenderProcess, TheSettingsKeyIsReadAndNeverWritten) {
   }
   // Fat lines, as the key asks, cover clearly more of the picture.
   EXPECT_GT(pixels[1], pixels[0] * 3 / 2);
+}
+
+TEST_F(RenderProcess, APortraitBesideItsSchedulesHasItsCaptionsOnItsAxes) {
+  // The window makes the portrait nearly square beside its two schedules; the picture
+  // takes the size asked, and the caption of the vertical axis stays beside that axis.
+  fs::create_directories(config_ / "SoftWare");
+  std::ofstream(config_ / "SoftWare" / "Kaldren System.reg", std::ios::binary)
+      << settingsKey({{"PP2GS", 1}});
+  const CliRun r = render({kProject, "--page", "phase", "--out", out("p.svg")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  QXmlStreamReader xml(QByteArray::fromStdString(slurp(out("p.svg"))));
+  QString transform, captionAt;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QStringLiteral("g"))
+      transform = xml.attributes().value("transform").toString();
+    if (xml.isCharacters() && xml.text() == QStringLiteral("d(Vibration-Spline)"))
+      captionAt = transform;
+  }
+  ASSERT_FALSE(xml.hasError());
+  // Half the 1600 pixels' width and the page's 20 beside it.
+  EXPECT_EQ(captionAt, QStringLiteral("matrix(1,0,0,1,820,26)"));
 }
 
 struct Failure {
