@@ -85,6 +85,10 @@ class FileCommands {
   // The table of `project` becomes the window's, the pickers are filled and the
   // recorded constructions are replayed with animation off.
   void OpenProjPostr(LoadedProject project);
+  // A project opened for a picture drawn from the command line, with no question asked:
+  // its table, or that of `dataPath` when one is named (as a project applied to another
+  // data file), and its curves and portraits replayed. Throws on the first failure.
+  void openProjectForPicture(const std::string& projectPath, const std::string& dataPath);
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;

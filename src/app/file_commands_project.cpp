@@ -9,6 +9,8 @@
 #include "app/file_command_texts.h"
 #include "app/file_commands.h"
 #include "app/form1.h"
+#include "base/error.h"
+#include "data/file_kind.h"
 #include "data/file_names.h"
 #include "data/readers.h"
 #include "data/text_lines.h"
@@ -217,6 +219,22 @@ std::optional<FileCommands::PickedFile> FileCommands::offerDataForProject(
   if (!picked) return std::nullopt;
   project.table = std::move(picked->table);
   return picked;
+}
+
+void FileCommands::openProjectForPicture(const std::string& projectPath,
+                                         const std::string& dataPath) {
+  LoadedProject project = loadProject(projectPath);
+  if (!dataPath.empty()) {
+    const FileKind reader = fileKindOf(dataPath);
+    if (reader == FileKind::None || reader == FileKind::Project) {
+      throw Error("\"" + extractFileName(dataPath) + "\" is not a data file: its name ends in " +
+                  "none of " +
+                  extensionList([](const Reader& r) { return r.kind != FileKind::Project; }) + ".");
+    }
+    project.table = readDataFile(dataPath, reader);
+  }
+  st_.DataLoaded = true;
+  OpenProjPostr(std::move(project));
 }
 
 void FileCommands::finishProjectOnData(const PickedFile& data) {

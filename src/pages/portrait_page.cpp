@@ -181,8 +181,12 @@ void PortraitPage::resize() {
   } else {
     chart.setBounds(chart.left(), chart.top(), w - 139, h);
   }
-  c_.yCaption->setLeft(chart.width() / 2 + 20);
-  c_.xCaption->setTop(chart.height() / 2 - 30);
+  placeAxisCaptions();
+}
+
+void PortraitPage::placeAxisCaptions() {
+  c_.yCaption->setLeft(c_.chart->width() / 2 + 20);
+  c_.xCaption->setTop(c_.chart->height() / 2 - 30);
 }
 
 void PortraitPage::showLowerChart(bool on) {

@@ -87,6 +87,9 @@ class PortraitPage : public ChartPage {
     replayAtOnce(*c_.animate, records);
   }
   void resize() override;
+  // The axis captions inside the portrait placed for its size as it stands (resize()
+  // does it; a chart given another size later, a picture's, needs it again).
+  void placeAxisCaptions();
 
  protected:
   void bind(const Controls& c);
