@@ -10,7 +10,7 @@
 #include "app/startup.h"
 #include "base/error.h"
 #include "pages/portrait_page.h"
-#include "qt/chart_picture_at.h"
+#include "qt/chart_output.h"
 #include "qt/main_window.h"
 #include "qt/platform_services.h"
 #include "qt/program_look.h"
@@ -117,8 +117,8 @@ void render(const RenderRequest& request, char decimalSeparator) {
   messages.check();
   QwtPlot* plot = window.widgets().widgetAs<QwtPlot>(chart);
   if (!plot) throw Error("The chart \"" + chart.name() + "\" has no drawing.");
-  const QByteArray bytes =
-      chartPictureAt(*plot, request.format, QSize(request.width, request.height), request.dpi);
+  const QByteArray bytes = chartsPicture(
+      {plot}, request.format, model::PictureSize{request.width, request.height, request.dpi});
   if (bytes.isEmpty()) throw Error("The picture of \"" + chart.name() + "\" could not be made.");
   // Written whole or not at all: no picture is left half written.
   services.files->writeFile(request.out,
