@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -252,6 +254,27 @@ TEST_F(WidgetTreeTest, TrackBarFollowsWithoutEchoes) {
   form.track.setPosition(80);
   EXPECT_EQ(s->value(), 80);
   EXPECT_EQ(changes, 2);  // the model's own handler, once: no echo from the slider
+}
+
+// A click on the groove beside the handle moves the position a page (a tenth of the
+// range) towards the click, not one step.
+TEST_F(WidgetTreeTest, AClickOnTheTrackBarsGrooveJumpsAPage) {
+  auto* s = w<QSlider>(form.track);
+  QStyleOptionSlider opt;
+  opt.initFrom(s);
+  opt.orientation = s->orientation();
+  opt.minimum = s->minimum();
+  opt.maximum = s->maximum();
+  auto handle = [&] {
+    opt.sliderPosition = opt.sliderValue = s->value();
+    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+  };
+  const QPoint right(handle().right() + 10, s->height() / 2);
+  QTest::mouseClick(s, Qt::LeftButton, {}, right);
+  EXPECT_EQ(form.track.position(), 60);
+  const QPoint left(handle().left() - 10, s->height() / 2);
+  QTest::mouseClick(s, Qt::LeftButton, {}, left);
+  EXPECT_EQ(form.track.position(), 50);
 }
 
 TEST_F(WidgetTreeTest, ProgressBarRangeAndPosition) {
