@@ -1,5 +1,6 @@
 // The menu bar's titles from the keyboard on a real X server: Alt with a title's marked
 // letter opens its menu, in Russian (Alt+Ф, "Файл") and in English (Alt+F, "File").
+// And the focus mark of a control that a click gave the focus, in the program's own look.
 // Leaves screenshots for a look.
 #include <gtest/gtest.h>
 
@@ -71,6 +72,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   "&Открыть базу данных"},
                       MenuKeyCase{"english", "Eng", Qt::Key_F, "f", "&File", "&Open data base"}),
     [](const ::testing::TestParamInfo<MenuKeyCase>& i) { return std::string(i.param.name); });
+
+TEST(FocusMarkWindowTest, AClickedButtonShowsItHasTheFocus) {
+  SampleWindow s;
+  ASSERT_TRUE(s.host);
+  if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  MainWindow& w = s.window();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  auto* construct = s.widgets().widgetAs<QPushButton>(s.form().schedule.consGraph);
+  ASSERT_NE(construct, nullptr);
+  construct->clearFocus();
+  QTest::qWait(50);
+  const QImage without = construct->grab().toImage();
+  construct->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(construct->hasFocus());
+  QTest::qWait(50);
+  const QImage with = construct->grab().toImage();
+  EXPECT_NE(with, without);
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(construct->parentWidget()->grab().save(dir + "/focus_mark_construct.png"));
+}
 
 }  // namespace
 }  // namespace kaldren::qt

@@ -23,6 +23,7 @@
 
 #include "base/error.h"
 #include "model/form.h"
+#include "qt/focus_mark_style.h"
 #include "qt/up_down_widget.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
@@ -275,6 +276,30 @@ TEST_F(WidgetTreeTest, AClickOnTheTrackBarsGrooveJumpsAPage) {
   const QPoint left(handle().left() - 10, s->height() / 2);
   QTest::mouseClick(s, Qt::LeftButton, {}, left);
   EXPECT_EQ(form.track.position(), 50);
+}
+
+// The control with the focus shows it however the focus came (here a click), in the
+// program's style: its picture differs from the one without the focus.
+TEST_F(WidgetTreeTest, EveryControlShowsItsFocusMark) {
+  static QStyle* const style = new FocusMarkStyle;  // outlives every widget
+  for (const char* t : {"first", "second"}) form.combo.addItem(t);
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  const std::pair<const char*, QWidget*> cases[] = {
+      {"button", w<QPushButton>(form.button)},    {"check box", w<QCheckBox>(form.check)},
+      {"radio button", w<QRadioButton>(form.r1)}, {"combo box", w<QComboBox>(form.combo)},
+      {"up-down", w<UpDownWidget>(form.upDown)},  {"track bar", w<QSlider>(form.track)}};
+  for (const auto& [name, widget] : cases) {
+    SCOPED_TRACE(name);
+    widget->setStyle(style);
+    const QImage without = widget->grab().toImage();
+    widget->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(widget->hasFocus());
+    const QImage with = widget->grab().toImage();
+    EXPECT_NE(with, without);
+    widget->clearFocus();
+    EXPECT_EQ(widget->grab().toImage(), without);
+  }
 }
 
 TEST_F(WidgetTreeTest, ProgressBarRangeAndPosition) {
