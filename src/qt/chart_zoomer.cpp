@@ -174,7 +174,11 @@ void ChartZoomer::wheelZoom(QWheelEvent* event) {
     r.setTop(base.top());
     r.setBottom(base.bottom());
   }
-  const bool coversBase = r.width() >= base.width() && (horizontal || r.height() >= base.height());
+  // Turned back as many notches as it was turned in, the view is the base again (up to
+  // the rounding of the factor's powers).
+  constexpr double kWhole = 1 - 1e-9;
+  const bool coversBase =
+      r.width() >= base.width() * kWhole && (horizontal || r.height() >= base.height() * kWhole);
   if (coversBase) {
     undoByUser();
     return;
