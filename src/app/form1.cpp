@@ -87,14 +87,14 @@ void TForm1::buildMenus() {
   graphMaking.onClick = [this] { Graphmaking1Click(); };
 
   MainMenu1 = {
-      submenu("File1", "File",
+      submenu("File1", "&File",
               {item(&OpenAction, {}, "Open1"), item(&OpenProjectAction), item(&SaveProjectAction),
                item(&SaveProjectasAction), item(&SaveToBitmapAction, "&Save as a picture", "Save1"),
                item(&PrintAction, {}, "Print1"), separator(), item(&ExitAction, {}, "Exit1")}),
-      submenu("Edit7", "Edit", {item(&UndoAction), item(&RedoAction)}),
-      submenu("ools1", "Tools", {converter, graphMaking, item(&mwaction)}),
-      submenu("Servise1", "Service", {item(&OptionsAction, {}, "Options1")}),
-      submenu("Help2", "Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
+      submenu("Edit7", "&Edit", {item(&UndoAction), item(&RedoAction)}),
+      submenu("ools1", "&Tools", {converter, graphMaking, item(&mwaction)}),
+      submenu("Servise1", "&Service", {item(&OptionsAction, {}, "Options1")}),
+      submenu("Help2", "&Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
   };
   // Above Exit, in a group of their own: Reload and the recent files (only the slots the
   // list fills show).

@@ -36,9 +36,9 @@ namespace kaldren {
   X(Smoothing, 5, "Smoothing")                                                                     \
   X(Abort, 6, "Abort")                                                                             \
   X(Stop, 7, "Stop")                                                                               \
-  X(File, 8, "File")                                                                               \
-  X(Service, 9, "Service")                                                                         \
-  X(Help, 10, "Help")                                                                              \
+  X(File, 8, "&File")                                                                              \
+  X(Service, 9, "&Service")                                                                        \
+  X(Help, 10, "&Help")                                                                             \
   X(OpenDataBase, 11, "&Open data base")                                                           \
   X(SaveAsPicture, 12, "&Save as a picture")                                                       \
   X(Lsm, 13, "LSM")                                                                                \
@@ -59,7 +59,7 @@ namespace kaldren {
   X(Save, 28, "Save")                                                                              \
   X(OpenProject, 29, "Open project")                                                               \
   X(PseudoPhasePortrait, 30, "Pseudo-phase portait")                                               \
-  X(Edit, 31, "Edit")                                                                              \
+  X(Edit, 31, "&Edit")                                                                             \
   X(Undo, 32, "Undo")                                                                              \
   X(Redo, 33, "Redo")                                                                              \
   X(General, 34, "General")                                                                        \
@@ -73,7 +73,7 @@ namespace kaldren {
   X(Language, 42, "Language")                                                                      \
   X(English, 43, "English")                                                                        \
   X(Russian, 44, "Russian")                                                                        \
-  X(Tools, 45, "Tools")                                                                            \
+  X(Tools, 45, "&Tools")                                                                           \
   X(SchedulesProperties, 46, "Schedules properties")                                               \
   X(ShowTime, 47, "Show time")                                                                     \
   X(ShowTwoSchedules, 48, "Show 2 schedules")                                                      \

@@ -132,6 +132,7 @@ void Chart::setTitleVisible(bool on) { KALDREN_SETTER(titleVisible_, on) }
 void Chart::setAllowZoom(bool on) { KALDREN_SETTER(allowZoom_, on) }
 void Chart::setAllowPan(bool on) { KALDREN_SETTER(allowPan_, on) }
 void Chart::setZoomSteps(int steps) { KALDREN_SETTER(zoomSteps_, steps) }
+void Chart::setWheelZoomHorizontal(bool on) { KALDREN_SETTER(wheelHorizontal_, on) }
 #undef KALDREN_SETTER
 
 void Chart::undoZoom() {

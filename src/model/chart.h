@@ -142,6 +142,10 @@ class Chart : public Control {
   // jumps at once.
   int zoomSteps() const { return zoomSteps_; }
   void setZoomSteps(int steps);
+  // The mouse wheel zooms about the pointer; on a chart over time it changes the time
+  // axis only.
+  bool wheelZoomHorizontal() const { return wheelHorizontal_; }
+  void setWheelZoomHorizontal(bool on);
 
   bool zoomed() const { return zoomed_; }
   // Back to the unzoomed axes; raises the undo-zoom event.
@@ -176,6 +180,7 @@ class Chart : public Control {
   bool allowPan_ = false;
   bool zoomed_ = false;
   int zoomSteps_ = 0;
+  bool wheelHorizontal_ = false;
   CursorPair* cursors_ = nullptr;
 };
 

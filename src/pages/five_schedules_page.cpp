@@ -45,6 +45,7 @@ void FiveSchedulesPage::configure() {
     // Zoomed and panned along the time axis, all five together.
     c.setAllowZoom(true);
     c.setAllowPan(true);
+    c.setWheelZoomHorizontal(true);
     stack.add(c);
   }
   // The charts share their time axis: one pair of cursors runs through all five.

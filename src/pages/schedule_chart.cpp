@@ -32,6 +32,7 @@ void configureScheduleChart(Chart& chart) {
   chart.setLegendVisible(true);
   chart.setAllowZoom(true);
   chart.setAllowPan(true);
+  chart.setWheelZoomHorizontal(true);
 
   // The n-th curve goes into the n-th series of this list.
   chart.addSeries("Series1", colors::Red);

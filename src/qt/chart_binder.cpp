@@ -194,6 +194,7 @@ void ChartPlot::followChart() {
   const size_t known = curves_.size();
   while (curves_.size() < chart_.series().size()) bindSeries(*chart_.series()[curves_.size()]);
   zoomer_->setAnimationSteps(chart_.zoomSteps());
+  zoomer_->setWheelHorizontal(chart_.wheelZoomHorizontal());
 
   const Look now = lookOf(chart_);
   if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;

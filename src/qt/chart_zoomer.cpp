@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 #include <QPen>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "model/zoom_animation.h"
 
@@ -143,6 +145,51 @@ void ChartZoomer::widgetMouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QwtPlotZoomer::widgetMouseReleaseEvent(event);
+}
+
+bool ChartZoomer::eventFilter(QObject* watched, QEvent* event) {
+  // The zoomer filters its canvas only while zooming is allowed. The wheel is taken
+  // here, so that it does not go on to scroll what holds the chart.
+  if (event->type() == QEvent::Wheel && watched == parentWidget()) {
+    wheelZoom(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QwtPlotZoomer::eventFilter(watched, event);
+}
+
+void ChartZoomer::wheelZoom(QWheelEvent* event) {
+  event->accept();
+  const int delta = event->angleDelta().y();
+  if (delta == 0 || !plot() || isActive()) return;
+  // About the point under the pointer in the view shown now (a running glide's step),
+  // so that it stays under the pointer.
+  const QRectF now = scaleRect();
+  const QPointF at = invTransform(event->position().toPoint());
+  const double f = std::pow(kWheelFactor, delta / 120.0);
+  const QRectF base = zoomBase();
+  QRectF r(QPointF(at.x() - (at.x() - now.left()) * f, at.y() - (at.y() - now.top()) * f),
+           QPointF(at.x() + (now.right() - at.x()) * f, at.y() + (now.bottom() - at.y()) * f));
+  const bool horizontal = wheelHorizontal_ || horizontalOnly_;
+  if (horizontal) {
+    r.setTop(base.top());
+    r.setBottom(base.bottom());
+  }
+  // Turned back as many notches as it was turned in, the view is the base again (up to
+  // the rounding of the factor's powers).
+  constexpr double kWhole = 1 - 1e-9;
+  const bool coversBase =
+      r.width() >= base.width() * kWhole && (horizontal || r.height() >= base.height() * kWhole);
+  if (coversBase) {
+    undoByUser();
+    return;
+  }
+  // No narrower than the scales can still tell apart.
+  if (r.width() < base.width() * 1e-9 || (!horizontal && r.height() < base.height() * 1e-9)) return;
+  // One zoom over the base, as a rectangle dragged in this view gives.
+  QStack<QRectF> stack;
+  stack.push(base);
+  stack.push(r);
+  setZoomStack(stack, 1);
 }
 
 bool ChartZoomer::end(bool ok) {

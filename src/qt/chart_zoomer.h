@@ -28,6 +28,12 @@ class ChartZoomer : public QwtPlotZoomer {
   // Zooms change the horizontal axis only: a dragged rectangle keeps the base's
   // vertical range.
   void setHorizontalOnly(bool on) { horizontalOnly_ = on; }
+  // The wheel zooms about the pointer, by kWheelFactor a notch (in with the wheel turned
+  // away from the user), as a dragged rectangle of that view would: the same signal, the
+  // same glide and the same ways back. With this set it keeps the base's vertical range.
+  // Zoomed out as far as the base, the view is the base again and the zoom is undone.
+  void setWheelHorizontal(bool on) { wheelHorizontal_ = on; }
+  static constexpr double kWheelFactor = 0.8;
   // Shows [min, max] of the horizontal axis over the base's vertical range as the one
   // zoom over the base, without signalling it (another chart's zoom, followed); glides
   // when `glide` and steps are set.
@@ -58,15 +64,18 @@ class ChartZoomer : public QwtPlotZoomer {
   void widgetMouseReleaseEvent(QMouseEvent* event) override;
   bool end(bool ok = true) override;
   void rescale() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void undoByUser();
   void reportZoom();
   void advance();
   void showRect(const QRectF& r);
+  void wheelZoom(QWheelEvent* event);
 
   bool quiet_ = false;
   bool horizontalOnly_ = false;
+  bool wheelHorizontal_ = false;
   bool immediate_ = false;
   int steps_ = 0;
   bool animating_ = false;

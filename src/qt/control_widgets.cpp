@@ -205,13 +205,15 @@ BoundWidget upDown(model::UpDown& c, QWidget* parent) {
 
 BoundWidget trackBar(model::TrackBar& c, QWidget* parent) {
   auto* w = new QSlider(Qt::Horizontal, parent);
-  w->setPageStep(2);
   w->setTickPosition(QSlider::NoTicks);
   BoundWidget b;
   b.widget = w;
   b.sync = [&c, w] {
     const QSignalBlocker block(w);
     w->setRange(c.min(), c.max());
+    // A click on the groove (and Page Up/Down) moves a tenth of the range: on a rate of
+    // 1 to 100 ms a page is 10 ms, where a step of the arrow keys is 1.
+    w->setPageStep(std::max(1, (c.max() - c.min() + 1) / 10));
     w->setValue(c.position());
   };
   b.wire = [&c, w, sync = b.sync] {

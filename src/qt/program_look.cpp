@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
 
+#include "qt/focus_mark_style.h"
 #include "qt/resources_init.h"
 
 namespace kaldren::qt {
@@ -13,6 +16,9 @@ void applyProgramLook(QApplication& app) {
   ensureResources();
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPointSize(8);
+  // Over the style the application chose (the desktop's, or -style / QT_STYLE_OVERRIDE).
+  QApplication::setStyle(
+      new FocusMarkStyle(QStyleFactory::create(QApplication::style()->objectName())));
   QApplication::setFont(font);
   app.setWindowIcon(QIcon(QStringLiteral(":/images/kaldren.png")));
 }

@@ -1,14 +1,43 @@
 #include "qt/up_down_widget.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QWheelEvent>
 
 namespace kaldren::qt {
 
+namespace {
+
+// Draws the style's focus rectangle just inside its bounds, letting the mouse through.
+class FocusMark : public QWidget {
+ public:
+  explicit FocusMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = rect().adjusted(1, 1, -1, -1);
+    o.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+  }
+};
+
+}  // namespace
+
 UpDownWidget::UpDownWidget(QWidget* parent)
-    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    : QWidget(parent),
+      up_(new QToolButton(this)),
+      down_(new QToolButton(this)),
+      mark_(new FocusMark(this)) {
   setFocusPolicy(Qt::StrongFocus);
+  mark_->hide();
   for (QToolButton* b : {up_, down_}) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRepeat(true);
@@ -36,6 +65,18 @@ void UpDownWidget::resizeEvent(QResizeEvent* event) {
   const int half = height() / 2;
   up_->setGeometry(0, 0, width(), half);
   down_->setGeometry(0, half, width(), height() - half);
+  mark_->setGeometry(rect());
+}
+
+void UpDownWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  mark_->raise();
+  mark_->show();
+}
+
+void UpDownWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  mark_->hide();
 }
 
 void UpDownWidget::keyPressEvent(QKeyEvent* event) {

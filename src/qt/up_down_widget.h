@@ -23,12 +23,16 @@ class UpDownWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
   QToolButton* up_;
   QToolButton* down_;
+  // The focus mark, over the arrows that fill the control.
+  QWidget* mark_;
   int wheelRest_ = 0;
   bool mouseHeld_ = false;
 };

@@ -68,7 +68,7 @@ TEST(MainWindow, MenusToolBarAndPopup) {
     return out;
   };
   EXPECT_EQ(names(f.MainMenu1),
-            (std::vector<std::string>{"File", "Edit", "Tools", "Service", "Help"}));
+            (std::vector<std::string>{"&File", "&Edit", "&Tools", "&Service", "&Help"}));
   std::vector<std::string> file{"&Open data base",
                                 "Open project",
                                 "Save project",

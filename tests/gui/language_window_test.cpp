@@ -136,7 +136,8 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->tabText(0), "База данных");
   EXPECT_EQ(tabs->tabText(1), "График");
-  EXPECT_EQ(menuTitles(w), (QStringList{"Файл", "Правка", "Инструменты", "Сервис", "Справка"}));
+  EXPECT_EQ(menuTitles(w),
+            (QStringList{"&Файл", "&Правка", "&Инструменты", "С&ервис", "&Справка"}));
   EXPECT_EQ(w->widgets().widgetAs<QPushButton>(form.schedule.consGraph)->text(), "Построить");
   QTest::qWait(100);
   saveShot(w->grab(), "main_window_russian.png");
@@ -174,7 +175,7 @@ TEST_F(LanguageWindowTest, RussianAtStartThenBackToEnglish) {
   // The switch is stored at once.
   EXPECT_TRUE(storedKey().contains("\"Languages\"=\"Eng\"")) << storedKey().toStdString();
   EXPECT_EQ(tabs->tabText(0), "Data Base");
-  EXPECT_EQ(menuTitles(w), (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
+  EXPECT_EQ(menuTitles(w), (QStringList{"&File", "&Edit", "&Tools", "&Service", "&Help"}));
   EXPECT_EQ(w->widgets().widgetAs<QPushButton>(form.schedule.consGraph)->text(), "Construct");
   QTest::qWait(100);
   saveShot(w->grab(), "main_window_english_again.png");

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <array>
 #include <map>
 
@@ -181,6 +182,39 @@ TEST_F(ChartLinkTest, AZoomOrPanOnOneShowsOnAll) {
   drag(3, {w / 2, 60}, {w / 4, 20});
   for (int k = 0; k < kFiveCharts; ++k)
     EXPECT_EQ(range(k, QwtPlot::xBottom), QwtInterval(0, 100)) << k;
+}
+
+// The wheel on one chart zooms all five along the time axis; turned back as far, the
+// zoom is taken back on all.
+TEST_F(ChartLinkTest, TheWheelOnOneZoomsAll) {
+  std::array<QwtInterval, kFiveCharts> heights;
+  for (int k = 0; k < kFiveCharts; ++k) heights[k] = range(k, QwtPlot::yLeft);
+  QWidget* canvas = plots_[2]->canvas();
+  auto wheel = [canvas](int notches) {
+    const QPoint at(canvas->width() / 4, canvas->height() / 2);
+    QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas, &e);
+  };
+  wheel(1);
+  settle();
+  const QwtInterval zoomed = range(2, QwtPlot::xBottom);
+  EXPECT_NEAR(zoomed.width(), 100 * qt::ChartZoomer::kWheelFactor, 1e-9);
+  for (int k = 0; k < kFiveCharts; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(range(k, QwtPlot::xBottom), zoomed);
+    EXPECT_EQ(range(k, QwtPlot::yLeft), heights[k]);
+    EXPECT_TRUE(form_->fiveSchedules.charts()[k]->zoomed());
+  }
+  wheel(-1);
+  settle();
+  for (int k = 0; k < kFiveCharts; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(range(k, QwtPlot::xBottom), QwtInterval(0, 100));
+    EXPECT_FALSE(form_->fiveSchedules.charts()[k]->zoomed());
+    EXPECT_EQ(undos_[k], 1);
+  }
+  EXPECT_FALSE(form_->fiveSchedules.stack.zoomed());
 }
 
 // A new Construct shows every chart whole, also the charts it leaves empty.

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -99,6 +100,13 @@ class ChartZoomTest : public ::testing::Test {
     const QwtScaleDiv& x = plot_->axisScaleDiv(QwtPlot::xBottom);
     const QwtScaleDiv& y = plot_->axisScaleDiv(QwtPlot::yLeft);
     return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
+  }
+  // A turn of the wheel by `notches` (positive: away from the user) over `at`.
+  static void wheel(ChartPlot* plot, QPoint at, int notches) {
+    QWidget* c = plot->canvas();
+    QWheelEvent e(at, c->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(c, &e);
   }
   bool centreLineShown() { return plot_->axisLine(QwtPlot::xBottom)->isVisible(); }
   void zoomIn() {
@@ -277,6 +285,97 @@ TEST_F(ChartZoomTest, ChartsGlideInTheStepsTheirModelGives) {
   }
 }
 
+// The wheel zooms about the pointer: the point under it stays there, the view shrinks by
+// the wheel's factor a notch (on the charts over time along the time axis only), and
+// the zoom is the model's as a dragged rectangle's is, taken back by the same gestures.
+TEST_F(ChartZoomTest, TheWheelZoomsAboutThePointer) {
+  struct Case {
+    model::Chart* chart;
+    bool horizontalOnly;
+  };
+  const Case cases[] = {{&form_->schedule.Chart1, true},
+                        {&form_->phase.Chart2, false},
+                        {&form_->pseudoPhase.Chart3, false},
+                        {&form_->fiveSchedules.Chart4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chart->name());
+    auto* plot = qobject_cast<ChartPlot*>(qt::bindChart(*c.chart, &host_));
+    plot->setGeometry(0, 0, 800, 500);
+    plot->show();
+    QCoreApplication::processEvents();
+    auto shown = [plot] {
+      plot->updateAxes();
+      const QwtScaleDiv& x = plot->axisScaleDiv(QwtPlot::xBottom);
+      const QwtScaleDiv& y = plot->axisScaleDiv(QwtPlot::yLeft);
+      return QRectF(QPointF(x.lowerBound(), y.lowerBound()),
+                    QPointF(x.upperBound(), y.upperBound()));
+    };
+    auto settle = [plot] {
+      QElapsedTimer t;
+      t.start();
+      QCoreApplication::processEvents();
+      while (plot->zoomer()->animating() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    auto pointAt = [plot](QPoint at) {
+      return QPointF(plot->canvasMap(QwtPlot::xBottom).invTransform(at.x()),
+                     plot->canvasMap(QwtPlot::yLeft).invTransform(at.y()));
+    };
+    const QRectF base = shown();
+    const QPoint at(200, 150);
+    const QPointF under = pointAt(at);
+
+    wheel(plot, at, 2);
+    EXPECT_TRUE(c.chart->zoomed());
+    EXPECT_EQ(plot->zoomer()->zoomRectIndex(), 1u);
+    settle();
+    const QRectF in = shown();
+    const double f = qt::ChartZoomer::kWheelFactor * qt::ChartZoomer::kWheelFactor;
+    EXPECT_NEAR(in.width(), base.width() * f, 1e-9);
+    EXPECT_NEAR(in.height(), c.horizontalOnly ? base.height() : base.height() * f, 1e-9);
+    const QPointF still = pointAt(at);
+    EXPECT_NEAR(still.x(), under.x(), base.width() / 500);
+    if (!c.horizontalOnly) {
+      EXPECT_NEAR(still.y(), under.y(), base.height() / 300);
+    }
+
+    // Escape takes it back, as after a dragged rectangle.
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent esc(t, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(plot->canvas(), &esc);
+    }
+    settle();
+    EXPECT_EQ(shown(), base);
+    EXPECT_FALSE(c.chart->zoomed());
+
+    // In by one notch, out by two: out as far as the base, and the zoom is undone.
+    wheel(plot, at, 1);
+    settle();
+    EXPECT_TRUE(c.chart->zoomed());
+    wheel(plot, at, -2);
+    settle();
+    EXPECT_EQ(shown(), base);
+    EXPECT_EQ(plot->zoomer()->zoomRectIndex(), 0u);
+    EXPECT_FALSE(c.chart->zoomed());
+    delete plot;
+  }
+}
+
+TEST_F(ChartZoomTest, TheWheelZoomGlidesAndTheModelsUndoTakesItBack) {
+  const int zooms = zooms_;
+  wheel(plot_, {300, 200}, 1);
+  EXPECT_EQ(zooms_, zooms + 1);
+  EXPECT_FALSE(centreLineShown());
+  EXPECT_TRUE(plot_->zoomer()->animating());
+  const QRectF target = plot_->zoomer()->zoomRect();
+  EXPECT_EQ(target.top(), base_.top());
+  EXPECT_EQ(target.bottom(), base_.bottom());
+  expectGlide(untilStill(), base_, target, 100);
+  form_->schedule.Chart1.undoZoom();
+  EXPECT_EQ(scales(), base_);
+  EXPECT_TRUE(centreLineShown());
+}
+
 TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {
   // A chart that allows neither zoom nor panning.
   form_->fiveSchedules.Chart4.setAllowZoom(false);
@@ -299,6 +398,7 @@ TEST_F(ChartZoomTest, ChartsWithoutZoomIgnoreTheMouse) {
     QCoreApplication::sendEvent(c, &move);
     QCoreApplication::sendEvent(c, &release);
   }
+  wheel(five, {300, 100}, 3);
   QCoreApplication::processEvents();
   five->updateAxes();
   EXPECT_EQ(five->zoomer()->zoomRectIndex(), 0u);

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, MenusShowTheCommandsInOrder) {
   EXPECT_EQ(texts(menu("Help2")), (QStringList{"KALDREN system help", "&About"}));
   QStringList bar;
   for (QAction* a : window->menuBar()->actions()) bar << a->text();
-  EXPECT_EQ(bar, (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
+  EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&Tools", "&Service", "&Help"}));
 }
 
 TEST_F(MainWindowTest, OneActionBehindMenuToolBarAndPopup) {

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -21,6 +23,7 @@
 
 #include "base/error.h"
 #include "model/form.h"
+#include "qt/focus_mark_style.h"
 #include "qt/up_down_widget.h"
 #include "qt_app.h"
 #include "support/scripted_services.h"
@@ -252,6 +255,51 @@ TEST_F(WidgetTreeTest, TrackBarFollowsWithoutEchoes) {
   form.track.setPosition(80);
   EXPECT_EQ(s->value(), 80);
   EXPECT_EQ(changes, 2);  // the model's own handler, once: no echo from the slider
+}
+
+// A click on the groove beside the handle moves the position a page (a tenth of the
+// range) towards the click, not one step.
+TEST_F(WidgetTreeTest, AClickOnTheTrackBarsGrooveJumpsAPage) {
+  auto* s = w<QSlider>(form.track);
+  QStyleOptionSlider opt;
+  opt.initFrom(s);
+  opt.orientation = s->orientation();
+  opt.minimum = s->minimum();
+  opt.maximum = s->maximum();
+  auto handle = [&] {
+    opt.sliderPosition = opt.sliderValue = s->value();
+    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+  };
+  const QPoint right(handle().right() + 10, s->height() / 2);
+  QTest::mouseClick(s, Qt::LeftButton, {}, right);
+  EXPECT_EQ(form.track.position(), 60);
+  const QPoint left(handle().left() - 10, s->height() / 2);
+  QTest::mouseClick(s, Qt::LeftButton, {}, left);
+  EXPECT_EQ(form.track.position(), 50);
+}
+
+// The control with the focus shows it however the focus came (here a click), in the
+// program's style: its picture differs from the one without the focus.
+TEST_F(WidgetTreeTest, EveryControlShowsItsFocusMark) {
+  static QStyle* const style = new FocusMarkStyle;  // outlives every widget
+  for (const char* t : {"first", "second"}) form.combo.addItem(t);
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  const std::pair<const char*, QWidget*> cases[] = {
+      {"button", w<QPushButton>(form.button)},    {"check box", w<QCheckBox>(form.check)},
+      {"radio button", w<QRadioButton>(form.r1)}, {"combo box", w<QComboBox>(form.combo)},
+      {"up-down", w<UpDownWidget>(form.upDown)},  {"track bar", w<QSlider>(form.track)}};
+  for (const auto& [name, widget] : cases) {
+    SCOPED_TRACE(name);
+    widget->setStyle(style);
+    const QImage without = widget->grab().toImage();
+    widget->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(widget->hasFocus());
+    const QImage with = widget->grab().toImage();
+    EXPECT_NE(with, without);
+    widget->clearFocus();
+    EXPECT_EQ(widget->grab().toImage(), without);
+  }
 }
 
 TEST_F(WidgetTreeTest, ProgressBarRangeAndPosition) {
