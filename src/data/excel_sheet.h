@@ -24,6 +24,7 @@ class MemoryBudget {
     return true;
   }
   void giveBack(size_t n) { left_ += n; }
+  size_t left() const { return left_; }
   // tryTake, or Error "Cannot load <source>: <what> would take more than the <limit>
   // bytes of memory a workbook may take".
   void take(size_t n, const std::string& what);
