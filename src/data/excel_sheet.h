@@ -46,6 +46,10 @@ class SheetCells {
   // for all the cells that name it.
   void addShared(uint32_t col, uint32_t row, size_t index, std::string_view text);
 
+  // Room for about `n` cells with a text of their own, as the sheet states its size:
+  // no more than its bytes or the memory left could hold.
+  void expect(uint64_t n, uint64_t partBytes);
+
   // The table, sized from A1 to the last cell that holds a value (1 x 1 when none does).
   DataTable take();
 

@@ -661,6 +661,7 @@ class PartStream {
   size_t available() const { return end_ - pos_; }
   void skip(size_t n) { pos_ += n; }
   bool wellEncoded() const { return wellEncoded_; }
+  uint64_t statedSize() const { return member_.size; }
 
   // The offset from here of the next `c` at or past `from`, read in as far as needed;
   // npos when the part ends first.
@@ -818,7 +819,7 @@ class SheetScanner {
 
  private:
   // What stands at each depth of the sheet's elements, as far as the cells care.
-  enum class Role : uint8_t { Other, SheetData, Row, Cell, Value, Inline, Run, Text };
+  enum class Role : uint8_t { Other, Dimension, SheetData, Row, Cell, Value, Inline, Run, Text };
 
   void prologue() {
     while (in_.available() < 6 && in_.more()) {
@@ -917,6 +918,9 @@ class SheetScanner {
       i = close + 1;
     }
     const std::string_view nameNow(in_.at() + 1, name.size());
+    // Each open element's name, for its end tag, counts like a node of the tree.
+    if (!pkg_.memory().tryTake(sizeof(std::string) + nameNow.size()))
+      pkg_.memory().exceeded("its part " + name_);
     names_.emplace_back(nameNow);
     open(role);
     in_.skip(gt + 1);
@@ -927,6 +931,7 @@ class SheetScanner {
     const size_t depth = open_.size();
     const Role parent = depth ? open_.back() : Role::Other;
     if (depth == 1 && !dataSeen_ && local == "sheetData") return Role::SheetData;
+    if (depth == 1 && !dataSeen_ && local == "dimension") return Role::Dimension;
     if (parent == Role::SheetData && local == "row") return Role::Row;
     if (parent == Role::Row && local == "c") return Role::Cell;
     if (parent == Role::Cell && local == "v" && !vSeen_) return Role::Value;
@@ -941,7 +946,9 @@ class SheetScanner {
   void attribute(Role role, std::string_view name, std::string_view raw) {
     const size_t colon = name.rfind(':');
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-    if (role == Role::Row && local == "r" && !rowHasR_) {
+    if (role == Role::Dimension && local == "ref") {
+      dimension_.assign(raw);
+    } else if (role == Role::Row && local == "r" && !rowHasR_) {
       rowHasR_ = true;
       attributeValue(raw, rowR_);
     } else if (role == Role::Cell) {
@@ -969,6 +976,9 @@ class SheetScanner {
       case Role::SheetData:
         dataSeen_ = true;
         break;
+      case Role::Dimension:
+        expectCells();
+        break;
       case Role::Row:
         guarded(
             [&] { rowNo_ = rowNumber(rowHasR_ ? rowR_.c_str() : nullptr, rowNo_, ctx_.source); });
@@ -993,9 +1003,16 @@ class SheetScanner {
     }
     rowHasR_ = false;
     rowR_.clear();
-    // Each open element's name, for its end tag, counts like a node of the tree.
-    pkg_.memory().take(sizeof(std::string) + names_.back().size(), "its part " + name_);
     open_.push_back(role);
+  }
+
+  // The sheet's stated range ("A1:T65535"), a hint of how many cells come.
+  void expectCells() {
+    const size_t colon = dimension_.find(':');
+    uint32_t col = 0, row = 0;
+    if (parseReference(dimension_.c_str() + (colon == std::string::npos ? 0 : colon + 1), col, row))
+      cells_.expect(uint64_t{col} * row, in_.statedSize());
+    dimension_.clear();
   }
 
   void collect(std::string& into) {
@@ -1039,7 +1056,7 @@ class SheetScanner {
   std::vector<Role> open_;
   std::vector<std::string> names_;
   CellParts cell_;
-  std::string vText_, isText_, rowR_;
+  std::string vText_, isText_, rowR_, dimension_;
   std::string* target_ = nullptr;  // where the text at collectDepth_ goes
   uint32_t rowNo_ = 0, colNo_ = 0;
   size_t collectDepth_ = 0;
