@@ -19,7 +19,13 @@
 //                  floor of the same load of a tiny file, over the memory bound the
 //                  readers state for the file (3.5 times its size and 32 MiB): at most
 //                  1 for every shape, the largest printed last; beside it what the
-//                  reader reckons the load takes, which must not be below the peak.
+//                  reader reckons the load takes, which must not be below the peak;
+//   xlsx_peak_vs_ksdb  the peak resident memory of the 20-column workbook's load above
+//                  that of a one-cell workbook, over the same for its table as a .ksdb
+//                  (and for a 100-column workbook, "_100");
+//   xlsx_vs_inflate  the 20-column workbook's load over reading its file and inflating
+//                  its sheet alone, in alternating rounds of one run; and
+//   xlsx_wide_100  the load of a 100-column x 65534-row workbook.
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -30,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
@@ -55,6 +62,7 @@
 #include "data/number_text.h"
 #include "data/readers.h"
 #include "data/text_lines.h"
+#include "numeric/number_format.h"
 
 extern char** environ;
 
@@ -545,28 +553,61 @@ void BM_CsvPeakVsBound(benchmark::State& state) {
   std::printf("csv_peak_vs_bound ratio=%.3f (the largest)\n", worst);
 }
 
-// A title row and 65534 rows of noisy sines in 20 columns, written as Excel would keep
-// them: numbers, shared-string titles.
+// A value of the workbooks: a noisy sine per column, the same for the .xlsx and the
+// .ksdb of one table.
+double workbookValue(std::mt19937& random, std::normal_distribution<double>& noise, int r, int c) {
+  return 10.0 * (c + 1) * (std::sin(r * 0.01 * (c + 1)) + noise(random));
+}
+
+// A title row and 65534 rows of noisy sines in `columns` columns, written as Excel would
+// keep them: numbers, shared-string titles.
+std::string makeWorkbook(const std::string& name, int columns, int rows = kValues) {
+  const std::string p = (benchDir().path_ / name).string();
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(p.c_str(), &options);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+  std::mt19937 random(42);
+  std::normal_distribution<double> noise(0.0, 0.02);
+  for (int c = 0; c < columns; ++c)
+    worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
+                           ("Channel " + std::to_string(c + 1)).c_str(), nullptr);
+  for (int r = 1; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                             workbookValue(random, noise, r, c), nullptr);
+  if (workbook_close(wb) != LXW_NO_ERROR) std::abort();
+  return p;
+}
+
+// The table of makeWorkbook(columns) as a .ksdb: the titles, and each value as the
+// workbook reader writes a number.
+std::string makeWorkbookKsdb(const std::string& name, int columns) {
+  std::mt19937 random(42);
+  std::normal_distribution<double> noise(0.0, 0.02);
+  std::vector<double> values(static_cast<size_t>(columns) * (kValues - 1));
+  for (int r = 1; r < kValues; ++r)
+    for (int c = 0; c < columns; ++c)
+      values[static_cast<size_t>(c) * (kValues - 1) + static_cast<size_t>(r - 1)] =
+          workbookValue(random, noise, r, c);
+  const std::string path = (benchDir().path_ / name).string();
+  std::ofstream file(path, std::ios::binary);
+  std::string text = std::to_string(columns) + "\r\n" + std::to_string(kValues - 1) + "\r\n";
+  for (int c = 0; c < columns; ++c) {
+    text += "Channel " + std::to_string(c + 1) + "\r\n";
+    for (int i = 0; i < kValues - 1; ++i)
+      text +=
+          kaldren::formatNumber(values[static_cast<size_t>(c) * (kValues - 1) + i], '.') + "\r\n";
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+  }
+  if (!file.flush()) std::abort();
+  return path;
+}
+
+// 20 columns: 16.7 MiB, 64 MB of sheet XML.
 const std::string& bigWorkbook() {
-  static const std::string path = [] {
-    const std::string p = (benchDir().path_ / "big.xlsx").string();
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(p.c_str(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
-    std::mt19937 random(42);
-    std::normal_distribution<double> noise(0.0, 0.02);
-    for (int c = 0; c < kColumns; ++c)
-      worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
-                             ("Channel " + std::to_string(c + 1)).c_str(), nullptr);
-    for (int r = 1; r < kValues; ++r)
-      for (int c = 0; c < kColumns; ++c)
-        worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                               10.0 * (c + 1) * (std::sin(r * 0.01 * (c + 1)) + noise(random)),
-                               nullptr);
-    if (workbook_close(wb) != LXW_NO_ERROR) std::abort();
-    return p;
-  }();
+  static const std::string path = makeWorkbook("big.xlsx", kColumns);
   return path;
 }
 
@@ -632,6 +673,84 @@ void reportAgainstOpenpyxl() {
               theirs);
 }
 
+// The peak resident memory of a workbook's load above that of a one-cell workbook,
+// over the same for its table as a .ksdb (above a two-cell .ksdb).
+void reportXlsxPeak() {
+  const std::string tinyKsdb = (benchDir().path_ / "tiny_floor.ksdb").string();
+  std::ofstream(tinyKsdb, std::ios::binary) << "2\r\n1\r\nA\r\n1\r\nB\r\n2\r\n";
+  const std::string tinyXlsx = makeWorkbook("tiny_floor.xlsx", 2, 2);
+  const long ksdbFloor = loadPeakKiB(tinyKsdb), xlsxFloor = loadPeakKiB(tinyXlsx);
+  for (const int columns : {kColumns, 100}) {
+    const std::string tag = columns == kColumns ? "" : "_" + std::to_string(columns);
+    const std::string xlsx =
+        columns == kColumns ? bigWorkbook() : makeWorkbook("wide.xlsx", columns);
+    const std::string ksdb = makeWorkbookKsdb("same" + std::to_string(columns) + ".ksdb", columns);
+    const long xlsxTop = loadPeakKiB(xlsx), ksdbTop = loadPeakKiB(ksdb);
+    if (xlsxTop < 0 || ksdbTop < 0 || xlsxFloor < 0 || ksdbFloor < 0) {
+      std::printf(
+          "xlsx_peak_vs_ksdb%s ratio=unavailable (a load failed: xlsx %ld KiB, ksdb %ld KiB)\n",
+          tag.c_str(), xlsxTop, ksdbTop);
+      continue;
+    }
+    const double x = static_cast<double>(xlsxTop - xlsxFloor) / 1024;
+    const double k = static_cast<double>(ksdbTop - ksdbFloor) / 1024;
+    std::printf(
+        "xlsx_peak_vs_ksdb%s ratio=%.3f (%d x %d; xlsx %.1f MiB, ksdb %.1f MiB above "
+        "floors of %.1f and %.1f MiB)\n",
+        tag.c_str(), x / k, columns, kValues - 1, x, k, xlsxFloor / 1024.0, ksdbFloor / 1024.0);
+  }
+}
+
+// Seconds to read the workbook's file and inflate its sheet, with nothing else done.
+double inflateSheetSeconds(const std::string& path) {
+  const auto t0 = std::chrono::steady_clock::now();
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+  if (!z) std::abort();
+  zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
+  if (!f) std::abort();
+  std::vector<char> buf(size_t{1} << 20);
+  size_t total = 0;
+  for (zip_int64_t n; (n = zip_fread(f, buf.data(), buf.size())) > 0;)
+    total += static_cast<size_t>(n);
+  zip_fclose(f);
+  zip_discard(z);
+  benchmark::DoNotOptimize(total);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double xlsxLoadSeconds(const std::string& path, kaldren::DataTable& table) {
+  const auto t0 = std::chrono::steady_clock::now();
+  kaldren::readWorkbookFile(path, '.', table);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The load of the 20-column workbook against the inflation of its sheet alone, in
+// alternating rounds; and the load of a 100-column one.
+void reportXlsxVsInflate() {
+  std::vector<double> load, inflate;
+  for (int r = 0; r < 7; ++r) {
+    kaldren::DataTable table;
+    load.push_back(xlsxLoadSeconds(bigWorkbook(), table));
+    inflate.push_back(inflateSheetSeconds(bigWorkbook()));
+  }
+  std::printf("xlsx_vs_inflate ratio=%.3f (median of 7: load %.1f ms, inflate %.1f ms)\n",
+              medianOf(load) / medianOf(inflate), medianOf(load) * 1e3, medianOf(inflate) * 1e3);
+  const std::string wide = (benchDir().path_ / "wide.xlsx").string();
+  try {
+    std::vector<double> ms;
+    int rows = 0;
+    for (int r = 0; r < 3; ++r) {
+      kaldren::DataTable table;
+      ms.push_back(xlsxLoadSeconds(wide, table) * 1e3);
+      rows = table.rowCount() - 1;
+    }
+    std::printf("xlsx_wide_100 rows=%d ms=%.1f (median of 3; below its title row)\n", rows,
+                medianOf(ms));
+  } catch (const std::exception& e) {
+    std::printf("xlsx_wide_100 rows=0 ms=refused (%s)\n", e.what());
+  }
+}
 }  // namespace
 
 BENCHMARK(BM_LoadXlsx)->Unit(benchmark::kMillisecond);
@@ -662,5 +781,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   reportAgainstOpenpyxl();
+  reportXlsxPeak();
+  reportXlsxVsInflate();
   return 0;
 }

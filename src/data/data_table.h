@@ -64,6 +64,8 @@ class DataTable {
   void cells(int col, int from, int n, std::string_view* cells) const;
   // Copies `text` into the table's own storage.
   void setCell(int col, int row, std::string_view text);
+  // Room for `n` cells written by setCell, for a reader that knows about how many come.
+  void reserveOwnedCells(size_t n) { owned_.reserve(n); }
   // The cell (col, row) reads as (fromCol, fromRow) does now, sharing its storage where
   // the table owns that text: a text shared by many cells (a workbook's shared string)
   // is kept once. Writing either cell later changes only that cell.

@@ -2,6 +2,8 @@
 // the memory a reading may take, and the messages of a refusal.
 #include "data/excel_sheet.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "data/ksdb_reader.h"
 
@@ -56,6 +58,15 @@ void SheetCells::addShared(uint32_t col, uint32_t row, size_t index, std::string
   add(col, row, text);
   at = {static_cast<int>(col), static_cast<int>(row),
         table_.cell(static_cast<int>(col), static_cast<int>(row)).data()};
+}
+
+void SheetCells::expect(uint64_t n, uint64_t partBytes) {
+  // A cell with a value is at least "<c><v>1</v></c>" of its part, and takes its view
+  // and its slot of the budget.
+  constexpr uint64_t kLeastCellBytes = 15;
+  n = std::min({n, partBytes / kLeastCellBytes,
+                uint64_t{budget_.left()} / (sizeof(std::string_view) + 2 * sizeof(uint32_t))});
+  table_.reserveOwnedCells(static_cast<size_t>(n));
 }
 
 void MemoryBudget::take(size_t n, const std::string& what) {

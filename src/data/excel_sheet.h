@@ -24,6 +24,7 @@ class MemoryBudget {
     return true;
   }
   void giveBack(size_t n) { left_ += n; }
+  size_t left() const { return left_; }
   // tryTake, or Error "Cannot load <source>: <what> would take more than the <limit>
   // bytes of memory a workbook may take".
   void take(size_t n, const std::string& what);
@@ -44,6 +45,10 @@ class SheetCells {
   // The same for the shared string `index` of the workbook, whose text is stored once
   // for all the cells that name it.
   void addShared(uint32_t col, uint32_t row, size_t index, std::string_view text);
+
+  // Room for about `n` cells with a text of their own, as the sheet states its size:
+  // no more than its bytes or the memory left could hold.
+  void expect(uint64_t n, uint64_t partBytes);
 
   // The table, sized from A1 to the last cell that holds a value (1 x 1 when none does).
   DataTable take();

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
+#include "base/error.h"
 #include "data/excel_cell_text.h"
 #include "data/excel_sheet.h"
 
@@ -118,7 +120,7 @@ void unescapeXstring(std::string& s) {
 
 // A rich or plain string item (<si> or <is>): its <t>, or the <t> of each run;
 // phonetic guides (<rPh>) are not part of the text.
-std::string itemText(const pugi::xml_node& item) {
+std::string itemText(const pugi::xml_node& item, bool unescaped = true) {
   std::string out;
   for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
@@ -128,7 +130,7 @@ std::string itemText(const pugi::xml_node& item) {
       if (pugi::xml_node t = child(c, "t")) appendText(t, out);
     }
   }
-  unescapeXstring(out);
+  if (unescaped) unescapeXstring(out);
   return out;
 }
 
@@ -214,9 +216,13 @@ class Package {
     return zip_name_locate(zip_.get(), name.c_str(), ZIP_FL_NOCASE) >= 0;
   }
 
-  // The part's bytes, refused when it would take the total past the budget: the
-  // stated size is checked before inflating, and inflating stops at that size.
-  std::string read(const std::string& name) {
+  // A part opened for reading, with the size its directory states; one to be held
+  // whole (`whole`) is first checked against the budget.
+  struct Member {
+    std::unique_ptr<zip_file_t, ZipFileCloser> file;
+    uint64_t size = 0;
+  };
+  Member open(const std::string& name, bool whole) {
     const zip_int64_t index = zip_name_locate(zip_.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0) damaged(source_, "the part " + name + " is missing");
     zip_stat_t st;
@@ -229,28 +235,50 @@ class Package {
            "the workbook is password-protected; remove the password in Excel and "
            "open it again");
     }
-    if (st.size > budget_) {
-      fail(source_, "its part " + name + " would inflate to " + std::to_string(st.size) +
+    Member m;
+    m.size = st.size;
+    if (whole) checkHeld(name, st.size);
+    m.file.reset(zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!m.file)
+      damaged(source_, "the part " + name + " cannot be opened: " + zip_strerror(zip_.get()));
+    return m;
+  }
+
+  // Refuses `bytes` more of a part held whole when they would take the total past the
+  // budget: a part read as a stream counts only what it holds at once.
+  void checkHeld(const std::string& name, uint64_t bytes) const {
+    if (bytes > budget_) {
+      fail(source_, "its part " + name + " would inflate to " + std::to_string(bytes) +
                         " bytes, more than the " + std::to_string(budget_) + " bytes left of the " +
                         "limit a workbook may take");
     }
+  }
+  // Up to `n` more inflated bytes of the member; 0 at its end.
+  size_t readSome(Member& m, const std::string& name, char* out, size_t n) {
+    const zip_int64_t got = zip_fread(m.file.get(), out, n);
+    if (got < 0) damaged(source_, "the part " + name + ": " + zip_file_strerror(m.file.get()));
+    return static_cast<size_t>(got);
+  }
+  [[noreturn]] void wrongSize(const std::string& name) const {
+    damaged(source_, "the part " + name + " is not the size its directory states");
+  }
+
+  // The part's bytes, refused when it would take the total past the budget: the
+  // stated size is checked before inflating, and inflating stops at that size.
+  std::string read(const std::string& name) {
+    Member m = open(name, true);
     // The part's bytes count against the workbook's memory until its Xml goes.
-    memory_.take(static_cast<size_t>(st.size), "its part " + name);
-    std::unique_ptr<zip_file_t, ZipFileCloser> f(
-        zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
-    if (!f) damaged(source_, "the part " + name + " cannot be opened: " + zip_strerror(zip_.get()));
-    std::string out(static_cast<size_t>(st.size), '\0');
+    memory_.take(static_cast<size_t>(m.size), "its part " + name);
+    std::string out(static_cast<size_t>(m.size), '\0');
     size_t got = 0;
     while (got < out.size()) {
-      const zip_int64_t n = zip_fread(f.get(), out.data() + got, out.size() - got);
-      if (n < 0) damaged(source_, "the part " + name + ": " + zip_file_strerror(f.get()));
+      const size_t n = readSome(m, name, out.data() + got, out.size() - got);
       if (n == 0) break;
-      got += static_cast<size_t>(n);
+      got += n;
     }
     char extra;
-    if (got != out.size() || zip_fread(f.get(), &extra, 1) != 0)
-      damaged(source_, "the part " + name + " is not the size its directory states");
-    budget_ -= st.size;
+    if (got != out.size() || readSome(m, name, &extra, 1) != 0) wrongSize(name);
+    budget_ -= m.size;
     return out;
   }
 
@@ -466,93 +494,576 @@ std::string isoDateText(std::string_view v) {
   return out;
 }
 
-void readSheet(Package& pkg, const std::string& name, const SharedStrings& sst,
-               const std::vector<ExcelNumberKind>& kinds, bool date1904, char decSep,
-               SheetCells& cells, std::string_view source) {
+// What a sheet's reading needs besides its cells.
+struct SheetContext {
+  const SharedStrings& sst;
+  const std::vector<ExcelNumberKind>& kinds;
+  bool date1904;
+  char decSep;
+  std::string_view source;
+};
+
+// A row's number: its r attribute, else the one after the row before.
+uint32_t rowNumber(const char* r, uint32_t rowNo, std::string_view source) {
+  const uint64_t number = r ? unsignedValue(r, 0) : uint64_t{rowNo} + 1;
+  // Rows are numbered from 1 to 1048576, the most a sheet has.
+  if (number == 0 || number > 1048576) damaged(source, "a row without a valid number");
+  return static_cast<uint32_t>(number);
+}
+
+// One <c> element as the sheet gives it: its attributes and the text of its value.
+struct CellParts {
+  bool hasRef = false, hasV = false, hasIs = false;
+  std::string ref, type, style, text;
+  void clear() {
+    hasRef = hasV = hasIs = false;
+    ref.clear();
+    type.clear();
+    style.clear();
+    text.clear();
+  }
+};
+
+// Places one cell of row `rowNo`; `colNo` is the column of the cell before it.
+void storeCell(CellParts& cell, uint32_t rowNo, uint32_t& colNo, const SheetContext& ctx,
+               SheetCells& cells) {
+  const std::string_view source = ctx.source;
+  uint32_t cellRow = rowNo;
+  if (cell.hasRef) {
+    if (!parseReference(cell.ref.c_str(), colNo, cellRow)) {
+      // A reference that is no text names the place the cell stands at.
+      if (!isValidUtf8(cell.ref)) damagedCell(source, colNo + 1, rowNo);
+      damaged(source, "a bad cell reference '" + cell.ref + "'");
+    }
+  } else {
+    ++colNo;
+  }
+  const std::string_view type = cell.type;
+  std::string& text = cell.text;
+  // The value's text must be text before it is read as anything.
+  auto checked = [&] {
+    if (!isValidUtf8(text) || !isValidUtf8(type)) damagedCell(source, colNo, cellRow);
+  };
+  if (type == "inlineStr") {
+    if (!cell.hasIs) return;
+    unescapeXstring(text);
+    checked();
+  } else {
+    if (!cell.hasV) return;  // a cell with a style (or a formula) but no value
+    checked();
+    if (type == "s") {
+      const uint64_t k = unsignedValue(text, ~uint64_t{0});
+      if (k >= ctx.sst.items.size())
+        damaged(source, "a text cell names a string that is not there");
+      if (ctx.sst.damaged(k)) damagedCell(source, colNo, cellRow);
+      cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), ctx.sst.items[k]);
+      return;
+    }
+    if (type == "b") {
+      const std::string_view b = trimmed(text);
+      if (b != "1" && b != "0" && b != "true" && b != "false")
+        damaged(source, "a boolean cell holds '" + text + "'");
+      text = excelBoolText(b == "1" || b == "true");
+    } else if (type == "str" || type == "e") {
+      unescapeXstring(text);
+    } else if (type == "d") {
+      // Cut to its date and time: never in the middle of a character.
+      text = isoDateText(text);
+      checked();
+    } else if (type.empty() || type == "n") {
+      const std::string_view t = trimmed(text);
+      if (t.empty()) return;  // an empty <v/>: no value
+      double value = 0;
+      if (!numberValue(t, value)) damaged(source, "a number cell holds '" + text + "'");
+      const uint32_t style =
+          static_cast<uint32_t>(std::min<uint64_t>(unsignedValue(cell.style, 0), 0xFFFFFFFF));
+      const ExcelNumberKind kind =
+          style < ctx.kinds.size() ? ctx.kinds[style] : ExcelNumberKind::Number;
+      text = excelValueText(value, kind, ctx.date1904, ctx.decSep);
+    } else {
+      damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
+    }
+  }
+  cells.add(colNo - 1, cellRow - 1, text);
+}
+
+// What is refused once every cell is read: bytes that are not UTF-8 outside every
+// value, and strings no cell names.
+void checkSheetEnd(bool wellEncoded, const std::string& name, const SheetContext& ctx) {
+  if (!wellEncoded) damaged(ctx.source, notUtf8("the part " + name));
+  if (!ctx.sst.notUtf8.empty())
+    damaged(ctx.source, notUtf8("string " + std::to_string(ctx.sst.notUtf8.front()) +
+                                " of the part " + ctx.sst.part));
+}
+
+// The sheet parsed whole by pugixml: for the parts the streaming reader leaves to it.
+void readSheetWhole(Package& pkg, const std::string& name, const SheetContext& ctx,
+                    SheetCells& cells) {
+  const std::string_view source = ctx.source;
   Xml xml;
   parse(pkg, name, xml, source, pugi::parse_default | pugi::parse_ws_pcdata, true);
   const pugi::xml_node data = child(xml.doc.document_element(), "sheetData");
   uint32_t rowNo = 0;  // 1-based number of the row being read
-  std::string text;
+  CellParts cell;
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
     if (row.type() != pugi::node_element || !is(row, "row")) continue;
     const pugi::xml_attribute rAttr = attr(row, "r");
-    const uint64_t number = rAttr ? unsignedValue(rAttr.value(), 0) : uint64_t{rowNo} + 1;
-    // Rows are numbered from 1 to 1048576, the most a sheet has.
-    if (number == 0 || number > 1048576) damaged(source, "a row without a valid number");
-    rowNo = static_cast<uint32_t>(number);
+    rowNo = rowNumber(rAttr ? rAttr.value() : nullptr, rowNo, source);
     uint32_t colNo = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element || !is(c, "c")) continue;
-      const pugi::xml_attribute ref = attr(c, "r");
-      uint32_t cellRow = rowNo;
-      if (ref) {
-        if (!parseReference(ref.value(), colNo, cellRow)) {
-          // A reference that is no text names the place the cell stands at.
-          if (!isValidUtf8(ref.value())) damagedCell(source, colNo + 1, rowNo);
-          damaged(source, std::string("a bad cell reference '") + ref.value() + "'");
-        }
-      } else {
-        ++colNo;
+      cell.clear();
+      if (const pugi::xml_attribute ref = attr(c, "r")) {
+        cell.hasRef = true;
+        cell.ref = ref.value();
       }
-      const std::string_view type = attr(c, "t").value();
-      const pugi::xml_node v = child(c, "v");
-      text.clear();
-      // The value's text must be text before it is read as anything.
-      auto checked = [&] {
-        if (!isValidUtf8(text) || !isValidUtf8(type)) damagedCell(source, colNo, cellRow);
-      };
-      if (type == "inlineStr") {
-        const pugi::xml_node is = child(c, "is");
-        if (!is) continue;
-        text = itemText(is);
-        checked();
-      } else {
-        if (!v) continue;  // a cell with a style (or a formula) but no value
-        appendText(v, text);
-        checked();
-        if (type == "s") {
-          const uint64_t k = unsignedValue(text, ~uint64_t{0});
-          if (k >= sst.items.size())
-            damaged(source, "a text cell names a string that is not there");
-          if (sst.damaged(k)) damagedCell(source, colNo, cellRow);
-          cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), sst.items[k]);
-          continue;
+      cell.type = attr(c, "t").value();
+      cell.style = attr(c, "s").value();
+      if (cell.type == "inlineStr") {
+        if (const pugi::xml_node is = child(c, "is")) {
+          cell.hasIs = true;
+          cell.text = itemText(is, false);
         }
-        if (type == "b") {
-          const std::string_view b = trimmed(text);
-          if (b != "1" && b != "0" && b != "true" && b != "false")
-            damaged(source, "a boolean cell holds '" + text + "'");
-          text = excelBoolText(b == "1" || b == "true");
-        } else if (type == "str" || type == "e") {
-          unescapeXstring(text);
-        } else if (type == "d") {
-          // Cut to its date and time: never in the middle of a character.
-          text = isoDateText(text);
-          checked();
-        } else if (type.empty() || type == "n") {
-          const std::string_view t = trimmed(text);
-          if (t.empty()) continue;  // an empty <v/>: no value
-          double value = 0;
-          if (!numberValue(t, value)) damaged(source, "a number cell holds '" + text + "'");
-          const uint32_t style = static_cast<uint32_t>(
-              std::min<uint64_t>(unsignedValue(attr(c, "s").value(), 0), 0xFFFFFFFF));
-          const ExcelNumberKind kind =
-              style < kinds.size() ? kinds[style] : ExcelNumberKind::Number;
-          text = excelValueText(value, kind, date1904, decSep);
-        } else {
-          damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
-        }
+      } else if (const pugi::xml_node v = child(c, "v")) {
+        cell.hasV = true;
+        appendText(v, cell.text);
       }
-      cells.add(colNo - 1, cellRow - 1, text);
+      storeCell(cell, rowNo, colNo, ctx, cells);
     }
   }
-  // Bytes that are not UTF-8 outside every value, and strings no cell names.
-  if (!xml.wellEncoded) damaged(source, notUtf8("the part " + name));
-  if (!sst.notUtf8.empty())
-    damaged(source,
-            notUtf8("string " + std::to_string(sst.notUtf8.front()) + " of the part " + sst.part));
+  checkSheetEnd(xml.wellEncoded, name, ctx);
 }
+
+// Thrown where a sheet holds what the streaming reader leaves to pugixml: markup it
+// does not scan (comments, CDATA, processing instructions, a declared encoding other
+// than UTF-8, entities other than the predefined ones and character references, line
+// ends or tabs an attribute's value would have normalised) and whatever is not
+// well-formed, for pugixml to read whole and word its message.
+struct LeftToWhole {};
+
+// The inflated bytes of a part, a chunk at a time. The bytes from the scanner's place
+// on stay in one piece; only they are held, and they count against the budget of what
+// a workbook holds.
+class PartStream {
+ public:
+  static constexpr size_t npos = std::string::npos;
+
+  PartStream(Package& pkg, const std::string& name) : pkg_(pkg), name_(name) {
+    member_ = pkg.open(name, false);
+    // A chunk of 1 MiB, or the whole of a smaller part (and the byte that tells its end).
+    grow(static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20)));
+  }
+  ~PartStream() { pkg_.memory().giveBack(buf_.size()); }
+  PartStream(const PartStream&) = delete;
+  PartStream& operator=(const PartStream&) = delete;
+
+  const char* at() const { return buf_.data() + pos_; }
+  size_t available() const { return end_ - pos_; }
+  void skip(size_t n) { pos_ += n; }
+  bool wellEncoded() const { return wellEncoded_; }
+  uint64_t statedSize() const { return member_.size; }
+
+  // The offset from here of the next `c` at or past `from`, read in as far as needed;
+  // npos when the part ends first.
+  size_t find(char c, size_t from) {
+    for (;;) {
+      if (pos_ + from < end_) {
+        const void* hit = std::memchr(buf_.data() + pos_ + from, c, end_ - pos_ - from);
+        if (hit) return static_cast<size_t>(static_cast<const char*>(hit) - buf_.data()) - pos_;
+        from = end_ - pos_;
+      }
+      if (!more()) return npos;
+    }
+  }
+
+  // Reads on; false at the part's end.
+  bool more() {
+    if (done_) return false;
+    const size_t keep = std::min(pos_, checked_);
+    if (keep > 0) {
+      std::memmove(buf_.data(), buf_.data() + keep, end_ - keep);
+      end_ -= keep;
+      pos_ -= keep;
+      checked_ -= keep;
+    }
+    if (end_ == buf_.size()) grow(2 * buf_.size());
+    const size_t n = pkg_.readSome(member_, name_, buf_.data() + end_, buf_.size() - end_);
+    // A NUL ends a part parsed in place: pugixml's to judge.
+    if (std::memchr(buf_.data() + end_, '\0', n)) throw LeftToWhole{};
+    end_ += n;
+    inflated_ += n;
+    if (inflated_ > member_.size) pkg_.wrongSize(name_);
+    if (n == 0) {
+      done_ = true;
+      if (inflated_ != member_.size) pkg_.wrongSize(name_);
+    }
+    checkEncoding();
+    return n > 0;
+  }
+
+ private:
+  void grow(size_t size) {
+    pkg_.checkHeld(name_, size);
+    pkg_.memory().take(size - buf_.size(), "its part " + name_);
+    buf_.resize(size);
+  }
+
+  // The bytes read so far are UTF-8, but for a character the next chunk completes.
+  void checkEncoding() {
+    size_t cut = end_;
+    if (!done_) {
+      for (size_t k = 1; k <= 3 && k <= end_ - checked_; ++k) {
+        const auto b = static_cast<unsigned char>(buf_[end_ - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (len > k) cut = end_ - k;
+        break;
+      }
+    }
+    if (wellEncoded_ && !isValidUtf8(std::string_view(buf_.data() + checked_, cut - checked_)))
+      wellEncoded_ = false;
+    checked_ = cut;
+  }
+
+  Package& pkg_;
+  const std::string& name_;
+  Package::Member member_;
+  std::string buf_;
+  size_t pos_ = 0, end_ = 0, checked_ = 0;
+  uint64_t inflated_ = 0;
+  bool done_ = false, wellEncoded_ = true;
+};
+
+bool nameStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
+bool nameChar(char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Character data with the predefined entities and character references replaced, as
+// pugixml does; anything else it would keep or change (another '&', a CR) is left to it.
+void appendCharData(std::string_view text, std::string& out) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t amp = text.find('&', i);
+    const std::string_view plain = text.substr(i, amp == std::string_view::npos ? amp : amp - i);
+    if (plain.find('\r') != std::string_view::npos) throw LeftToWhole{};
+    out += plain;
+    if (amp == std::string_view::npos) return;
+    const size_t semi = text.find(';', amp);
+    if (semi == std::string_view::npos || semi - amp > 12) throw LeftToWhole{};
+    const std::string_view e = text.substr(amp + 1, semi - amp - 1);
+    if (e == "lt")
+      out += '<';
+    else if (e == "gt")
+      out += '>';
+    else if (e == "amp")
+      out += '&';
+    else if (e == "quot")
+      out += '"';
+    else if (e == "apos")
+      out += '\'';
+    else {
+      const bool hex = e.size() > 2 && e[0] == '#' && e[1] == 'x';
+      const std::string_view digits = e.substr(hex ? 2 : 1);
+      uint32_t cp = 0;
+      const auto [end, ec] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+      if (e.empty() || e[0] != '#' || digits.empty() || ec != std::errc() ||
+          end != digits.data() + digits.size() || cp == 0 || cp > 0x10FFFF ||
+          (cp >= 0xD800 && cp <= 0xDFFF) || (hex && hexValue(digits[0]) < 0))
+        throw LeftToWhole{};
+      appendUtf8(out, cp);
+    }
+    i = semi + 1;
+  }
+}
+
+// An attribute's value as it stands between its quotes, when it needs no replacing.
+void attributeValue(std::string_view raw, std::string& out) {
+  for (char ch : raw)
+    if (ch == '&' || ch == '<' || ch == '\t' || ch == '\n' || ch == '\r') throw LeftToWhole{};
+  out.assign(raw);
+}
+
+// The sheet scanned as it inflates: the markup's grammar as far as the cells need it,
+// rows and cells placed as their elements close, and the same choices as pugixml's
+// tree makes of them (the first sheetData of the root, the first <v> or <is> of a
+// cell, every <t> of an inline string and the first of each run). A refusal found in
+// a cell waits for the part's end: a part that is not well-formed is refused for that.
+class SheetScanner {
+ public:
+  SheetScanner(Package& pkg, const std::string& name, const SheetContext& ctx, SheetCells& cells)
+      : pkg_(pkg), in_(pkg, name), name_(name), ctx_(ctx), cells_(cells) {}
+  ~SheetScanner() {
+    for (const std::string& n : names_) pkg_.memory().giveBack(sizeof(std::string) + n.size());
+  }
+  SheetScanner(const SheetScanner&) = delete;
+  SheetScanner& operator=(const SheetScanner&) = delete;
+
+  void run() {
+    prologue();
+    for (;;) {
+      const size_t lt = in_.find('<', 0);
+      if (lt == PartStream::npos) {
+        text(std::string_view(in_.at(), in_.available()));
+        break;
+      }
+      text(std::string_view(in_.at(), lt));
+      in_.skip(lt);
+      tag();
+    }
+    if (!open_.empty() || !rootSeen_) throw LeftToWhole{};
+    if (pending_) std::rethrow_exception(pending_);
+    checkSheetEnd(in_.wellEncoded(), name_, ctx_);
+  }
+
+ private:
+  // What stands at each depth of the sheet's elements, as far as the cells care.
+  enum class Role : uint8_t { Other, Dimension, SheetData, Row, Cell, Value, Inline, Run, Text };
+
+  void prologue() {
+    while (in_.available() < 6 && in_.more()) {
+    }
+    std::string_view head(in_.at(), in_.available());
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+      in_.skip(3);
+      head.remove_prefix(3);
+    }
+    if (head.substr(0, 5) != "<?xml" || head.size() < 6 || !xmlBlank(head[5])) return;
+    const size_t gt = in_.find('>', 0);
+    if (gt == PartStream::npos || in_.at()[gt - 1] != '?') throw LeftToWhole{};
+    const std::string_view decl(in_.at(), gt + 1);
+    const size_t enc = decl.find("encoding");
+    if (enc != std::string_view::npos) {
+      const size_t q = decl.find_first_of("'\"", enc);
+      if (q == std::string_view::npos) throw LeftToWhole{};
+      const size_t qe = decl.find(decl[q], q + 1);
+      if (qe == std::string_view::npos) throw LeftToWhole{};
+      std::string value(decl.substr(q + 1, qe - q - 1));
+      for (char& ch : value) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (value != "utf-8" && value != "utf8") throw LeftToWhole{};
+    }
+    in_.skip(gt + 1);
+  }
+
+  void text(std::string_view t) {
+    if (open_.empty()) {
+      for (char ch : t)
+        if (!xmlBlank(ch)) throw LeftToWhole{};
+      return;
+    }
+    if (target_ && open_.size() == collectDepth_) appendCharData(t, *target_);
+  }
+
+  void tag() {
+    size_t gt = in_.find('>', 1);
+    if (gt == PartStream::npos || gt < 2) throw LeftToWhole{};
+    const char c1 = in_.at()[1];
+    if (c1 == '?' || c1 == '!') throw LeftToWhole{};
+    if (c1 == '/') {
+      std::string_view name(in_.at() + 2, gt - 2);
+      while (!name.empty() && xmlBlank(name.back())) name.remove_suffix(1);
+      if (open_.empty() || names_.back() != name) throw LeftToWhole{};
+      in_.skip(gt + 1);
+      close();
+      return;
+    }
+    // A start tag: its name, then its attributes up to '>' or "/>", a '>' inside a
+    // quoted value not being its end.
+    const char* p = in_.at();
+    size_t i = 1;
+    if (!nameStart(p[i])) throw LeftToWhole{};
+    while (nameChar(p[i])) ++i;
+    const std::string_view name(p + 1, i - 1);
+    const size_t colon = name.rfind(':');
+    const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    const Role role = roleOf(local);
+    bool selfClosing = false;
+    for (;;) {
+      p = in_.at();
+      const size_t before = i;
+      while (i < gt && xmlBlank(p[i])) ++i;
+      if (p[i] == '>') break;
+      if (p[i] == '/') {
+        if (i + 1 != gt) throw LeftToWhole{};
+        selfClosing = true;
+        break;
+      }
+      if (i == before || !nameStart(p[i])) throw LeftToWhole{};
+      const size_t a = i;
+      while (nameChar(p[i])) ++i;
+      std::string_view attr(p + a, i - a);
+      while (i < gt && xmlBlank(p[i])) ++i;
+      if (p[i] != '=') throw LeftToWhole{};
+      ++i;
+      while (i < gt && xmlBlank(p[i])) ++i;
+      const char quote = p[i];
+      if (quote != '"' && quote != '\'') throw LeftToWhole{};
+      size_t close = std::string_view(p, in_.available()).find(quote, i + 1);
+      while (close == std::string_view::npos) {
+        const size_t seen = in_.available();
+        if (!in_.more()) throw LeftToWhole{};
+        p = in_.at();
+        close = std::string_view(p, in_.available()).find(quote, seen);
+      }
+      p = in_.at();
+      attr = std::string_view(p + a, attr.size());
+      if (close > gt) {
+        gt = in_.find('>', close + 1);
+        if (gt == PartStream::npos) throw LeftToWhole{};
+        p = in_.at();
+        attr = std::string_view(p + a, attr.size());
+      }
+      attribute(role, attr, std::string_view(p + i + 1, close - i - 1));
+      i = close + 1;
+    }
+    const std::string_view nameNow(in_.at() + 1, name.size());
+    // Each open element's name, for its end tag, counts like a node of the tree.
+    if (!pkg_.memory().tryTake(sizeof(std::string) + nameNow.size()))
+      pkg_.memory().exceeded("its part " + name_);
+    names_.emplace_back(nameNow);
+    open(role);
+    in_.skip(gt + 1);
+    if (selfClosing) close();
+  }
+
+  Role roleOf(std::string_view local) const {
+    const size_t depth = open_.size();
+    const Role parent = depth ? open_.back() : Role::Other;
+    if (depth == 1 && !dataSeen_ && local == "sheetData") return Role::SheetData;
+    if (depth == 1 && !dataSeen_ && local == "dimension") return Role::Dimension;
+    if (parent == Role::SheetData && local == "row") return Role::Row;
+    if (parent == Role::Row && local == "c") return Role::Cell;
+    if (parent == Role::Cell && local == "v" && !vSeen_) return Role::Value;
+    if (parent == Role::Cell && !isSeen_ && local == "is") return Role::Inline;
+    if (parent == Role::Inline && local == "t") return Role::Text;
+    if (parent == Role::Inline && local == "r") return Role::Run;
+    if (parent == Role::Run && local == "t" && !runText_) return Role::Text;
+    return Role::Other;
+  }
+
+  // The attributes the cells read; the first of each name counts.
+  void attribute(Role role, std::string_view name, std::string_view raw) {
+    const size_t colon = name.rfind(':');
+    const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    if (role == Role::Dimension && local == "ref") {
+      dimension_.assign(raw);
+    } else if (role == Role::Row && local == "r" && !rowHasR_) {
+      rowHasR_ = true;
+      attributeValue(raw, rowR_);
+    } else if (role == Role::Cell) {
+      if (local == "r" && !cell_.hasRef) {
+        cell_.hasRef = true;
+        attributeValue(raw, cell_.ref);
+      } else if (local == "t" && !typeSeen_) {
+        typeSeen_ = true;
+        attributeValue(raw, cell_.type);
+      } else if (local == "s" && !styleSeen_) {
+        styleSeen_ = true;
+        attributeValue(raw, cell_.style);
+      }
+    } else if (raw.find('<') != std::string_view::npos) {
+      throw LeftToWhole{};
+    }
+  }
+
+  void open(Role role) {
+    if (open_.empty()) {
+      if (rootSeen_) throw LeftToWhole{};
+      rootSeen_ = true;
+    }
+    switch (role) {
+      case Role::SheetData:
+        dataSeen_ = true;
+        break;
+      case Role::Dimension:
+        expectCells();
+        break;
+      case Role::Row:
+        guarded(
+            [&] { rowNo_ = rowNumber(rowHasR_ ? rowR_.c_str() : nullptr, rowNo_, ctx_.source); });
+        colNo_ = 0;
+        break;
+      case Role::Value:
+        vSeen_ = true;
+        collect(vText_);
+        break;
+      case Role::Inline:
+        isSeen_ = true;
+        break;
+      case Role::Run:
+        runText_ = false;
+        break;
+      case Role::Text:
+        if (open_.back() == Role::Run) runText_ = true;
+        collect(isText_);
+        break;
+      default:
+        break;
+    }
+    rowHasR_ = false;
+    rowR_.clear();
+    open_.push_back(role);
+  }
+
+  // The sheet's stated range ("A1:T65535"), a hint of how many cells come.
+  void expectCells() {
+    const size_t colon = dimension_.find(':');
+    uint32_t col = 0, row = 0;
+    if (parseReference(dimension_.c_str() + (colon == std::string::npos ? 0 : colon + 1), col, row))
+      cells_.expect(uint64_t{col} * row, in_.statedSize());
+    dimension_.clear();
+  }
+
+  void collect(std::string& into) {
+    target_ = &into;
+    collectDepth_ = open_.size() + 1;
+  }
+
+  void close() {
+    const Role role = open_.back();
+    open_.pop_back();
+    pkg_.memory().giveBack(sizeof(std::string) + names_.back().size());
+    names_.pop_back();
+    if (target_ && open_.size() + 1 == collectDepth_) target_ = nullptr;
+    if (role != Role::Cell) return;
+    cell_.hasV = vSeen_;
+    cell_.hasIs = isSeen_;
+    cell_.text.swap(cell_.type == "inlineStr" ? isText_ : vText_);
+    guarded([&] { storeCell(cell_, rowNo_, colNo_, ctx_, cells_); });
+    cell_.clear();
+    vText_.clear();
+    isText_.clear();
+    vSeen_ = isSeen_ = typeSeen_ = styleSeen_ = false;
+  }
+
+  // A refusal waits for the part's end; no cell is read after it.
+  template <class F>
+  void guarded(F f) {
+    if (pending_) return;
+    try {
+      f();
+    } catch (const Error&) {
+      pending_ = std::current_exception();
+    }
+  }
+
+  Package& pkg_;
+  PartStream in_;
+  const std::string& name_;
+  const SheetContext& ctx_;
+  SheetCells& cells_;
+  std::vector<Role> open_;
+  std::vector<std::string> names_;
+  CellParts cell_;
+  std::string vText_, isText_, rowR_, dimension_;
+  std::string* target_ = nullptr;  // where the text at collectDepth_ goes
+  uint32_t rowNo_ = 0, colNo_ = 0;
+  size_t collectDepth_ = 0;
+  bool rootSeen_ = false, dataSeen_ = false, rowHasR_ = false;
+  bool vSeen_ = false, isSeen_ = false, typeSeen_ = false, styleSeen_ = false, runText_ = false;
+  std::exception_ptr pending_;
+};
 
 }  // namespace
 
@@ -597,7 +1108,18 @@ DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
   std::vector<ExcelNumberKind> kinds;
   if (const Relationship* r = byType(rels, "/styles"); r && pkg.has(r->target))
     kinds = readStyles(pkg, r->target, source);
-  readSheet(pkg, sheetPart, sst, kinds, date1904, decSep, cells, source);
+  const SheetContext ctx{sst, kinds, date1904, decSep, source};
+  const size_t before = memory.left();
+  std::optional<SheetCells> streamed(std::in_place, source, memory);
+  try {
+    SheetScanner(pkg, sheetPart, ctx, *streamed).run();
+    return streamed->take();
+  } catch (const LeftToWhole&) {
+  }
+  // What the scanner does not read, pugixml reads whole, into cells of its own.
+  streamed.reset();
+  memory.giveBack(before - memory.left());
+  readSheetWhole(pkg, sheetPart, ctx, cells);
   return cells.take();
 }
 

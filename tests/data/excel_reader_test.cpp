@@ -5,6 +5,7 @@
 #include "data/excel_reader.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "data/file_kind.h"
 #include "data/text_lines.h"
 #include "support/thrown_message.h"
+#include "test_files.h"
 
 namespace kaldren {
 namespace {
@@ -343,6 +345,37 @@ TEST(BadWorkbook, InflationBudgetCoversAllParts) {
   // The sheet (9434 bytes) fits alone, but not after the other parts (3113 bytes).
   const std::string message =
       testing::thrownMessage([&] { readWorkbook(xlsx, '.', small, "d20", ExcelLimits{10000}); });
+  EXPECT_NE(message.find("limit a workbook may take"), std::string::npos) << message;
+  EXPECT_EQ(small.storedColumns(), 0);
+}
+
+// A sheet is read as it inflates: the inflation limit counts what is held at once (the
+// other parts, a chunk of the sheet), not the whole sheet, which may inflate past it.
+TEST(BadWorkbook, InflationLimitCountsWhatIsHeldOfTheSheet) {
+  testing::TempDir dir;
+  const std::string path = dir.file("tall.xlsx");
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+  constexpr int kRows = 40000;
+  for (lxw_col_t c = 0; c < 3; ++c)
+    worksheet_write_string(ws, 0, c, ("Channel " + std::to_string(c + 1)).c_str(), nullptr);
+  for (lxw_row_t r = 1; r < kRows; ++r)
+    for (lxw_col_t c = 0; c < 3; ++c) worksheet_write_number(ws, r, c, r + 0.25 * c, nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  const std::string bytes = readFileBytes(path);
+  // The sheet's XML is about 3 MB.
+  DataTable t;
+  readWorkbook(bytes, ',', t, "tall", ExcelLimits{size_t{2} << 20});
+  ASSERT_EQ(t.rowCount(), kRows);
+  ASSERT_EQ(t.colCount(), 3);
+  EXPECT_EQ(row(t, 0), (Row{"Channel 1", "Channel 2", "Channel 3"}));
+  EXPECT_EQ(row(t, kRows - 1), (Row{"39999", "39999,25", "39999,5"}));
+  // A limit below one chunk of the sheet still refuses it.
+  DataTable small;
+  const std::string message = testing::thrownMessage(
+      [&] { readWorkbook(bytes, '.', small, "tall", ExcelLimits{size_t{64} << 10}); });
   EXPECT_NE(message.find("limit a workbook may take"), std::string::npos) << message;
   EXPECT_EQ(small.storedColumns(), 0);
 }

@@ -87,6 +87,20 @@ SEEDS = {
     "seed_hand_places.xlsx": (workbook(), sheet(
         '<row r="5"><c r="AB5"><v>5</v></c></row><row r="2"><c r="b2"><v>2</v></c></row>'
         '<row r="65535"><c r="A65535"><v>9</v></c></row>')),
+    # The markup a sheet's scanner reads as pugixml does: prefixes, quotes of both kinds,
+    # a '>' inside a value, references, an element inside a value, a second <v> or
+    # sheetData, the <v> beside an inline string, self-closing cells and rows.
+    "seed_hand_markup.xlsx": (workbook(), f"""<?xml version='1.0' encoding='utf-8'?>
+<x:worksheet xmlns:x="{MAIN}"><x:dimension ref="A1:E3"/><x:sheetData>
+<x:row r='1' spans="1:5" note=">"><x:c r="A1" t="str"><x:v>a&lt;b&amp;c&#65;&#x42;&quot;&apos;&gt;</x:v></x:c>
+<x:c r="B1"><x:v>1<x:i/>2</x:v></x:c><x:c r="C1"><x:v>3</x:v><x:v>4</x:v></x:c >
+<x:c r="D1" t="inlineStr"><x:is><x:t>a</x:t><x:r><x:t>b</x:t></x:r><x:t> d</x:t></x:is></x:c><x:c r="E1"/></x:row>
+<x:row r="2"><x:c r="A2" t="inlineStr"><x:v>7</x:v><x:is><x:t>x</x:t></x:is></x:c><x:c r="B2"><x:is><x:t>5</x:t></x:is><x:v>6</x:v></x:c></x:row>
+<x:row r="3"/></x:sheetData><x:sheetData><x:row r="4"><x:c r="A4"><x:v>9</x:v></x:c></x:row></x:sheetData></x:worksheet>"""),
+    # Markup the scanner leaves to pugixml: a comment, CDATA, an entity it does not know.
+    "seed_hand_markup_whole.xlsx": (workbook(), sheet(
+        '<!-- a comment --><row r="1"><c r="A1" t="str"><v><![CDATA[a<b]]>&unknown;</v></c>'
+        '<c r="B1"><v>2</v></c></row>')),
 }
 
 
