@@ -59,6 +59,10 @@ struct Platform : model::MessageService,
   bool fileExists(const std::string& p) override { return std::filesystem::is_regular_file(p); }
   std::string readFile(const std::string& p) override { return readFileBytes(p); }
   void writeFile(const std::string& p, const std::string& b) override { writeFileReplacing(p, b); }
+  // As the program's disk writes.
+  void writeFileFrom(const std::string& p, const std::function<std::string_view()>& next) override {
+    writeFileReplacing(p, next);
+  }
 };
 
 struct Bench {

@@ -83,8 +83,11 @@ std::optional<std::string> referenceProblem(const DataTable& t, char decSep) {
 }
 
 void expectAsReference(const DataTable& t, const std::vector<std::string>& header, char decSep) {
-  EXPECT_EQ(composeProject(t, header), referenceFile(t, header));
-  EXPECT_EQ(projectRoundTripProblem(t, decSep), referenceProblem(t, decSep));
+  const ComposedProject p = composeCheckedProject(t, header, decSep);
+  EXPECT_EQ(p.bytes, referenceFile(t, header));
+  EXPECT_EQ(p.problem, referenceProblem(t, decSep));
+  EXPECT_EQ(composeProject(t, header), p.bytes);
+  EXPECT_EQ(projectRoundTripProblem(t, decSep), p.problem);
 }
 
 std::string source(const std::string& rel) { return std::string(KALDREN_SOURCE_DIR) + "/" + rel; }
@@ -95,8 +98,9 @@ TEST(ProjectCompose, TheExampleProjectComposesToItsOwnBytes) {
   DataTable t;
   const ProjectHeader h = readProjectFile(path, '.', t);
   const std::vector<std::string> header = h.lines(0, kProjectHeaderLines);
-  EXPECT_EQ(composeProject(t, header), readFileBytes(path));
-  EXPECT_EQ(projectRoundTripProblem(t, '.'), std::nullopt);
+  const ComposedProject p = composeCheckedProject(t, header, '.');
+  EXPECT_EQ(p.bytes, readFileBytes(path));
+  EXPECT_EQ(p.problem, std::nullopt);
   expectAsReference(t, header, '.');
 }
 
@@ -227,6 +231,36 @@ TEST(ProjectCompose, CellsAroundTheNumberGrammarComposeAsTheReference) {
   expectAsReference(t, projectHeaderLines(t, {}), '.');
   t.setColCount(4);
   expectAsReference(t, projectHeaderLines(t, {}), '.');
+}
+
+// A file of many pieces, lines longer than a piece among them: the pieces are the file,
+// and the check goes on across them.
+TEST(ProjectCompose, ThePiecesMakeTheFileAndTheCheckSpansThem) {
+  DataTable t;
+  t.setCell(0, 0, std::string(300 << 10, 'T'));
+  for (int c = 0; c < 3; ++c) {
+    if (c > 0) t.setCell(c, 0, std::string("Q") += std::to_string(c));
+    for (int r = 1; r <= 65535; ++r) t.setCell(c, r, std::to_string(r % 1000) += ".25");
+  }
+  t.setCell(1, 40000, std::string(200, '5'));
+  t.setCell(1, 0, std::string(600 << 10, 'Q'));
+  t.setCell(2, 60000, "n/a");
+  t.setColCount(3);
+  t.setRowCount(65536);
+  const std::vector<std::string> header = projectHeaderLines(t, {});
+  ProjectComposer composer(t, header, '.');
+  std::string file;
+  int pieces = 0;
+  for (std::string_view piece = composer.next(); !piece.empty(); piece = composer.next()) {
+    file += piece;
+    ++pieces;
+  }
+  EXPECT_EQ(file, referenceFile(t, header));
+  EXPECT_GT(pieces, 3);
+  EXPECT_EQ(composer.problem(), referenceProblem(t, '.'));
+  ASSERT_TRUE(composer.problem().has_value());
+  EXPECT_NE(composer.problem()->find("column 3 (\"Q2\"), row 60001 (\"n/a\")"), std::string::npos);
+  expectAsReference(t, header, '.');
 }
 
 }  // namespace
