@@ -80,60 +80,73 @@ Fault valueFault(std::string_view v, bool gapAbove, char decSep) {
 }
 
 // The longest value the quick test below takes; any other goes to isNumericCell.
-constexpr size_t kPlainNumberBytes = 32;
+constexpr size_t kShortBytes = 16;
+// Bytes past a line's end that a short value's copy writes (the next line overwrites
+// them).
+constexpr size_t kWritePast = 16;
 
-// Whether the reader surely takes the value line at `p` (n bytes, 1 to 32) for a
-// number: a sign at most, then digits with one separator at most among them. Eight
-// bytes at a time, so up to 7 bytes past the line's end are read (the composed file's
-// own). A false answer only means isNumericCell decides.
-bool plainNumber(const char* p, size_t n, char sep) {
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+
+// The high bit of each byte of `x` that is zero.
+inline uint64_t zeroBytes(uint64_t x) { return ~(((x & ~kHigh) + ~kHigh) | x) & kHigh; }
+
+// A value of 1 to 16 bytes as two words, the bytes past its end zero, read without
+// going past it.
+inline void loadShort(const char* s, size_t n, uint64_t w[2]) {
   static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-  int others = 0;
-  bool sepSeen = false;
-  for (size_t at = 0; at < n; at += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + at, 8);
-    // A byte is a digit when it XORs with '0' to below 10; bytes past the end count as
-    // digits.
-    uint64_t d = w ^ (kOnes * '0');
-    if (n - at < 8) d &= (uint64_t{1} << (8 * (n - at))) - 1;
-    for (uint64_t nonDigit = (((d | kHigh) - kOnes * 10) | d) & kHigh; nonDigit != 0;
-         nonDigit &= nonDigit - 1) {
-      if (++others > 2) return false;
-      const size_t pos = at + static_cast<size_t>(std::countr_zero(nonDigit) >> 3);
-      const char c = p[pos];
-      if (pos == 0 && (c == '+' || c == '-')) continue;
-      if (sepSeen || (c != '.' && c != ',' && c != sep)) return false;
-      sepSeen = true;
-    }
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    w[0] = a;
+    w[1] = n > 8 ? b >> (8 * (16 - n)) : 0;
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    w[0] = a | uint64_t{b} << (8 * (n - 4));
+    w[1] = 0;
+  } else {
+    const auto byte = [s](size_t k) { return uint64_t{static_cast<uint8_t>(s[k])} << (8 * k); };
+    w[0] = byte(0) | byte(n / 2) | byte(n - 1);
+    w[1] = 0;
   }
-  return n > static_cast<size_t>(others);
+}
+
+// Whether the reader surely takes a value of n bytes (1 to 16, as loadShort gives them)
+// for a number: a sign at most, then digits with one separator at most among them.
+// Without a branch, whatever the sign or the separator's place. A false answer only
+// means isNumericCell decides.
+inline bool plainNumber(const uint64_t w[2], size_t n, char sep) {
+  const uint64_t zeros = kOnes * '0';
+  uint64_t bad = 0, digits = 0, seps = 0;
+  for (size_t i = 0; i < 2; ++i) {
+    // Bytes past the end count as digits here, and are not counted below.
+    const size_t k = n > 8 * i ? std::min<size_t>(n - 8 * i, 8) : 0;
+    const uint64_t keep = k == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * k)) - 1;
+    const uint64_t x = (w[i] & keep) | (zeros & ~keep);
+    // A byte is a digit when it XORs with '0' to below 10.
+    const uint64_t d = x ^ zeros;
+    const uint64_t nonDigit = (((d | kHigh) - kOnes * 10) | d) & kHigh;
+    const uint64_t sign =
+        i == 0 ? (zeroBytes(x ^ (kOnes * '-')) | zeroBytes(x ^ (kOnes * '+'))) & 0x80 : 0;
+    const uint64_t sepHere = (zeroBytes(x ^ (kOnes * '.')) | zeroBytes(x ^ (kOnes * ',')) |
+                              zeroBytes(x ^ (kOnes * static_cast<uint8_t>(sep)))) &
+                             ~sign;
+    bad |= nonDigit & ~(sepHere | sign);
+    digits |= ~nonDigit & kHigh & keep;
+    // The two words' marks on bits of their own, so that one test counts them.
+    seps |= sepHere >> i;
+  }
+  return bad == 0 && digits != 0 && (seps & (seps - 1)) == 0;
 }
 
 // Cells read from the table at a time: their views stay in the first-level cache.
 constexpr int kCellsAtOnce = 512;
 
-// A cell's bytes, the few of a number copied without a call.
 inline char* put(char* out, std::string_view v) {
-  const char* s = v.data();
-  const size_t n = v.size();
-  if (n >= 8 && n <= 16) {
-    uint64_t a, b;
-    std::memcpy(&a, s, 8);
-    std::memcpy(&b, s + n - 8, 8);
-    std::memcpy(out, &a, 8);
-    std::memcpy(out + n - 8, &b, 8);
-  } else if (n >= 4 && n < 8) {
-    uint32_t a, b;
-    std::memcpy(&a, s, 4);
-    std::memcpy(&b, s + n - 4, 4);
-    std::memcpy(out, &a, 4);
-    std::memcpy(out + n - 4, &b, 4);
-  } else {
-    std::memcpy(out, s, n);
-  }
-  return out + n;
+  std::memcpy(out, v.data(), v.size());
+  return out + v.size();
 }
 
 inline char* putLine(char* out, std::string_view v) {
@@ -174,8 +187,8 @@ std::vector<std::string> projectHeaderLines(const DataTable& table, const Projec
 }
 
 struct ProjectComposer::State {
-  // The piece: zero-filled, with 8 bytes more for the quick number test's reads.
-  std::string buffer = std::string(kPieceBytes + 8, '\0');
+  // The piece, with room past it for a short value's copy.
+  std::string buffer = std::string(kPieceBytes + kWritePast, '\0');
   size_t capacity = kPieceBytes;
   size_t used = 0;
   bool done = false;
@@ -195,7 +208,7 @@ struct ProjectComposer::State {
   bool room(size_t n) {
     if (used + n <= capacity) return true;
     if (used > 0) return false;
-    buffer.assign(n + 8, '\0');
+    buffer.assign(n + kWritePast, '\0');
     capacity = n;
     return true;
   }
@@ -264,6 +277,7 @@ bool ProjectComposer::fill() {
       char* const end = begin + s.capacity;
       char* out = begin + s.used;
       bool gap = s.gap;
+      bool check = check_;  // a local: the stores below may alias any member
       int k = 0;
       for (; k < n; ++k) {
         const std::string_view v = cells[k];
@@ -272,13 +286,21 @@ bool ProjectComposer::fill() {
           continue;
         }
         if (static_cast<size_t>(end - out) < v.size() + 2) break;
-        const char* line = out;
-        out = putLine(out, v);
-        if (!check_ ||
-            (!gap && v.size() <= kPlainNumberBytes && plainNumber(line, v.size(), quickSep)))
-          continue;
+        if (v.size() <= kShortBytes) {
+          // Copied and checked from the same two words.
+          uint64_t w[2];
+          loadShort(v.data(), v.size(), w);
+          std::memcpy(out, w, sizeof w);
+          out += v.size();
+          *out++ = '\r';
+          *out++ = '\n';
+          if (!check || (!gap && plainNumber(w, v.size(), quickSep))) continue;
+        } else {
+          out = putLine(out, v);
+          if (!check) continue;
+        }
         if ((s.fault = valueFault(v, gap, decSep_)) != Fault::None) {
-          check_ = false;
+          check = check_ = false;
           s.faultCol = s.col;
           s.faultRow = s.row + k;
         }
