@@ -196,7 +196,8 @@ struct ProjectComposer::State {
   // its title).
   int headerLine = -1;
   int col = 0, row = 0;
-  bool gap = false;  // an empty cell above, in this column
+  bool gap = false;         // an empty cell above, in this column
+  bool valuesRead = false;  // its values were read as numbers under the separator
   // Cells cellsFrom .. cellsFrom + cellsCount - 1 of the column, as read.
   std::unique_ptr<std::string_view[]> cells = std::make_unique<std::string_view[]>(kCellsAtOnce);
   int cellsFrom = 0, cellsCount = 0;
@@ -261,6 +262,9 @@ bool ProjectComposer::fill() {
       }
       s.row = 1;
       s.gap = false;
+      // Values the text reader took for numbers under this separator read back as such
+      // (none is empty, none holds a line break).
+      s.valuesRead = table_.valuesReadAsNumbers(s.col, decSep_);
       s.cellsFrom = s.cellsCount = 0;
     }
     // Every kept value, also below RowCount: extraction reads those cells.
@@ -277,7 +281,7 @@ bool ProjectComposer::fill() {
       char* const end = begin + s.capacity;
       char* out = begin + s.used;
       bool gap = s.gap;
-      bool check = check_;  // a local: the stores below may alias any member
+      bool check = check_ && !s.valuesRead;  // a local: the stores below may alias any member
       int k = 0;
       for (; k < n; ++k) {
         const std::string_view v = cells[k];

@@ -177,8 +177,8 @@ TEST(ProjectCompose, CellsAroundTheNumberGrammarComposeAsTheReference) {
                                        "-1234567.8901234567890123456789",
                                        std::string(40, '9'),
                                        digits301,
-                                       digits301 + ".5",
-                                       "1" + std::string(299, '0') + ".",
+                                       std::string(digits301).append(".5"),
+                                       std::string("1").append(299, '0').append("."),
                                        "1\r",
                                        "1\n2",
                                        "\r\n",
@@ -231,6 +231,19 @@ TEST(ProjectCompose, CellsAroundTheNumberGrammarComposeAsTheReference) {
   expectAsReference(t, projectHeaderLines(t, {}), '.');
   t.setColCount(4);
   expectAsReference(t, projectHeaderLines(t, {}), '.');
+
+  // Values read as numbers under one separator are checked again under another, and
+  // once a cell of their column is written.
+  DataTable semi;
+  readKsdb(std::string("2\n3\nA\n1;5\n2\nB\n3\n4\n"), ';', semi, "s.ksdb");
+  for (const char sep : {';', '.'}) {
+    SCOPED_TRACE(sep);
+    expectAsReference(semi, projectHeaderLines(semi, {}), sep);
+  }
+  EXPECT_TRUE(composeCheckedProject(semi, {}, '.').problem.has_value());
+  semi.setCell(1, 2, "x");
+  expectAsReference(semi, projectHeaderLines(semi, {}), ';');
+  EXPECT_TRUE(composeCheckedProject(semi, {}, ';').problem.has_value());
 }
 
 // A file of many pieces, lines longer than a piece among them: the pieces are the file,
