@@ -6,7 +6,13 @@
 //
 //   project_save ms=<median>
 //   project_open ms=<median>
+//   project_save_vs_fsync ratio=<median save / median plain write>
+//
+// The last sets the save beside the floor of any save that reaches the disk: as many
+// bytes written over a file of that size in the same folder, synced and closed. The two
+// alternate in one run, so both meet the same disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +27,7 @@
 
 #include "app/form1.h"
 #include "app/startup.h"
+#include "bench_files.h"
 #include "data/file_write.h"
 #include "data/text_lines.h"
 #include "model/dispatcher.h"
@@ -52,6 +59,10 @@ struct Platform : model::MessageService,
   bool fileExists(const std::string& p) override { return std::filesystem::is_regular_file(p); }
   std::string readFile(const std::string& p) override { return readFileBytes(p); }
   void writeFile(const std::string& p, const std::string& b) override { writeFileReplacing(p, b); }
+  // As the program's disk writes.
+  void writeFileFrom(const std::string& p, const std::function<std::string_view()>& next) override {
+    writeFileReplacing(p, next);
+  }
 };
 
 struct Bench {
@@ -122,6 +133,24 @@ struct Bench {
     platform.answers.push_back(dir + "/big.ksp");
     form->SaveProjectasAction.userExecute();
   }
+  // The floor: `bytes` written and synced over a file of as many bytes beside the
+  // project, as a plain program writes over its file (the old bytes freed as the save's
+  // rename frees them), and for reference into a new file. The times in ms.
+  double plainWrite(const std::string& bytes, bool over) {
+    const std::string path = dir + "/plain.bin";
+    if (!over) ::unlink(path.c_str());
+    const auto t0 = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path);
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) throw std::runtime_error("cannot write " + path);
+      done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot sync " + path);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+
   void open() {
     platform.answers.push_back(dir + "/big.ksp");
     form->OpenProjectAction.userExecute();
@@ -129,19 +158,19 @@ struct Bench {
   }
 };
 
-Bench& bench() {
+Bench& sharedBench() {
   static Bench b;
   return b;
 }
 
 void BM_ProjectSave(benchmark::State& state) {
-  Bench& b = bench();
+  Bench& b = sharedBench();
   for (auto _ : state) b.save();
 }
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProjectOpen(benchmark::State& state) {
-  Bench& b = bench();
+  Bench& b = sharedBench();
   b.save();
   for (auto _ : state) b.open();
 }
@@ -167,10 +196,24 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Bench& b = bench();
+  Bench& b = sharedBench();
   const double save = medianMs([&] { b.save(); });
   const double open = medianMs([&] { b.open(); });
   std::printf("project_save ms=%.1f\nproject_open ms=%.1f\n", save, open);
+  // The save and the floors in turns, the same bytes each time.
+  const std::string bytes = readFileBytes(b.dir + "/big.ksp");
+  b.plainWrite(bytes, false);
+  std::vector<double> saves, overs, news;
+  for (int k = 0; k < 15; ++k) {
+    saves.push_back(medianMs([&] { b.save(); }, 1));
+    overs.push_back(b.plainWrite(bytes, true));
+    news.push_back(b.plainWrite(bytes, false));
+  }
+  const double saveMs = bench::medianOf(saves), overMs = bench::medianOf(overs);
+  std::printf(
+      "project_save_vs_fsync ratio=%.2f\n"
+      "  (save %.1f ms; write and fsync over the old file %.1f ms, into a new one %.1f ms)\n",
+      saveMs / overMs, saveMs, overMs, bench::medianOf(news));
   std::printf("  (%zu bytes)\n",
               static_cast<size_t>(std::filesystem::file_size(b.dir + "/big.ksp")));
   return 0;

@@ -109,12 +109,16 @@ std::string FileCommands::composeProjectFile() const {
 }
 
 void FileCommands::writeProject(const std::string& path) {
-  services_.files->writeFile(path, composeProjectFile());
+  // Checked as it is composed: what would read back otherwise is found on the way.
+  const ComposedProject project =
+      composeCheckedProject(table_, projectHeader(), context_.decimalSeparator);
+  services_.files->writeFile(path, project.bytes);
   workSaved();
   // The format is kept as it is; what it cannot carry is said once, never silently.
-  if (auto problem = projectRoundTripProblem(table_, context_.decimalSeparator)) {
+  if (project.problem) {
     services_.messages->showInfo("The project was saved to \"" + extractFileName(path) +
-                                 "\", but it will not open as the same table: " + *problem + ".");
+                                 "\", but it will not open as the same table: " + *project.problem +
+                                 ".");
   }
 }
 

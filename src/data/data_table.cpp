@@ -31,7 +31,9 @@ std::string_view DataTable::store(std::string_view text) {
 
 DataTable::Column& DataTable::column(int col) {
   if (col >= static_cast<int>(cols_.size())) cols_.resize(static_cast<size_t>(col) + 1);
-  return cols_[static_cast<size_t>(col)];
+  Column& c = cols_[static_cast<size_t>(col)];
+  c.numericUnder = 0;  // whatever is written now was not read
+  return c;
 }
 
 void DataTable::LineColumn::reserve(size_t rows) {
@@ -130,6 +132,7 @@ void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
     Column& c = column(static_cast<int>(ci));
     if (c.cells.empty() && c.lines.deltas_.empty()) {
       c.text = kept;
+      c.numericUnder = lines.numericUnder_;
       if (lines.deltas_.empty())
         c.cells.swap(lines.wide_);
       else

@@ -71,6 +71,14 @@ class DataTable {
   // is kept once. Writing either cell later changes only that cell.
   void shareCell(int col, int row, int fromCol, int fromRow);
 
+  // Whether every value cell of the column (row 1 on) is a line its reader took for a
+  // number under `decSep` (isNumericCell), none written since: what a save need not
+  // check again.
+  bool valuesReadAsNumbers(int col, char decSep) const {
+    return col >= 0 && col < static_cast<int>(cols_.size()) && decSep != 0 &&
+           cols_[static_cast<size_t>(col)].numericUnder == decSep;
+  }
+
   // Removes every cell and sets the size to 1 x 1.
   void clear();
 
@@ -90,6 +98,8 @@ class DataTable {
       else
         deltas_.push_back(static_cast<uint16_t>(offset - bases_.back()));
     }
+    // Every line pushed after the first was taken for a number under `decSep`.
+    void valuesNumericUnder(char decSep) { numericUnder_ = decSep; }
     // Gives back the room reserved beyond the rows pushed, when that is much.
     void finish();
     size_t size() const { return deltas_.empty() ? wide_.size() : deltas_.size(); }
@@ -104,6 +114,7 @@ class DataTable {
     std::vector<uint32_t> wide_;    // 4 bytes a cell, once a line was too far
     std::vector<uint32_t> bases_;   // else the offset of each group's first line
     std::vector<uint16_t> deltas_;  // and each line's distance from it
+    char numericUnder_ = 0;
   };
 
   // Bulk filling by the readers: the table keeps `text` (at most kMaxTextBytes), and
@@ -124,6 +135,7 @@ class DataTable {
     const TextBuffer* text = nullptr;
     LineColumn lines;  // in use while lines.deltas_ is not empty
     std::vector<uint32_t> cells;
+    char numericUnder = 0;  // the separator its values were read as numbers under, or 0
   };
 
   static size_t lineLength(const char* begin, const char* end);

@@ -108,7 +108,19 @@ FileOps& systemFileOps() {
   return ops;
 }
 
-void writeFileReplacing(const std::string& pathIn, const std::string& bytes, FileOps& ops) {
+void writeFileReplacing(const std::string& path, const std::string& bytes, FileOps& ops) {
+  bool given = false;
+  writeFileReplacing(
+      path,
+      [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+      },
+      ops);
+}
+
+void writeFileReplacing(const std::string& pathIn, const ByteSource& source, FileOps& ops) {
   const std::string& shown = pathIn;
   const std::string path = resolvedTarget(pathIn);
 
@@ -173,13 +185,15 @@ void writeFileReplacing(const std::string& pathIn, const std::string& bytes, Fil
   if (ops.setMode(fd, mode) != 0) fail(shown, std::strerror(errno));
   if (exists && ::geteuid() == 0) (void)::fchown(fd, st.st_uid, st.st_gid);
 
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const size_t chunk = std::min<size_t>(bytes.size() - written, size_t{1} << 24);
-    const ssize_t n = ops.write(fd, bytes.data() + written, chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(shown, n == 0 ? "Nothing could be written." : std::strerror(errno));
-    written += static_cast<size_t>(n);
+  for (std::string_view bytes = source(); !bytes.empty(); bytes = source()) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+      const size_t chunk = std::min<size_t>(bytes.size() - written, size_t{1} << 24);
+      const ssize_t n = ops.write(fd, bytes.data() + written, chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) fail(shown, n == 0 ? "Nothing could be written." : std::strerror(errno));
+      written += static_cast<size_t>(n);
+    }
   }
   // A full disk may only show when the data reaches it.
   if (ops.sync(fd) != 0) fail(shown, std::strerror(errno));

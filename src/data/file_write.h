@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kaldren {
 
@@ -49,6 +50,13 @@ using WriteFn = std::function<ssize_t(int fd, const char* data, size_t size)>;
 // names is replaced and the link stays. Throws Error naming the file and the reason:
 // "Cannot write file \"<path>\". <reason>".
 void writeFileReplacing(const std::string& path, const std::string& bytes,
+                        FileOps& ops = systemFileOps());
+// The bytes handed over a piece at a time: each call gives the next piece, an empty one
+// once they are all given.
+using ByteSource = std::function<std::string_view()>;
+// The same with the bytes `source` gives, each piece written as it comes, so that the
+// whole file is never held. A source that throws fails the write as the disk would.
+void writeFileReplacing(const std::string& path, const ByteSource& source,
                         FileOps& ops = systemFileOps());
 // The same with the system's calls but for the writes, which go through `write`.
 void writeFileReplacing(const std::string& path, const std::string& bytes, const WriteFn& write);

@@ -110,6 +110,7 @@ void placeCells(TextBuffer owned, size_t cellsFrom, int colCount, int rowCount, 
     column.reserve(
         std::min<size_t>({static_cast<size_t>(rowCount) + 1, kMaxStoredCount, left / 2 + 1}));
     column.push(static_cast<uint32_t>(title.data() - text.data()));
+    column.valuesNumericUnder(decSep);
   };
   std::string_view line;
   while (lines.next(line)) {

@@ -1,5 +1,9 @@
 #include "data/project_file.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "base/error.h"
@@ -32,7 +36,130 @@ std::string place(const DataTable& table, int col, int row) {
          std::to_string(row + 1);
 }
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view s) {
+  return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
+}
+
+// Where the composed file would first read back otherwise, and how.
+enum class Fault { None, TitleBreak, NumericTitle, ValueBreak, NoNumber, Gap };
+
+std::string faultText(const DataTable& table, Fault fault, int col, int row) {
+  switch (fault) {
+    case Fault::TitleBreak:
+      return "the title of " + place(table, col, 0) + " holds a line break and will come back " +
+             "as more than one cell";
+    case Fault::NumericTitle:
+      return "the title of " + place(table, col, 0) +
+             " is a number and will come back as a value of column " + std::to_string(col);
+    case Fault::ValueBreak:
+      return "the cell in " + place(table, col, row) +
+             " holds a line break and will come back as more than one cell";
+    case Fault::NoNumber:
+      return "the cell in " + place(table, col, row) + " (\"" + messageQuote(table.cell(col, row)) +
+             "\") is no number and will come back as the title of a new column";
+    case Fault::Gap:
+      return "an empty cell above " + place(table, col, row) +
+             " is left out, so the values below it will come back one row or more higher";
+    case Fault::None:
+      break;
+  }
+  return {};
+}
+
+Fault titleFault(std::string_view title, int col, char decSep) {
+  if (hasLineBreak(title)) return Fault::TitleBreak;
+  // The first line always starts column 1; any later numeric title is read as a value.
+  if (col > 0 && isNumericCell(title, decSep)) return Fault::NumericTitle;
+  return Fault::None;
+}
+
+Fault valueFault(std::string_view v, bool gapAbove, char decSep) {
+  if (hasLineBreak(v)) return Fault::ValueBreak;
+  if (!isNumericCell(v, decSep)) return Fault::NoNumber;
+  return gapAbove ? Fault::Gap : Fault::None;
+}
+
+// The longest value the quick test below takes; any other goes to isNumericCell.
+constexpr size_t kShortBytes = 16;
+// Bytes past a line's end that a short value's copy writes (the next line overwrites
+// them).
+constexpr size_t kWritePast = 16;
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+
+// The high bit of each byte of `x` that is zero.
+inline uint64_t zeroBytes(uint64_t x) { return ~(((x & ~kHigh) + ~kHigh) | x) & kHigh; }
+
+// A value of 1 to 16 bytes as two words, the bytes past its end zero, read without
+// going past it.
+inline void loadShort(const char* s, size_t n, uint64_t w[2]) {
+  static_assert(std::endian::native == std::endian::little);
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    w[0] = a;
+    w[1] = n > 8 ? b >> (8 * (16 - n)) : 0;
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    w[0] = a | uint64_t{b} << (8 * (n - 4));
+    w[1] = 0;
+  } else {
+    const auto byte = [s](size_t k) { return uint64_t{static_cast<uint8_t>(s[k])} << (8 * k); };
+    w[0] = byte(0) | byte(n / 2) | byte(n - 1);
+    w[1] = 0;
+  }
+}
+
+// Whether the reader surely takes a value of n bytes (1 to 16, as loadShort gives them)
+// for a number: a sign at most, then digits with one separator at most among them.
+// Without a branch, whatever the sign or the separator's place. A false answer only
+// means isNumericCell decides.
+inline bool plainNumber(const uint64_t w[2], size_t n, char sep) {
+  const uint64_t zeros = kOnes * '0';
+  uint64_t bad = 0, digits = 0, seps = 0;
+  for (size_t i = 0; i < 2; ++i) {
+    // Bytes past the end count as digits here, and are not counted below.
+    const size_t k = n > 8 * i ? std::min<size_t>(n - 8 * i, 8) : 0;
+    const uint64_t keep = k == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * k)) - 1;
+    const uint64_t x = (w[i] & keep) | (zeros & ~keep);
+    // A byte is a digit when it XORs with '0' to below 10.
+    const uint64_t d = x ^ zeros;
+    const uint64_t nonDigit = (((d | kHigh) - kOnes * 10) | d) & kHigh;
+    const uint64_t sign =
+        i == 0 ? (zeroBytes(x ^ (kOnes * '-')) | zeroBytes(x ^ (kOnes * '+'))) & 0x80 : 0;
+    const uint64_t sepHere = (zeroBytes(x ^ (kOnes * '.')) | zeroBytes(x ^ (kOnes * ',')) |
+                              zeroBytes(x ^ (kOnes * static_cast<uint8_t>(sep)))) &
+                             ~sign;
+    bad |= nonDigit & ~(sepHere | sign);
+    digits |= ~nonDigit & kHigh & keep;
+    // The two words' marks on bits of their own, so that one test counts them.
+    seps |= sepHere >> i;
+  }
+  return bad == 0 && digits != 0 && (seps & (seps - 1)) == 0;
+}
+
+// Cells read from the table at a time: their views stay in the first-level cache.
+constexpr int kCellsAtOnce = 512;
+
+inline char* put(char* out, std::string_view v) {
+  std::memcpy(out, v.data(), v.size());
+  return out + v.size();
+}
+
+inline char* putLine(char* out, std::string_view v) {
+  out = put(out, v);
+  out[0] = '\r';
+  out[1] = '\n';
+  return out + 2;
+}
+
+// The bytes a piece of the file holds, unless one line takes more.
+constexpr size_t kPieceBytes = 256 * 1024;
+
+const std::string_view kMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -59,68 +186,163 @@ std::vector<std::string> projectHeaderLines(const DataTable& table, const Projec
   return h;
 }
 
-std::string composeProject(const DataTable& table, const std::vector<std::string>& header) {
-  size_t bytes = 3;
-  for (const auto& l : header) bytes += l.size() + 2;
-  for (int c = 0; c < table.colCount(); ++c) {
-    const int rows = table.storedRows(c);
-    for (int r = 0; r < rows; ++r) bytes += table.cell(c, r).size() + 2;
-    bytes += 2;
+struct ProjectComposer::State {
+  // The piece, with room past it for a short value's copy.
+  std::string buffer = std::string(kPieceBytes + kWritePast, '\0');
+  size_t capacity = kPieceBytes;
+  size_t used = 0;
+  bool done = false;
+  // The next line: the mark (-1), a header line, then row `row` of column `col` (row 0
+  // its title).
+  int headerLine = -1;
+  int col = 0, row = 0;
+  bool gap = false;         // an empty cell above, in this column
+  bool valuesRead = false;  // its values were read as numbers under the separator
+  // Cells cellsFrom .. cellsFrom + cellsCount - 1 of the column, as read.
+  std::unique_ptr<std::string_view[]> cells = std::make_unique<std::string_view[]>(kCellsAtOnce);
+  int cellsFrom = 0, cellsCount = 0;
+  Fault fault = Fault::None;
+  int faultCol = 0, faultRow = 0;
+
+  // Room for `n` more bytes: none while the piece holds bytes to go first; a line
+  // longer than a piece gets a piece of its own size.
+  bool room(size_t n) {
+    if (used + n <= capacity) return true;
+    if (used > 0) return false;
+    buffer.assign(n + kWritePast, '\0');
+    capacity = n;
+    return true;
   }
-  std::string out;
-  out.reserve(bytes);
-  out += "\xEF\xBB\xBF";
-  for (const auto& l : header) {
-    out += l;
-    out += "\r\n";
+};
+
+ProjectComposer::ProjectComposer(const DataTable& table, std::vector<std::string> header,
+                                 char decSep, bool check)
+    : table_(table),
+      header_(std::move(header)),
+      decSep_(decSep),
+      check_(check),
+      state_(std::make_unique<State>()) {}
+
+ProjectComposer::~ProjectComposer() = default;
+
+std::string_view ProjectComposer::next() {
+  State& s = *state_;
+  s.used = 0;
+  if (!s.done && fill()) {
+    s.done = true;
+    if (s.fault != Fault::None) problem_ = faultText(table_, s.fault, s.faultCol, s.faultRow);
   }
-  for (int c = 0; c < table.colCount(); ++c) {
-    // The title line always: an untitled column written without one would join the
-    // column before it on reopening.
-    out += table.cell(c, 0);
-    out += "\r\n";
+  return {s.buffer.data(), s.used};
+}
+
+bool ProjectComposer::fill() {
+  State& s = *state_;
+  for (; s.headerLine < static_cast<int>(header_.size()); ++s.headerLine) {
+    if (s.headerLine < 0) {
+      if (!s.room(kMark.size())) return false;
+      s.used = static_cast<size_t>(put(s.buffer.data(), kMark) - s.buffer.data());
+      continue;
+    }
+    const std::string_view line = header_[static_cast<size_t>(s.headerLine)];
+    if (!s.room(line.size() + 2)) return false;
+    s.used = static_cast<size_t>(putLine(s.buffer.data() + s.used, line) - s.buffer.data());
+  }
+  // A separator that is a line end would hide a break from the quick test.
+  const char quickSep = decSep_ == '\r' || decSep_ == '\n' ? '.' : decSep_;
+  for (; s.col < table_.colCount(); ++s.col, s.row = 0) {
+    if (s.row == 0) {
+      // The title line always: an untitled column written without one would join the
+      // column before it on reopening.
+      const std::string_view title = table_.cell(s.col, 0);
+      if (!s.room(title.size() + 2)) return false;
+      s.used = static_cast<size_t>(putLine(s.buffer.data() + s.used, title) - s.buffer.data());
+      if (check_ && (s.fault = titleFault(title, s.col, decSep_)) != Fault::None) {
+        check_ = false;
+        s.faultCol = s.col;
+      }
+      s.row = 1;
+      s.gap = false;
+      // Values the text reader took for numbers under this separator read back as such
+      // (none is empty, none holds a line break).
+      s.valuesRead = table_.valuesReadAsNumbers(s.col, decSep_);
+      s.cellsFrom = s.cellsCount = 0;
+    }
     // Every kept value, also below RowCount: extraction reads those cells.
-    const int rows = table.storedRows(c);
-    for (int r = 1; r < rows; ++r) {
-      const std::string_view v = table.cell(c, r);
-      if (v.empty()) continue;
-      out += v;
-      out += "\r\n";
+    const int rows = table_.storedRows(s.col);
+    while (s.row < rows) {
+      if (s.row >= s.cellsFrom + s.cellsCount) {
+        s.cellsFrom = s.row;
+        s.cellsCount = std::min(kCellsAtOnce, rows - s.row);
+        table_.cells(s.col, s.cellsFrom, s.cellsCount, s.cells.get());
+      }
+      const std::string_view* cells = s.cells.get() + (s.row - s.cellsFrom);
+      const int n = s.cellsFrom + s.cellsCount - s.row;
+      char* const begin = s.buffer.data();
+      char* const end = begin + s.capacity;
+      char* out = begin + s.used;
+      bool gap = s.gap;
+      bool check = check_ && !s.valuesRead;  // a local: the stores below may alias any member
+      int k = 0;
+      for (; k < n; ++k) {
+        const std::string_view v = cells[k];
+        if (v.empty()) {
+          gap = true;
+          continue;
+        }
+        if (static_cast<size_t>(end - out) < v.size() + 2) break;
+        if (v.size() <= kShortBytes) {
+          // Copied and checked from the same two words.
+          uint64_t w[2];
+          loadShort(v.data(), v.size(), w);
+          std::memcpy(out, w, sizeof w);
+          out += v.size();
+          *out++ = '\r';
+          *out++ = '\n';
+          if (!check || (!gap && plainNumber(w, v.size(), quickSep))) continue;
+        } else {
+          out = putLine(out, v);
+          if (!check) continue;
+        }
+        if ((s.fault = valueFault(v, gap, decSep_)) != Fault::None) {
+          check = check_ = false;
+          s.faultCol = s.col;
+          s.faultRow = s.row + k;
+        }
+      }
+      s.used = static_cast<size_t>(out - begin);
+      s.gap = gap;
+      s.row += k;
+      if (k < n && !s.room(cells[k].size() + 2)) return false;
     }
   }
-  return out;
+  return true;
+}
+
+namespace {
+
+ComposedProject composeWhole(const DataTable& table, const std::vector<std::string>& header,
+                             char decSep, bool check) {
+  ProjectComposer composer(table, header, decSep, check);
+  ComposedProject result;
+  for (std::string_view piece = composer.next(); !piece.empty(); piece = composer.next())
+    result.bytes += piece;
+  result.problem = composer.problem();
+  return result;
+}
+
+}  // namespace
+
+std::string composeProject(const DataTable& table, const std::vector<std::string>& header) {
+  return composeWhole(table, header, '.', false).bytes;
+}
+
+ComposedProject composeCheckedProject(const DataTable& table,
+                                      const std::vector<std::string>& header, char decSep) {
+  return composeWhole(table, header, decSep, true);
 }
 
 std::optional<std::string> projectRoundTripProblem(const DataTable& table, char decSep) {
-  for (int c = 0; c < table.colCount(); ++c) {
-    const std::string_view title = table.cell(c, 0);
-    if (hasLineBreak(title))
-      return "the title of " + place(table, c, 0) + " holds a line break and will come back " +
-             "as more than one cell";
-    // The first line always starts column 1; any later numeric title is read as a value.
-    if (c > 0 && isNumericCell(title, decSep))
-      return "the title of " + place(table, c, 0) +
-             " is a number and will come back as a value of column " + std::to_string(c);
-    bool gap = false;
-    const int rows = table.storedRows(c);
-    for (int row = 1; row < rows; ++row) {
-      const std::string_view v = table.cell(c, row);
-      if (v.empty()) {
-        gap = true;
-        continue;
-      }
-      if (hasLineBreak(v))
-        return "the cell in " + place(table, c, row) +
-               " holds a line break and will come back as more than one cell";
-      if (!isNumericCell(v, decSep))
-        return "the cell in " + place(table, c, row) + " (\"" + messageQuote(v) +
-               "\") is no number and will come back as the title of a new column";
-      if (gap)
-        return "an empty cell above " + place(table, c, row) +
-               " is left out, so the values below it will come back one row or more higher";
-    }
-  }
-  return std::nullopt;
+  return composeWhole(table, {}, decSep, true).problem;
 }
 
 ProjectHeader readProjectHeader(std::string_view text, std::string_view source, size_t* cellsFrom) {

@@ -13,6 +13,7 @@
 // indices are decimal integers in full.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +54,49 @@ std::vector<std::string> projectHeaderLines(const DataTable& table, const Projec
 // the table keeps. Lines end in CR LF.
 std::string composeProject(const DataTable& table, const std::vector<std::string>& header);
 
-// Where the composed file would not read back as the same table, the first such place
-// described for the user (column and row counted from 1, the column's title named):
-// a numeric title after the first column, a value cell that is no number, a gap inside
-// a column, a cell holding a line break. Empty when the round trip is exact.
+// The file composeProject makes, handed out a piece at a time (so that a save writes as
+// it composes, never holding the whole file), and checked cell by cell as it is
+// composed: where it would not read back as the same table, the first such place is
+// described for the user (column and row counted from 1, the column's title named): a
+// title holding a line break, a numeric title after the first column, then down the
+// column a value cell holding a line break, a value cell that is no number, a gap above
+// a value. No problem when the round trip is exact.
+class ProjectComposer {
+ public:
+  // The table must outlive the composer and stay unchanged while it composes.
+  ProjectComposer(const DataTable& table, std::vector<std::string> header, char decSep,
+                  bool check = true);
+  ~ProjectComposer();
+  ProjectComposer(const ProjectComposer&) = delete;
+  ProjectComposer& operator=(const ProjectComposer&) = delete;
+
+  // The next bytes of the file, empty once it is whole. The view lasts until the next
+  // call.
+  std::string_view next();
+  // Once the file is whole: where it would read back otherwise.
+  const std::optional<std::string>& problem() const { return problem_; }
+
+ private:
+  struct State;
+  bool fill();
+
+  const DataTable& table_;
+  std::vector<std::string> header_;
+  char decSep_;
+  bool check_;
+  std::unique_ptr<State> state_;
+  std::optional<std::string> problem_;
+};
+
+// The whole file and its problem, as a ProjectComposer gives them.
+struct ComposedProject {
+  std::string bytes;
+  std::optional<std::string> problem;
+};
+ComposedProject composeCheckedProject(const DataTable& table,
+                                      const std::vector<std::string>& header, char decSep);
+
+// The problem composeCheckedProject finds in `table`, the file itself not kept.
 std::optional<std::string> projectRoundTripProblem(const DataTable& table, char decSep);
 
 // The header of a decoded project text, checked whole before anything else is done:

@@ -2,7 +2,9 @@
 // What the program asks of its platform: message boxes, modal windows, file dialogs,
 // the file system, a blocking sleep and the settings store. The Qt program supplies
 // real ones; tests supply scripted ones and read back what was shown.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kaldren::model {
@@ -81,6 +83,15 @@ class FileSystem {
   virtual std::string readFile(const std::string& path) = 0;
   // Writes the bytes whole; throws kaldren::Error on failure.
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
+  // Writes the bytes `next` gives, a piece a call until an empty one, as writeFile
+  // writes them. This one gathers them for writeFile; the disk's writes each piece as
+  // it comes, never holding the whole file.
+  virtual void writeFileFrom(const std::string& path,
+                             const std::function<std::string_view()>& next) {
+    std::string bytes;
+    for (std::string_view piece = next(); !piece.empty(); piece = next()) bytes += piece;
+    writeFile(path, bytes);
+  }
   // `path` as it names the same file from any working folder (a list of recent files
   // outlives the folder the program was started in). A file system without a working
   // folder gives it back as it is.

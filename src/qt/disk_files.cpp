@@ -17,6 +17,11 @@ void DiskFiles::writeFile(const std::string& path, const std::string& bytes) {
   writeFileReplacing(path, bytes, *ops_);
 }
 
+void DiskFiles::writeFileFrom(const std::string& path,
+                              const std::function<std::string_view()>& next) {
+  writeFileReplacing(path, next, *ops_);
+}
+
 std::string DiskFiles::absolutePath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;

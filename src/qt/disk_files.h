@@ -15,6 +15,8 @@ class DiskFiles : public model::FileSystem {
   bool fileExists(const std::string& path) override;
   std::string readFile(const std::string& path) override;
   void writeFile(const std::string& path, const std::string& bytes) override;
+  void writeFileFrom(const std::string& path,
+                     const std::function<std::string_view()>& next) override;
   // From the working folder, with "." and ".." taken out; links are kept as named.
   std::string absolutePath(const std::string& path) override;
 

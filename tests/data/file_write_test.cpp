@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "data/faulty_file_ops.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using testing::everyKillMoment;
 using testing::everyWriteFault;
 using testing::FaultyFileOps;
+using testing::FileStep;
 using testing::KillingFileOps;
 using testing::runChild;
 using testing::TempDir;
@@ -141,6 +143,45 @@ TEST(FileWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
   ops.writeLimit = kLimit;
   writeFileReplacing(p, bytes, ops);
   EXPECT_EQ(readFileBytes(p), bytes);
+  EXPECT_EQ(entries(dir), 1u);
+}
+
+// A file handed over in pieces is written as they come: the file is their bytes, and a
+// failure at any step (also in a later piece, or in the source itself) leaves the old
+// file whole and no temporary file.
+TEST(FileWrite, AFileWrittenInPiecesIsTheirBytesAndAFailureLeavesTheOldFile) {
+  const std::vector<std::string> pieces{"first ", std::string(5000, 'x'), "y", "last"};
+  std::string whole;
+  for (const auto& p : pieces) whole += p;
+  auto source = [&pieces](size_t throwAt = 99) {
+    return [&pieces, throwAt, k = size_t{0}]() mutable -> std::string_view {
+      if (k == throwAt) throw Error("The composition failed.");
+      return k < pieces.size() ? std::string_view(pieces[k++]) : std::string_view();
+    };
+  };
+  constexpr size_t kLimit = 4096;
+  auto faults = everyWriteFault(whole.size(), kLimit);
+  faults.push_back({"the source throws", FileStep::Write, 0, 0});
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    TempDir dir;
+    const std::string p = dir.write("p.ksp", "old");
+    const bool throws = fault.occurrence == 0;
+    FaultyFileOps ops = throws ? FaultyFileOps() : FaultyFileOps(fault);
+    ops.writeLimit = kLimit;
+    const std::string message =
+        testing::thrownMessage([&] { writeFileReplacing(p, source(throws ? 2 : 99), ops); });
+    EXPECT_EQ(message, throws ? "The composition failed." : writeFailureText(p, fault.error));
+    EXPECT_EQ(readFileBytes(p), "old");
+    EXPECT_EQ(ops.tempsLeft(), std::vector<std::string>{});
+    EXPECT_EQ(entries(dir), 1u);
+  }
+  TempDir dir;
+  const std::string p = dir.write("p.ksp", "old");
+  FaultyFileOps ops;
+  ops.writeLimit = kLimit;
+  writeFileReplacing(p, source(), ops);
+  EXPECT_EQ(readFileBytes(p), whole);
   EXPECT_EQ(entries(dir), 1u);
 }
 
