@@ -135,7 +135,9 @@ namespace kaldren {
                                                                                                    \
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
   X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \
-  X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")
+  X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")                               \
+                                                                                                   \
+  X(DarkCharts, 138, "Dark charts")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,

@@ -55,6 +55,11 @@ class ChartPlot : public QwtPlot {
   // Depth of the 3D view in pixels; 0 when flat.
   int depth() const { return depth_; }
 
+  // The colours the plot is drawn in: the model chart's look, or for a picture the look
+  // asked of it (chart_output), set back afterwards. Nothing is replotted here.
+  bool shownDark() const { return dark_; }
+  void showDark(bool dark);
+
   // Whole-canvas replots so far, and frames whose appended points were painted directly.
   int replotCount() const { return replots_; }
   int directPaintCount() const { return directPaints_; }
@@ -119,6 +124,7 @@ class ChartPlot : public QwtPlot {
   int replots_ = 0;
   int directPaints_ = 0;
   int depth_ = 0;
+  bool dark_ = false;
 };
 
 }  // namespace kaldren::qt

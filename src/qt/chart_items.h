@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include "model/chart.h"
+#include "model/chart_palette.h"
 
 namespace kaldren::qt {
 
@@ -26,6 +27,8 @@ class AxisLineItem : public QwtPlotItem {
   double percent() const { return percent_; }
   // The pixel row (horizontal) or column (vertical) the line is drawn on.
   double linePosition(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const;
+  // The colours it is drawn in (light unless set).
+  void setPalette(const model::ChartPalette& p) { palette_ = &p; }
 
   int rtti() const override { return QwtPlotItem::Rtti_PlotUserItem + 1; }
   void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -37,6 +40,7 @@ class AxisLineItem : public QwtPlotItem {
   bool ticks_ = false;
   bool labels_ = false;
   bool italic_ = false;
+  const model::ChartPalette* palette_ = &model::chartPalette(false);
 };
 
 // The grid; in the 3D view it lies on the back wall.
@@ -57,12 +61,14 @@ class DepthFrame : public QwtPlotItem {
   DepthFrame();
   void setDepth(int px) { depth_ = px; }
   int depth() const { return depth_; }
+  void setPalette(const model::ChartPalette& p) { palette_ = &p; }
   int rtti() const override { return QwtPlotItem::Rtti_PlotUserItem + 2; }
   void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
             const QRectF& canvasRect) const override;
 
  private:
   int depth_ = 0;
+  const model::ChartPalette* palette_ = &model::chartPalette(false);
 };
 
 }  // namespace kaldren::qt

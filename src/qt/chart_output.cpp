@@ -16,20 +16,52 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "model/chart_palette.h"
 #include "qt/chart_binder.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
 
-void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target) {
+namespace {
+
+QColor background(bool dark) {
+  const model::Color c = model::chartPalette(dark).canvas;
+  return QColor(c.r, c.g, c.b);
+}
+
+// A plot drawn in the look asked of the picture while it lasts, and in its own look again
+// afterwards; the screen is not replotted in between.
+class PictureLook {
+ public:
+  PictureLook(QwtPlot& plot, bool dark) : plot_(qobject_cast<ChartPlot*>(&plot)) {
+    if (!plot_ || plot_->shownDark() == dark) {
+      plot_ = nullptr;
+      return;
+    }
+    plot_->showDark(dark);
+  }
+  ~PictureLook() {
+    if (plot_) plot_->showDark(!plot_->shownDark());
+  }
+  PictureLook(const PictureLook&) = delete;
+  PictureLook& operator=(const PictureLook&) = delete;
+
+ private:
+  ChartPlot* plot_;
+};
+
+}  // namespace
+
+void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark) {
   // Points still waiting for the next frame belong to what the screen shows.
   if (auto* bound = qobject_cast<ChartPlot*>(&plot)) bound->replot();
   const QSize size = plot.size();
   if (size.isEmpty() || target.isEmpty()) return;
+  const PictureLook look(plot, dark);
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(target.width() / size.width(), target.height() / size.height());
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  painter.fillRect(QRect(QPoint(0, 0), size), background(dark));
   QwtPlotRenderer renderer;
   renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
   // Captions placed inside the chart (a portrait's axis names) are widgets of their own.
@@ -40,11 +72,11 @@ void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target) {
   painter.restore();
 }
 
-QImage renderChart(QwtPlot& plot) {
+QImage renderChart(QwtPlot& plot, bool dark) {
   QImage image(plot.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  image.fill(background(dark));
   QPainter painter(&image);
-  paintChart(plot, painter, QRectF(QPointF(0, 0), QSizeF(plot.size())));
+  paintChart(plot, painter, QRectF(QPointF(0, 0), QSizeF(plot.size())), dark);
   return image;
 }
 
@@ -70,30 +102,34 @@ Placement place(const std::vector<QwtPlot*>& plots) {
   return p;
 }
 
-void paintPlaced(const std::vector<QwtPlot*>& plots, const Placement& p, QPainter& painter) {
-  painter.fillRect(QRect(QPoint(0, 0), p.size), Qt::white);
-  for (size_t i = 0; i < plots.size(); ++i) paintChart(*plots[i], painter, QRectF(p.places[i]));
+void paintPlaced(const std::vector<QwtPlot*>& plots, const Placement& p, QPainter& painter,
+                 bool dark) {
+  painter.fillRect(QRect(QPoint(0, 0), p.size), background(dark));
+  for (size_t i = 0; i < plots.size(); ++i)
+    paintChart(*plots[i], painter, QRectF(p.places[i]), dark);
 }
 
 }  // namespace
 
-QImage renderCharts(const std::vector<QwtPlot*>& plots) {
+QImage renderCharts(const std::vector<QwtPlot*>& plots, bool dark) {
   const Placement p = place(plots);
   QImage image(p.size, QImage::Format_RGB32);
-  image.fill(Qt::white);
+  image.fill(background(dark));
   QPainter painter(&image);
-  paintPlaced(plots, p, painter);
+  paintPlaced(plots, p, painter, dark);
   return image;
 }
 
-QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format) {
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
+                         bool dark) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   switch (format) {
     case model::PictureFormat::Bmp:
     case model::PictureFormat::Png:
-      if (!renderCharts(plots).save(&buffer, format == model::PictureFormat::Bmp ? "BMP" : "PNG"))
+      if (!renderCharts(plots, dark)
+               .save(&buffer, format == model::PictureFormat::Bmp ? "BMP" : "PNG"))
         return {};
       break;
     case model::PictureFormat::Svg: {
@@ -107,7 +143,7 @@ QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureForma
       svg.setViewBox(QRect(QPoint(0, 0), p.size));
       QPainter painter;
       if (!painter.begin(&svg)) return {};
-      paintPlaced(plots, p, painter);
+      paintPlaced(plots, p, painter, dark);
       painter.end();
       break;
     }
@@ -123,7 +159,7 @@ QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureForma
                                 QPageSize::Point, QString(), QPageSize::ExactMatch));
       QPainter painter;
       if (!painter.begin(&pdf)) return {};
-      paintPlaced(plots, p, painter);
+      paintPlaced(plots, p, painter, dark);
       painter.end();
       break;
     }
@@ -174,7 +210,7 @@ std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
   std::vector<QwtPlot*> plots;
   for (model::Chart* c : charts) plots.push_back(&plotOf(*c));
   if (plots.empty()) throw Error("There is no chart to make a picture of.");
-  const QByteArray bytes = chartsPicture(plots, format);
+  const QByteArray bytes = chartsPicture(plots, format, darkPictures_);
   if (bytes.isEmpty())
     throw Error("The picture of \"" + charts.front()->name() + "\" could not be made.");
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

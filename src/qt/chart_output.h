@@ -19,15 +19,18 @@ class QwtPlot;
 
 namespace kaldren::qt {
 
-// The chart at its on-screen size, on white.
-QImage renderChart(QwtPlot& plot);
+// Each of these draws in the light look, on white, whatever the screen shows; `dark`
+// draws the picture in the dark look instead (model/chart_palette.h).
+// The chart at its on-screen size.
+QImage renderChart(QwtPlot& plot, bool dark = false);
 // The chart drawn into `target`, stretched to it in both directions.
-void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target);
+void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark = false);
 // The plots in one picture, each where it stands relative to the others (their places
-// in their common parent), at their on-screen sizes, on white.
-QImage renderCharts(const std::vector<QwtPlot*>& plots);
+// in their common parent), at their on-screen sizes.
+QImage renderCharts(const std::vector<QwtPlot*>& plots, bool dark = false);
 // The file bytes of that picture in `format`.
-QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format);
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
+                         bool dark = false);
 
 // The real clipboard: the picture goes on it as an image.
 class QtClipboard : public model::Clipboard {
@@ -51,6 +54,11 @@ class QtChartOutput : public model::ChartOutput {
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
+  // The pictures that follow in the dark look (off: light, on white, as designed). The
+  // picture dialog sets it when "Dark charts" is on and the user asks for a dark picture.
+  void setDarkPictures(bool dark) { darkPictures_ = dark; }
+  bool darkPictures() const { return darkPictures_; }
+
   std::string picture(const std::vector<model::Chart*>& charts,
                       model::PictureFormat format) override;
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
@@ -62,6 +70,7 @@ class QtChartOutput : public model::ChartOutput {
   std::unique_ptr<QPrinter> printer_;
   QString pdfTarget_;
   std::function<bool()> hasPrinter_;
+  bool darkPictures_ = false;
 };
 
 }  // namespace kaldren::qt
