@@ -163,9 +163,14 @@ void ChartPlot::showDark(bool dark) {
   frame_->setPalette(p);
   for (const Bound& b : curves_) applySeries(b);
   if (lookValid_) {
-    applyAxis(QwtPlot::yLeft, look_.left, *leftLine_, *gridY_);
-    applyAxis(QwtPlot::xBottom, look_.bottom, *bottomLine_, *gridX_);
+    applyGridPen(*gridY_, look_.left);
+    applyGridPen(*gridX_, look_.bottom);
   }
+}
+
+void ChartPlot::applyGridPen(ChartGrid& grid, const model::Axis& axis) {
+  grid.setMajorPen(QPen(toQColor(model::gridShade(axis.gridColor, dark_)), 0,
+                        axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
 }
 
 void ChartPlot::applySeries(const Bound& b) {
@@ -260,8 +265,7 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
   line.setAxis(axis);
   line.setVisible(axis.visible && !atEdge);
 
-  grid.setMajorPen(QPen(toQColor(model::gridShade(axis.gridColor, dark_)), 0,
-                        axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
+  applyGridPen(grid, axis);
   const bool lines = axis.visible && axis.grid;
   if (axisId == QwtPlot::xBottom)
     grid.enableX(lines);

@@ -96,6 +96,7 @@ class ChartPlot : public QwtPlot {
   void followGeometry();
   void applySeries(const Bound& b);
   void applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line, ChartGrid& grid);
+  void applyGridPen(ChartGrid& grid, const model::Axis& axis);
   void applyScales();
   void applyLegend();
   void applyDepth();

@@ -54,9 +54,8 @@ class QtChartOutput : public model::ChartOutput {
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
-  // The pictures that follow in the dark look (off: light, on white, as designed). The
-  // picture dialog sets it when "Dark charts" is on and the user asks for a dark picture.
-  void setDarkPictures(bool dark) { darkPictures_ = dark; }
+  // Prints stay light whatever is set.
+  void setDarkPictures(bool dark) override { darkPictures_ = dark; }
   bool darkPictures() const { return darkPictures_; }
 
   std::string picture(const std::vector<model::Chart*>& charts,

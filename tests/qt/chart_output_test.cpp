@@ -155,7 +155,7 @@ TEST_F(ChartOutputTest, PicturesAreLightUnlessAskedDark) {
     chart.setDark(c.chartDark);
     QCoreApplication::processEvents();
     ASSERT_EQ(plot->shownDark(), c.chartDark);
-    out.setDarkPictures(c.pictureDark);
+    static_cast<model::ChartOutput&>(out).setDarkPictures(c.pictureDark);  // as a dialog would
     const QImage img = saved(chart, c.pictureDark ? "dark.bmp" : "light.bmp");
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixel(1, 1) & 0xFFFFFF, c.pictureDark ? darkBack & 0xFFFFFF : 0xFFFFFFu);
