@@ -23,7 +23,8 @@
 // The "5 Schedules" cases do the same with five stacked charts, as that page lays them
 // out, each tick appending one point (or 50) to every chart.
 //
-// Groups of cases named on the command line run alone, e.g. `bench_animation replot cpu`.
+// Groups of cases named on the command line run alone, e.g. `bench_animation replot cpu`;
+// `dark` among them draws every chart in the dark look ("Dark charts" on in the window).
 //
 // Output, one line per case:
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
@@ -154,6 +155,9 @@ struct PaintCounter : QObject {
   }
 };
 
+// Every chart in the dark look.
+bool gDark = false;
+
 class Bench {
  public:
   Bench()
@@ -162,6 +166,7 @@ class Bench {
         portrait_(&form_, "Chart2"),
         timer_(&form_, "Timer1") {
     configureScheduleChart(chart_);
+    chart_.setDark(gDark);
     chart_.setBounds(0, 0, kWidth, kHeight);
     window_.resize(kWidth, kHeight);
     plot_ = static_cast<qt::ChartPlot*>(qt::bindChart(chart_, &window_));
@@ -171,6 +176,7 @@ class Bench {
 
     // The phase portrait's chart, in a window of the same size.
     configurePortrait(portrait_, model::colors::Maroon, "Series6");
+    portrait_.setDark(gDark);
     portrait_.setBounds(0, 0, kWidth, kHeight);
     portraitWindow_.resize(kWidth, kHeight);
     portraitPlot_ = static_cast<qt::ChartPlot*>(qt::bindChart(portrait_, &portraitWindow_));
@@ -440,6 +446,7 @@ class FiveBench {
       bottom.gridColor = model::colors::GridGray;
       c.setBottomAxis(bottom);
       c.addSeries("LineSeries", colours[k]);
+      c.setDark(gDark);
       c.setBounds(0, 140 * k, 1000, 139);
       plots_.push_back(static_cast<qt::ChartPlot*>(qt::bindChart(c, &window_)));
     }
@@ -589,7 +596,8 @@ void windowAnimation(QApplication& app, int n, double seconds, bool cursors = fa
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
   };
   settle(300);
-  f.schedule.RadioButton3.click();  // raw: "No" smoothing
+  if (gDark) f.Form4->CheckBox11.click();  // "Dark charts"
+  f.schedule.RadioButton3.click();         // raw: "No" smoothing
   if (!f.schedule.CheckBox1.checked()) f.schedule.CheckBox1.click();
   f.schedule.TrackBar1.userSetPosition(1);
   settle(200);
@@ -643,7 +651,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Groups named on the command line run alone (animation, construct, replot, portrait,
   // five, cpu, cursors); with none named, all of them run.
-  const QStringList only = app.arguments().mid(1);
+  QStringList only = app.arguments().mid(1);
+  gDark = only.removeAll(QStringLiteral("dark")) > 0;
+  if (gDark) std::printf("look=dark\n");
   auto runs = [&](const char* group) { return only.isEmpty() || only.contains(group); };
   if (runs("animation") || runs("construct") || runs("replot") || runs("portrait")) {
     Bench bench;

@@ -122,6 +122,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   o.CheckBox7.setCaption(L[Caption::ShowTime]);
   o.CheckBox8.setCaption(L[Caption::ShowTwoSchedules]);
   o.CheckBox10.setCaption(L[Caption::ManagementWindow]);
+  o.CheckBox11.setCaption(addedCaption(L.all(), Caption::DarkCharts));
 
   // Their twins in the dialog, and the management window's title.
   for (GroupBox* g : {&o.GroupBox14, &o.GroupBox2, &o.GroupBox11})

@@ -10,6 +10,16 @@ namespace kaldren {
 
 using namespace model;
 
+namespace {
+
+// Every chart under `c`, on every page.
+void setChartsDark(Control& c, bool dark) {
+  if (c.kind() == Kind::Chart) static_cast<Chart&>(c).setDark(dark);
+  for (Control* child : c.children()) setChartsDark(*child, dark);
+}
+
+}  // namespace
+
 void TForm1::FormCreate() {
   Form4 = std::make_unique<TForm4>(dispatcher(), services_, optionTargets());
   // Each portrait's "Fat portait" and the dialog's line type of it follow each other.
@@ -46,6 +56,7 @@ OptionTargets TForm1::optionTargets() {
   t.Language = &st_.Language;
   t.setToolBarVisible = [this](bool on) { setToolBarVisible(on); };
   t.FormResize = [this] { FormResize(); };
+  t.setDarkCharts = [this](bool dark) { setChartsDark(*this, dark); };
   return t;
 }
 

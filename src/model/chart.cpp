@@ -131,6 +131,7 @@ void Chart::setView3D(bool on) { KALDREN_SETTER(view3D_, on) }
 void Chart::setTitleVisible(bool on) { KALDREN_SETTER(titleVisible_, on) }
 void Chart::setAllowZoom(bool on) { KALDREN_SETTER(allowZoom_, on) }
 void Chart::setAllowPan(bool on) { KALDREN_SETTER(allowPan_, on) }
+void Chart::setDark(bool on) { KALDREN_SETTER(dark_, on) }
 void Chart::setZoomSteps(int steps) { KALDREN_SETTER(zoomSteps_, steps) }
 void Chart::setWheelZoomHorizontal(bool on) { KALDREN_SETTER(wheelHorizontal_, on) }
 #undef KALDREN_SETTER

@@ -137,6 +137,9 @@ class Chart : public Control {
   void setAllowZoom(bool on);
   bool allowPan() const { return allowPan_; }
   void setAllowPan(bool on);
+  // Drawn in the dark look (chart_palette.h); the series keep their colours.
+  bool dark() const { return dark_; }
+  void setDark(bool on);
 
   // The number of steps a zoom or its undoing glides in (see zoom_animation.h); 0 or 1
   // jumps at once.
@@ -178,6 +181,7 @@ class Chart : public Control {
   bool titleVisible_ = false;
   bool allowZoom_ = false;
   bool allowPan_ = false;
+  bool dark_ = false;
   bool zoomed_ = false;
   int zoomSteps_ = 0;
   bool wheelHorizontal_ = false;

@@ -133,6 +133,10 @@ class ChartOutput {
   // `jobTitle`; the printer's orientation is put back afterwards, also on failure.
   // Throws kaldren::Error when there is no printer or printing fails.
   virtual void print(Chart& chart, int marginPercent, const std::string& jobTitle) = 0;
+  // The pictures that follow in the charts' dark look when on; off (light, on white, as
+  // above) until set. For the picture dialog: on when "Dark charts" is on and the user
+  // asks for a dark picture.
+  virtual void setDarkPictures(bool dark) { (void)dark; }
 };
 
 // The desktop's clipboard.

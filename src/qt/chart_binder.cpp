@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/on_threads.h"
+#include "model/chart_palette.h"
 #include "model/cursor_pair.h"
 #include "qt/chart_append_painter.h"
 #include "qt/chart_cursors.h"
@@ -59,11 +60,6 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   setObjectName(QString::fromStdString(chart.name()));
   setAutoReplot(false);
   setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  pal.setColor(QPalette::Base, Qt::white);
-  setPalette(pal);
-  setCanvasBackground(Qt::white);
   if (auto* c = qobject_cast<QwtPlotCanvas*>(canvas())) {
     c->setFrameShape(QFrame::Box);
     c->setFrameShadow(QFrame::Plain);
@@ -93,6 +89,7 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), ch
   panner_ = new QwtPlotPanner(canvas());
   panner_->setMouseButton(Qt::MiddleButton);
   appendPainter_ = std::make_unique<AppendPainter>(*this);
+  showDark(false);
 
   connect(zoomer_, &ChartZoomer::zoomedByUser, this, [this] { chart_.userZoomed(); });
   connect(zoomer_, &ChartZoomer::undoneByUser, this, [this] { chart_.userUndoZoom(); });
@@ -148,10 +145,39 @@ void ChartPlot::bindSeries(model::LineSeries& series) {
   });
 }
 
+void ChartPlot::showDark(bool dark) {
+  dark_ = dark;
+  const model::ChartPalette& p = model::chartPalette(dark);
+  // Every colour of the plot is set, in the light look too: the desktop's palette (a dark
+  // one, say) never reaches the chart's texts.
+  QPalette pal = palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    pal.setColor(role, toQColor(p.canvas));
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, toQColor(p.text));
+  pal.setColor(QPalette::Dark, toQColor(p.frame));
+  setPalette(pal);
+  setCanvasBackground(toQColor(p.canvas));
+  zoomer_->setRubberBandPen(QPen(toQColor(p.text), 1, Qt::DotLine));
+  bottomLine_->setPalette(p);
+  leftLine_->setPalette(p);
+  frame_->setPalette(p);
+  for (const Bound& b : curves_) applySeries(b);
+  if (lookValid_) {
+    applyGridPen(*gridY_, look_.left);
+    applyGridPen(*gridX_, look_.bottom);
+  }
+}
+
+void ChartPlot::applyGridPen(ChartGrid& grid, const model::Axis& axis) {
+  grid.setMajorPen(QPen(toQColor(model::gridShade(axis.gridColor, dark_)), 0,
+                        axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
+}
+
 void ChartPlot::applySeries(const Bound& b) {
   const model::LineSeries& s = *b.series;
   b.curve->setTitle(QString::fromStdString(s.title()));
-  b.curve->setLine(toQColor(s.color()), s.penWidth());
+  b.curve->setLine(toQColor(model::curveShade(s.color(), dark_)), s.penWidth());
   b.curve->setVisible(s.visible());
   const bool listed = !blankTitle(s.title());
   if (b.curve->testItemAttribute(QwtPlotItem::Legend) != listed) {
@@ -196,6 +222,11 @@ void ChartPlot::followChart() {
   zoomer_->setAnimationSteps(chart_.zoomSteps());
   zoomer_->setWheelHorizontal(chart_.wheelZoomHorizontal());
 
+  if (chart_.dark() != dark_) {
+    showDark(chart_.dark());
+    pacer_.requestReplot();
+  }
+
   const Look now = lookOf(chart_);
   if (lookValid_ && known == curves_.size() && sameLook(now, look_)) return;
   const bool first = !lookValid_;
@@ -236,8 +267,7 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
   line.setAxis(axis);
   line.setVisible(axis.visible && !atEdge);
 
-  grid.setMajorPen(
-      QPen(toQColor(axis.gridColor), 0, axis.gridDashed ? Qt::DashLine : Qt::SolidLine));
+  applyGridPen(grid, axis);
   const bool lines = axis.visible && axis.grid;
   if (axisId == QwtPlot::xBottom)
     grid.enableX(lines);

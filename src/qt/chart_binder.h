@@ -55,6 +55,11 @@ class ChartPlot : public QwtPlot {
   // Depth of the 3D view in pixels; 0 when flat.
   int depth() const { return depth_; }
 
+  // The colours the plot is drawn in: the model chart's look, or for a picture the look
+  // asked of it (chart_output), set back afterwards. Nothing is replotted here.
+  bool shownDark() const { return dark_; }
+  void showDark(bool dark);
+
   // Whole-canvas replots so far, and frames whose appended points were painted directly.
   int replotCount() const { return replots_; }
   int directPaintCount() const { return directPaints_; }
@@ -91,6 +96,7 @@ class ChartPlot : public QwtPlot {
   void followGeometry();
   void applySeries(const Bound& b);
   void applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line, ChartGrid& grid);
+  void applyGridPen(ChartGrid& grid, const model::Axis& axis);
   void applyScales();
   void applyLegend();
   void applyDepth();
@@ -119,6 +125,7 @@ class ChartPlot : public QwtPlot {
   int replots_ = 0;
   int directPaints_ = 0;
   int depth_ = 0;
+  bool dark_ = false;
 };
 
 }  // namespace kaldren::qt

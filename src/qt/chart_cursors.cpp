@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/chart.h"
+#include "model/chart_palette.h"
 #include "model/cursor_pair.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_zoomer.h"
@@ -27,11 +28,6 @@ namespace {
 
 QString toQ(const std::string& s) { return QString::fromStdString(s); }
 
-const QColor kLineColor(80, 80, 80);
-// The readout's box lets the curves show through a little.
-const QColor kBoxFill(255, 255, 255, 230);
-const QColor kBoxFrame(160, 160, 160);
-const QColor kHintColor(96, 96, 96);
 constexpr int kMargin = 6;  // between the box and the canvas' edge
 constexpr int kPad = 4;     // inside the box
 constexpr int kColumnGap = 10;
@@ -262,21 +258,28 @@ QRegion ChartCursors::covered() const {
 }
 
 void ChartCursors::draw(QPainter& p) const {
+  const bool dark = plot_.shownDark();
+  const model::ChartPalette& look = model::chartPalette(dark);
+  auto q = [](model::Color c, int alpha = 255) { return QColor(c.r, c.g, c.b, alpha); };
+  const QColor lineColor = q(look.cursorLine), boxFrame = q(look.cursorFrame);
+  // The readout's box lets the curves show through a little.
+  const QColor boxFill = q(look.cursorFill, 230), hintColor = q(look.cursorHint);
+  const QColor ink = q(look.text);
   const Layout l = layout();
   const QRect area = plot_.canvas()->contentsRect();
   p.setFont(l.font);
   for (const auto& line : l.lines) {
-    p.setPen(QPen(kLineColor, 1, Qt::DashLine));
+    p.setPen(QPen(lineColor, 1, Qt::DashLine));
     p.drawLine(line.x, area.top(), line.x, area.bottom());
-    p.setPen(QPen(kLineColor, 1));
-    p.fillRect(line.tag, Qt::white);
+    p.setPen(QPen(lineColor, 1));
+    p.fillRect(line.tag, q(look.canvas));
     p.drawRect(line.tag.adjusted(0, 0, -1, -1));
     p.drawText(line.tag, Qt::AlignCenter, QString::number(line.k + 1));
   }
   if (l.box.isEmpty()) return;
   const model::CursorReadout& r = pair_.readout(plot_.chart());
-  p.fillRect(l.box, kBoxFill);
-  p.setPen(kBoxFrame);
+  p.fillRect(l.box, boxFill);
+  p.setPen(boxFrame);
   p.drawRect(l.box.adjusted(0, 0, -1, -1));
   p.save();
   p.setClipRect(l.box.adjusted(1, 1, -1, -1));
@@ -288,21 +291,21 @@ void ChartCursors::draw(QPainter& p) const {
   };
   if (!r.header.empty()) {
     p.setFont(l.bold);
-    p.setPen(Qt::black);
+    p.setPen(ink);
     for (size_t i = 0; i < r.header.size(); ++i) text(i, r.header[i]);
     y += l.rowHeight;
   }
   for (const auto& row : r.rows) {
     p.setFont(l.bold);
-    p.setPen(QColor(row.color.r, row.color.g, row.color.b));
+    p.setPen(q(model::curveShade(row.color, dark)));
     text(0, row.name);
     p.setFont(l.font);
-    p.setPen(Qt::black);
+    p.setPen(ink);
     for (size_t i = 0; i < row.cells.size(); ++i) text(i + 1, row.cells[i]);
     y += l.rowHeight;
   }
   p.setFont(l.font);
-  p.setPen(Qt::black);
+  p.setPen(ink);
   for (const std::string& n : r.notes) {
     p.drawText(l.box.left() + kPad, y + fm.ascent(),
                fm.elidedText(toQ(n), Qt::ElideRight, l.box.width() - 2 * kPad));
@@ -310,7 +313,7 @@ void ChartCursors::draw(QPainter& p) const {
   }
   if (!r.hint.empty()) {
     p.setFont(l.italic);
-    p.setPen(kHintColor);
+    p.setPen(hintColor);
     const QString hint =
         QFontMetrics(l.italic).elidedText(toQ(r.hint), Qt::ElideRight, l.box.width() - 2 * kPad);
     p.drawText(l.box.left() + kPad, y + fm.ascent(), hint);

@@ -57,11 +57,13 @@ void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
     scale.setLength(plane.height());
   }
 
+  const model::Color c = palette_->text;
+  const QColor ink(c.r, c.g, c.b);
   QPalette palette;
-  palette.setColor(QPalette::WindowText, Qt::black);
-  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::WindowText, ink);
+  palette.setColor(QPalette::Text, ink);
   painter->save();
-  painter->setPen(QPen(Qt::black, 0));
+  painter->setPen(QPen(ink, 0));
   if (labels_ && plot()) {
     QFont font = plot()->axisFont(axisId_);
     font.setItalic(italic_);
@@ -96,13 +98,14 @@ void DepthFrame::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScale
   const QRectF back = front.translated(depth_, -depth_);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->setPen(QPen(QColor(128, 128, 128), 0));
-  painter->setBrush(QColor(244, 244, 244));
+  auto q = [](model::Color c) { return QColor(c.r, c.g, c.b); };
+  painter->setPen(QPen(q(palette_->frame), 0));
+  painter->setBrush(q(palette_->wallBack));
   painter->drawRect(back);
-  painter->setBrush(QColor(226, 226, 226));
+  painter->setBrush(q(palette_->wallSide));
   painter->drawPolygon(
       QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}));
-  painter->setBrush(QColor(208, 208, 208));
+  painter->setBrush(q(palette_->wallFloor));
   painter->drawPolygon(
       QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(), front.bottomRight()}));
   painter->restore();

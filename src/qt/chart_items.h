@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include "model/chart.h"
+#include "model/chart_palette.h"
 
 namespace kaldren::qt {
 
@@ -29,6 +30,8 @@ class AxisLineItem : public QwtPlotItem {
   // The line's width; 0, as on screen: one device pixel at any scale.
   int penWidth() const { return penWidth_; }
   void setPenWidth(int px) { penWidth_ = px; }
+  // The colours it is drawn in (light unless set).
+  void setPalette(const model::ChartPalette& p) { palette_ = &p; }
 
   static constexpr int kRtti = QwtPlotItem::Rtti_PlotUserItem + 1;
   int rtti() const override { return kRtti; }
@@ -42,6 +45,7 @@ class AxisLineItem : public QwtPlotItem {
   bool labels_ = false;
   bool italic_ = false;
   int penWidth_ = 0;
+  const model::ChartPalette* palette_ = &model::chartPalette(false);
 };
 
 // The grid; in the 3D view it lies on the back wall.
@@ -62,12 +66,14 @@ class DepthFrame : public QwtPlotItem {
   DepthFrame();
   void setDepth(int px) { depth_ = px; }
   int depth() const { return depth_; }
+  void setPalette(const model::ChartPalette& p) { palette_ = &p; }
   int rtti() const override { return QwtPlotItem::Rtti_PlotUserItem + 2; }
   void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
             const QRectF& canvasRect) const override;
 
  private:
   int depth_ = 0;
+  const model::ChartPalette* palette_ = &model::chartPalette(false);
 };
 
 }  // namespace kaldren::qt

@@ -21,21 +21,53 @@
 #include <functional>
 
 #include "base/error.h"
+#include "model/chart_palette.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_items.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
 
-void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target) {
+namespace {
+
+QColor background(bool dark) {
+  const model::Color c = model::chartPalette(dark).canvas;
+  return QColor(c.r, c.g, c.b);
+}
+
+// A plot drawn in the look asked of the picture while it lasts, and in its own look again
+// afterwards; the screen is not replotted in between.
+class PictureLook {
+ public:
+  PictureLook(QwtPlot& plot, bool dark) : plot_(qobject_cast<ChartPlot*>(&plot)) {
+    if (!plot_ || plot_->shownDark() == dark) {
+      plot_ = nullptr;
+      return;
+    }
+    plot_->showDark(dark);
+  }
+  ~PictureLook() {
+    if (plot_) plot_->showDark(!plot_->shownDark());
+  }
+  PictureLook(const PictureLook&) = delete;
+  PictureLook& operator=(const PictureLook&) = delete;
+
+ private:
+  ChartPlot* plot_;
+};
+
+}  // namespace
+
+void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark) {
   // Points still waiting for the next frame belong to what the screen shows.
   if (auto* bound = qobject_cast<ChartPlot*>(&plot)) bound->replot();
   const QSize size = plot.size();
   if (size.isEmpty() || target.isEmpty()) return;
+  const PictureLook look(plot, dark);
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(target.width() / size.width(), target.height() / size.height());
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  painter.fillRect(QRect(QPoint(0, 0), size), background(dark));
   QwtPlotRenderer renderer;
   renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
   // Captions placed inside the chart (a portrait's axis names) are widgets of their own.
@@ -46,11 +78,11 @@ void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target) {
   painter.restore();
 }
 
-QImage renderChart(QwtPlot& plot) {
+QImage renderChart(QwtPlot& plot, bool dark) {
   QImage image(plot.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  image.fill(background(dark));
   QPainter painter(&image);
-  paintChart(plot, painter, QRectF(QPointF(0, 0), QSizeF(plot.size())));
+  paintChart(plot, painter, QRectF(QPointF(0, 0), QSizeF(plot.size())), dark);
   return image;
 }
 
@@ -76,9 +108,11 @@ Placement place(const std::vector<QwtPlot*>& plots) {
   return p;
 }
 
-void paintPlaced(const std::vector<QwtPlot*>& plots, const Placement& p, QPainter& painter) {
-  painter.fillRect(QRect(QPoint(0, 0), p.size), Qt::white);
-  for (size_t i = 0; i < plots.size(); ++i) paintChart(*plots[i], painter, QRectF(p.places[i]));
+void paintPlaced(const std::vector<QwtPlot*>& plots, const Placement& p, QPainter& painter,
+                 bool dark) {
+  painter.fillRect(QRect(QPoint(0, 0), p.size), background(dark));
+  for (size_t i = 0; i < plots.size(); ++i)
+    paintChart(*plots[i], painter, QRectF(p.places[i]), dark);
 }
 
 // What a picture is drawn as: its pixels, the size the charts are laid out in (scaled
@@ -88,13 +122,14 @@ struct Canvas {
   QSizeF logical;
   int dpi = model::PictureSize::kScreenDpi;
   std::function<void(QPainter&)> paint;
+  bool dark = false;
 };
 
 // The canvas as an image on white; null when it is too large to hold.
 QImage rasterImage(const Canvas& c) {
   QImage image(c.pixels, QImage::Format_RGB32);
   if (image.isNull()) return image;
-  image.fill(Qt::white);
+  image.fill(background(c.dark));
   {
     QPainter painter(&image);
     if (c.logical != QSizeF(c.pixels))
@@ -105,26 +140,29 @@ QImage rasterImage(const Canvas& c) {
 }
 
 // The charts at their on-screen places and sizes.
-Canvas onScreen(const std::vector<QwtPlot*>& plots) {
+Canvas onScreen(const std::vector<QwtPlot*>& plots, bool dark) {
   const Placement p = place(plots);
   return {p.size, QSizeF(p.size), model::PictureSize::kScreenDpi,
-          [&plots, p](QPainter& painter) { paintPlaced(plots, p, painter); }};
+          [&plots, p, dark](QPainter& painter) { paintPlaced(plots, p, painter, dark); }, dark};
 }
 
 }  // namespace
 
-QImage renderCharts(const std::vector<QwtPlot*>& plots) { return rasterImage(onScreen(plots)); }
+QImage renderCharts(const std::vector<QwtPlot*>& plots, bool dark) {
+  return rasterImage(onScreen(plots, dark));
+}
 
 namespace {
 
 // The chart laid out afresh in `target` (not stretched to it): the axes, legend and
 // fonts keep their sizes in the painter's units, the canvas takes what is left.
-void paintChartLaidOut(QwtPlot& plot, QPainter& painter, const QRectF& target) {
+void paintChartLaidOut(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark) {
   if (auto* bound = qobject_cast<ChartPlot*>(&plot)) bound->replot();
   const QSize size = plot.size();
   if (size.isEmpty() || target.isEmpty()) return;
+  const PictureLook look(plot, dark);
   painter.save();
-  painter.fillRect(target, Qt::white);
+  painter.fillRect(target, background(dark));
   QwtPlotRenderer renderer;
   renderer.render(&plot, &painter, target);
   // The captions inside the chart keep their places relative to its size.
@@ -142,14 +180,15 @@ void paintChartLaidOut(QwtPlot& plot, QPainter& painter, const QRectF& target) {
 
 // The plots laid out in `logical` (the picture's size at the screen's resolution),
 // each in its on-screen place scaled to it.
-void paintSized(const std::vector<QwtPlot*>& plots, const QSizeF& logical, QPainter& painter) {
+void paintSized(const std::vector<QwtPlot*>& plots, const QSizeF& logical, QPainter& painter,
+                bool dark) {
   const Placement p = place(plots);
-  painter.fillRect(QRectF(QPointF(0, 0), logical), Qt::white);
+  painter.fillRect(QRectF(QPointF(0, 0), logical), background(dark));
   const double fx = logical.width() / p.size.width(), fy = logical.height() / p.size.height();
   for (size_t i = 0; i < plots.size(); ++i) {
     const QRect& r = p.places[i];
     paintChartLaidOut(*plots[i], painter,
-                      QRectF(r.x() * fx, r.y() * fy, r.width() * fx, r.height() * fy));
+                      QRectF(r.x() * fx, r.y() * fy, r.width() * fx, r.height() * fy), dark);
   }
 }
 
@@ -264,18 +303,21 @@ QByteArray encoded(const Canvas& c, model::PictureFormat format) {
 }  // namespace
 
 QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
-                         const model::PictureSize& size) {
-  if (size.onScreen() || size.dpi <= 0) return chartsPicture(plots, format);
+                         const model::PictureSize& size, bool dark) {
+  if (size.onScreen() || size.dpi <= 0) return chartsPicture(plots, format, dark);
   const ScaledHairlines hairlines(plots);
   const double scale = static_cast<double>(size.dpi) / model::PictureSize::kScreenDpi;
   const QSizeF logical(size.width / scale, size.height / scale);
-  return encoded({QSize(size.width, size.height), logical, size.dpi,
-                  [&plots, logical](QPainter& painter) { paintSized(plots, logical, painter); }},
-                 format);
+  return encoded(
+      {QSize(size.width, size.height), logical, size.dpi,
+       [&plots, logical, dark](QPainter& painter) { paintSized(plots, logical, painter, dark); },
+       dark},
+      format);
 }
 
-QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format) {
-  return encoded(onScreen(plots), format);
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
+                         bool dark) {
+  return encoded(onScreen(plots, dark), format);
 }
 
 void QtClipboard::setPicture(const std::string& png) {
@@ -320,7 +362,7 @@ std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
   std::vector<QwtPlot*> plots;
   for (model::Chart* c : charts) plots.push_back(&plotOf(*c));
   if (plots.empty()) throw Error("There is no chart to make a picture of.");
-  const QByteArray bytes = chartsPicture(plots, format, size);
+  const QByteArray bytes = chartsPicture(plots, format, size, darkPictures_);
   if (bytes.isEmpty())
     throw Error("The picture of \"" + charts.front()->name() + "\" could not be made.");
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -20,20 +20,23 @@ class QwtPlot;
 
 namespace kaldren::qt {
 
-// The chart at its on-screen size, on white.
-QImage renderChart(QwtPlot& plot);
+// Each of these draws in the light look, on white, whatever the screen shows; `dark`
+// draws the picture in the dark look instead (model/chart_palette.h).
+// The chart at its on-screen size.
+QImage renderChart(QwtPlot& plot, bool dark = false);
 // The chart drawn into `target`, stretched to it in both directions.
-void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target);
+void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark = false);
 // The plots in one picture, each where it stands relative to the others (their places
-// in their common parent), at their on-screen sizes, on white.
-QImage renderCharts(const std::vector<QwtPlot*>& plots);
+// in their common parent), at their on-screen sizes.
+QImage renderCharts(const std::vector<QwtPlot*>& plots, bool dark = false);
 // The file bytes of that picture in `format`.
-QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format);
+QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
+                         bool dark = false);
 // The same picture `size.width` × `size.height` pixels at `size.dpi` (see
 // model::PictureSize); a size with no width or height is the one above. Empty when it
 // cannot be made (too large to hold in memory).
 QByteArray chartsPicture(const std::vector<QwtPlot*>& plots, model::PictureFormat format,
-                         const model::PictureSize& size);
+                         const model::PictureSize& size, bool dark = false);
 
 // The real clipboard: the picture goes on it as an image.
 class QtClipboard : public model::Clipboard {
@@ -57,6 +60,10 @@ class QtChartOutput : public model::ChartOutput {
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
+  // Prints stay light whatever is set.
+  void setDarkPictures(bool dark) override { darkPictures_ = dark; }
+  bool darkPictures() const { return darkPictures_; }
+
   using model::ChartOutput::picture;
   std::string picture(const std::vector<model::Chart*>& charts, model::PictureFormat format,
                       const model::PictureSize& size) override;
@@ -69,6 +76,7 @@ class QtChartOutput : public model::ChartOutput {
   std::unique_ptr<QPrinter> printer_;
   QString pdfTarget_;
   std::function<bool()> hasPrinter_;
+  bool darkPictures_ = false;
 };
 
 }  // namespace kaldren::qt

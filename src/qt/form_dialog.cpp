@@ -6,6 +6,7 @@
 
 #include "qt/control_widgets.h"
 #include "qt/model_link.h"
+#include "qt/program_look.h"
 #include "qt/qt_text.h"
 #include "qt/screen_fit.h"
 
@@ -84,7 +85,7 @@ void FormDialog::sync() {
   setWindowTitle(toQ(form_.caption()));
   const model::Color c = form_.background();
   QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
+  p.setColor(QPalette::Window, windowBackground(QColor(c.r, c.g, c.b)));
   setPalette(p);
 }
 

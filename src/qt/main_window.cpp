@@ -22,6 +22,7 @@
 #include "qt/chart_binder.h"
 #include "qt/chart_link_binder.h"
 #include "qt/model_link.h"
+#include "qt/program_look.h"
 #include "qt/qt_text.h"
 #include "qt/screen_fit.h"
 #include "qt/timer_binder.h"
@@ -31,7 +32,7 @@ namespace kaldren::qt {
 MainWindow::MainWindow(TForm1& form) : form_(form) {
   setObjectName(toQ(form.name()));
   QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
+  p.setColor(QPalette::Window, windowBackground(Qt::white));
   setPalette(p);
   setMinimumSize(form.minWidth(), form.minHeight());
   resize(form.clientWidth(), form.clientHeight());

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -21,6 +22,13 @@ void applyProgramLook(QApplication& app) {
       new FocusMarkStyle(QStyleFactory::create(QApplication::style()->objectName())));
   QApplication::setFont(font);
   app.setWindowIcon(QIcon(QStringLiteral(":/images/kaldren.png")));
+}
+
+QColor windowBackground(const QColor& designed) {
+  const QPalette desktop = QApplication::palette();
+  const QColor window = desktop.color(QPalette::Window);
+  const bool dark = window.lightness() < desktop.color(QPalette::WindowText).lightness();
+  return dark ? window : designed;
 }
 
 }  // namespace kaldren::qt

@@ -28,7 +28,7 @@ void setOn(Control* c, bool on) {
 }
 
 // The order the saver writes them in, by their index in the loader's order.
-constexpr size_t kSaveOrder[] = {1, 2, 3, 4, 5, 6, 7, 16, 17, 0, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr size_t kSaveOrder[] = {1, 2, 3, 4, 5, 6, 7, 16, 17, 0, 8, 9, 10, 11, 12, 13, 14, 15, 18};
 
 }  // namespace
 
@@ -55,6 +55,7 @@ TForm4::TForm4(Dispatcher* dispatcher, Services services, OptionTargets targets)
           {"5GraphsLineTypeFat", "5GraphsLineTypeFat", &RadioButton10, 14},
           {"PP2GS", "PP2GS", &CheckBox8, -1},
           {"PPP2GS", "PPP2GS", &CheckBox9, -1},
+          {"DarkCharts", "DarkCharts", &CheckBox11, -1, true},
       }} {
   setClientSize(525, 319);
   setFixedSize(true);
@@ -116,6 +117,7 @@ void TForm4::layout() {
     fat->setBounds(10, 50, 76, 17);
   }
 
+  CheckBox11.setBounds(16, 290, 240, 17);
   Button1.setBounds(442, 286, 75, 25);
 }
 
@@ -129,6 +131,7 @@ void TForm4::wire() {
   CheckBox7.onClick = [this] { CheckBox7Click(); };
   CheckBox8.onClick = [this] { CheckBox8Click(); };
   CheckBox9.onClick = [this] { CheckBox9Click(); };
+  CheckBox11.onClick = [this] { CheckBox11Click(); };
   RadioButton1.onClick = [this] { RadioButton1Click(); };
   RadioButton2.onClick = [this] { RadioButton2Click(); };
   RadioButton3.onClick = [this] { RadioButton3Click(); };
@@ -170,7 +173,8 @@ void TForm4::razm() {
   for (size_t i = 0; i < kStored; ++i) {
     // A radio button set off is only cleared and runs no handler; so Thin is set
     // before Fat, and a pair stored as two zeros leaves both cleared.
-    setOn(stored_[i].control, key.readBool(stored_[i].readName));
+    const StoredOption& o = stored_[i];
+    setOn(o.control, o.added ? key.readBoolOr(o.readName, false) : key.readBool(o.readName));
     loaded_[i] = true;
   }
   key.close();
@@ -282,6 +286,10 @@ void TForm4::CheckBox8Click() {
 void TForm4::CheckBox9Click() {
   if (targets_.showPseudoLower) targets_.showPseudoLower(CheckBox9.checked());
   relayout();
+}
+
+void TForm4::CheckBox11Click() {
+  if (targets_.setDarkCharts) targets_.setDarkCharts(CheckBox11.checked());
 }
 
 void TForm4::RadioButton1Click() { setSeriesWidth(targets_.Chart1, 1); }

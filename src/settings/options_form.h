@@ -35,6 +35,8 @@ struct OptionTargets {
   std::string* Language = nullptr;  // AnalysisState's: "Eng", "Rus" or empty
   std::function<void(bool)> setToolBarVisible;
   std::function<void()> FormResize;
+  // "Dark charts": every chart of the window dark or light.
+  std::function<void(bool dark)> setDarkCharts;
 };
 
 class TForm4 : public model::Form {
@@ -81,6 +83,9 @@ class TForm4 : public model::Form {
   model::RadioButton RadioButton7{&GroupBox11, "RadioButton7", "Thin"};
   model::RadioButton RadioButton8{&GroupBox11, "RadioButton8", "Fat"};
 
+  // Every chart drawn dark (off at design).
+  model::CheckBox CheckBox11{this, "CheckBox11", "Dark charts"};
+
   model::Button Button1{this, "Button1", "OK"};
 
   // ---- The store --------------------------------------------------------------
@@ -89,7 +94,8 @@ class TForm4 : public model::Form {
   // A value missing or of the wrong type stops the load with the store's message; what
   // was read before it stays applied.
   void razm();
-  // Writes the options into the store, when its key exists: all eighteen, each Thin/Fat
+  // "DarkCharts", added after the others, reads as off where a key lacks it.
+  // Writes the options into the store, when its key exists: all nineteen, each Thin/Fat
   // pair as one choice (Thin 1, Fat 0 or Thin 0, Fat 1). After a load that stopped at a
   // missing or damaged value, the values it did not read keep what the key holds of
   // them well formed (read now) unless the user changed them, the damaged ones get
@@ -107,6 +113,7 @@ class TForm4 : public model::Form {
   void CheckBox7Click();
   void CheckBox8Click();
   void CheckBox9Click();
+  void CheckBox11Click();
   void RadioButton1Click();
   void RadioButton2Click();
   void RadioButton5Click();
@@ -132,14 +139,15 @@ class TForm4 : public model::Form {
   static int fiveChartsLeftFor(bool properties) { return properties ? 204 : 139; }
 
  private:
-  // The eighteen booleans of the store, in the order they are read.
+  // The nineteen booleans of the store, in the order they are read.
   struct StoredOption {
     const char* readName;   // as the loader asks for it
     const char* writeName;  // as the saver writes it (the same value: names ignore case)
     model::Control* control;
-    int partner;  // the other button of a Thin/Fat pair, or -1
+    int partner;         // the other button of a Thin/Fat pair, or -1
+    bool added = false;  // added later: a key without it reads as off
   };
-  static constexpr size_t kStored = 18;
+  static constexpr size_t kStored = 19;
   std::array<bool, kStored> states() const;
   void wire();
   void layout();

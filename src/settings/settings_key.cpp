@@ -37,6 +37,10 @@ bool SettingsKey::readBool(const std::string& name) {
   return v->number != 0;
 }
 
+bool SettingsKey::readBoolOr(const std::string& name, bool absent) {
+  return find(name) ? readBool(name) : absent;
+}
+
 void SettingsKey::writeBool(const std::string& name, bool on) {
   pending_.emplace_back(name, SettingsValue::ofNumber(on ? 1 : 0));
 }

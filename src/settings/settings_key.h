@@ -22,6 +22,9 @@ class SettingsKey {
   // A 32-bit value, on when not 0. Absent: "Failed to get data for '<name>'"; of another
   // type: "Invalid data type for '<name>'".
   bool readBool(const std::string& name);
+  // The same, but an absent value reads as `absent` (an option added after the key's
+  // first values, which older keys lack).
+  bool readBoolOr(const std::string& name, bool absent);
 
   void writeBool(const std::string& name, bool on);
   void writeString(const std::string& name, const std::string& text);

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "model/chart.h"
+#include "model/chart_palette.h"
 #include "pages/schedule_chart.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_curve.h"
@@ -176,9 +177,11 @@ TEST_F(ChartDrawingTest, ClearingShowsTheCurveNoStalePoints) {
   EXPECT_EQ(plot_->curve(0)->dataSize(), 0u);
 }
 
+// In the light look and the dark one alike.
 TEST_F(ChartDrawingTest, PiecesPaintedAsTheyComeMakeTheWholeCurve) {
-  for (int width : {1, 2}) {
-    SCOPED_TRACE(width);
+  for (auto [dark, width] : {std::pair{false, 1}, {false, 2}, {true, 1}, {true, 2}}) {
+    SCOPED_TRACE(::testing::Message() << (dark ? "dark, width " : "light, width ") << width);
+    chart_.setDark(dark);
     series().clear();
     series().setPenWidth(width);
     settle();
@@ -193,11 +196,14 @@ TEST_F(ChartDrawingTest, PiecesPaintedAsTheyComeMakeTheWholeCurve) {
     plot_->replot();
     const QImage whole = canvasImage();
     EXPECT_EQ(pieces, whole);
-    // And the curve is there at all.
+    // And the curve is there at all, on the canvas of its look.
+    const model::Color c = model::curveShade(model::colors::Red, dark);
+    const model::Color canvas = model::chartPalette(dark).canvas;
     int red = 0;
     for (int y = 0; y < whole.height(); ++y)
-      for (int x = 0; x < whole.width(); ++x) red += whole.pixel(x, y) == qRgb(255, 0, 0);
+      for (int x = 0; x < whole.width(); ++x) red += whole.pixel(x, y) == qRgb(c.r, c.g, c.b);
     EXPECT_GT(red, 600);
+    EXPECT_EQ(whole.pixel(whole.width() / 2, 2), qRgb(canvas.r, canvas.g, canvas.b));
   }
 }
 

@@ -32,6 +32,8 @@
 #include "data/test_files.h"
 #include "data/text_lines.h"
 #include "harness_window.h"
+#include "model/chart_palette.h"
+#include "qt/chart_binder.h"
 #include "qt/disk_files.h"
 #include "qt/main_window.h"
 #include "qt_app.h"
@@ -135,6 +137,39 @@ TEST_F(ChartOutputTest, ABitmapOfTheChartAsShownOnWhite) {
   // An existing file is replaced without asking.
   const QImage again = saved(chart, "run1.bmp");
   EXPECT_EQ(again, zoomed);
+}
+
+// Pictures are light, on white, whatever the screen shows, unless the picture is asked dark;
+// the chart on the screen keeps its look either way.
+TEST_F(ChartOutputTest, PicturesAreLightUnlessAskedDark) {
+  model::Chart& chart = h.form->schedule.Chart1;
+  auto* plot = qobject_cast<ChartPlot*>(plotOf(chart));
+  ASSERT_NE(plot, nullptr);
+  const model::Color darkCanvas = model::chartPalette(true).canvas;
+  const model::Color darkRed = model::curveShade(model::colors::Red, true);
+  const QRgb darkBack = qRgb(darkCanvas.r, darkCanvas.g, darkCanvas.b);
+  struct Case {
+    bool chartDark, pictureDark;
+  } cases[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "chart " << c.chartDark << ", picture " << c.pictureDark);
+    chart.setDark(c.chartDark);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(plot->shownDark(), c.chartDark);
+    static_cast<model::ChartOutput&>(out).setDarkPictures(c.pictureDark);  // as a dialog would
+    const QImage img = saved(chart, c.pictureDark ? "dark.bmp" : "light.bmp");
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixel(1, 1) & 0xFFFFFF, c.pictureDark ? darkBack & 0xFFFFFF : 0xFFFFFFu);
+    EXPECT_GT(
+        countColour(img, c.pictureDark ? qRgb(darkRed.r, darkRed.g, darkRed.b) : qRgb(255, 0, 0)),
+        200)
+        << "the curve";
+    // The screen's look is back, and the canvas shows it.
+    EXPECT_EQ(plot->shownDark(), c.chartDark);
+    const QImage shown = plot->canvas()->grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() / 2, 3) & 0xFFFFFF,
+              c.chartDark ? darkBack & 0xFFFFFF : 0xFFFFFFu);
+  }
 }
 
 TEST_F(ChartOutputTest, AnEmptyPortraitIsSavedWithItsAxes) {

@@ -76,6 +76,7 @@ struct RunWindow : kaldren::testing::SampleWindow {
 struct Case {
   const char* name;
   bool cursors;  // standing cursors: an overlay on the canvas, over their lines and readout
+  bool dark;     // "Dark charts" on
 };
 
 class ScheduleRunFrames : public ::testing::TestWithParam<Case> {};
@@ -83,6 +84,8 @@ class ScheduleRunFrames : public ::testing::TestWithParam<Case> {};
 TEST_P(ScheduleRunFrames, ShowOnTheScreenWhatTheWindowPaints) {
   RunWindow run;
   SchedulePage& s = run.form().schedule;
+  if (GetParam().dark) run.form().Form4->CheckBox11.click();
+  ASSERT_EQ(s.Chart1.dark(), GetParam().dark);
   // A raw curve, animated at 1 ms a point; the sample's 1200 values last 1.2 s.
   s.RadioButton3.click();
   if (!s.CheckBox1.checked()) s.CheckBox1.click();
@@ -120,13 +123,19 @@ TEST_P(ScheduleRunFrames, ShowOnTheScreenWhatTheWindowPaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ScheduleRunFrames,
-                         ::testing::Values(Case{"plain", false}, Case{"cursors", true}),
+                         ::testing::Values(Case{"plain", false, false},
+                                           Case{"cursors", true, false}, Case{"dark", false, true},
+                                           Case{"dark_cursors", true, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A trail moves on by painting its bounds afresh each frame: that area is patched too.
-TEST(PortraitRunFrames, ATrailShowsOnTheScreenAsTheWindowPaintsIt) {
+class PortraitRunFrames : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PortraitRunFrames, ATrailShowsOnTheScreenAsTheWindowPaintsIt) {
   RunWindow run;
   PhasePage& p = run.form().phase;
+  const bool dark = GetParam();
+  if (dark) run.form().Form4->CheckBox11.click();
   run.window().pages()->setCurrentIndex(2);
   settle(100);
   p.ComboBox2.userSelect(3);  // Vibration: a loop around the middle
@@ -146,9 +155,13 @@ TEST(PortraitRunFrames, ATrailShowsOnTheScreenAsTheWindowPaintsIt) {
   EXPECT_GT(windowPatches() - before, 10);
   QWidget* canvas = run.canvasOf(p.Chart2);
   ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(differing(run.window(), *canvas, "run_frames_trail_canvas"), 0);
-  run.screenshot("run_frames_trail");
+  const std::string name = dark ? "run_frames_trail_dark" : "run_frames_trail";
+  EXPECT_EQ(differing(run.window(), *canvas, name + "_canvas"), 0);
+  run.screenshot(name);
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, PortraitRunFrames, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "dark" : "light"); });
 
 }  // namespace
 }  // namespace kaldren::qt

@@ -34,6 +34,16 @@ std::vector<std::pair<std::string, int>> written(const SettingsValues& w) {
   return out;
 }
 
+// The charts of every page.
+std::vector<model::Chart*> everyChart(TForm1& f) {
+  const auto five = f.fiveSchedules.charts();
+  std::vector<model::Chart*> charts(five.begin(), five.end());
+  for (model::Chart* c : {&f.schedule.Chart1, &f.phase.Chart2, &f.phase.Chart9,
+                          &f.pseudoPhase.Chart3, &f.pseudoPhase.Chart10})
+    charts.push_back(c);
+  return charts;
+}
+
 struct Started {
   Harness h;
   TForm1* f = nullptr;
@@ -95,7 +105,8 @@ TEST(OptionsStore, AnInstalledKeyIsWrittenBackWholeInTheSaversOrder) {
                                                       {"PPPLineTypeThin", 1},
                                                       {"PPPLineTypeFat", 0},
                                                       {"5GraphsLineTypeThin", 1},
-                                                      {"5GraphsLineTypeFat", 0}}));
+                                                      {"5GraphsLineTypeFat", 0},
+                                                      {"DarkCharts", 0}}));
 }
 
 TEST(OptionsStore, EachStoredBooleanAppliesItsEffectAndIsStoredBack) {
@@ -139,6 +150,11 @@ TEST(OptionsStore, EachStoredBooleanAppliesItsEffectAndIsStoredBack) {
          EXPECT_TRUE(f.pseudoPhase.GroupBox11.visible());
          EXPECT_EQ(f.pseudoPhase.Chart3.height(), 629 / 3 * 2);
        }},
+      {"DarkCharts", 1,
+       [](TForm1& f) {
+         EXPECT_TRUE(f.Form4->CheckBox11.checked());
+         for (model::Chart* c : everyChart(f)) EXPECT_TRUE(c->dark()) << c->name();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,6 +165,24 @@ TEST(OptionsStore, EachStoredBooleanAppliesItsEffectAndIsStoredBack) {
     ASSERT_EQ(s.h.settings.writes.size(), 1u);
     EXPECT_EQ(s.h.settings.find(c.name)->number, static_cast<uint32_t>(c.value));
   }
+}
+
+// "DarkCharts" came after the other values: a key without it reads as off, with no
+// message, and the close writes the key whole with it.
+TEST(OptionsStore, AKeyWithoutDarkChartsReadsAsLightAndGainsTheValue) {
+  Started s(installedKey({}, {"DarkCharts"}));
+  EXPECT_TRUE(s.h.messages.errors.empty());
+  TForm4& o = *s.f->Form4;
+  EXPECT_FALSE(o.CheckBox11.checked());
+  for (model::Chart* c : everyChart(*s.f)) EXPECT_FALSE(c->dark()) << c->name();
+  o.CheckBox11.click();
+  for (model::Chart* c : everyChart(*s.f)) EXPECT_TRUE(c->dark()) << c->name();
+  o.CheckBox11.click();
+  EXPECT_FALSE(s.f->schedule.Chart1.dark());
+  s.close();
+  ASSERT_EQ(s.h.settings.writes.size(), 1u);
+  EXPECT_EQ(written(s.h.settings.writes[0]).back(), (std::pair<std::string, int>{"DarkCharts", 0}));
+  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 19u);
 }
 
 TEST(OptionsStore, TheManagementWindowFollowsItsStoredOption) {
@@ -259,7 +293,8 @@ TEST(OptionsStore, AMissingBooleanStopsTheLoadAndTheFirstShowing) {
 
 TEST(OptionsStore, AfterAStoppedLoadTheWholeKeyIsWrittenAndNothingStoredIsLost) {
   // Stops at "PPLineTypeFat": the values before it were read, the rest were not.
-  Started s(installedKey({{"PPLineTypeThin", 0}, {"PP2GS", 1}}, {"PPLineTypeFat"}));
+  Started s(
+      installedKey({{"PPLineTypeThin", 0}, {"PP2GS", 1}, {"DarkCharts", 1}}, {"PPLineTypeFat"}));
   TForm1& f = *s.f;
   ASSERT_EQ(s.h.messages.errors,
             std::vector<std::string>{"Failed to get data for 'PPLineTypeFat'"});
@@ -287,13 +322,15 @@ TEST(OptionsStore, AfterAStoppedLoadTheWholeKeyIsWrittenAndNothingStoredIsLost) 
                                                       {"PPPLineTypeThin", 1},
                                                       {"PPPLineTypeFat", 0},
                                                       {"5GraphsLineTypeThin", 1},
-                                                      {"5GraphsLineTypeFat", 0}}));
+                                                      {"5GraphsLineTypeFat", 0},
+                                                      {"DarkCharts", 1}}));
   // The next start reads the key whole.
   Started again(s.h.settings.values);
   EXPECT_TRUE(again.h.messages.errors.empty());
   EXPECT_TRUE(again.f->phase.Chart9.visible());
   EXPECT_TRUE(again.f->pseudoPhase.Chart10.visible());
   EXPECT_EQ(again.f->phase.Chart2.seriesAt(0).penWidth(), 2);
+  EXPECT_TRUE(again.f->Form4->CheckBox11.checked());
 }
 
 TEST(OptionsStore, AChoiceInAnUnreadPairWritesThePairWhole) {
@@ -308,7 +345,7 @@ TEST(OptionsStore, AChoiceInAnUnreadPairWritesThePairWhole) {
   // Unread and left alone: as the key held it.
   EXPECT_EQ(s.h.settings.find("5GraphsLineTypeThin")->number, 0u);
   EXPECT_EQ(s.h.settings.find("5GraphsLineTypeFat")->number, 1u);
-  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 18u);
+  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 19u);
 }
 
 // A key on disk with one value damaged or missing: the first start shows the error, the
@@ -333,12 +370,14 @@ TEST(OptionsStore, ADamagedKeyHealsAtTheNextClose) {
        "Invalid data type for 'GraphLineTypeFat'"},
       {"a number for the language", "\"Languages\"=dword:00000001", "Languages",
        "Invalid data type for 'Languages'"},
+      {"a text for the dark charts", "\"DarkCharts\"=\"1\"", "DarkCharts",
+       "Invalid data type for 'DarkCharts'"},
   };
   // Not at their design states: these must come through.
   const std::map<std::string, int> stored = {
-      {"ScreenForm", 0},        {"GraphLegend", 0},    {"PP2GS", 1},
-      {"PPPLineTypeThin", 0},   {"PPPLineTypeFat", 1}, {"5GraphsLineTypeThin", 1},
-      {"5GraphsLineTypeFat", 1}};
+      {"ScreenForm", 0},         {"GraphLegend", 0},    {"PP2GS", 1},
+      {"PPPLineTypeThin", 0},    {"PPPLineTypeFat", 1}, {"5GraphsLineTypeThin", 1},
+      {"5GraphsLineTypeFat", 1}, {"DarkCharts", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
@@ -365,7 +404,7 @@ TEST(OptionsStore, ADamagedKeyHealsAtTheNextClose) {
     }
     // Every value once and well typed.
     const SettingsValues key = RegFileStore(path).readKey();
-    ASSERT_EQ(key.size(), 19u) << readFileBytes(path);
+    ASSERT_EQ(key.size(), 20u) << readFileBytes(path);
     for (const auto& [name, value] : key)
       EXPECT_EQ(value.type,
                 name == "Languages" ? SettingsValue::Type::Text : SettingsValue::Type::Number)
@@ -383,6 +422,7 @@ TEST(OptionsStore, ADamagedKeyHealsAtTheNextClose) {
     EXPECT_TRUE(o.RadioButton8.checked());
     EXPECT_TRUE(o.RadioButton10.checked());  // both 1: Fat, and stored so
     EXPECT_TRUE(o.CheckBox5.checked());      // as the user set it
+    EXPECT_EQ(f.schedule.Chart1.dark(), std::string(c.name) != "DarkCharts");
     // The damaged value was stored with its control's state, the design state here (the
     // language: the English the dialog shows).
     for (const auto& [name, value] : installedKey()) {

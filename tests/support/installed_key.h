@@ -33,6 +33,7 @@ inline model::SettingsValues installedKey(const std::map<std::string, int>& chan
       {"5GraphsLineTypeFat", 0},
       {"PP2GS", 0},
       {"PPP2GS", 0},
+      {"DarkCharts", 0},
   };
   model::SettingsValues key{{"Languages", model::SettingsValue::ofText(language)}};
   for (const auto& [name, on] : design) {
