@@ -71,7 +71,18 @@ void TForm1::SaveToBitmapActionExecute() {
   const PictureKind& kind = pictureKind(SaveDialog1.filterIndex);
   const std::optional<model::PictureSize> size = askPictureSize(kind.format);
   if (!size) return;
-  const std::string bytes = services_.charts->picture(shown->pictureCharts(), kind.format, *size);
+  // Dark only when asked in the size dialog; every other picture stays on white.
+  const bool dark = kind.format != model::PictureFormat::Bmp && Form4 &&
+                    Form4->CheckBox11.checked() && PictureSizeDialog.DarkBox.checked();
+  services_.charts->setDarkPictures(dark);
+  std::string bytes;
+  try {
+    bytes = services_.charts->picture(shown->pictureCharts(), kind.format, *size);
+  } catch (...) {
+    services_.charts->setDarkPictures(false);
+    throw;
+  }
+  services_.charts->setDarkPictures(false);
   // Written whole or not at all: a file already there stays as it was when this fails.
   services_.files->writeFile(SaveDialog1.fileName + shown->output().pictureSuffix + kind.extension,
                              bytes);
@@ -91,6 +102,8 @@ std::optional<model::PictureSize> TForm1::askPictureSize(model::PictureFormat fo
       choice = PictureSizeForm::Choice{};  // a value of another type: the default
     }
   }
+  // A dark picture is offered while the charts are dark; the box keeps its answer for the run.
+  PictureSizeDialog.DarkBox.setEnabled(Form4 && Form4->CheckBox11.checked());
   std::optional<model::PictureSize> size = PictureSizeDialog.run(choice);
   if (!size || !stored) return size;
   SettingsKey key(*store);

@@ -47,6 +47,8 @@ PictureSizeForm::PictureSizeForm(Dispatcher* dispatcher, WindowService* windows)
     numbers[k].second->onChange = [this] { showPixels(); };
   }
   PixelsLabel.setBounds(12, 174, 336, 17);
+  DarkBox.setBounds(12, 201, 145, 19);
+  DarkBox.setEnabled(false);
   OkButton.setBounds(164, 198, 85, 25);
   CancelButton.setBounds(255, 198, 85, 25);
   OkButton.onClick = [this] { OkButtonClick(); };
@@ -157,6 +159,7 @@ void PictureSizeForm::setCaptions(const std::vector<std::string>& L) {
   setCaption(addedCaption(L, Caption::PictureSizeTitle));
   ScreenButton.setCaption(addedCaption(L, Caption::AsOnScreen));
   PixelsButton.setCaption(addedCaption(L, Caption::InPixels));
+  DarkBox.setCaption(addedCaption(L, Caption::DarkPicture));
   MillimetresButton.setCaption(addedCaption(L, Caption::InMillimetres));
   WidthLabel.setCaption(addedCaption(L, Caption::PictureWidth));
   HeightLabel.setCaption(addedCaption(L, Caption::PictureHeight));

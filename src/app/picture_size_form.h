@@ -40,6 +40,8 @@ class PictureSizeForm : public model::Form {
   model::Label ResolutionLabel{this, "ResolutionLabel"};
   model::SpinEdit ResolutionEdit{this, "ResolutionEdit", 10, 2400, 300};
   model::Label PixelsLabel{this, "PixelsLabel"};
+  // The picture in the charts' dark look; only offered while "Dark charts" is on.
+  model::CheckBox DarkBox{this, "DarkBox"};
   model::Button OkButton{this, "OkButton"};
   model::Button CancelButton{this, "CancelButton"};
 

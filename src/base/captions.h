@@ -147,7 +147,8 @@ namespace kaldren {
   X(PictureResolution, 133, "Resolution (dots per inch):")                                         \
   X(PicturePixels, 134, "The picture will be %1 × %2 pixels.")                                     \
   X(PictureTooLarge, 135, "The picture would be %1 × %2 pixels; it can be at most 10000 × 10000.") \
-  X(DarkCharts, 138, "Dark charts")
+  X(DarkCharts, 138, "Dark charts")                                                                \
+  X(DarkPicture, 139, "Dark picture")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,

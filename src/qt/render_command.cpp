@@ -117,8 +117,10 @@ void render(const RenderRequest& request, char decimalSeparator) {
   messages.check();
   QwtPlot* plot = window.widgets().widgetAs<QwtPlot>(chart);
   if (!plot) throw Error("The chart \"" + chart.name() + "\" has no drawing.");
+  // The settings' "Dark charts" draws the picture dark, as the screen would show it.
   const QByteArray bytes = chartsPicture(
-      {plot}, request.format, model::PictureSize{request.width, request.height, request.dpi});
+      {plot}, request.format, model::PictureSize{request.width, request.height, request.dpi},
+      form.Form4->CheckBox11.checked());
   if (bytes.isEmpty()) throw Error("The picture of \"" + chart.name() + "\" could not be made.");
   // Written whole or not at all: no picture is left half written.
   services.files->writeFile(request.out,

@@ -116,6 +116,38 @@ TEST(PictureSize, TheChoiceMadeIsThePicturesSize) {
   }
 }
 
+// A dark picture is offered only while "Dark charts" is on, and drawn only when asked;
+// a bitmap, and every picture after, is on white.
+TEST(PictureSize, ADarkPictureOnlyWhenTheChartsAreDarkAndItIsAsked) {
+  struct Case {
+    const char* name;
+    bool darkCharts;
+    int filter;
+    bool ask;
+    bool offered, drawnDark;
+  };
+  const Case cases[] = {{"light charts", false, 2, true, false, false},
+                        {"dark charts, light picture", true, 2, false, true, false},
+                        {"dark charts, dark picture", true, 2, true, true, true},
+                        {"dark charts, bitmap", true, 1, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.createAndShow();
+    h.form->Form4->CheckBox11.setChecked(c.darkCharts);
+    bool offered = false;
+    save(h, c.filter, [&](PictureSizeForm& d) {
+      offered = d.DarkBox.enabled();
+      if (c.ask && d.DarkBox.enabled()) d.DarkBox.setChecked(true);
+      d.OkButton.click();
+    });
+    EXPECT_EQ(offered, c.offered);
+    ASSERT_EQ(h.charts.pictures.size(), 1u);
+    EXPECT_EQ(h.charts.pictures[0].dark, c.drawnDark);
+    EXPECT_FALSE(h.charts.darkPictures);  // the next picture is on white again
+  }
+}
+
 // Between pixels and millimetres the numbers change and the picture keeps its size.
 TEST(PictureSize, ChangingTheUnitKeepsThePicturesSize) {
   Harness h;

@@ -160,6 +160,14 @@ TEST_F(ChartLegendTest, PicturesAndPrintsShowEveryTitleWhole) {
     EXPECT_TRUE(withoutSpaces(texts.join(QString())).contains(withoutSpaces(title)))
         << texts.join(QChar('|')).toStdString();
     for (const QString& t : texts) EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
+    // So at a size and resolution of its own: a report's 300 dots per inch.
+    const model::PictureSize report{1600, 900, 300};
+    const QStringList sized = svgTexts(out.picture({&chart}, model::PictureFormat::Svg, report));
+    EXPECT_TRUE(withoutSpaces(sized.join(QString())).contains(withoutSpaces(title)))
+        << sized.join(QChar('|')).toStdString();
+    if (n == 0)
+      pngOf(out.picture({&chart}, model::PictureFormat::Png, report))
+          .save(QStringLiteral(KALDREN_BINARY_DIR "/screenshots/legend_whole_300dpi.png"));
 
     const QImage png = pngOf(out.picture({&chart}, model::PictureFormat::Png));
     plot->grab().save(

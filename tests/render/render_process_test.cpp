@@ -28,7 +28,7 @@ std::string settingsKey(const std::map<std::string, int>& changed) {
       "ScreenForm=1 HT=0 GraphLegend=1 Graph3D=0 PPLegend=0 PPPLegend=0 5GRGraphsProperties=1 "
       "5GRTimeShow=1 GraphLineTypeThin=1 GraphLineTypeFat=0 PPLineTypeThin=1 PPLineTypeFat=0 "
       "PPPLineTypeThin=1 PPPLineTypeFat=0 5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 "
-      "PPP2GS=0");
+      "PPP2GS=0 DarkCharts=0");
   for (std::string v; values >> v;) {
     const std::string name = v.substr(0, v.find('='));
     const auto it = changed.find(name);
@@ -218,6 +218,13 @@ TEST_F(RenderProcess, TheSettingsKeyIsReadAndNeverWritten) {
   }
   // Fat lines, as the key asks, cover clearly more of the picture.
   EXPECT_GT(pixels[1], pixels[0] * 3 / 2);
+  // "Dark charts" in the key draws the picture dark, as the screen shows it.
+  std::ofstream(key, std::ios::binary) << settingsKey({{"DarkCharts", 1}});
+  const CliRun dark = render({kProject, "--page", "schedule", "--out", out("dark.png")});
+  ASSERT_EQ(dark.status, 0) << dark.err;
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(out("dark.png"))));
+  EXPECT_LT(image.pixelColor(image.width() / 2, image.height() / 4).lightness(), 80);
 }
 
 TEST_F(RenderProcess, APortraitBesideItsSchedulesHasItsCaptionsOnItsAxes) {

@@ -138,6 +138,7 @@ struct ScriptedCharts : model::ChartOutput {
     std::string charts;  // their names joined by '+'
     model::PictureFormat format;
     model::PictureSize size;
+    bool dark = false;  // drawn in the charts' dark look
   };
   struct Print {
     std::string chart;
@@ -147,6 +148,8 @@ struct ScriptedCharts : model::ChartOutput {
   std::vector<Picture> pictures;
   std::vector<Print> prints;
   std::optional<std::string> failure;  // the platform's error, thrown by the next call
+  bool darkPictures = false;
+  void setDarkPictures(bool dark) override { darkPictures = dark; }
   using model::ChartOutput::picture;
   std::string picture(const std::vector<model::Chart*>& charts, model::PictureFormat format,
                       const model::PictureSize& size) override;
@@ -163,7 +166,7 @@ inline std::string ScriptedCharts::picture(const std::vector<model::Chart*>& cha
   if (failure) throw Error(*failure);
   std::string names;
   for (const model::Chart* c : charts) names += (names.empty() ? "" : "+") + c->name();
-  pictures.push_back({names, format, size});
+  pictures.push_back({names, format, size, darkPictures});
   static const char* const kinds[] = {"bmp", "png", "svg", "pdf"};
   return names + " as " + kinds[static_cast<int>(format)];
 }
