@@ -36,6 +36,8 @@ TEST(PictureWindow, ASchedulePictureAt300DotsPerInch) {
   kaldren::testing::pickByKeys(w.widgetAs<QComboBox>(f.schedule.ComboBox1), 1);
   QTest::mouseClick(w.widget(f.schedule.consGraph), Qt::LeftButton);
   ASSERT_GT(f.schedule.Series1.count(), 0u);
+  // A title longer than the legend's width: cut on screen, whole in the picture.
+  f.schedule.Chart1.seriesAt(0).setTitle("d(Drehzahl des Motors links [1/min]-S)");
   QTest::qWait(100);
 
   const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
