@@ -58,24 +58,45 @@ class PictureLook {
 
 }  // namespace
 
-void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark) {
+namespace {
+
+// The chart drawn into `target`: stretched to it from its on-screen layout, or laid out
+// afresh in it (the axes, legend and fonts keep their sizes in the painter's units, the
+// canvas takes what is left).
+void drawChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark, bool stretched) {
   // Points still waiting for the next frame belong to what the screen shows.
   if (auto* bound = qobject_cast<ChartPlot*>(&plot)) bound->replot();
   const QSize size = plot.size();
   if (size.isEmpty() || target.isEmpty()) return;
   const PictureLook look(plot, dark);
   painter.save();
-  painter.translate(target.topLeft());
-  painter.scale(target.width() / size.width(), target.height() / size.height());
-  painter.fillRect(QRect(QPoint(0, 0), size), background(dark));
+  QRectF area = target;
+  if (stretched) {
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    area = QRectF(QPointF(0, 0), QSizeF(size));
+  }
+  painter.fillRect(area, background(dark));
   QwtPlotRenderer renderer;
-  renderer.render(&plot, &painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  // Captions placed inside the chart (a portrait's axis names) are widgets of their own.
+  renderer.render(&plot, &painter, area);
+  // Captions placed inside the chart (a portrait's axis names) are widgets of their own;
+  // each keeps its place relative to the chart's size.
   for (QLabel* label : plot.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!label->isVisibleTo(&plot) || label->text().isEmpty()) continue;
-    label->render(&painter, label->pos(), QRegion(), QWidget::DrawChildren);
+    const QPointF at(area.x() + label->x() * area.width() / size.width(),
+                     area.y() + label->y() * area.height() / size.height());
+    painter.save();
+    painter.translate(at);
+    label->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
   }
   painter.restore();
+}
+
+}  // namespace
+
+void paintChart(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark) {
+  drawChart(plot, painter, target, dark, true);
 }
 
 QImage renderChart(QwtPlot& plot, bool dark) {
@@ -154,30 +175,6 @@ QImage renderCharts(const std::vector<QwtPlot*>& plots, bool dark) {
 
 namespace {
 
-// The chart laid out afresh in `target` (not stretched to it): the axes, legend and
-// fonts keep their sizes in the painter's units, the canvas takes what is left.
-void paintChartLaidOut(QwtPlot& plot, QPainter& painter, const QRectF& target, bool dark) {
-  if (auto* bound = qobject_cast<ChartPlot*>(&plot)) bound->replot();
-  const QSize size = plot.size();
-  if (size.isEmpty() || target.isEmpty()) return;
-  const PictureLook look(plot, dark);
-  painter.save();
-  painter.fillRect(target, background(dark));
-  QwtPlotRenderer renderer;
-  renderer.render(&plot, &painter, target);
-  // The captions inside the chart keep their places relative to its size.
-  for (QLabel* label : plot.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!label->isVisibleTo(&plot) || label->text().isEmpty()) continue;
-    const QPointF at(target.x() + label->x() * target.width() / size.width(),
-                     target.y() + label->y() * target.height() / size.height());
-    painter.save();
-    painter.translate(at);
-    label->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.restore();
-  }
-  painter.restore();
-}
-
 // The plots laid out in `logical` (the picture's size at the screen's resolution),
 // each in its on-screen place scaled to it.
 void paintSized(const std::vector<QwtPlot*>& plots, const QSizeF& logical, QPainter& painter,
@@ -187,8 +184,8 @@ void paintSized(const std::vector<QwtPlot*>& plots, const QSizeF& logical, QPain
   const double fx = logical.width() / p.size.width(), fy = logical.height() / p.size.height();
   for (size_t i = 0; i < plots.size(); ++i) {
     const QRect& r = p.places[i];
-    paintChartLaidOut(*plots[i], painter,
-                      QRectF(r.x() * fx, r.y() * fy, r.width() * fx, r.height() * fy), dark);
+    drawChart(*plots[i], painter, QRectF(r.x() * fx, r.y() * fy, r.width() * fx, r.height() * fy),
+              dark, false);
   }
 }
 
