@@ -145,7 +145,8 @@ inline bool plainNumber(const uint64_t w[2], size_t n, char sep) {
 constexpr int kCellsAtOnce = 512;
 
 inline char* put(char* out, std::string_view v) {
-  std::memcpy(out, v.data(), v.size());
+  // An empty view may hold no pointer at all, which memcpy must not be given.
+  if (!v.empty()) std::memcpy(out, v.data(), v.size());
   return out + v.size();
 }
 

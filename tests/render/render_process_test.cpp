@@ -70,6 +70,7 @@ class RenderProcess : public CliProcess {
                                     "-u",
                                     "WAYLAND_DISPLAY",
                                     "XDG_CONFIG_HOME=" + config_.string(),
+                                    "LSAN_OPTIONS=suppressions=" KALDREN_LSAN_SUPPRESSIONS,
                                     std::string(KALDREN_BINARY_DIR) + "/kaldren",
                                     "--render"};
     all.insert(all.end(), args.begin(), args.end());
