@@ -63,16 +63,17 @@ class RenderProcess : public CliProcess {
   // kaldren --render with `args`, no DISPLAY and no QT_QPA_PLATFORM, the settings
   // under a folder of the test's own.
   CliRun render(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"-u",
-                                    "DISPLAY",
-                                    "-u",
-                                    "QT_QPA_PLATFORM",
-                                    "-u",
-                                    "WAYLAND_DISPLAY",
-                                    "XDG_CONFIG_HOME=" + config_.string(),
-                                    "LSAN_OPTIONS=suppressions=" KALDREN_LSAN_SUPPRESSIONS,
-                                    std::string(KALDREN_BINARY_DIR) + "/kaldren",
-                                    "--render"};
+    std::vector<std::string> all = {
+        "-u",
+        "DISPLAY",
+        "-u",
+        "QT_QPA_PLATFORM",
+        "-u",
+        "WAYLAND_DISPLAY",
+        "XDG_CONFIG_HOME=" + config_.string(),
+        "LSAN_OPTIONS=print_suppressions=0:suppressions=" KALDREN_LSAN_SUPPRESSIONS,
+        std::string(KALDREN_BINARY_DIR) + "/kaldren",
+        "--render"};
     all.insert(all.end(), args.begin(), args.end());
     return runProgram("env", all);
   }
