@@ -26,12 +26,11 @@
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
 #include "qt/chart_zoomer.h"
+#include "qt/qt_color.h"
 
 namespace kaldren::qt {
 
 namespace {
-
-QColor toQColor(model::Color c) { return QColor(c.r, c.g, c.b); }
 
 // A series without a curve keeps the title " "; the legend leaves such series out.
 bool blankTitle(const std::string& title) {

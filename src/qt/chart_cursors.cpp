@@ -21,6 +21,7 @@
 #include "model/cursor_pair.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_zoomer.h"
+#include "qt/qt_color.h"
 
 namespace kaldren::qt {
 
@@ -260,7 +261,7 @@ QRegion ChartCursors::covered() const {
 void ChartCursors::draw(QPainter& p) const {
   const bool dark = plot_.shownDark();
   const model::ChartPalette& look = model::chartPalette(dark);
-  auto q = [](model::Color c, int alpha = 255) { return QColor(c.r, c.g, c.b, alpha); };
+  auto q = [](model::Color c, int alpha = 255) { return toQColor(c, alpha); };
   const QColor lineColor = q(look.cursorLine), boxFrame = q(look.cursorFrame);
   // The readout's box lets the curves show through a little.
   const QColor boxFill = q(look.cursorFill, 230), hintColor = q(look.cursorHint);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "qt/chart_decimation.h"
+#include "qt/qt_color.h"
 
 namespace kaldren::qt {
 
@@ -57,8 +58,7 @@ void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
     scale.setLength(plane.height());
   }
 
-  const model::Color c = palette_->text;
-  const QColor ink(c.r, c.g, c.b);
+  const QColor ink = toQColor(palette_->text);
   QPalette palette;
   palette.setColor(QPalette::WindowText, ink);
   palette.setColor(QPalette::Text, ink);
@@ -98,14 +98,13 @@ void DepthFrame::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScale
   const QRectF back = front.translated(depth_, -depth_);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, false);
-  auto q = [](model::Color c) { return QColor(c.r, c.g, c.b); };
-  painter->setPen(QPen(q(palette_->frame), 0));
-  painter->setBrush(q(palette_->wallBack));
+  painter->setPen(QPen(toQColor(palette_->frame), 0));
+  painter->setBrush(toQColor(palette_->wallBack));
   painter->drawRect(back);
-  painter->setBrush(q(palette_->wallSide));
+  painter->setBrush(toQColor(palette_->wallSide));
   painter->drawPolygon(
       QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}));
-  painter->setBrush(q(palette_->wallFloor));
+  painter->setBrush(toQColor(palette_->wallFloor));
   painter->drawPolygon(
       QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(), front.bottomRight()}));
   painter->restore();

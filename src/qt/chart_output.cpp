@@ -24,16 +24,14 @@
 #include "model/chart_palette.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_items.h"
+#include "qt/qt_color.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
 
 namespace {
 
-QColor background(bool dark) {
-  const model::Color c = model::chartPalette(dark).canvas;
-  return QColor(c.r, c.g, c.b);
-}
+QColor background(bool dark) { return toQColor(model::chartPalette(dark).canvas); }
 
 // A plot drawn in the look asked of the picture while it lasts, and in its own look again
 // afterwards; the screen is not replotted in between.

@@ -7,6 +7,7 @@
 #include "qt/control_widgets.h"
 #include "qt/model_link.h"
 #include "qt/program_look.h"
+#include "qt/qt_color.h"
 #include "qt/qt_text.h"
 #include "qt/screen_fit.h"
 
@@ -83,9 +84,8 @@ void FormDialog::place() {
 
 void FormDialog::sync() {
   setWindowTitle(toQ(form_.caption()));
-  const model::Color c = form_.background();
   QPalette p = palette();
-  p.setColor(QPalette::Window, windowBackground(QColor(c.r, c.g, c.b)));
+  p.setColor(QPalette::Window, windowBackground(toQColor(form_.background())));
   setPalette(p);
 }
 

@@ -7,6 +7,7 @@
 #include "qt/control_widgets.h"
 #include "qt/frame_batch.h"
 #include "qt/model_link.h"
+#include "qt/qt_color.h"
 #include "qt/qt_text.h"
 
 namespace kaldren::qt {
@@ -84,7 +85,7 @@ void applyCommonState(const model::Control& c, QWidget* w, bool managed, bool ow
   if (col == model::colors::Black) {
     if (w->testAttribute(Qt::WA_SetPalette)) w->setPalette(QPalette());
   } else {
-    const QColor q(col.r, col.g, col.b);
+    const QColor q = toQColor(col);
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, q);
     p.setColor(QPalette::Text, q);
