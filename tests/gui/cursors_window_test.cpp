@@ -36,17 +36,9 @@ struct Window : kaldren::testing::SampleWindow {
     host->window()->pages()->setCurrentIndex(page);
     QApplication::processEvents();
   }
-  void click(const model::Control& c) {
-    QWidget* widget = widgets().widget(c);
-    ASSERT_NE(widget, nullptr) << c.name();
-    ASSERT_TRUE(widget->isEnabled()) << c.name();
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
-  }
+  void click(const model::Control& c) { kaldren::testing::clickControl(widgets(), c); }
   void pick(model::ComboBox& picker, int item) {
-    auto* box = widgets().widgetAs<QComboBox>(picker);
-    ASSERT_NE(box, nullptr);
-    kaldren::testing::pickByKeys(box, item);
-    ASSERT_EQ(picker.itemIndex(), item);
+    kaldren::testing::pickItem(widgets(), picker, item);
   }
   ChartPlot* plot(const model::Chart& c) { return qobject_cast<ChartPlot*>(widgets().widget(c)); }
   // A click on the canvas of `c` at `fraction` of its width.

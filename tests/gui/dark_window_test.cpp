@@ -25,6 +25,7 @@
 #include "qt/startup_host.h"
 #include "settings/reg_file.h"
 #include "support/installed_key.h"
+#include "support/key_file.h"
 #include "support/when_modal.h"
 
 namespace kaldren::qt {
@@ -46,12 +47,9 @@ class DarkWindowTest : public ::testing::Test {
     EXPECT_TRUE(QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample));
     keyPath = config.path() + "/config/SoftWare/Kaldren System.reg";
     QDir().mkpath(config.path() + "/config/SoftWare");
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[";
-    text += kSettingsKeyPath;
-    text += "]\r\n";
     // A key of before "Dark charts": without the value.
-    for (const auto& [name, v] : kaldren::testing::installedKey({}, {"DarkCharts"}))
-      text += formatRegValue(name, v) + "\r\n";
+    const std::string text =
+        kaldren::testing::keyFileText(kaldren::testing::installedKey({}, {"DarkCharts"}));
     QFile f(keyPath);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.data(), static_cast<qint64>(text.size()));
@@ -68,18 +66,8 @@ class DarkWindowTest : public ::testing::Test {
   TForm1& form() { return *host->form(); }
   WidgetTree& widgets() { return host->window()->widgets(); }
   ChartPlot* plotOf(const model::Chart& c) { return widgets().widgetAs<ChartPlot>(c); }
-  void click(const model::Control& c) {
-    QWidget* w = widgets().widget(c);
-    ASSERT_NE(w, nullptr) << c.name();
-    ASSERT_TRUE(w->isEnabled()) << c.name();
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-  }
-  void pick(model::ComboBox& box, int item) {
-    auto* w = widgets().widgetAs<QComboBox>(box);
-    ASSERT_NE(w, nullptr);
-    kaldren::testing::pickByKeys(w, item);
-    ASSERT_EQ(box.itemIndex(), item);
-  }
+  void click(const model::Control& c) { kaldren::testing::clickControl(widgets(), c); }
+  void pick(model::ComboBox& box, int item) { kaldren::testing::pickItem(widgets(), box, item); }
   void showPage(int index) {
     form().PageControl1.userSelect(index);
     QTest::qWait(150);

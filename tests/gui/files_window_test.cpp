@@ -27,6 +27,7 @@
 #include "qt/startup_host.h"
 #include "settings/reg_file.h"
 #include "support/installed_key.h"
+#include "support/key_file.h"
 #include "support/when_modal.h"
 
 namespace kaldren::qt {
@@ -45,11 +46,7 @@ class FilesWindowTest : public ::testing::Test {
     keyPath = config.path() + "/config/SoftWare/Kaldren System.reg";
     // Installed, with the management window off so the window opens straight away.
     QDir().mkpath(config.path() + "/config/SoftWare");
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[";
-    text += kSettingsKeyPath;
-    text += "]\r\n";
-    for (const auto& [name, v] : installedKey({{"ScreenForm", 0}}))
-      text += formatRegValue(name, v) + "\r\n";
+    const std::string text = kaldren::testing::keyFileText(installedKey({{"ScreenForm", 0}}));
     QFile f(keyPath);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.data(), static_cast<qint64>(text.size()));

@@ -87,4 +87,21 @@ inline void pickByKeys(QComboBox* box, int item) {
   QApplication::processEvents();
 }
 
+// A click with the mouse on the widget of `c`, near its left edge (on a check box's or a
+// radio button's mark); the widget must be there and enabled.
+inline void clickControl(qt::WidgetTree& widgets, const model::Control& c) {
+  QWidget* w = widgets.widget(c);
+  ASSERT_NE(w, nullptr) << c.name();
+  ASSERT_TRUE(w->isEnabled()) << c.name();
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+}
+
+// Item `item` of `picker` chosen with the keys, as pickByKeys does; the model follows.
+inline void pickItem(qt::WidgetTree& widgets, model::ComboBox& picker, int item) {
+  auto* box = widgets.widgetAs<QComboBox>(picker);
+  ASSERT_NE(box, nullptr);
+  pickByKeys(box, item);
+  ASSERT_EQ(picker.itemIndex(), item);
+}
+
 }  // namespace kaldren::testing

@@ -17,6 +17,7 @@
 #include "qt/startup_host.h"
 #include "settings/reg_file.h"
 #include "support/installed_key.h"
+#include "support/key_file.h"
 #include "support/when_modal.h"
 
 namespace kaldren::qt {
@@ -41,10 +42,7 @@ class OptionsWindowTest : public ::testing::Test {
   }
   void installKey(const model::SettingsValues& values) {
     QDir().mkpath(config.path() + "/config/SoftWare");
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[";
-    text += kSettingsKeyPath;
-    text += "]\r\n";
-    for (const auto& [name, v] : values) text += formatRegValue(name, v) + "\r\n";
+    const std::string text = kaldren::testing::keyFileText(values);
     QFile f(keyPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.data(), static_cast<qint64>(text.size()));

@@ -47,15 +47,9 @@ class PortraitWindow : public ::testing::Test {
     QWidget* w = widgets().widget(c);
     ASSERT_NE(w, nullptr) << c.name();
     ASSERT_TRUE(w->isVisible()) << c.name();
-    ASSERT_TRUE(w->isEnabled()) << c.name();
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    kaldren::testing::clickControl(widgets(), c);
   }
-  void pick(model::ComboBox& box, int item) {
-    auto* w = widgets().widgetAs<QComboBox>(box);
-    ASSERT_NE(w, nullptr);
-    kaldren::testing::pickByKeys(w, item);
-    ASSERT_EQ(box.itemIndex(), item);
-  }
+  void pick(model::ComboBox& box, int item) { kaldren::testing::pickItem(widgets(), box, item); }
   void showPage(int index) {
     form().PageControl1.userSelect(index);
     QTest::qWait(150);

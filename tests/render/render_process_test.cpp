@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli/cli_process.h"
+#include "support/installed_key.h"
+#include "support/key_file.h"
 
 namespace kaldren::testing {
 namespace {
@@ -21,22 +23,7 @@ const std::string kProject = kExamples + "engine_test.ksp";
 
 // The key as the set-up script writes it, with some values `changed`.
 std::string settingsKey(const std::map<std::string, int>& changed) {
-  std::string key =
-      "Windows Registry Editor Version 5.00\r\n\r\n"
-      "[HKEY_CURRENT_USER\\SoftWare\\Kaldren System]\r\n\"Languages\"=\"Eng\"\r\n";
-  std::istringstream values(
-      "ScreenForm=1 HT=0 GraphLegend=1 Graph3D=0 PPLegend=0 PPPLegend=0 5GRGraphsProperties=1 "
-      "5GRTimeShow=1 GraphLineTypeThin=1 GraphLineTypeFat=0 PPLineTypeThin=1 PPLineTypeFat=0 "
-      "PPPLineTypeThin=1 PPPLineTypeFat=0 5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 "
-      "PPP2GS=0 DarkCharts=0");
-  for (std::string v; values >> v;) {
-    const std::string name = v.substr(0, v.find('='));
-    const auto it = changed.find(name);
-    const std::string on =
-        it == changed.end() ? v.substr(name.size() + 1) : std::to_string(it->second);
-    key.append("\"").append(name).append("\"=dword:0000000").append(on).append("\r\n");
-  }
-  return key;
+  return kaldren::testing::keyFileText(kaldren::testing::installedKey(changed));
 }
 
 // Pixels of a clear colour (a curve's), as opposed to white, black and the greys of the
