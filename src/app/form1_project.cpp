@@ -74,15 +74,8 @@ void TForm1::SaveToBitmapActionExecute() {
   // Dark only when asked in the size dialog; every other picture stays on white.
   const bool dark = kind.format != model::PictureFormat::Bmp && Form4 &&
                     Form4->CheckBox11.checked() && PictureSizeDialog.DarkBox.checked();
-  services_.charts->setDarkPictures(dark);
-  std::string bytes;
-  try {
-    bytes = services_.charts->picture(shown->pictureCharts(), kind.format, *size);
-  } catch (...) {
-    services_.charts->setDarkPictures(false);
-    throw;
-  }
-  services_.charts->setDarkPictures(false);
+  const std::string bytes =
+      services_.charts->picture(shown->pictureCharts(), kind.format, *size, dark);
   // Written whole or not at all: a file already there stays as it was when this fails.
   services_.files->writeFile(SaveDialog1.fileName + shown->output().pictureSuffix + kind.extension,
                              bytes);

@@ -121,22 +121,20 @@ class ChartOutput {
   virtual ~ChartOutput() = default;
   // The file bytes of one picture of `charts` in their on-screen state, on white, each
   // where it stands relative to the others (a stack of charts comes out stacked as on
-  // screen), of their on-screen size or of `size`; throws kaldren::Error when it cannot
-  // be made.
+  // screen), of their on-screen size or of `size`; `dark` draws it in the charts' dark
+  // look instead (the picture dialog's choice while "Dark charts" is on). Throws
+  // kaldren::Error when it cannot be made.
   virtual std::string picture(const std::vector<Chart*>& charts, PictureFormat format,
-                              const PictureSize& size) = 0;
-  std::string picture(const std::vector<Chart*>& charts, PictureFormat format) {
-    return picture(charts, format, PictureSize{});
+                              const PictureSize& size, bool dark) = 0;
+  std::string picture(const std::vector<Chart*>& charts, PictureFormat format,
+                      const PictureSize& size = {}) {
+    return picture(charts, format, size, false);
   }
   // Prints `chart` as one landscape page on the default printer, stretched to the
   // printable page less `marginPercent` of its size on each side, in a job titled
   // `jobTitle`; the printer's orientation is put back afterwards, also on failure.
   // Throws kaldren::Error when there is no printer or printing fails.
   virtual void print(Chart& chart, int marginPercent, const std::string& jobTitle) = 0;
-  // The pictures that follow in the charts' dark look when on; off (light, on white, as
-  // above) until set. For the picture dialog: on when "Dark charts" is on and the user
-  // asks for a dark picture.
-  virtual void setDarkPictures(bool dark) { (void)dark; }
 };
 
 // The desktop's clipboard.

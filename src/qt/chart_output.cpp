@@ -353,11 +353,12 @@ QwtPlot& QtChartOutput::plotOf(const model::Chart& chart) const {
 }
 
 std::string QtChartOutput::picture(const std::vector<model::Chart*>& charts,
-                                   model::PictureFormat format, const model::PictureSize& size) {
+                                   model::PictureFormat format, const model::PictureSize& size,
+                                   bool dark) {
   std::vector<QwtPlot*> plots;
   for (model::Chart* c : charts) plots.push_back(&plotOf(*c));
   if (plots.empty()) throw Error("There is no chart to make a picture of.");
-  const QByteArray bytes = chartsPicture(plots, format, size, darkPictures_);
+  const QByteArray bytes = chartsPicture(plots, format, size, dark);
   if (bytes.isEmpty())
     throw Error("The picture of \"" + charts.front()->name() + "\" could not be made.");
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -60,13 +60,10 @@ class QtChartOutput : public model::ChartOutput {
   // The printer the program keeps for the run, as the platform's printer object.
   QPrinter& printer();
 
-  // Prints stay light whatever is set.
-  void setDarkPictures(bool dark) override { darkPictures_ = dark; }
-  bool darkPictures() const { return darkPictures_; }
-
+  // Prints are always light.
   using model::ChartOutput::picture;
   std::string picture(const std::vector<model::Chart*>& charts, model::PictureFormat format,
-                      const model::PictureSize& size) override;
+                      const model::PictureSize& size, bool dark) override;
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 
  private:
@@ -76,7 +73,6 @@ class QtChartOutput : public model::ChartOutput {
   std::unique_ptr<QPrinter> printer_;
   QString pdfTarget_;
   std::function<bool()> hasPrinter_;
-  bool darkPictures_ = false;
 };
 
 }  // namespace kaldren::qt

@@ -144,7 +144,10 @@ TEST(PictureSize, ADarkPictureOnlyWhenTheChartsAreDarkAndItIsAsked) {
     EXPECT_EQ(offered, c.offered);
     ASSERT_EQ(h.charts.pictures.size(), 1u);
     EXPECT_EQ(h.charts.pictures[0].dark, c.drawnDark);
-    EXPECT_FALSE(h.charts.darkPictures);  // the next picture is on white again
+    // The next picture (a bitmap, asked nothing) is on white again.
+    save(h, 1, [](PictureSizeForm&) {});
+    ASSERT_EQ(h.charts.pictures.size(), 2u);
+    EXPECT_FALSE(h.charts.pictures[1].dark);
   }
 }
 

@@ -84,12 +84,13 @@ class ChartOutputTest : public ::testing::Test {
 
   QwtPlot* plotOf(model::Chart& c) { return window->widgets().widgetAs<QwtPlot>(c); }
   // As the picture command saves: the chart's bytes written whole by the disk's writer.
-  void saveBitmap(model::Chart& c, const std::string& path, FileOps& ops = systemFileOps()) {
-    DiskFiles(ops).writeFile(path, out.picture({&c}, model::PictureFormat::Bmp));
+  void saveBitmap(model::Chart& c, const std::string& path, FileOps& ops = systemFileOps(),
+                  bool dark = false) {
+    DiskFiles(ops).writeFile(path, out.picture({&c}, model::PictureFormat::Bmp, {}, dark));
   }
-  QImage saved(model::Chart& c, const std::string& name) {
+  QImage saved(model::Chart& c, const std::string& name, bool dark = false) {
     const std::string path = dir.file(name);
-    saveBitmap(c, path);
+    saveBitmap(c, path, systemFileOps(), dark);
     keep(path, ("picture_" + name).c_str());
     QFile f(QString::fromStdString(path));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -156,8 +157,7 @@ TEST_F(ChartOutputTest, PicturesAreLightUnlessAskedDark) {
     chart.setDark(c.chartDark);
     QCoreApplication::processEvents();
     ASSERT_EQ(plot->shownDark(), c.chartDark);
-    static_cast<model::ChartOutput&>(out).setDarkPictures(c.pictureDark);  // as a dialog would
-    const QImage img = saved(chart, c.pictureDark ? "dark.bmp" : "light.bmp");
+    const QImage img = saved(chart, c.pictureDark ? "dark.bmp" : "light.bmp", c.pictureDark);
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixel(1, 1) & 0xFFFFFF, c.pictureDark ? darkBack & 0xFFFFFF : 0xFFFFFFu);
     EXPECT_GT(

@@ -148,11 +148,9 @@ struct ScriptedCharts : model::ChartOutput {
   std::vector<Picture> pictures;
   std::vector<Print> prints;
   std::optional<std::string> failure;  // the platform's error, thrown by the next call
-  bool darkPictures = false;
-  void setDarkPictures(bool dark) override { darkPictures = dark; }
   using model::ChartOutput::picture;
   std::string picture(const std::vector<model::Chart*>& charts, model::PictureFormat format,
-                      const model::PictureSize& size) override;
+                      const model::PictureSize& size, bool dark) override;
   void print(model::Chart& chart, int marginPercent, const std::string& jobTitle) override;
 };
 
@@ -162,11 +160,11 @@ namespace kaldren::testing {
 
 inline std::string ScriptedCharts::picture(const std::vector<model::Chart*>& charts,
                                            model::PictureFormat format,
-                                           const model::PictureSize& size) {
+                                           const model::PictureSize& size, bool dark) {
   if (failure) throw Error(*failure);
   std::string names;
   for (const model::Chart* c : charts) names += (names.empty() ? "" : "+") + c->name();
-  pictures.push_back({names, format, size, darkPictures});
+  pictures.push_back({names, format, size, dark});
   static const char* const kinds[] = {"bmp", "png", "svg", "pdf"};
   return names + " as " + kinds[static_cast<int>(format)];
 }
