@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "data/column_extraction.h"
+#include "data/time_base.h"
 #include "numeric/tarray.h"
 
 namespace kaldren {
@@ -18,6 +21,11 @@ struct ColumnSamples {
   // that ended it (ColumnLeftOut); empty when none follow.
   ColumnEnd end;
   std::string leftOut;
+  // The time of each sample in seconds from the table's row 1, under the table's time
+  // base; empty under the default base, where sample k lies at 0.5 k s.
+  std::vector<double> times;
+  // How those times read as clock times (dates).
+  ClockTime clock;
 };
 
 // `caption` (ColumnLeftOut in some language) with %1 the title, %2 the values used, %3

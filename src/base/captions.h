@@ -168,7 +168,7 @@ inline constexpr CaptionRow kCaptionRows[] = {
 };
 
 // The most lines a language file is read for.
-inline constexpr size_t kLanguageFileLines = 150;
+inline constexpr size_t kLanguageFileLines = 200;
 // The window's own lines, 0 to 53; the added captions follow them.
 inline constexpr size_t kLanguageLines = 54;
 

@@ -30,6 +30,11 @@ struct Axis {
   // Where the axis line is drawn across the plot, in percent of the plot's extent from
   // its low end; negative: at the plot's edge, as usual.
   double positionPercent = -1;
+  // The text of the label at a value of the axis (a time, a value the chart's scale
+  // stands for); unset: the value itself, as a number.
+  std::function<std::string(double)> labelText;
+  // Written along the axis (a unit); empty for none.
+  std::string title;
 };
 
 class LineSeries {
@@ -113,6 +118,9 @@ class Chart : public Control {
   Axis& bottomAxis() { return bottom_; }
   const Axis& leftAxis() const { return left_; }
   const Axis& bottomAxis() const { return bottom_; }
+  // A second value axis on the right, over the left axis' range; hidden unless shown.
+  Axis& rightAxis() { return right_; }
+  const Axis& rightAxis() const { return right_; }
   // Call after changing an axis so the binding follows.
   void axesChanged() { notify(); }
   void setLeftAxis(const Axis& a);
@@ -174,6 +182,13 @@ class Chart : public Control {
   friend class CursorPair;
 
   Axis left_, bottom_;
+  Axis right_ = hiddenAxis();
+  static Axis hiddenAxis() {
+    Axis a;
+    a.visible = false;
+    a.grid = false;
+    return a;
+  }
   std::vector<std::unique_ptr<LineSeries>> series_;
   bool legendVisible_ = false;
   bool legendTop_ = false;
