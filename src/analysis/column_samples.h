@@ -2,7 +2,6 @@
 // A column of the table as numbers, as the column extraction (CM) hands it to a page.
 #include <cstdint>
 #include <string>
-
 #include <vector>
 
 #include "data/column_extraction.h"
