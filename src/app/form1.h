@@ -22,6 +22,7 @@
 #include "data/data_table.h"
 #include "data/file_kind.h"
 #include "data/project_file.h"
+#include "data/time_base.h"
 #include "model/action.h"
 #include "model/control.h"
 #include "model/dialogs.h"
@@ -49,6 +50,7 @@ class TForm1 : public model::Form, public Workspace {
   DataTable table_;
   TableCells tableCells_{table_};
   AnalysisState st_;
+  TableTiming timing_;
 
  public:
   TForm1(model::Services& services, model::Dispatcher& dispatcher, ProgramContext context);
@@ -216,6 +218,10 @@ class TForm1 : public model::Form, public Workspace {
   model::Services& services() override { return services_; }
   const ProgramContext& context() const override { return context_; }
   const DataTable& table() const override { return table_; }
+  // How the loaded table's rows are timed and its missing values read; the pages' column
+  // extraction follows it.
+  const TableTiming& tableTiming() const { return timing_; }
+  void setTableTiming(const TableTiming& timing) { timing_ = timing; }
   DataTable& table() { return table_; }
   AnalysisState& state() override { return st_; }
   Commands& commands() override { return commands_; }

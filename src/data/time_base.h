@@ -37,6 +37,15 @@ struct TimeBase {
   friend bool operator==(const TimeBase&, const TimeBase&) = default;
 };
 
+// What is kept with a loaded table of how to read it: its time base and what its missing
+// values mean. Reloading the table keeps it; opening another file starts from the default.
+struct TableTiming {
+  TimeBase base;
+  MissingValues missing = MissingValues::End;
+  bool isDefault() const { return base.isDefault() && missing == MissingValues::End; }
+  friend bool operator==(const TableTiming&, const TableTiming&) = default;
+};
+
 // How the times of a table read as clock times: set for times read from dates.
 struct ClockTime {
   bool dates = false;

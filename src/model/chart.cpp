@@ -152,6 +152,10 @@ void Chart::userUndoZoom() {
   if (onUndoZoom) userEvent(onUndoZoom);
 }
 
+void Chart::userPickLegend(size_t index) {
+  if (onLegendPick && index < series_.size()) userEvent([this, index] { onLegendPick(index); });
+}
+
 void Chart::userPlaceCursor(double x) {
   if (cursors_ && enabled()) userEvent([p = cursors_, x] { p->place(x); });
 }

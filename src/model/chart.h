@@ -170,6 +170,11 @@ class Chart : public Control {
   // Asks the binding to restore the unzoomed view.
   Signal<> undoZoomRequested;
 
+  // The binding reports a click on the legend entry of series `index` (of series());
+  // it runs through the dispatcher.
+  void userPickLegend(size_t index);
+  std::function<void(size_t)> onLegendPick;
+
   // The measuring cursors that run through this chart, or none (see cursor_pair.h).
   CursorPair* cursors() const { return cursors_; }
   // The binding reports the user's cursor gestures at an x of the chart: a click, a
