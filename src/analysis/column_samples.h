@@ -25,6 +25,9 @@ struct ColumnSamples {
   std::vector<double> times;
   // How those times read as clock times (dates).
   ClockTime clock;
+  // The most decimals the column's cells were written with (the precision a readout
+  // shows its numbers in); -1: not known.
+  int decimals = -1;
 };
 
 // `caption` (ColumnLeftOut in some language) with %1 the title, %2 the values used, %3
