@@ -148,7 +148,11 @@ namespace kaldren {
   X(PicturePixels, 134, "The picture will be %1 × %2 pixels.")                                     \
   X(PictureTooLarge, 135, "The picture would be %1 × %2 pixels; it can be at most 10000 × 10000.") \
   X(DarkCharts, 138, "Dark charts")                                                                \
-  X(DarkPicture, 139, "Dark picture")
+  X(DarkPicture, 139, "Dark picture")                                                              \
+  X(CompanionUnreadable, 180,                                                                      \
+    "The time settings kept beside the project in \"%1\" cannot be read: %2. The project opens "   \
+    "with the default time base.")                                                                 \
+  X(CompanionNotSaved, 181, "The project was saved, but its time settings in \"%1\" were not: %2")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,
