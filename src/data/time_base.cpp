@@ -29,6 +29,14 @@ std::string_view trimmed(std::string_view s) {
               ": '" + messageQuote(cell) + "' " + what);
 }
 
+// Seconds from row 1 kept to the nanosecond (to the microsecond past some hundred days):
+// a step written as 0.1 s is the double nearest 0.1, not 0.1 less the rounding of the
+// moments it lies between.
+double kept(double seconds) {
+  const double unit = std::fabs(seconds) < 9e6 ? 1e9 : std::fabs(seconds) < 9e9 ? 1e6 : 1;
+  return std::round(seconds * unit) / unit;
+}
+
 // A moment in UTC as whole seconds and a fraction, so that steps of a tenth of a
 // second stay a tenth of a second however far from 1970 they lie.
 struct Moment {
@@ -54,9 +62,9 @@ class TimeReader {
 
   void addSeconds(double seconds, int col, int row, std::string_view cell) {
     if (out_.seconds.empty()) first_ = seconds;
-    if (!out_.seconds.empty() && seconds - first_ < out_.seconds.back())
+    if (!out_.seconds.empty() && kept(seconds - first_) < out_.seconds.back())
       refuse(table_, col, row, cell, "is before the time above it");
-    out_.seconds.push_back(seconds - first_);
+    out_.seconds.push_back(kept(seconds - first_));
   }
 
   // A written date and time; `cell` is what the messages quote.
@@ -89,8 +97,8 @@ class TimeReader {
       out_.clock.epoch = static_cast<double>(m.whole) + m.fraction;
     }
     last_ = m;
-    out_.seconds.push_back(static_cast<double>(m.whole - firstMoment_.whole) +
-                           (m.fraction - firstMoment_.fraction));
+    out_.seconds.push_back(kept(static_cast<double>(m.whole - firstMoment_.whole) +
+                                (m.fraction - firstMoment_.fraction)));
   }
 
  private:
