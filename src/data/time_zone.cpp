@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/error.h"
+#include "data/time_text.h"
 
 namespace kaldren {
 
@@ -97,6 +98,116 @@ std::shared_ptr<const TimeZone> load(const std::string& name) {
 
 }  // namespace
 
+// The rule a TZif file ends with (POSIX TZ: "CET-1CEST,M3.5.0,M10.5.0/3"), which holds
+// for the times after its last change: a slim file lists few changes and leaves the rest
+// to it.
+class PosixRule {
+ public:
+  // False for a rule this reader does not take; the last change then holds on.
+  bool parse(std::string_view text) {
+    text_ = text;
+    if (!name() || !offset(stdOffset_)) return false;
+    stdOffset_ = -stdOffset_;  // POSIX counts west of Greenwich
+    if (text_.empty()) return true;
+    if (!name()) return false;
+    dstOffset_ = stdOffset_ + 3600;
+    if (!text_.empty() && text_.front() != ',') {
+      if (!offset(dstOffset_)) return false;
+      dstOffset_ = -dstOffset_;
+    }
+    hasDst_ = true;
+    return take(',') && date(start_) && take(',') && date(end_) && text_.empty();
+  }
+  bool hasDst() const { return hasDst_; }
+  int stdOffset() const { return stdOffset_; }
+  int dstOffset() const { return dstOffset_; }
+  // The UTC moments daylight time starts and ends in year `y`.
+  int64_t dstStart(int64_t y) const { return local(start_, y) - stdOffset_; }
+  int64_t dstEnd(int64_t y) const { return local(end_, y) - dstOffset_; }
+
+ private:
+  struct Date {
+    char kind = 'M';  // 'M' month.week.day, 'J' day 1..365 without Feb 29, 'n' day 0..365
+    int a = 0, b = 0, c = 0;
+    int time = 2 * 3600;
+  };
+  bool take(char c) {
+    if (text_.empty() || text_.front() != c) return false;
+    text_.remove_prefix(1);
+    return true;
+  }
+  bool number(int& v) {
+    size_t n = 0;
+    v = 0;
+    while (n < text_.size() && n < 4 && text_[n] >= '0' && text_[n] <= '9')
+      v = v * 10 + (text_[n++] - '0');
+    text_.remove_prefix(n);
+    return n > 0;
+  }
+  bool name() {
+    size_t n = 0;
+    if (take('<')) {
+      while (n < text_.size() && text_[n] != '>') ++n;
+      if (n == text_.size()) return false;
+      text_.remove_prefix(n + 1);
+      return true;
+    }
+    while (n < text_.size() && ((text_[n] | 0x20) >= 'a' && (text_[n] | 0x20) <= 'z')) ++n;
+    text_.remove_prefix(n);
+    return n >= 3;
+  }
+  // [+-]hh[:mm[:ss]] in seconds.
+  bool offset(int& v) {
+    const int sign = take('-') ? -1 : (take('+'), 1);
+    int h = 0, m = 0, sec = 0;
+    if (!number(h)) return false;
+    if (take(':') && !number(m)) return false;
+    if (take(':') && !number(sec)) return false;
+    v = sign * (h * 3600 + m * 60 + sec);
+    return true;
+  }
+  bool date(Date& d) {
+    if (take('M')) {
+      d.kind = 'M';
+      if (!number(d.a) || !take('.') || !number(d.b) || !take('.') || !number(d.c)) return false;
+      if (d.a < 1 || d.a > 12 || d.b < 1 || d.b > 5 || d.c > 6) return false;
+    } else {
+      d.kind = take('J') ? 'J' : 'n';
+      if (!number(d.a) || d.a > 365) return false;
+    }
+    return !take('/') || offset(d.time);
+  }
+  // The local (wall-clock, as if UTC) second at which `d` falls in year `y`.
+  static int64_t local(const Date& d, int64_t y) {
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    int64_t day = 0;
+    if (d.kind == 'M') {
+      const int64_t first = daysFromCivil(y, static_cast<unsigned>(d.a), 1);
+      const int64_t weekday = ((first + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday
+      day = first + (d.c - weekday + 7) % 7 + (d.b - 1) * 7;
+      static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+      const int length = kDays[d.a - 1] + (d.a == 2 && leap ? 1 : 0);
+      while (day - first >= length) day -= 7;
+    } else {
+      day = daysFromCivil(y, 1, 1) + d.a - (d.kind == 'J' ? 1 : 0);
+      if (d.kind == 'J' && leap && d.a >= 60) ++day;
+    }
+    return day * 86400 + d.time;
+  }
+
+  std::string_view text_;
+  int stdOffset_ = 0, dstOffset_ = 0;
+  bool hasDst_ = false;
+  Date start_, end_;
+};
+
+namespace {
+
+// The changes the rule makes after the last one listed, up to this year.
+constexpr int64_t kLastRuleYear = 2200;
+
+}  // namespace
+
 TimeZone TimeZone::utc() {
   TimeZone z;
   z.name_ = "UTC";
@@ -134,10 +245,51 @@ TimeZone TimeZone::fromTzif(std::string name, std::string_view bytes) {
       z.times_.push_back(times[i]);
       z.offsets_.push_back(offsets[index[i]]);
     }
+    if (timeSize == 8) {
+      in.skip(static_cast<size_t>(c.chars + c.leap * 12 + c.isstd + c.isut));
+      // The footer: "\nRULE\n".
+      std::string_view rest = in.rest(std::string_view::npos);
+      if (rest.size() >= 2 && rest.front() == '\n') {
+        rest.remove_prefix(1);
+        PosixRule rule;
+        if (rule.parse(rest.substr(0, rest.find('\n')))) z.extend(rule);
+      }
+    }
   } catch (const Error&) {
     throw Error("The time zone \"" + z.name_ + "\" cannot be read: its file is no zone data");
   }
   return z;
+}
+
+void TimeZone::extend(const PosixRule& rule) {
+  // With no change listed the rule holds at all times.
+  if (times_.empty()) initial_ = rule.stdOffset();
+  if (!rule.hasDst()) return;
+  int64_t from = 1970;
+  if (!times_.empty()) {
+    int64_t y = 0;
+    unsigned m = 0, d = 0;
+    civilFromDays(times_.back() / 86400, y, m, d);
+    from = y;
+  }
+  auto add = [&](int64_t utc, int offset) {
+    if (!times_.empty() && utc <= times_.back()) return;
+    const int now = offsets_.empty() ? initial_ : offsets_.back();
+    if (offset == now) return;
+    times_.push_back(utc);
+    offsets_.push_back(offset);
+  };
+  for (int64_t y = from; y <= kLastRuleYear; ++y) {
+    const int64_t start = rule.dstStart(y), end = rule.dstEnd(y);
+    // North of the equator daylight time lies inside the year, south of it across its end.
+    if (start < end) {
+      add(start, rule.dstOffset());
+      add(end, rule.stdOffset());
+    } else {
+      add(end, rule.stdOffset());
+      add(start, rule.dstOffset());
+    }
+  }
 }
 
 int TimeZone::offsetAt(int64_t utc) const {

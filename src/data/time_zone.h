@@ -10,6 +10,8 @@
 
 namespace kaldren {
 
+class PosixRule;
+
 // Where the system keeps its zone data.
 inline constexpr std::string_view kZoneFolder = "/usr/share/zoneinfo";
 
@@ -33,6 +35,9 @@ class TimeZone {
   std::vector<int64_t> momentsOf(int64_t local) const;
 
  private:
+  // The changes of the rule a zone file ends with, after those it lists.
+  void extend(const PosixRule& rule);
+
   std::string name_;
   std::vector<int64_t> times_;  // the changes, in UTC
   std::vector<int> offsets_;    // the offset from times_[i] on

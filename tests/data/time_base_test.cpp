@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -101,6 +102,48 @@ TEST(TimeZone, ReadsTheSystemsChanges) {
   ASSERT_EQ(twice.size(), 2u);
   EXPECT_EQ(twice[1] - twice[0], 3600);
   EXPECT_EQ(TimeZone::named("UTC")->offsetAt(0), 0);
+}
+
+// A zone file of no listed change, all in its closing rule, as slim files are written.
+std::string slimZoneFile(const std::string& rule, int offset) {
+  std::string block;
+  auto be32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) block += static_cast<char>((v >> shift) & 0xff);
+  };
+  std::string file;
+  for (char version : {'2', '2'}) {
+    block = std::string("TZif") + version + std::string(15, '\0');
+    for (uint32_t count : {0u, 0u, 0u, 0u, 1u, 4u}) be32(count);
+    be32(static_cast<uint32_t>(offset));
+    block += std::string("\0\0", 2) + std::string("STD\0", 4);
+    file += block;
+  }
+  return file + "\n" + rule + "\n";
+}
+
+TEST(TimeZone, TheClosingRuleGoesOnAfterTheListedChanges) {
+  struct Case {
+    std::string zone;  // a system zone, or a rule of a slim file
+    const char* utc;
+    int offset;
+  } cases[] = {
+      {"Europe/Berlin", "2040-07-01T00:00:00Z", 7200},  // past the listed changes
+      {"Europe/Berlin", "2040-12-01T00:00:00Z", 3600},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2025-03-30T00:59:59Z", 3600},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2025-03-30T01:00:00Z", 7200},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2025-10-26T00:59:59Z", 7200},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2025-10-26T01:00:00Z", 3600},
+      {"EST5EDT,M3.2.0,M11.1.0", "2025-03-09T06:59:59Z", -18000},
+      {"EST5EDT,M3.2.0,M11.1.0", "2025-03-09T07:00:00Z", -14400},
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3", "2025-01-15T00:00:00Z", 39600},  // summer in January
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3", "2025-07-01T00:00:00Z", 36000},
+      {"<+0330>-3:30", "2025-07-01T00:00:00Z", 12600},
+  };
+  for (const Case& c : cases) {
+    const TimeZone z = validZoneName(c.zone) ? *TimeZone::named(c.zone)
+                                             : TimeZone::fromTzif("test", slimZoneFile(c.zone, 0));
+    EXPECT_EQ(z.offsetAt(static_cast<int64_t>(utcOf(c.utc))), c.offset) << c.zone << " " << c.utc;
+  }
 }
 
 TEST(TimeZone, ANameMustStayInTheZoneFolder) {
