@@ -196,20 +196,34 @@ ColumnEnd extractColumn(const DataTable& table, int col, char decSep, TArray& sa
   return {};
 }
 
+namespace {
+
+// The digits after the decimal mark of `cell`, less an exponent's shift.
+int decimalsOf(std::string_view cell) {
+  size_t i = 0;
+  while (i < cell.size() && cell[i] != '.' && cell[i] != ',') ++i;
+  if (i == cell.size()) return 0;
+  const size_t first = ++i;
+  while (i < cell.size() && cell[i] >= '0' && cell[i] <= '9') ++i;
+  int digits = static_cast<int>(i - first);
+  if (i < cell.size() && (cell[i] == 'e' || cell[i] == 'E')) {
+    if (const auto shift = parseNumber(cell.substr(i + 1), '.'))
+      digits -= static_cast<int>(std::clamp(*shift, -400.0, 400.0));
+  }
+  return std::clamp(digits, 0, 17);
+}
+
+}  // namespace
+
 int columnDecimals(const DataTable& table, int col, int rows) {
+  // A block of cells at a time: quicker than a call of cell() for each.
+  constexpr int kBlock = 1024;
+  std::string_view cells[kBlock];
   int most = 0;
-  for (int r = 1; r <= rows; ++r) {
-    const std::string_view cell = table.cell(col, r);
-    const size_t mark = cell.find_first_of(".,");
-    if (mark == std::string_view::npos) continue;
-    int digits = 0;
-    size_t i = mark + 1;
-    while (i < cell.size() && cell[i] >= '0' && cell[i] <= '9') ++digits, ++i;
-    if (i < cell.size() && (cell[i] == 'e' || cell[i] == 'E')) {
-      if (const auto shift = parseNumber(cell.substr(i + 1), '.'))
-        digits -= static_cast<int>(std::clamp(*shift, -400.0, 400.0));
-    }
-    most = std::max(most, std::clamp(digits, 0, 17));
+  for (int from = 1; from <= rows; from += kBlock) {
+    const int n = std::min(kBlock, rows - from + 1);
+    table.cells(col, from, n, cells);
+    for (int k = 0; k < n; ++k) most = std::max(most, decimalsOf(cells[k]));
   }
   return most;
 }
