@@ -22,7 +22,7 @@ int decimalsFor(double span, int most) {
 }
 
 std::string fixed(double v, int decimals, char decSep) {
-  char buf[64];
+  char buf[400];  // the largest double written out whole, and its decimals
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   std::string text(buf, r.ptr);
   if (const size_t point = text.find('.'); point != std::string::npos) text[point] = decSep;
@@ -64,6 +64,11 @@ void clockText(std::string& out, int64_t whole, int64_t fraction, int decimals, 
 std::string timeLabel(double seconds, double span, const ClockTime& clock, char decSep) {
   if (!std::isfinite(seconds)) return {};
   span = std::fabs(span);
+  // Beyond some thousand years no clock is read: the number of seconds is shown.
+  constexpr double kClockReach = 1e11;
+  if (std::fabs(seconds) > kClockReach ||
+      (clock.dates && std::fabs(clock.epoch + seconds) > kClockReach))
+    return fixed(seconds, 0, decSep);
   if (clock.dates) {
     const int decimals = span < 10 ? decimalsFor(span, 3) : 0;
     const int64_t unit = static_cast<int64_t>(std::llround(std::pow(10.0, decimals)));

@@ -270,7 +270,8 @@ void TimeZone::extend(const PosixRule& rule) {
     int64_t y = 0;
     unsigned m = 0, d = 0;
     civilFromDays(times_.back() / 86400, y, m, d);
-    from = y;
+    // Some files list a change at the dawn of time only.
+    from = std::clamp<int64_t>(y, 1900, kLastRuleYear);
   }
   auto add = [&](int64_t utc, int offset) {
     if (!times_.empty() && utc <= times_.back()) return;

@@ -304,7 +304,7 @@ TEST(TimeLabel, FitsTheSpan) {
     double seconds, span;
     const ClockTime& clock;
     char decSep;
-    const char* label;
+    std::string label;
   } cases[] = {
       {12.5, 30, none, '.', "12"},   // ticks seconds apart: whole seconds
       {12.5, 5, none, ',', "12,5"},  // a few seconds: tenths
@@ -320,6 +320,7 @@ TEST(TimeLabel, FitsTheSpan) {
       {0, 1, berlin, '.', "01:59:59.9"},
       {0.05, 0.5, berlin, '.', "01:59:59.95"},
       {0, 3 * 86400, berlin, '.', "2025-03-30 03:00:00"},
+      {1e15, 1e15, berlin, '.', "1000000000000000"},  // no clock
   };
   for (const Case& c : cases)
     EXPECT_EQ(timeLabel(c.seconds, c.span, c.clock, c.decSep), c.label)
