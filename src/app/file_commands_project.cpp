@@ -235,7 +235,8 @@ void FileCommands::OpenProjectActionExecute() {
 
 void FileCommands::OpenProjPostr(LoadedProject project) {
   table_ = std::move(project.table);
-  // Before the replay, whose constructions read the table by its timing.
+  // Before the replay, whose constructions read the table by its timing: the timing kept
+  // beside the project, or the default.
   form_.setTableTiming(project.companion.timing);
   form_.StringGrid1.setColCount(table_.colCount());
   form_.StringGrid1.setRowCount(table_.rowCount());
