@@ -388,8 +388,8 @@ void ChartPlot::paintPending() {
   if (!pacer_.beginPaint()) return;  // the replot draws everything
   const bool direct = appendPainter_->ready();
   bool published = false, painted = false;
-  // Where trails were and now are: painted afresh once all pieces are in.
-  QRect trails;
+  // Where trails changed: painted afresh once all pieces are in.
+  std::vector<QRect> trails;
   for (Bound& b : curves_) {
     if (!b.pending) continue;
     b.pending = false;
@@ -406,16 +406,17 @@ void ChartPlot::paintPending() {
     }
     const int to = static_cast<int>(after) - 1;
     if (b.curve->trailing()) {
-      const int from = b.curve->trailStart(static_cast<int>(before));
-      trails |= appendPainter_->reach(*b.curve, std::min(from, to), to, depth_);
+      const auto changed = appendPainter_->trailChanges(*b.curve, static_cast<int>(before),
+                                                        static_cast<int>(after), depth_);
+      trails.insert(trails.end(), changed.begin(), changed.end());
       continue;
     }
     const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     appendPainter_->paint(*b.curve, from, to, depth_);
     painted = true;
   }
-  if (!trails.isEmpty()) {
-    appendPainter_->repaint(trails);
+  for (const QRect& r : trails) {
+    appendPainter_->repaint(r);
     painted = true;
   }
   if (painted) {

@@ -7,6 +7,8 @@
 #include <qwt_series_data.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/chart.h"
 #include "qt/chart_stroke.h"
@@ -70,6 +72,15 @@ class ChartCurve : public QwtPlotCurve {
   int trailStart(int n) const;
   // The colour of band `level` (0 the oldest, kTrailBands - 1 the newest) over `canvas`.
   static QColor trailColor(const QColor& line, const QColor& canvas, int level);
+  // The band of point `i` of `n` (by its age against the trail's length): the band of
+  // the segment that ends at it.
+  int trailLevel(int n, int i) const;
+  // The last point from `i` on in the same band as `i`.
+  int trailLevelEnd(int n, int i) const;
+  // Point ranges [first, last] whose drawing differs between a trail of `before` points
+  // and one of `after`: segments that came, went or changed band, and a lone point's
+  // dot; outside them both draw the same pixels.
+  std::vector<std::pair<int, int>> trailChanges(int before, int after) const;
   // Lines go to this painter as the pixels within half the pen width of the polyline,
   // filled run by run (a raster device, our round pen, no scaling): exact arithmetic on
   // whole-pixel vertices, so the full line, its column reduction and its pieces drawn
@@ -92,6 +103,8 @@ class ChartCurve : public QwtPlotCurve {
                  const QRectF& canvasRect, int from, int to) const override;
 
  private:
+  // The trail's bands, oldest first; within a painter's clip only the segments that can
+  // reach it are drawn, which leaves the pixels inside the clip as they would be.
   // The pixel-rounded polyline of points [from, to] that can reach the x pixels
   // [left, right], reduced to columns when long; false when none can.
   void drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
