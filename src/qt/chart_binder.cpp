@@ -348,13 +348,54 @@ void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
     for (const Bound& b : curves_)
       if (b.curve->isVisible() && b.curve->dataSize() > 1) curves.push_back(b.curve);
   // The long arithmetic of a curve (its column reduction, its runs of pixels) reads only
-  // its own series; the painting that follows goes one curve after another, in order.
+  // its own series; the painting follows in the items' order, curves drawn one right
+  // after another filling their pixels together.
   auto prepare = [&](ChartCurve* c) {
     c->prepare(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device);
   };
   onThreads(curves.size(), [&](size_t i) { prepare(curves[i]); });
+  groupFills(painter, canvasRect, maps, curves);
   QwtPlot::drawItems(painter, canvasRect, maps);
   for (ChartCurve* c : curves) c->dropPrepared();
+}
+
+void ChartPlot::groupFills(QPainter* painter, const QRectF& canvasRect,
+                           const QwtScaleMap maps[axisCnt],
+                           const std::vector<ChartCurve*>& prepared) const {
+  if (prepared.size() < 2) return;
+  // Runs of prepared curves with no other item drawn between them, as drawItems draws
+  // each item: with the antialiasing it asks for.
+  std::vector<ChartCurve*> run;
+  std::vector<PreparedFill> fills;
+  auto close = [&] {
+    if (run.size() > 1) {
+      run.front()->fillTogether(fills);
+      for (size_t k = 1; k < run.size(); ++k) run[k]->filledWithOthers();
+    }
+    run.clear();
+    fills.clear();
+  };
+  for (QwtPlotItem* item : itemList()) {
+    if (!item->isVisible()) continue;
+    auto* curve = dynamic_cast<ChartCurve*>(item);
+    PreparedFill f;
+    bool joins = curve && !curve->testRenderHint(QwtPlotItem::RenderAntialiased) &&
+                 std::find(prepared.begin(), prepared.end(), curve) != prepared.end();
+    if (joins) {
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      joins =
+          curve->preparedFill(painter, maps[curve->xAxis()], maps[curve->yAxis()], canvasRect, f);
+      painter->restore();
+    }
+    if (!joins) {
+      close();
+      continue;
+    }
+    run.push_back(curve);
+    fills.push_back(f);
+  }
+  close();
 }
 
 void ChartPlot::replot() {

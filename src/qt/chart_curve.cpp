@@ -132,6 +132,11 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   from = std::max(from, 0);
   if (trailing()) from = std::max(from, trailStart(n));
   if (from > to) return;
+  // Filled with the curves drawn right before or after it, by the first of them.
+  if (from == 0 && preparedFor(xMap, yMap, canvasRect.translated(-offset_, -offset_), to)) {
+    if (prepared_->filled) return;
+    if (prepared_->together.size() > 1 && fillPreparedStrokes(painter, prepared_->together)) return;
+  }
   painter->save();
   painter->translate(offset_, offset_);
   const QRectF rect = canvasRect.translated(-offset_, -offset_);
@@ -300,6 +305,30 @@ void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
     line.clear();
   prepareRoundStroke(line, pen().widthF() / 2, p->rect, moved.dx(), moved.dy(), depth_, p->stroke);
   prepared_ = std::move(p);
+}
+
+bool ChartCurve::preparedFill(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                              const QRectF& canvasRect, PreparedFill& out) const {
+  const int n = static_cast<int>(dataSize());
+  if (!prepared_ || n <= 0 || style() != QwtPlotCurve::Lines) return false;
+  painter->save();
+  painter->translate(offset_, offset_);
+  painter->setPen(pen());
+  const bool fills = fillsPixels(painter) &&
+                     preparedFor(xMap, yMap, canvasRect.translated(-offset_, -offset_), n - 1);
+  const QTransform t = painter->deviceTransform();
+  painter->restore();
+  if (!fills || t.dx() != prepared_->stroke.tx || t.dy() != prepared_->stroke.ty) return false;
+  out = {&prepared_->stroke, pen().color(), shadowColor(), offset_};
+  return true;
+}
+
+void ChartCurve::fillTogether(std::vector<PreparedFill> fills) {
+  if (prepared_) prepared_->together = std::move(fills);
+}
+
+void ChartCurve::filledWithOthers() {
+  if (prepared_) prepared_->filled = true;
 }
 
 bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left,

@@ -93,6 +93,14 @@ class ChartCurve : public QwtPlotCurve {
   void prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
                const QTransform& device);
   void dropPrepared() { prepared_.reset(); }
+  // The prepared pixels as drawSeries would fill them whole with `painter` (in the state
+  // the plot draws items in); false when it would draw otherwise.
+  bool preparedFill(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                    const QRectF& canvasRect, PreparedFill& out) const;
+  // Curves drawn one right after another fill their prepared pixels together: the first
+  // of them fills them all (`fills`, its own first), the others then draw nothing.
+  void fillTogether(std::vector<PreparedFill> fills);
+  void filledWithOthers();
 
   void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                   const QRectF& canvasRect, int from, int to) const override;
@@ -118,6 +126,8 @@ class ChartCurve : public QwtPlotCurve {
     QRectF rect;
     int to;
     PreparedStroke stroke;
+    std::vector<PreparedFill> together;  // filled with this curve's, when more than one
+    bool filled = false;                 // by a curve drawn before it
   };
   static void mapKey(const QwtScaleMap& map, double key[4]);
   bool preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& rect,
