@@ -290,6 +290,8 @@ class Bench {
     for (int c = 0; c < 6; ++c) chart_.seriesAt(c).setTitle("Curve " + std::to_string(c + 1));
     settle(100);
     std::vector<double> empty;
+    // The first replots warm the caches and the X server up: not counted.
+    for (int r = 0; r < 2 * runs + 1; ++r) timed([&] { plot_->replot(); });
     for (int r = 0; r < 2 * runs + 1; ++r) empty.push_back(timed([&] { plot_->replot(); }));
     const double floor = median(empty);
     std::printf("replot6_empty ms=%.2f\n", floor);

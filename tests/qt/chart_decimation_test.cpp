@@ -178,6 +178,51 @@ TEST(ChartDecimation, KeepsAtMostFourPointsPerColumnInCurveOrder) {
   EXPECT_EQ(line.back(), all.back());
 }
 
+// Each column keeps its first point, its first lowest and first highest in curve order,
+// and its last: ties go to the first, a NaN is passed over, and a column that starts
+// with a NaN keeps that point as its lowest and highest.
+TEST(ChartDecimation, KeepsEachColumnsFirstExtremes) {
+  const int n = 20000, columns = 300;
+  std::mt19937 rng(5);
+  std::vector<double> xs(n), ys(n);
+  for (int k = 0; k < n; ++k) {
+    xs[k] = double(k) / (n - 1);
+    ys[k] = double(rng() % 9) / 8 - 0.5;  // few values: many ties
+  }
+  for (int k : {7, 500, 501, 4000, 9999, 13000}) ys[k] = std::nan("");
+  ys[n / columns * 41] = -0.0;
+  QwtScaleMap xMap, yMap;
+  xMap.setScaleInterval(0, 1);
+  xMap.setPaintInterval(0, columns - 1);
+  yMap.setScaleInterval(-1, 1);
+  yMap.setPaintInterval(199, 0);
+  QPolygonF expected;
+  for (int first = 0; first < n;) {
+    const double px = qt::pixelRound(xMap.transform(xs[first]));
+    int last = first;
+    while (last + 1 < n && qt::pixelRound(xMap.transform(xs[last + 1])) == px) ++last;
+    int lo = first, hi = first;
+    for (int k = first + 1; k <= last; ++k) {
+      if (ys[k] < ys[lo]) lo = k;
+      if (ys[k] > ys[hi]) hi = k;
+    }
+    int prev = -1;
+    for (int k : {first, std::min(lo, hi), std::max(lo, hi), last}) {
+      if (k != prev) expected.append(QPointF(px, qt::pixelRound(yMap.transform(ys[k]))));
+      prev = k;
+    }
+    first = last + 1;
+  }
+  const QPolygonF line = qt::decimatedPolyline(xMap, yMap, xs.data(), ys.data(), 0, n - 1);
+  ASSERT_EQ(line.size(), expected.size());
+  for (int i = 0; i < line.size(); ++i) {
+    const bool same = line[i].x() == expected[i].x() &&
+                      (line[i].y() == expected[i].y() ||
+                       (std::isnan(line[i].y()) && std::isnan(expected[i].y())));
+    ASSERT_TRUE(same) << "point " << i << " at column " << expected[i].x();
+  }
+}
+
 TEST(ChartDecimation, PixelRoundingMatchesThePointMapper) {
   const std::pair<double, double> cases[] = {{0.5, 1},    {1.49, 1},  {2.5, 3}, {-0.5, -1},
                                              {-1.49, -1}, {-2.5, -3}, {0.0, 0}, {7.0, 7}};
