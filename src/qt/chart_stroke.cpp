@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/on_threads.h"
+
 namespace kaldren::qt {
 
 namespace {
@@ -349,63 +351,76 @@ void fillLayers(QImage& image, const std::vector<Layer>& layers) {
     int top, bottom;
     QRgb rgb;
   };
-  std::vector<Run> runs;
-  std::vector<std::pair<int, int>> covered, merged;
-  size_t next = 0;
-  for (int x = x0; x <= x1; ++x) {
-    runs.clear();
-    while (next < apart.size() && apart[next].x < x) ++next;
-    size_t a = next;
-    for (size_t k = 0; k < layers.size(); ++k) {
-      const Layer& l = layers[k];
-      auto add = [&](int top, int bottom) {
-        top = std::max(top, l.r.top());
-        bottom = std::min(bottom, l.r.bottom());
-        if (top <= bottom) runs.push_back({top, bottom, l.rgb});
-      };
-      if (x < l.r.left() || x > l.r.right()) continue;
-      const int c = x - l.dx - l.spans->left();
-      if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
-        add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
-      for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
-        if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
-    }
-    if (runs.empty()) continue;
-    uchar* column = bits + x * qsizetype(sizeof(QRgb));
-    auto put = [&](int top, int bottom, QRgb rgb) {
-      uchar* p = column + top * stride;
-      for (int j = top; j <= bottom; ++j, p += stride) *reinterpret_cast<QRgb*>(p) = rgb;
-    };
-    covered.clear();
-    for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
-      // The gaps of [top, bottom] between the rows already covered (sorted, apart).
-      int from = r->top;
-      merged.clear();
-      bool placed = false;
-      for (const auto& [t, b] : covered) {
-        if (b < r->top - 1 || t > r->bottom + 1) {
-          if (!placed && t > r->bottom + 1) {
-            merged.push_back({r->top, r->bottom});
-            placed = true;
-          }
-          merged.push_back({t, b});
-          continue;
-        }
-        if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
-        from = std::max(from, b + 1);
-        // Touching or overlapping: one covered stretch with the run.
-        if (!placed) {
-          merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
-          placed = true;
-        } else {
-          merged.back().second = std::max(merged.back().second, b);
-        }
+  // Columns [first, last]: apart from every other stretch of columns, so stretches are
+  // filled side by side.
+  auto fillColumns = [&](int first, int last) {
+    std::vector<Run> runs;
+    std::vector<std::pair<int, int>> covered, merged;
+    size_t next =
+        static_cast<size_t>(std::lower_bound(apart.begin(), apart.end(), first,
+                                             [](const Apart& a, int x) { return a.x < x; }) -
+                            apart.begin());
+    for (int x = first; x <= last; ++x) {
+      runs.clear();
+      while (next < apart.size() && apart[next].x < x) ++next;
+      size_t a = next;
+      for (size_t k = 0; k < layers.size(); ++k) {
+        const Layer& l = layers[k];
+        auto add = [&](int top, int bottom) {
+          top = std::max(top, l.r.top());
+          bottom = std::min(bottom, l.r.bottom());
+          if (top <= bottom) runs.push_back({top, bottom, l.rgb});
+        };
+        if (x < l.r.left() || x > l.r.right()) continue;
+        const int c = x - l.dx - l.spans->left();
+        if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
+          add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
+        for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
+          if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
       }
-      if (from <= r->bottom) put(from, r->bottom, r->rgb);
-      if (!placed) merged.push_back({r->top, r->bottom});
-      covered.swap(merged);
+      if (runs.empty()) continue;
+      uchar* column = bits + x * qsizetype(sizeof(QRgb));
+      auto put = [&](int top, int bottom, QRgb rgb) {
+        uchar* p = column + top * stride;
+        for (int j = top; j <= bottom; ++j, p += stride) *reinterpret_cast<QRgb*>(p) = rgb;
+      };
+      covered.clear();
+      for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+        // The gaps of [top, bottom] between the rows already covered (sorted, apart).
+        int from = r->top;
+        merged.clear();
+        bool placed = false;
+        for (const auto& [t, b] : covered) {
+          if (b < r->top - 1 || t > r->bottom + 1) {
+            if (!placed && t > r->bottom + 1) {
+              merged.push_back({r->top, r->bottom});
+              placed = true;
+            }
+            merged.push_back({t, b});
+            continue;
+          }
+          if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
+          from = std::max(from, b + 1);
+          // Touching or overlapping: one covered stretch with the run.
+          if (!placed) {
+            merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
+            placed = true;
+          } else {
+            merged.back().second = std::max(merged.back().second, b);
+          }
+        }
+        if (from <= r->bottom) put(from, r->bottom, r->rgb);
+        if (!placed) merged.push_back({r->top, r->bottom});
+        covered.swap(merged);
+      }
     }
-  }
+  };
+  const int columns = x1 - x0 + 1;
+  const size_t parts = stretchCount(static_cast<size_t>(columns), 256);
+  onThreads(parts, [&](size_t t) {
+    fillColumns(x0 + static_cast<int>(columns * t / parts),
+                x0 + static_cast<int>(columns * (t + 1) / parts) - 1);
+  });
 }
 
 }  // namespace
@@ -422,7 +437,8 @@ bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fil
   for (const PreparedFill& f : fills) {
     const PreparedStroke& s = *f.stroke;
     if (s.spans.columns() == 0) continue;
-    const SpanFiller filler(painter, s.limit, s.tx, s.ty);
+    // The painter here is not moved onto the line's pixel centres: its own translation.
+    const SpanFiller filler(painter, s.limit, t.dx(), t.dy());
     Layer shadow{&s.spans, s.shadowDepth, -s.shadowDepth, {}, f.shadow.rgba()};
     Layer line{&s.spans, 0, 0, {}, f.color.rgba()};
     QImage* a = s.shadowDepth > 0 ? filler.direct(f.shadow, shadow.r) : nullptr;
