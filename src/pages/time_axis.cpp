@@ -1,0 +1,28 @@
+#include "pages/time_axis.h"
+
+#include "numeric/number_format.h"
+
+namespace kaldren {
+
+model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, char decSep) {
+  if (!(span.last > span.first)) span.last = span.first + 1;
+  axis.min = span.first;
+  axis.max = span.last;
+  axis.labels = true;
+  axis.ticks = true;
+  const double length = span.last - span.first;
+  axis.labelText = [length, clock, decSep](double seconds) {
+    return timeLabel(seconds, length, clock, decSep);
+  };
+  return axis;
+}
+
+std::function<std::string(double)> valueLabels(double from, double to, double first, double last,
+                                               char decSep) {
+  const double per = to != from ? (last - first) / (to - from) : 0;
+  return [from, first, per, decSep](double y) {
+    return formatNumber(first + (y - from) * per, decSep);
+  };
+}
+
+}  // namespace kaldren
