@@ -44,6 +44,17 @@ std::ptrdiff_t pointAt(const LineSeries& s, double x) {
   return i;
 }
 
+// `v` to `digits` significant digits.
+double significant(double v, int digits) {
+  if (!std::isfinite(v) || v == 0) return v;
+  char text[40];
+  const auto written =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, digits - 1);
+  double rounded = v;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded;
+}
+
 // b - a to the digits two values read with 15 significant digits leave it: 1.4495 -
 // 1.4923 is -0.0428, not the -0.0427999999999999 its binary arithmetic gives.
 double difference(double a, double b) {
@@ -54,23 +65,7 @@ double difference(double a, double b) {
       15 - static_cast<int>(std::floor(std::log10(scale)) - std::floor(std::log10(std::fabs(d))));
   if (digits < 1) return 0;  // below what the values say
   if (digits >= 17) return d;
-  char text[40];
-  const auto written =
-      std::to_chars(text, text + sizeof text, d, std::chars_format::scientific, digits - 1);
-  double rounded = d;
-  std::from_chars(text, written.ptr, rounded);
-  return rounded;
-}
-
-// `v` to `digits` significant digits.
-double significant(double v, int digits) {
-  if (!std::isfinite(v) || v == 0) return v;
-  char text[40];
-  const auto written =
-      std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, digits - 1);
-  double rounded = v;
-  std::from_chars(text, written.ptr, rounded);
-  return rounded;
+  return significant(d, digits);
 }
 
 // `v` with `decimals` digits after the separator, as the column's cells are written.

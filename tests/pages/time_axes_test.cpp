@@ -220,3 +220,100 @@ TEST(SplinePointTimes, FiftyStepsInEachInterval) {
 
 }  // namespace
 }  // namespace kaldren
+
+namespace kaldren {
+namespace {
+
+class TimedFive : public testing::TimedWindow {
+ protected:
+  FiveSchedulesPage& page() { return f->fiveSchedules; }
+  void pick(int k, int column) { page().pickers()[k]->setItemIndex(column + 1); }
+  std::vector<std::string> runFive() {
+    page().Button9.click();
+    std::vector<std::string> shown;
+    model::Timer& t = page().runTimer();
+    for (int n = 0; t.enabled() && n < 100000; ++n) {
+      t.fire();
+      shown.push_back(page().Label20.caption());
+    }
+    return shown;
+  }
+};
+
+// Each chart's values at their times, every chart over the one span of the drawn
+// columns, its vertical axis in its column's values with the title's unit; the time
+// display counts the longest column's seconds.
+TEST_F(TimedFive, ChartsOnTimeWithValueAxes) {
+  load({{"Speed [1/min]", {"10", "30", "20", "40"}}, {"T, K", {"300", "250"}}});
+  timed().times = {{0, {0, 1.5, 3, 4.5}}, {1, {0, 1.5}}};
+  page().RadioButton8.click();  // raw
+  for (int k = 0; k < kFiveCharts; ++k) pick(k, -1);
+  pick(0, 0);
+  pick(3, 1);
+  EXPECT_EQ(runFive(), (std::vector<std::string>{"T= 0 s.", "T= 1 s.", "T= 3 s.", "T= 4 s."}));
+  EXPECT_EQ(page().drawnSeries(0).xs(), (std::vector<double>{0, 1.5, 3, 4.5}));
+  EXPECT_EQ(page().drawnSeries(3).xs(), (std::vector<double>{0, 1.5}));
+  for (int k : {0, 3}) {
+    const model::Axis& bottom = page().charts()[k]->bottomAxis();
+    EXPECT_EQ(bottom.min, 0) << k;
+    EXPECT_EQ(bottom.max, 4.5) << k;
+    ASSERT_TRUE(bottom.labelText) << k;
+    EXPECT_EQ(bottom.labelText(3), timeLabel(3, 4.5, ClockTime{}, '.'));
+  }
+  const model::Axis& speed = page().Chart4.leftAxis();
+  ASSERT_TRUE(speed.labelText);
+  EXPECT_TRUE(speed.labels);
+  EXPECT_EQ(speed.labelText(-1), "10");
+  EXPECT_EQ(speed.labelText(1), "40");
+  EXPECT_EQ(speed.labelText(0), "25");
+  EXPECT_EQ(speed.title, "1/min");
+  EXPECT_EQ(page().Chart7.leftAxis().labelText(1), "300");
+  EXPECT_EQ(page().Chart7.leftAxis().title, "K");
+  EXPECT_FALSE(page().Chart5.leftAxis().labelText);  // no column
+
+  // The cursors read each chart at the same time.
+  page().Chart4.userPlaceCursor(1.4);
+  EXPECT_EQ(linesOf(page().cursors().readout(page().Chart7))[1], "T, K\t1.5 s\t250 K");
+}
+
+// Without a time base the charts' vertical axes read values only under the option.
+TEST_F(TimedFive, ValueAxesOptionLabelsTheChartsWithoutTimes) {
+  load({{"V", {"-2", "6"}}});
+  page().RadioButton8.click();
+  for (int k = 0; k < kFiveCharts; ++k) pick(k, -1);
+  pick(1, 0);
+  runFive();
+  EXPECT_FALSE(page().Chart5.leftAxis().labelText);
+  EXPECT_FALSE(page().Chart5.bottomAxis().labelText);
+  f->Form4->CheckBox12.setChecked(true);
+  ASSERT_TRUE(page().Chart5.leftAxis().labelText);
+  EXPECT_EQ(page().Chart5.leftAxis().labelText(1), "6");
+  EXPECT_FALSE(page().Chart5.bottomAxis().labelText);
+  f->Form4->CheckBox12.setChecked(false);
+  EXPECT_FALSE(page().Chart5.leftAxis().labelText);
+  EXPECT_FALSE(page().Chart5.leftAxis().labels);
+}
+
+class TimedPhase : public testing::TimedWindow {};
+
+// The phase portrait's lower chart draws the value and its derivative at the column's
+// times, under a time axis; its cursors read those times.
+TEST_F(TimedPhase, LowerChartFollowsTheTablesTime) {
+  load({{"T", {"3", "1", "4", "1", "5", "9", "2", "6"}}});
+  const std::vector<double> times{0, 0.2, 0.4, 1, 1.2, 1.4, 3, 3.2};
+  timed().times = {{0, times}};
+  PhasePage& p = f->phase;
+  p.ComboBox2.setItemIndex(0);
+  p.RadioButton4.click();  // LSM
+  p.showLowerChart(true);
+  p.Button5.click();
+  EXPECT_EQ(p.Chart9.seriesAt(0).xs(), times);
+  EXPECT_EQ(p.Chart9.seriesAt(1).xs(), times);
+  EXPECT_EQ(p.Chart9.bottomAxis().max, 3.2);
+  ASSERT_TRUE(p.Chart9.bottomAxis().labelText);
+  p.lowerCursors().place(0.9);
+  EXPECT_EQ(p.lowerCursors().readout(p.Chart9).rows[0].cells[0], "1 s");
+}
+
+}  // namespace
+}  // namespace kaldren
