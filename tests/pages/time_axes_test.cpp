@@ -147,8 +147,16 @@ TEST_F(TimedSchedule, ValueAxesOptionShowsTheRightAxisWithoutTimes) {
   EXPECT_TRUE(chart().rightAxis().visible);
   EXPECT_EQ(chart().rightAxis().labelText(-1), "-4");
   EXPECT_FALSE(chart().bottomAxis().labels);
+  // The statistics between two cursors come with the option, over half a second a sample
+  // (numpy: mean, sqrt(mean(v*v)), std and trapz of [1, -4, 2] at [0, 0.5, 1]).
+  chart().userPlaceCursor(0);
+  chart().userPlaceCursor(1);
+  EXPECT_EQ(
+      linesOf(readout())[3],
+      "V\t3\t-0.333333333333333\t2.64575131106459\t2.62466929133727\t-4\t2\t6\t-1.25\t1 s\t1 Hz");
   f->Form4->CheckBox12.setChecked(false);
   EXPECT_FALSE(chart().rightAxis().visible);
+  EXPECT_EQ(readout().rows.size(), 1u);
 }
 
 // A 1 V, 5 Hz sine logged at 1 kHz with four decimals, between cursors at 0.2 s and
