@@ -1,5 +1,8 @@
 #include "pages/time_axis.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "numeric/number_format.h"
 
 namespace kaldren {
@@ -21,7 +24,15 @@ std::function<std::string(double)> valueLabels(double from, double to, double fi
                                                char decSep) {
   const double per = to != from ? (last - first) / (to - from) : 0;
   return [from, first, per, decSep](double y) {
-    return formatNumber(first + (y - from) * per, decSep);
+    // An axis label needs no 15 digits: six tell any value the scale can tell apart.
+    double v = first + (y - from) * per;
+    if (std::isfinite(v) && v != 0) {
+      char text[40];
+      const auto written =
+          std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
+      std::from_chars(text, written.ptr, v);
+    }
+    return formatNumber(v, decSep);
   };
 }
 

@@ -276,6 +276,7 @@ TEST_F(TimedFive, ChartsOnTimeWithValueAxes) {
   EXPECT_EQ(speed.labelText(0), "25");
   EXPECT_EQ(speed.title, "1/min");
   EXPECT_EQ(page().Chart7.leftAxis().labelText(1), "300");
+  EXPECT_EQ(page().Chart7.leftAxis().labelText(1.0 / 3), "283.333");
   EXPECT_EQ(page().Chart7.leftAxis().title, "K");
   EXPECT_FALSE(page().Chart5.leftAxis().labelText);  // no column
 
