@@ -32,7 +32,7 @@ trap 'rm -f "$tmp"' EXIT
   for v in ScreenForm=1 HT=0 GraphLegend=1 Graph3D=0 PPLegend=0 PPPLegend=0 \
            5GRGraphsProperties=1 5GRTimeShow=1 GraphLineTypeThin=1 GraphLineTypeFat=0 \
            PPLineTypeThin=1 PPLineTypeFat=0 PPPLineTypeThin=1 PPPLineTypeFat=0 \
-           5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 PPP2GS=0 DarkCharts=0; do
+           5GraphsLineTypeThin=1 5GraphsLineTypeFat=0 PP2GS=0 PPP2GS=0 DarkCharts=0 ValueAxes=0; do
     printf '"%s"=dword:%08x\r\n' "${v%%=*}" "${v#*=}"
   done
 } > "$tmp"

@@ -30,7 +30,9 @@
 //   raw_65535 ticks_per_s=<measured> ratio=<measured/1000> cpu_share=<cpu s / wall s>
 //   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
-//   replot6_65535_plain ms=<median>   (and _fat, _3d, _fat_3d; the zoom and resize cases)
+//   replot6_empty ms=<median>   (a replot of the same chart with no points: the floor)
+//   replot6_65535_plain ms=<median> vs_empty=<over the floor>   (and _fat, _3d, _fat_3d)
+//   replot6_65535_zoom ms=<median>   (and _resize)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
 //   cpu_cursors_raw_65535 ...  (the same with the two measuring cursors standing)
@@ -284,10 +286,18 @@ class Bench {
 
   void replots(int n, int runs) {
     clearAll();
+    // The floor: the same chart, its six curves named but holding no points.
+    for (int c = 0; c < 6; ++c) chart_.seriesAt(c).setTitle("Curve " + std::to_string(c + 1));
+    settle(100);
+    std::vector<double> empty;
+    // The first replots warm the caches and the X server up: not counted.
+    for (int r = 0; r < 2 * runs + 1; ++r) timed([&] { plot_->replot(); });
+    for (int r = 0; r < 2 * runs + 1; ++r) empty.push_back(timed([&] { plot_->replot(); }));
+    const double floor = median(empty);
+    std::printf("replot6_empty ms=%.2f\n", floor);
     for (int c = 0; c < 6; ++c) {
       const std::vector<double> y = ::samples(n, 3 + c);
       model::LineSeries& s = chart_.seriesAt(c);
-      s.setTitle("Curve " + std::to_string(c + 1));
       const model::LineSeries::Batch batch(s);
       for (int k = 0; k < n; ++k) s.addXY(double(k) / (n - 1), y[k]);
     }
@@ -318,7 +328,8 @@ class Bench {
       std::vector<double> ms;
       // More runs than the others: the medians of a busy machine settle slowly.
       for (int r = 0; r < 2 * runs + 1; ++r) ms.push_back(timed([&] { plot_->replot(); }));
-      std::printf("replot6_%d_%s ms=%.2f\n", n, st.name, median(ms));
+      std::printf("replot6_%d_%s ms=%.2f vs_empty=%.3f\n", n, st.name, median(ms),
+                  median(ms) / floor);
     }
     for (const auto& s : chart_.series()) s->setPenWidth(1);
     chart_.setView3D(false);
@@ -668,7 +679,7 @@ int main(int argc, char** argv) {
       bench.portraitAnimation("phase_lsm_65535", phase, 1);
       bench.portraitAnimation("phase_spline_1311", phasePortrait(1311, true), 50);
       bench.portraitAnimation("pseudo_lsm_65535", pseudoPortrait(65535), 1);
-      // A trail of the newest points: painted afresh within its bounds every frame.
+      // A trail of the newest points: painted afresh where it changed every frame.
       bench.portraitAnimation("phase_lsm_65535_trail200", phase, 1, 200);
       bench.portraitAnimation("phase_lsm_65535_trail5000", phase, 1, 5000);
       bench.portraitAnimation("phase_spline_1311_trail200", phasePortrait(1311, true), 50, 200);

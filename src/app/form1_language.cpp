@@ -123,6 +123,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   o.CheckBox8.setCaption(L[Caption::ShowTwoSchedules]);
   o.CheckBox10.setCaption(L[Caption::ManagementWindow]);
   o.CheckBox11.setCaption(addedCaption(L.all(), Caption::DarkCharts));
+  o.CheckBox12.setCaption(addedCaption(L.all(), Caption::ValueAxes));
 
   // Their twins in the dialog, and the management window's title.
   for (GroupBox* g : {&o.GroupBox14, &o.GroupBox2, &o.GroupBox11})

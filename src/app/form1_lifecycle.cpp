@@ -57,6 +57,10 @@ OptionTargets TForm1::optionTargets() {
   t.setToolBarVisible = [this](bool on) { setToolBarVisible(on); };
   t.FormResize = [this] { FormResize(); };
   t.setDarkCharts = [this](bool dark) { setChartsDark(*this, dark); };
+  t.setValueAxes = [this](bool on) {
+    schedule.setValueAxes(on);
+    fiveSchedules.setValueAxes(on);
+  };
   return t;
 }
 

@@ -137,6 +137,18 @@ namespace kaldren {
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
   X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \
   X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")                               \
+  X(ValueAxes, 113, "Value axes")                                                                  \
+  X(StatsBetween, 114, "Between the cursors")                                                      \
+  X(StatCount, 115, "count")                                                                       \
+  X(StatMean, 116, "mean")                                                                         \
+  X(StatRms, 117, "RMS")                                                                           \
+  X(StatStd, 118, "std")                                                                           \
+  X(StatMin, 119, "min")                                                                           \
+  X(StatMax, 120, "max")                                                                           \
+  X(StatPeakToPeak, 121, "peak-to-peak")                                                           \
+  X(StatIntegral, 122, "integral")                                                                 \
+  X(StatRate, 123, "1/\xCE\x94t")                                                                  \
+  X(Hertz, 124, "Hz")                                                                              \
                                                                                                    \
   X(PictureSizeTitle, 127, "Picture size")                                                         \
   X(AsOnScreen, 128, "as on screen")                                                               \

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "analysis/curve_time.h"
 #include "model/chart.h"
+#include "numeric/curve_stats.h"
 #include "numeric/number_format.h"
 
 namespace kaldren {
@@ -14,9 +16,12 @@ using namespace model;
 namespace {
 
 // The captions a readout shows.
-constexpr Caption kShown[] = {Caption::Cursor1,      Caption::Cursor2, Caption::DeltaT,
-                              Caption::DeltaValue,   Caption::Seconds, Caption::CursorHintOne,
-                              Caption::CursorHintTwo};
+constexpr Caption kShown[] = {
+    Caption::Cursor1,   Caption::Cursor2,       Caption::DeltaT,         Caption::DeltaValue,
+    Caption::Seconds,   Caption::CursorHintOne, Caption::CursorHintTwo,  Caption::StatsBetween,
+    Caption::StatCount, Caption::StatMean,      Caption::StatRms,        Caption::StatStd,
+    Caption::StatMin,   Caption::StatMax,       Caption::StatPeakToPeak, Caption::StatIntegral,
+    Caption::StatRate,  Caption::Hertz};
 
 // A cell with nothing to read: the curve has not reached the cursor.
 const char* const kNothing = "\xE2\x80\x94";  // —
@@ -39,6 +44,17 @@ std::ptrdiff_t pointAt(const LineSeries& s, double x) {
   return i;
 }
 
+// `v` to `digits` significant digits.
+double significant(double v, int digits) {
+  if (!std::isfinite(v) || v == 0) return v;
+  char text[40];
+  const auto written =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, digits - 1);
+  double rounded = v;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded;
+}
+
 // b - a to the digits two values read with 15 significant digits leave it: 1.4495 -
 // 1.4923 is -0.0428, not the -0.0427999999999999 its binary arithmetic gives.
 double difference(double a, double b) {
@@ -49,12 +65,21 @@ double difference(double a, double b) {
       15 - static_cast<int>(std::floor(std::log10(scale)) - std::floor(std::log10(std::fabs(d))));
   if (digits < 1) return 0;  // below what the values say
   if (digits >= 17) return d;
-  char text[40];
+  return significant(d, digits);
+}
+
+// `v` with `decimals` digits after the separator, as the column's cells are written.
+std::string fixedNumber(double v, int decimals, char decSep) {
+  if (!std::isfinite(v)) return formatNumber(v, decSep);
+  char text[400];
   const auto written =
-      std::to_chars(text, text + sizeof text, d, std::chars_format::scientific, digits - 1);
-  double rounded = d;
-  std::from_chars(text, written.ptr, rounded);
-  return rounded;
+      std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  if (written.ec != std::errc()) return formatNumber(v, decSep);
+  std::string out(text, written.ptr);
+  // -0.00 is 0.00.
+  if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
+  std::replace(out.begin(), out.end(), '.', decSep);
+  return out;
 }
 
 }  // namespace
@@ -64,6 +89,11 @@ size_t CurveReading::valueIndex(size_t p) const {
   for (const Start& s : starts)
     if (s.point <= p) at = &s;
   return at ? at->value + (p - at->point) : p;
+}
+
+double CurveReading::seconds(size_t v) const {
+  if (times && v < times->size()) return (*times)[v];
+  return firstSeconds + static_cast<double>(v) * secondsPerPoint;
 }
 
 namespace {
@@ -87,6 +117,22 @@ CurveReading sampleReading(std::string name, const TArray& values) {
 
 CurveReading splineReading(std::string name, const TArray& values) {
   return readingOf(std::move(name), values, 0.01, 0.01);
+}
+
+CurveReading sampleReading(std::string name, const TArray& values,
+                           const std::vector<double>& sampleTimes) {
+  CurveReading r = sampleReading(std::move(name), values);
+  if (!sampleTimes.empty()) r.times = std::make_shared<const std::vector<double>>(sampleTimes);
+  return r;
+}
+
+CurveReading splineReading(std::string name, const TArray& values,
+                           const std::vector<double>& sampleTimes) {
+  CurveReading r = splineReading(std::move(name), values);
+  if (!sampleTimes.empty())
+    r.times = std::make_shared<const std::vector<double>>(
+        splinePointTimes(sampleTimes, static_cast<int>(values.size())));
+  return r;
 }
 
 CursorReadings::CursorReadings(CursorPair& pair, const ProgramContext& context)
@@ -133,6 +179,13 @@ void CursorReadings::continueAt(const LineSeries& series, size_t value) {
   stale_ = true;
 }
 
+void CursorReadings::setStatisticsShown(bool on) {
+  if (statistics_ == on) return;
+  statistics_ = on;
+  stale_ = true;
+  refresh();
+}
+
 void CursorReadings::setCaptions(const std::vector<std::string>& lines) {
   for (Caption c : kShown) captions_[c] = addedCaption(lines, c);
   stale_ = true;
@@ -174,10 +227,8 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
                      captions_.at(Caption::DeltaValue)});
   const std::string unit = " " + captions_.at(Caption::Seconds);
   for (const Look& look : looks) {
-    const CurveReading& reading =
-        std::find_if(entries_.begin(), entries_.end(), [&look](const Entry& e) {
-          return e.series == look.series;
-        })->reading;
+    const CurveReading& reading = readingOf(look);
+    const std::string valueUnit = reading.unit.empty() ? "" : " " + reading.unit;
     CursorReadout::Row row{
         reading.name.empty() ? look.series->title() : reading.name, look.series->color(), {}};
     struct Read {
@@ -190,18 +241,17 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
       if (p >= 0 && reading.values) {
         const size_t v = reading.valueIndex(static_cast<size_t>(p));
         if (v < reading.values->size()) {
-          rd = {true, reading.firstSeconds + static_cast<double>(v) * reading.secondsPerPoint,
-                (*reading.values)[v]};
+          rd = {true, reading.seconds(v), (*reading.values)[v]};
         }
       }
       reads.push_back(rd);
       row.cells.push_back(rd.ok ? cell(rd.t) + unit : kNothing);
-      row.cells.push_back(rd.ok ? cell(rd.v) : kNothing);
+      row.cells.push_back(rd.ok ? cell(rd.v) + valueUnit : kNothing);
     }
     if (reads.size() == 2) {
       const bool both = reads[0].ok && reads[1].ok;
       row.cells.push_back(both ? cell(difference(reads[0].t, reads[1].t)) + unit : kNothing);
-      row.cells.push_back(both ? cell(difference(reads[0].v, reads[1].v)) : kNothing);
+      row.cells.push_back(both ? cell(difference(reads[0].v, reads[1].v)) + valueUnit : kNothing);
     }
     r.rows.push_back(std::move(row));
     // Two curves of one column tell it once.
@@ -209,9 +259,77 @@ CursorReadout CursorReadings::readoutOf(const std::vector<Look>& looks, bool wit
         std::find(r.notes.begin(), r.notes.end(), reading.note) == r.notes.end())
       r.notes.push_back(reading.note);
   }
+  if (placed == 2) addStatistics(r, looks);
   if (withHint)
     r.hint = captions_.at(placed == 2 ? Caption::CursorHintTwo : Caption::CursorHintOne);
   return r;
+}
+
+const CurveReading& CursorReadings::readingOf(const Look& look) const {
+  return std::find_if(entries_.begin(), entries_.end(),
+                      [&look](const Entry& e) { return e.series == look.series; })
+      ->reading;
+}
+
+// Under the rows, a line of headings and a line per curve: the samples of the curve
+// from the one at cursor 1 to the one at cursor 2, both included.
+void CursorReadings::addStatistics(CursorReadout& r, const std::vector<Look>& looks) const {
+  std::vector<CursorReadout::Row> rows;
+  const char decSep = context_.decimalSeparator;
+  const std::string unit = " " + captions_.at(Caption::Seconds);
+  for (size_t i = 0; i < looks.size(); ++i) {
+    const Look& look = looks[i];
+    const CurveReading& reading = readingOf(look);
+    if (!statistics_ && !reading.times) continue;
+    CursorReadout::Row row{r.rows[i].name, look.series->color(), {}};
+    const auto& points = look.points;
+    const bool both = points.size() == 2 && points[0] >= 0 && points[1] >= 0 && reading.values;
+    size_t v0 = 0, v1 = 0;
+    if (both) {
+      v0 = reading.valueIndex(static_cast<size_t>(points[0]));
+      v1 = reading.valueIndex(static_cast<size_t>(points[1]));
+    }
+    const size_t lo = std::min(v0, v1), hi = std::max(v0, v1);
+    if (!both || hi >= reading.values->size()) {
+      row.cells.assign(10, kNothing);
+      rows.push_back(std::move(row));
+      continue;
+    }
+    std::vector<double> t, v;
+    for (size_t k = lo; k <= hi; ++k) {
+      t.push_back(reading.seconds(k));
+      v.push_back((*reading.values)[k]);
+    }
+    const CurveStats st = curveStats(t.data(), v.data(), t.size());
+    const std::string valueUnit = reading.unit.empty() ? "" : " " + reading.unit;
+    auto value = [&](double x) {
+      return (reading.decimals >= 0 ? fixedNumber(x, reading.decimals, decSep) : cell(x)) +
+             valueUnit;
+    };
+    // Signed: from cursor 1 to cursor 2.
+    const double dt = difference(reading.seconds(v0), reading.seconds(v1));
+    row.cells = {std::to_string(st.count),
+                 value(st.mean),
+                 value(st.rms),
+                 value(st.std),
+                 value(st.min),
+                 value(st.max),
+                 value(st.pp),
+                 reading.decimals >= 0 ? fixedNumber(st.integral, reading.decimals, decSep)
+                                       : cell(st.integral),
+                 cell(dt) + unit,
+                 dt == 0 ? std::string(kNothing)
+                         : cell(significant(1 / dt, 6)) + " " + captions_.at(Caption::Hertz)};
+    rows.push_back(std::move(row));
+  }
+  if (rows.empty()) return;
+  CursorReadout::Row heading{captions_.at(Caption::StatsBetween), colors::Black, {}};
+  for (Caption c : {Caption::StatCount, Caption::StatMean, Caption::StatRms, Caption::StatStd,
+                    Caption::StatMin, Caption::StatMax, Caption::StatPeakToPeak,
+                    Caption::StatIntegral, Caption::DeltaT, Caption::StatRate})
+    heading.cells.push_back(captions_.at(c));
+  r.rows.push_back(std::move(heading));
+  r.rows.insert(r.rows.end(), rows.begin(), rows.end());
 }
 
 void CursorReadings::refresh() {

@@ -33,8 +33,15 @@ struct CurveReading {
   std::string name;
   // The values before scaling.
   std::shared_ptr<const TArray> values;
-  // Value v lies at firstSeconds + v * secondsPerPoint.
+  // Value v lies at firstSeconds + v * secondsPerPoint, or at times[v] when the curve
+  // lies on the table's own times.
   double firstSeconds = 0, secondsPerPoint = 0.5;
+  std::shared_ptr<const std::vector<double>> times;
+  // The decimals the column's cells carry (the statistics are shown to them); -1: not
+  // known, numbers as everywhere else.
+  int decimals = -1;
+  // Written after the values (the unit of the column's title); empty for none.
+  std::string unit;
   // Point p of the series shows value start.value + (p - start.point) of the last start
   // at or before p: one start at 0 unless the curve went on later than it stopped (a
   // companion chart shown during a run starts at the run's point, not at the first).
@@ -47,6 +54,8 @@ struct CurveReading {
 
   // The value index of series point p.
   size_t valueIndex(size_t p) const;
+  // The time of value v, in seconds.
+  double seconds(size_t v) const;
 };
 
 // A curve of samples, half a second each from 0 (raw or least-squares values, their
@@ -54,6 +63,12 @@ struct CurveReading {
 CurveReading sampleReading(std::string name, const TArray& values);
 // A curve of spline points: point s lies at 0.02 (s + 1) samples, 0.01 (s + 1) s.
 CurveReading splineReading(std::string name, const TArray& values);
+// The same on the table's own times: `sampleTimes` of the column's samples; empty gives
+// the readings above.
+CurveReading sampleReading(std::string name, const TArray& values,
+                           const std::vector<double>& sampleTimes);
+CurveReading splineReading(std::string name, const TArray& values,
+                           const std::vector<double>& sampleTimes);
 
 class CursorReadings {
  public:
@@ -69,6 +84,9 @@ class CursorReadings {
   void continueAt(const model::LineSeries& series, size_t value);
   // The captions from a language file's lines.
   void setCaptions(const std::vector<std::string>& lines);
+  // With both cursors standing, the statistics of each curve between them are shown
+  // under the rows: always when `on`, else only for curves on the table's own times.
+  void setStatisticsShown(bool on);
 
   // Every chart's readout written from where the cursors stand (the pair asks for it).
   void refresh();
@@ -88,6 +106,8 @@ class CursorReadings {
   std::vector<std::vector<Look>> plan() const;
   model::CursorReadout readoutOf(const std::vector<Look>& looks, bool withHint) const;
   std::string cell(double v) const;
+  void addStatistics(model::CursorReadout& r, const std::vector<Look>& looks) const;
+  const CurveReading& readingOf(const Look& look) const;
 
   model::CursorPair& pair_;
   const ProgramContext& context_;
@@ -98,6 +118,7 @@ class CursorReadings {
   std::vector<std::vector<Look>> shown_;
   bool stale_ = true;
   int movedSlot_ = 0;
+  bool statistics_ = false;
 };
 
 }  // namespace kaldren

@@ -34,6 +34,7 @@ void FiveSchedulesPage::configure() {
     left.gridDashed = true;
     left.gridColor = colors::GridGray;
     c.setLeftAxis(left);
+    designLeft_ = left;
     Axis bottom;
     bottom.labels = false;
     bottom.grid = false;  // shown by the first Construct

@@ -87,6 +87,9 @@ class FiveSchedulesPage final : public ChartPage {
   void setChartsLeft(int left);
   void setTimeLabelVisible(bool on);
   void setLineWidth(int width);
+  // "Value axes": each chart's vertical axis in its column's values, and the statistics
+  // between the cursors, also without a time base.
+  void setValueAxes(bool on);
 
   // The five charts top to bottom, their pickers, the series each draws into and its
   // title and maximum labels.
@@ -157,6 +160,9 @@ class FiveSchedulesPage final : public ChartPage {
   void tick(bool spline);
   void clearCurves();
   void showLeftOut();
+  // The charts' time axes and value axes as their columns and the options ask.
+  void showAxes();
+  int runSecondsAt(int i, bool spline) const;
 
   struct Run {
     bool active = false;
@@ -170,6 +176,17 @@ class FiveSchedulesPage final : public ChartPage {
   Run run_;
   // Each chart's values and bounds, from the last Construct that prepared it.
   std::array<FiveCurve, kFiveCharts> curves_;
+  // Each chart's values' times on the table's time base (empty under the default, where
+  // value j lies at x = j), and what its axes name.
+  struct Timing {
+    std::vector<double> xs;
+    ClockTime clock;
+    std::string unit;
+    bool drawn = false;
+  };
+  std::array<Timing, kFiveCharts> timing_;
+  bool valueAxes_ = false;
+  model::Axis designLeft_;
   // The Schedule page's Clear, Undo and Redo are held off while this page builds and
   // draws, and get back their states afterwards.
   struct Held {

@@ -1,15 +1,18 @@
 // The "5 Schedules" page's Construct and run: the charts' values prepared column by
 // column, the two ticks, the end of a run, pause and resume, Abort.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "analysis/curve_time.h"
 #include "base/error.h"
 #include "numeric/kld.h"
 #include "numeric/number_format.h"
 #include "pages/five_schedules_page.h"
 #include "pages/run_captions.h"
 #include "pages/run_coordinator.h"
+#include "pages/time_axis.h"
 
 namespace kaldren {
 
@@ -30,6 +33,8 @@ void FiveSchedulesPage::lockChoices() {
 
 void FiveSchedulesPage::clearCurves() {
   for (int k = 0; k < kFiveCharts; ++k) drawnSeries(k).clear();
+  timing_ = {};
+  showAxes();
 }
 
 void FiveSchedulesPage::g5abort() {
@@ -84,6 +89,7 @@ void FiveSchedulesPage::Button9Click() {
     throw;
   }
 
+  showAxes();
   std::vector<int> lengths(run_.length.begin(), run_.length.end());
   run_.spline = smoothing == Smoothing::Spline;
   run_.total = *std::max_element(lengths.begin(), lengths.end());
@@ -127,9 +133,27 @@ bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   }
   const int length = static_cast<int>(curve.values.size());
   run_.length[k] = length;
-  CurveReading reading = s == Smoothing::Spline ? splineReading(title, curve.values)
-                                                : sampleReading(title, curve.values);
+  // On the table's own times each value lies at its time.
+  const ColumnSamples& c = *samples;
+  const bool timed = !c.times.empty() && c.times.size() >= c.SampleCount;
+  const std::vector<double> times =
+      timed ? std::vector<double>(c.times.begin(), c.times.begin() + c.SampleCount)
+            : std::vector<double>{};
+  Timing& timing = timing_[k];
+  timing.drawn = true;
+  timing.clock = c.clock;
+  timing.unit = timed || valueAxes_ ? unitOf(title) : "";
+  if (!timed)
+    timing.xs.clear();
+  else if (s == Smoothing::Spline)
+    timing.xs = splinePointTimes(times, length);
+  else
+    timing.xs.assign(times.begin(), times.begin() + length);
+  CurveReading reading = s == Smoothing::Spline ? splineReading(title, curve.values, times)
+                                                : sampleReading(title, curve.values, times);
   reading.note = samples->leftOut;
+  reading.decimals = c.decimals;
+  reading.unit = timing.unit;
   cursorReadings_.set(drawnSeries(k), std::move(reading));
 
   shown_[k] = {title, samples->leftOut};
@@ -175,7 +199,7 @@ void FiveSchedulesPage::tick(bool spline) {
   const int i = run_.drawIndex;
   ProgressBar4.setPosition(spline ? i / kFivePointsPerTick : i);
   timer.setInterval(TrackBar4.position());
-  Label20.setCaption(durationText(fiveSecondsAt(i, spline)));
+  Label20.setCaption(durationText(runSecondsAt(i, spline)));
 
   const int step = spline ? kFivePointsPerTick : 1;
   const int end = std::min(i + step, run_.total);
@@ -185,12 +209,71 @@ void FiveSchedulesPage::tick(bool spline) {
     LineSeries& series = drawnSeries(k);
     const LineSeries::Batch batch(series);
     const FiveCurve& curve = curves_[k];
-    for (int j = i; j < last; ++j) series.add(fivePoint(curve.values, j, curve.max, curve.min));
+    const std::vector<double>& xs = timing_[k].xs;
+    for (int j = i; j < last; ++j) {
+      const double y = fivePoint(curve.values, j, curve.max, curve.min);
+      if (xs.empty())
+        series.add(y);
+      else
+        series.addXY(xs[static_cast<size_t>(j)], y);
+    }
   }
   run_.drawIndex = static_cast<uint16_t>(end);
   if (end >= run_.total) {
     t45e(timer);
     ProgressBar4.setPosition(0);
+  }
+}
+
+// The seconds a tick at value i shows: of the longest chart's own time when the table
+// has a time base.
+int FiveSchedulesPage::runSecondsAt(int i, bool spline) const {
+  for (int k = 0; k < kFiveCharts; ++k) {
+    const std::vector<double>& xs = timing_[k].xs;
+    if (run_.length[k] == run_.total && static_cast<size_t>(i) < xs.size())
+      return static_cast<int>(std::floor(xs[static_cast<size_t>(i)]));
+  }
+  return fiveSecondsAt(i, spline);
+}
+
+void FiveSchedulesPage::setValueAxes(bool on) {
+  valueAxes_ = on;
+  cursorReadings_.setStatisticsShown(on);
+  showAxes();
+}
+
+void FiveSchedulesPage::showAxes() {
+  std::vector<const std::vector<double>*> timed;
+  for (const Timing& t : timing_)
+    if (!t.xs.empty()) timed.push_back(&t.xs);
+  // One span for all five: the charts share their time axis.
+  const TimeSpan span = spanOf(timed);
+  const char decSep = work_.context().decimalSeparator;
+  const auto five = charts();
+  for (int k = 0; k < kFiveCharts; ++k) {
+    Chart& chart = *five[k];
+    const Timing& t = timing_[k];
+    if (!timed.empty() && t.drawn)
+      chart.setBottomAxis(timeAxis(chart.bottomAxis(), span, t.clock, decSep));
+    else if (chart.bottomAxis().labelText) {
+      Axis bottom = chart.bottomAxis();
+      bottom.labels = false;
+      bottom.labelText = nullptr;
+      chart.setBottomAxis(bottom);
+    }
+    const bool values = t.drawn && (valueAxes_ || !timed.empty());
+    if (values) {
+      Axis left = chart.leftAxis();
+      left.labels = true;
+      // fivePoint put the column's minimum at -1 and its maximum at 1.
+      left.labelText = valueLabels(-1, 1, curves_[k].min, curves_[k].max, decSep);
+      left.title = t.unit;
+      chart.setLeftAxis(left);
+    } else if (chart.leftAxis().labelText) {
+      Axis left = designLeft_;
+      left.visible = chart.leftAxis().visible;
+      chart.setLeftAxis(left);
+    }
   }
 }
 

@@ -118,8 +118,13 @@ void PhasePage::constructPortrait(const ColumnSamples& column) {
   Series6.setTitle(suffixed);
   Label1.setCaption("d(" + suffixed + ")");
   Label2.setCaption(suffixed);
-  prepareLower(path.count);
-  readLower(path, s, suffixed, "d(" + suffixed + ")", column.leftOut, column.leftOut);
+  // On the table's own times the companion curves lie at the column's times.
+  const bool timed = !column.times.empty() && column.times.size() >= column.SampleCount;
+  const std::vector<double> times =
+      timed ? std::vector<double>(column.times.begin(), column.times.begin() + column.SampleCount)
+            : std::vector<double>{};
+  prepareLower(path.count, times, column.clock, s == PortraitSmoothing::Spline);
+  readLower(path, s, suffixed, "d(" + suffixed + ")", column.leftOut, column.leftOut, times);
   showLeftOut(column.leftOut);
 
   if (CheckBox2.checked()) {

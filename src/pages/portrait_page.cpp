@@ -1,12 +1,15 @@
 // The portrait pages' look, layout and the handlers they share.
 #include "pages/portrait_page.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
+#include "analysis/curve_time.h"
 #include "base/captions.h"
 #include "numeric/kld.h"
 #include "pages/schedule_chart.h"
+#include "pages/time_axis.h"
 
 namespace kaldren {
 
@@ -78,6 +81,7 @@ void PortraitPage::bind(const Controls& c) {
   c_.timer->setInterval(1);
   layoutRunGroup();
   lowerCursors_.attach(*c_.lower);
+  designLowerBottom_ = c_.lower->bottomAxis();
 
   c_.lsm->onClick = [this] { lsmChosen(); };
   c_.spline->onClick = [this] { splineChosen(); };
@@ -274,8 +278,15 @@ void PortraitPage::drawPoint(const PortraitPath& path, const Bounds& b, int i) {
   c_.chart->seriesAt(0).addXY(p.x, p.y);
   if (!c_.lower->visible()) return;
   const auto k = static_cast<uint16_t>(i);
-  c_.lower->seriesAt(0).add(NormirMM(*path.x, k, b.max1, b.min1));
-  c_.lower->seriesAt(1).add(NormirMM(*path.y, k, b.max2, b.min2));
+  const double y1 = NormirMM(*path.x, k, b.max1, b.min1);
+  const double y2 = NormirMM(*path.y, k, b.max2, b.min2);
+  if (static_cast<size_t>(i) < lowerXs_.size()) {
+    c_.lower->seriesAt(0).addXY(lowerXs_[static_cast<size_t>(i)], y1);
+    c_.lower->seriesAt(1).addXY(lowerXs_[static_cast<size_t>(i)], y2);
+  } else {
+    c_.lower->seriesAt(0).add(y1);
+    c_.lower->seriesAt(1).add(y2);
+  }
 }
 
 // Up to 65535 points in one go: room is made once, and each curve is announced once.
@@ -293,18 +304,37 @@ void PortraitPage::drawAll(const PortraitPath& path, const Bounds& b) {
   for (int i = 0; i < path.count; ++i) drawPoint(path, b, i);
 }
 
-void PortraitPage::prepareLower(int points) {
-  c_.lower->setBottomRange(0, points);
+void PortraitPage::prepareLower(int points, const std::vector<double>& sampleTimes,
+                                const ClockTime& clock, bool spline) {
+  if (sampleTimes.empty())
+    lowerXs_.clear();
+  else if (spline)
+    lowerXs_ = splinePointTimes(sampleTimes, points);
+  else
+    lowerXs_.assign(sampleTimes.begin(),
+                    sampleTimes.begin() + std::min<size_t>(sampleTimes.size(), points));
+  if (!lowerXs_.empty()) {
+    c_.lower->setBottomAxis(timeAxis(c_.lower->bottomAxis(), {lowerXs_.front(), lowerXs_.back()},
+                                     clock, work_.context().decimalSeparator));
+  } else {
+    if (c_.lower->bottomAxis().labelText) {
+      Axis bottom = designLowerBottom_;
+      bottom.visible = c_.lower->bottomAxis().visible;
+      c_.lower->setBottomAxis(bottom);
+    }
+    c_.lower->setBottomRange(0, points);
+  }
   c_.lower->seriesAt(0).clear();
   c_.lower->seriesAt(1).clear();
 }
 
 void PortraitPage::readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
                              const std::string& blue, const std::string& redNote,
-                             const std::string& blueNote) {
-  auto reading = [s](const std::string& name, const TArray& values, const std::string& note) {
-    CurveReading r =
-        s == PortraitSmoothing::Spline ? splineReading(name, values) : sampleReading(name, values);
+                             const std::string& blueNote, const std::vector<double>& sampleTimes) {
+  auto reading = [s, &sampleTimes](const std::string& name, const TArray& values,
+                                   const std::string& note) {
+    CurveReading r = s == PortraitSmoothing::Spline ? splineReading(name, values, sampleTimes)
+                                                    : sampleReading(name, values, sampleTimes);
     r.note = note;
     return r;
   };

@@ -132,12 +132,16 @@ class PortraitPage : public ChartPage {
   // is tall) the rate, Stop and Abort, the progress.
   void layoutRunGroup();
   void layoutTrail();
-  // The companion chart's curves and time axis for a path of `points`.
-  void prepareLower(int points);
+  // The companion chart's curves and time axis for a path of `points`; on the table's
+  // own times when `sampleTimes` (of the column's samples) are given, a spline's points
+  // between them.
+  void prepareLower(int points, const std::vector<double>& sampleTimes = {},
+                    const ClockTime& clock = {}, bool spline = false);
   // What its cursors read: `red` and `blue` name the curves of the path's x and y.
   // `redNote` and `blueNote` tell what their columns left out, if anything.
   void readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,
-                 const std::string& blue, const std::string& redNote, const std::string& blueNote);
+                 const std::string& blue, const std::string& redNote, const std::string& blueNote,
+                 const std::vector<double>& sampleTimes = {});
   void setCursorCaptions(const std::vector<std::string>& lines) {
     lowerReadings_.setCaptions(lines);
   }
@@ -188,6 +192,9 @@ class PortraitPage : public ChartPage {
     bool clear = false, undo = false, redo = false;
   };
   Run run_;
+  // The companion curves' x on the table's times; empty: point k at k.
+  std::vector<double> lowerXs_;
+  model::Axis designLowerBottom_;
   model::CursorPair lowerCursors_;
   CursorReadings lowerReadings_{lowerCursors_, work_.context()};
 };

@@ -1,6 +1,7 @@
 // The "Schedule" page's run: the timer's tick, the end of a run, pause and resume,
 // Abort, Clear, the rate control and the degree label.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/error.h"
@@ -51,8 +52,11 @@ void SchedulePage::scheduleTick() {
   const ScheduleCurve curve = run_.curve;
   const bool isSpline = curve.smoothing == Smoothing::Spline;
   const int s0 = drawIndex_;
-  // Two samples, or a hundred spline points, make a second.
-  Label5.setCaption(durationText(isSpline ? s0 / 100 : s0 / 2));
+  // Two samples, or a hundred spline points, make a second; on the table's times the
+  // point's own time counts.
+  Label5.setCaption(durationText(!xs_.empty() && static_cast<size_t>(s0) < xs_.size()
+                                     ? static_cast<int>(std::floor(xs_[static_cast<size_t>(s0)]))
+                                     : (isSpline ? s0 / 100 : s0 / 2)));
 
   const TArray& values = curveValues(drawn_, curve);
   const double scale = curveScale(drawn_, curve);
@@ -70,7 +74,8 @@ void SchedulePage::scheduleTick() {
     const LineSeries::Batch batch(series);
     const double n = points;
     for (int s = s0; s <= s1; ++s)
-      series.addXY(s / n, Normir(values, static_cast<uint16_t>(s), scale));
+      series.addXY(xs_.empty() ? s / n : xs_[static_cast<size_t>(s)],
+                   Normir(values, static_cast<uint16_t>(s), scale));
   } else {
     postroenie(values, scale, static_cast<uint16_t>(s0), points);
   }
@@ -112,6 +117,7 @@ void SchedulePage::AbortActionExecute() {
   Label5.setCaption("");
   showLeftOut("");
   clearCurve(Chart1.seriesAt(static_cast<size_t>(series)));
+  showAxes();
   cmd().SSAction.setCaption(runningPauseCaption(cmd().SSAction.caption()));
   if (series == 0) {
     cmd().ClearAction.setEnabled(false);
@@ -128,6 +134,8 @@ void SchedulePage::ClearActionExecute() {
     clearCurve(Chart1.seriesAt(static_cast<size_t>(k)));
   st().SeriesOnSchedule = 0;
   scheduleRecorded_.fill(false);
+  picked_.reset();
+  showAxes();
   consGraph.setEnabled(true);
   cmd().ClearAction.setEnabled(false);
   st().ScheduleHistory.clear();

@@ -1,10 +1,12 @@
 // The "Schedule" page's Construct: the column extracted and smoothed, the information
 // labels, the settings kept for Redo and for the project, and the curve drawn at once
 // or handed to the timer. Also the handlers of the smoothing and animation choices.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "analysis/curve_time.h"
 #include "base/error.h"
 #include "numeric/kld.h"
 #include "numeric/number_format.h"
@@ -80,6 +82,7 @@ void SchedulePage::restore(const Snapshot& s) {
   cmd().SaveProjectAction.setEnabled(s.save);
   consGraph.setEnabled(s.construct);
   enableScheduleChoices();
+  showAxes();
 }
 
 void SchedulePage::consGraphClick() {
@@ -110,7 +113,10 @@ void SchedulePage::consGraphClick() {
     const ColumnSamples& c = drawn_.column;
 
     ProgressBar1.setMax(c.SampleCount);
-    Label5.setCaption(durationText((c.SampleCount - 1) / 2));
+    // On the table's times the column lasts to its last sample's time.
+    Label5.setCaption(durationText(c.times.size() >= c.SampleCount && c.SampleCount > 0
+                                       ? static_cast<int>(std::floor(c.times[c.SampleCount - 1u]))
+                                       : (c.SampleCount - 1) / 2));
     const double max = Maxm(c.Samples, c.SampleCount);
     const char decSep = work_.context().decimalSeparator;
     // Cut to the group's width, the title first; the number keeps its exponent.
@@ -162,10 +168,28 @@ void SchedulePage::graph() {
 
   LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
   series.setTitle(curveTitle(ComboBox1.text(), curve));
+  // On the table's own times each point lies at its time; a column whose times do not
+  // reach its last sample keeps the described x.
+  const ColumnSamples& column = drawn_.column;
+  const bool timed = !column.times.empty() && column.times.size() >= column.SampleCount;
+  const std::vector<double> times =
+      timed ? std::vector<double>(column.times.begin(), column.times.begin() + column.SampleCount)
+            : std::vector<double>{};
+  if (!timed)
+    xs_.clear();
+  else if (isSpline)
+    xs_ = splinePointTimes(times, points);
+  else
+    xs_.assign(times.begin(), times.begin() + points);
+  const Shown shown{timed, curveScale(drawn_, curve),
+                    timed || valueAxes_ ? unitOf(column.title) : "", column.clock};
+  shown_[st().SeriesOnSchedule] = shown;
   // The cursors read the curve's own numbers, not the scaled points.
-  CurveReading reading =
-      isSpline ? splineReading(series.title(), values) : sampleReading(series.title(), values);
-  reading.note = drawn_.column.leftOut;
+  CurveReading reading = isSpline ? splineReading(series.title(), values, times)
+                                  : sampleReading(series.title(), values, times);
+  reading.note = column.leftOut;
+  reading.decimals = column.decimals;
+  reading.unit = shown.unit;
   cursorReadings_.set(series, std::move(reading));
 
   if (CheckBox1.checked()) {
@@ -176,11 +200,13 @@ void SchedulePage::graph() {
     CheckBox1.setEnabled(false);
     beginScheduleRun(curve);
     Timer1.setEnabled(true);
+    showAxes();
     return;
   }
 
   drawWholeCurve(curve);
   ++st().SeriesOnSchedule;
+  showAxes();
   if (st().SeriesOnSchedule >= kScheduleSeries) {
     consGraph.setEnabled(false);
     cmd().RedoAction.setEnabled(false);
@@ -202,10 +228,11 @@ void SchedulePage::drawWholeCurve(ScheduleCurve curve) {
     // Point s lies at 0.02 (s + 1) samples but is drawn at s / SplineCount, as the
     // ticks draw it.
     for (int s = 0; s < n; ++s)
-      series.addXY(static_cast<double>(s) / n, Normir(values, static_cast<uint16_t>(s), scale));
+      series.addXY(xs_.empty() ? static_cast<double>(s) / n : xs_[static_cast<size_t>(s)],
+                   Normir(values, static_cast<uint16_t>(s), scale));
   } else {
     for (int k = 0; k < n; ++k)
-      series.addXY(schedulePointX(k, n), Normir(values, static_cast<uint16_t>(k), scale));
+      series.addXY(pointX(k, n), Normir(values, static_cast<uint16_t>(k), scale));
   }
   drawIndex_ = static_cast<uint16_t>(n);
 }
@@ -217,7 +244,7 @@ void SchedulePage::postroenie(const TArray& mass, double obmax, uint16_t i, int3
   if (i >= mass.size() || i >= n)
     throw Error("Point " + std::to_string(i) + " lies beyond the curve's " +
                 std::to_string(std::min<size_t>(mass.size(), static_cast<size_t>(n))) + " points.");
-  Chart1.seriesAt(st().SeriesOnSchedule).addXY(schedulePointX(i, n), Normir(mass, i, obmax));
+  Chart1.seriesAt(st().SeriesOnSchedule).addXY(pointX(i, n), Normir(mass, i, obmax));
 }
 
 // A Construct's record for the project goes when its curve goes (Undo, Abort), so a

@@ -41,6 +41,7 @@ void SchedulePage::configure() {
   // Axes, legend and series as configureScheduleChart made them; the zoom animates.
   Chart1.setZoomSteps(100);
   cursors_.attach(Chart1);
+  designBottom_ = Chart1.bottomAxis();
 }
 
 // A 137-pixel column of controls, the chart to its right.
@@ -91,6 +92,7 @@ void SchedulePage::wire() {
   UpDown2.onChangePosition = [this] { UpDown2MouseDown(); };
   Chart1.onZoom = [this] { Chart1Zoom(); };
   Chart1.onUndoZoom = [this] { Chart1UndoZoom(); };
+  Chart1.onLegendPick = [this](size_t index) { Chart1LegendPick(index); };
   LeftOutLabel.onClick = [this] {
     if (!LeftOutLabel.caption().empty())
       work_.services().messages->showInfo(LeftOutLabel.caption());

@@ -4,6 +4,7 @@
 // around them reads through smoothing(), curveCount() and the like.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,13 @@ class SchedulePage final : public ChartPage {
   void RedoActionExecute();
   void Chart1Zoom();
   void Chart1UndoZoom();
+  // A click on the legend entry of series `index`: the value axis on the right follows
+  // that curve.
+  void Chart1LegendPick(size_t index);
+
+  // "Value axes": the right-hand axis reads the chosen curve's values, and the cursors
+  // show the statistics between them, also without a time base.
+  void setValueAxes(bool on);
 
   // A schedule run (animated Construct) is going, paused or not.
   bool scheduleRunning() const { return run_.active; }
@@ -145,6 +153,11 @@ class SchedulePage final : public ChartPage {
   // empty.
   void showLeftOut(const std::string& text);
   void dropScheduleRecord(int series);
+  // The bottom axis over the curves' time and the value axis on the right, as the
+  // curves on the chart and the options ask; as designed when neither does.
+  void showAxes();
+  // x of point i of the curve being drawn.
+  double pointX(int i, int n) const;
   void configure();
   void layout();
   void wire();
@@ -159,6 +172,22 @@ class SchedulePage final : public ChartPage {
   };
   Run run_;
   CurveSource drawn_;
+  // The x of the last Construct's points on the table's times; empty under the default
+  // time base, where a curve spans 0 .. 1.
+  std::vector<double> xs_;
+  // What the axes need of the curve in each series.
+  struct Shown {
+    bool timed = false;
+    double scale = 0;
+    std::string unit;
+    ClockTime clock;
+  };
+  std::array<Shown, kScheduleSeries> shown_{};
+  bool valueAxes_ = false;
+  // The series whose values the right axis reads, when the user picked one.
+  std::optional<size_t> picked_;
+  model::Axis designBottom_;
+  bool bottomTimed_ = false;
   uint16_t drawIndex_ = 0;
   // Whether the curve in series k appended its record to ScheduleHistory.
   std::array<bool, kScheduleSeries> scheduleRecorded_{};

@@ -20,6 +20,7 @@ void SchedulePage::UndoActionExecute() {
   }
   cmd().RedoAction.setEnabled(true);
   dropScheduleRecord(st().SeriesOnSchedule);
+  showAxes();
 }
 
 void SchedulePage::RedoActionExecute() {

@@ -50,6 +50,28 @@ QRect AppendPainter::reach(const ChartCurve& curve, const QwtScaleMap& xMap,
   return r.intersected(all);
 }
 
+std::vector<QRect> AppendPainter::trailChanges(const ChartCurve& curve, int before, int after,
+                                               int depth) const {
+  const QwtScaleMap xMap = plot_.canvasMap(curve.xAxis());
+  const QwtScaleMap yMap = plot_.canvasMap(curve.yAxis());
+  std::vector<QRect> out;
+  for (const auto& [from, to] : curve.trailChanges(before, after)) {
+    QRect r = reach(curve, xMap, yMap, from, to, depth);
+    if (r.isEmpty()) continue;
+    // Overlapping areas are painted as one.
+    for (auto it = out.begin(); it != out.end();) {
+      if (it->intersects(r)) {
+        r |= *it;
+        it = out.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
 void AppendPainter::paint(const ChartCurve& curve, int from, int to, int depth) {
   auto* canvas = qobject_cast<QwtPlotCanvas*>(plot_.canvas());
   if (!canvas) return;

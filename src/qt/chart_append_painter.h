@@ -5,9 +5,11 @@
 // frame (the labels of a run): patched into the window when it can be, else by the
 // window's next update.
 // The curves' own pixel-exact drawing makes the pieces add up to the whole curve.
-// A curve's trail is painted again whole, within its bounds, each frame.
+// A curve's trail is painted again where it changed: where its head and tail moved and
+// where its bands shifted along.
 #include <QRect>
 #include <QRegion>
+#include <vector>
 
 class QwtPlot;
 class QwtScaleMap;
@@ -29,6 +31,9 @@ class AppendPainter {
   // replot draws them. A trail moves on by taking its oldest points away, which no piece
   // painted over the old picture can do; its own bounds are all that needs drawing again.
   void repaint(const QRect& area);
+  // The canvas areas a trail's move from `before` points to `after` changes (a 3D view's
+  // shadow `depth` up and right): each to be painted afresh with repaint().
+  std::vector<QRect> trailChanges(const ChartCurve& curve, int before, int after, int depth) const;
   // Puts what was painted since the last call on the screen.
   void show();
 

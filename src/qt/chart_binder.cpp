@@ -348,13 +348,54 @@ void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
     for (const Bound& b : curves_)
       if (b.curve->isVisible() && b.curve->dataSize() > 1) curves.push_back(b.curve);
   // The long arithmetic of a curve (its column reduction, its runs of pixels) reads only
-  // its own series; the painting that follows goes one curve after another, in order.
+  // its own series; the painting follows in the items' order, curves drawn one right
+  // after another filling their pixels together.
   auto prepare = [&](ChartCurve* c) {
     c->prepare(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device);
   };
   onThreads(curves.size(), [&](size_t i) { prepare(curves[i]); });
+  groupFills(painter, canvasRect, maps, curves);
   QwtPlot::drawItems(painter, canvasRect, maps);
   for (ChartCurve* c : curves) c->dropPrepared();
+}
+
+void ChartPlot::groupFills(QPainter* painter, const QRectF& canvasRect,
+                           const QwtScaleMap maps[axisCnt],
+                           const std::vector<ChartCurve*>& prepared) const {
+  if (prepared.size() < 2) return;
+  // Runs of prepared curves with no other item drawn between them, as drawItems draws
+  // each item: with the antialiasing it asks for.
+  std::vector<ChartCurve*> run;
+  std::vector<PreparedFill> fills;
+  auto close = [&] {
+    if (run.size() > 1) {
+      run.front()->fillTogether(fills);
+      for (size_t k = 1; k < run.size(); ++k) run[k]->filledWithOthers();
+    }
+    run.clear();
+    fills.clear();
+  };
+  for (QwtPlotItem* item : itemList()) {
+    if (!item->isVisible()) continue;
+    auto* curve = dynamic_cast<ChartCurve*>(item);
+    PreparedFill f;
+    bool joins = curve && !curve->testRenderHint(QwtPlotItem::RenderAntialiased) &&
+                 std::find(prepared.begin(), prepared.end(), curve) != prepared.end();
+    if (joins) {
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      joins =
+          curve->preparedFill(painter, maps[curve->xAxis()], maps[curve->yAxis()], canvasRect, f);
+      painter->restore();
+    }
+    if (!joins) {
+      close();
+      continue;
+    }
+    run.push_back(curve);
+    fills.push_back(f);
+  }
+  close();
 }
 
 void ChartPlot::replot() {
@@ -388,8 +429,8 @@ void ChartPlot::paintPending() {
   if (!pacer_.beginPaint()) return;  // the replot draws everything
   const bool direct = appendPainter_->ready();
   bool published = false, painted = false;
-  // Where trails were and now are: painted afresh once all pieces are in.
-  QRect trails;
+  // Where trails changed: painted afresh once all pieces are in.
+  std::vector<QRect> trails;
   for (Bound& b : curves_) {
     if (!b.pending) continue;
     b.pending = false;
@@ -406,16 +447,17 @@ void ChartPlot::paintPending() {
     }
     const int to = static_cast<int>(after) - 1;
     if (b.curve->trailing()) {
-      const int from = b.curve->trailStart(static_cast<int>(before));
-      trails |= appendPainter_->reach(*b.curve, std::min(from, to), to, depth_);
+      const auto changed = appendPainter_->trailChanges(*b.curve, static_cast<int>(before),
+                                                        static_cast<int>(after), depth_);
+      trails.insert(trails.end(), changed.begin(), changed.end());
       continue;
     }
     const int from = before > 0 ? static_cast<int>(before) - 1 : 0;
     appendPainter_->paint(*b.curve, from, to, depth_);
     painted = true;
   }
-  if (!trails.isEmpty()) {
-    appendPainter_->repaint(trails);
+  for (const QRect& r : trails) {
+    appendPainter_->repaint(r);
     painted = true;
   }
   if (painted) {

@@ -101,6 +101,9 @@ class ChartPlot : public QwtPlot {
   void applyLegend();
   void applyDepth();
   void publishAll();
+  // Lets prepared curves drawn one right after another fill their pixels together.
+  void groupFills(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt],
+                  const std::vector<ChartCurve*>& prepared) const;
   bool outsideAutoScale(const ChartCurve& curve) const;
   void raiseForeignChildren();
   static Look lookOf(const model::Chart& chart);

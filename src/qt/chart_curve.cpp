@@ -81,6 +81,49 @@ QColor ChartCurve::trailColor(const QColor& line, const QColor& canvas, int leve
                 mix(line.blue(), canvas.blue()));
 }
 
+int ChartCurve::trailLevel(int n, int i) const {
+  const long long age = n - 1 - i;
+  return kTrailBands - 1 - static_cast<int>(age * kTrailBands / series_.trail());
+}
+
+int ChartCurve::trailLevelEnd(int n, int i) const {
+  // Points of band 15 - k are those whose age a has floor(16 a / trail) = k: the oldest
+  // of them is the band's first, the youngest (the highest index) has the least age,
+  // ceil(k trail / 16).
+  const long long t = series_.trail();
+  const long long k = (n - 1LL - i) * kTrailBands / t;
+  return n - 1 - static_cast<int>((k * t + kTrailBands - 1) / kTrailBands);
+}
+
+std::vector<std::pair<int, int>> ChartCurve::trailChanges(int before, int after) const {
+  std::vector<std::pair<int, int>> out;
+  if (!trailing() || after <= 0) return out;
+  const int s0 = trailStart(before), s1 = trailStart(after);
+  // A lone point is drawn as its dot; two or more as the segments between them.
+  if (before - s0 == 1) out.push_back({s0, s0});
+  if (after - s1 == 1) out.push_back({s1, s1});
+  // Segment j joins points j - 1 and j, in the band of point j: drawn for j in
+  // (start, n), none (-1) elsewhere. The last segment from j on that is drawn alike.
+  auto drawn = [&](int n, int start, int j) { return j > start && j < n ? trailLevel(n, j) : -1; };
+  auto alike = [&](int n, int start, int j, int last) {
+    if (j >= n) return last;
+    if (j <= start) return std::min(last, start);
+    return std::min({last, n - 1, trailLevelEnd(n, j)});
+  };
+  const int first = std::min(s0, s1) + 1, last = std::max(before, after) - 1;
+  for (int j = first; j <= last;) {
+    const int end = std::min(alike(before, s0, j, last), alike(after, s1, j, last));
+    if (drawn(before, s0, j) != drawn(after, s1, j)) {
+      if (!out.empty() && out.back().second == j - 1 && out.back().first < out.back().second)
+        out.back().second = end;
+      else
+        out.push_back({j - 1, end});
+    }
+    j = end + 1;
+  }
+  return out;
+}
+
 void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                             const QRectF& canvasRect, int from, int to) const {
   const int n = static_cast<int>(dataSize());
@@ -89,6 +132,11 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
   from = std::max(from, 0);
   if (trailing()) from = std::max(from, trailStart(n));
   if (from > to) return;
+  // Filled with the curves drawn right before or after it, by the first of them.
+  if (from == 0 && preparedFor(xMap, yMap, canvasRect.translated(-offset_, -offset_), to)) {
+    if (prepared_->filled) return;
+    if (prepared_->together.size() > 1 && fillPreparedStrokes(painter, prepared_->together)) return;
+  }
   painter->save();
   painter->translate(offset_, offset_);
   const QRectF rect = canvasRect.translated(-offset_, -offset_);
@@ -134,11 +182,7 @@ void ChartCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const Qw
 void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                            const QRectF& rect, int from, int to) const {
   const int n = static_cast<int>(dataSize());
-  const long long length = series_.trail();
-  auto level = [&](int i) {
-    const long long age = n - 1 - i;
-    return kTrailBands - 1 - static_cast<int>(age * kTrailBands / length);
-  };
+  auto level = [&](int i) { return trailLevel(n, i); };
   struct Band {
     int first, last, level;
   };
@@ -147,7 +191,7 @@ void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const Qwt
   for (int first = from; first <= to;) {
     int last = std::min(first + 1, to);
     const int band = level(last);
-    while (last < to && level(last + 1) == band) ++last;
+    last = std::min(to, trailLevelEnd(n, last));
     bands.push_back({first, last, band});
     if (last >= to) break;
     first = last;  // the next band starts where this one ends, joined
@@ -155,17 +199,58 @@ void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const Qwt
   const QColor canvas = plot() ? plot()->canvasBackground().color() : QColor(Qt::white);
   const bool pixels = fillsPixels(painter);
   const double margin = pen().widthF() + 2;
+  // Within a clip (a frame's repaint of what changed), the pixel boxes of the points, so
+  // that segments far from it are left out.
+  const bool culled = pixels && painter->hasClipping();
+  QRectF clip;
+  std::vector<QPointF> at;
+  if (culled) {
+    clip = painter->clipBoundingRect().adjusted(-margin, -margin, margin, margin);
+    at.reserve(to - from + 1);
+    for (int k = from; k <= to; ++k)
+      at.push_back({xMap.transform(series_.xs()[k]), yMap.transform(series_.ys()[k])});
+  }
+  // Whether the segment from point k to k + 1 (and its shadow, in that pass) can reach
+  // the clip.
+  auto reaches = [&](int k, bool shadows) {
+    const QPointF p = at[k - from], q = at[k + 1 - from];
+    const double x0 = std::min(p.x(), q.x()) - 1, x1 = std::max(p.x(), q.x()) + 1;
+    const double y0 = std::min(p.y(), q.y()) - 1, y1 = std::max(p.y(), q.y()) + 1;
+    auto meets = [&](double dx, double dy) {
+      return x1 + dx >= clip.left() && x0 + dx <= clip.right() && y1 + dy >= clip.top() &&
+             y0 + dy <= clip.bottom();
+    };
+    return meets(0, 0) || (shadows && meets(depth_, -depth_));
+  };
   for (const bool shadows : {true, false}) {
     if (shadows && depth_ == 0) continue;
     for (const Band& b : bands) {
       const QColor c = trailColor(shadows ? shadowColor() : pen().color(), canvas, b.level);
       if (pixels) {
-        QPolygonF line;
-        if (!polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, b.first,
-                      b.last, line))
+        auto fill = [&](int first, int last) {
+          QPolygonF line;
+          if (!polyline(xMap, yMap, rect.left() - depth_ - margin, rect.right() + margin, first,
+                        last, line))
+            return;
+          // The shadows' pass also lays the lines in their colour; the next pass covers them.
+          fillRoundStroke(painter, line, pen().widthF() / 2, c, culled ? rect & clip : rect,
+                          shadows ? depth_ : 0, c);
+        };
+        if (!culled || b.first == b.last) {
+          fill(b.first, b.last);
           continue;
-        // The shadows' pass also lays the lines in their colour; the next pass covers them.
-        fillRoundStroke(painter, line, pen().widthF() / 2, c, rect, shadows ? depth_ : 0, c);
+        }
+        // The runs of segments that can reach the clip, each a polyline of its own.
+        for (int k = b.first; k < b.last;) {
+          if (!reaches(k, shadows)) {
+            ++k;
+            continue;
+          }
+          int end = k + 1;
+          while (end < b.last && reaches(end, shadows)) ++end;
+          fill(k, end);
+          k = end;
+        }
         continue;
       }
       QPen p = pen();
@@ -220,6 +305,30 @@ void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
     line.clear();
   prepareRoundStroke(line, pen().widthF() / 2, p->rect, moved.dx(), moved.dy(), depth_, p->stroke);
   prepared_ = std::move(p);
+}
+
+bool ChartCurve::preparedFill(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                              const QRectF& canvasRect, PreparedFill& out) const {
+  const int n = static_cast<int>(dataSize());
+  if (!prepared_ || n <= 0 || style() != QwtPlotCurve::Lines) return false;
+  painter->save();
+  painter->translate(offset_, offset_);
+  painter->setPen(pen());
+  const bool fills = fillsPixels(painter) &&
+                     preparedFor(xMap, yMap, canvasRect.translated(-offset_, -offset_), n - 1);
+  const QTransform t = painter->deviceTransform();
+  painter->restore();
+  if (!fills || t.dx() != prepared_->stroke.tx || t.dy() != prepared_->stroke.ty) return false;
+  out = {&prepared_->stroke, pen().color(), shadowColor(), offset_};
+  return true;
+}
+
+void ChartCurve::fillTogether(std::vector<PreparedFill> fills) {
+  if (prepared_) prepared_->together = std::move(fills);
+}
+
+void ChartCurve::filledWithOthers() {
+  if (prepared_) prepared_->filled = true;
 }
 
 bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left,

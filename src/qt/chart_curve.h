@@ -7,6 +7,8 @@
 #include <qwt_series_data.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/chart.h"
 #include "qt/chart_stroke.h"
@@ -70,6 +72,15 @@ class ChartCurve : public QwtPlotCurve {
   int trailStart(int n) const;
   // The colour of band `level` (0 the oldest, kTrailBands - 1 the newest) over `canvas`.
   static QColor trailColor(const QColor& line, const QColor& canvas, int level);
+  // The band of point `i` of `n` (by its age against the trail's length): the band of
+  // the segment that ends at it.
+  int trailLevel(int n, int i) const;
+  // The last point from `i` on in the same band as `i`.
+  int trailLevelEnd(int n, int i) const;
+  // Point ranges [first, last] whose drawing differs between a trail of `before` points
+  // and one of `after`: segments that came, went or changed band, and a lone point's
+  // dot; outside them both draw the same pixels.
+  std::vector<std::pair<int, int>> trailChanges(int before, int after) const;
   // Lines go to this painter as the pixels within half the pen width of the polyline,
   // filled run by run (a raster device, our round pen, no scaling): exact arithmetic on
   // whole-pixel vertices, so the full line, its column reduction and its pieces drawn
@@ -82,6 +93,14 @@ class ChartCurve : public QwtPlotCurve {
   void prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
                const QTransform& device);
   void dropPrepared() { prepared_.reset(); }
+  // The prepared pixels as drawSeries would fill them whole with `painter` (in the state
+  // the plot draws items in); false when it would draw otherwise.
+  bool preparedFill(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                    const QRectF& canvasRect, PreparedFill& out) const;
+  // Curves drawn one right after another fill their prepared pixels together: the first
+  // of them fills them all (`fills`, its own first), the others then draw nothing.
+  void fillTogether(std::vector<PreparedFill> fills);
+  void filledWithOthers();
 
   void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                   const QRectF& canvasRect, int from, int to) const override;
@@ -92,6 +111,8 @@ class ChartCurve : public QwtPlotCurve {
                  const QRectF& canvasRect, int from, int to) const override;
 
  private:
+  // The trail's bands, oldest first; within a painter's clip only the segments that can
+  // reach it are drawn, which leaves the pixels inside the clip as they would be.
   // The pixel-rounded polyline of points [from, to] that can reach the x pixels
   // [left, right], reduced to columns when long; false when none can.
   void drawTrail(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -105,6 +126,8 @@ class ChartCurve : public QwtPlotCurve {
     QRectF rect;
     int to;
     PreparedStroke stroke;
+    std::vector<PreparedFill> together;  // filled with this curve's, when more than one
+    bool filled = false;                 // by a curve drawn before it
   };
   static void mapKey(const QwtScaleMap& map, double key[4]);
   bool preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& rect,

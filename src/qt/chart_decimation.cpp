@@ -5,9 +5,74 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kaldren::qt {
 
 double pixelRound(double v) { return v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
+
+namespace {
+
+// The first lowest and the first highest of ys[first .. last], as a scan that takes a
+// value only when it is below (above) the lowest (highest) so far: a NaN is passed over,
+// and a first NaN stays both.
+void scanExtremes(const double* ys, int first, int last, int& lo, int& hi) {
+  lo = hi = first;
+  double low = ys[first], high = low;
+  for (int k = first + 1; k <= last; ++k) {
+    const double y = ys[k];
+    if (y < low) low = y, lo = k;
+    if (y > high) high = y, hi = k;
+  }
+}
+
+// The same, the values compared two at a time: their least and greatest first, then
+// where each first occurs. A column with a NaN is scanned as above.
+void extremes(const double* ys, int first, int last, int& lo, int& hi) {
+#ifdef __SSE2__
+  const int count = last - first + 1;
+  if (count >= 8) {
+    const double* p = ys + first;
+    __m128d low0 = _mm_loadu_pd(p), low1 = _mm_loadu_pd(p + 2);
+    __m128d high0 = low0, high1 = low1;
+    __m128d nan = _mm_or_pd(_mm_cmpunord_pd(low0, low0), _mm_cmpunord_pd(low1, low1));
+    int k = 4;
+    for (; k + 4 <= count; k += 4) {
+      const __m128d a = _mm_loadu_pd(p + k), b = _mm_loadu_pd(p + k + 2);
+      nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+      low0 = _mm_min_pd(low0, a);
+      low1 = _mm_min_pd(low1, b);
+      high0 = _mm_max_pd(high0, a);
+      high1 = _mm_max_pd(high1, b);
+    }
+    if (_mm_movemask_pd(nan) == 0) {
+      double l[4], h[4];
+      _mm_storeu_pd(l, _mm_min_pd(low0, low1));
+      _mm_storeu_pd(h, _mm_max_pd(high0, high1));
+      double low = std::min(l[0], l[1]), high = std::max(h[0], h[1]);
+      bool finite = true;
+      for (; k < count; ++k) {
+        finite = finite && p[k] == p[k];
+        low = std::min(low, p[k]);
+        high = std::max(high, p[k]);
+      }
+      if (finite) {
+        lo = hi = -1;
+        for (int i = 0; lo < 0 || hi < 0; ++i) {
+          if (lo < 0 && p[i] == low) lo = first + i;
+          if (hi < 0 && p[i] == high) hi = first + i;
+        }
+        return;
+      }
+    }
+  }
+#endif
+  scanExtremes(ys, first, last, lo, hi);
+}
+
+}  // namespace
 
 QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const double* xs,
                             const double* ys, int from, int to) {
@@ -43,13 +108,8 @@ QPolygonF decimatedPolyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, co
       (inColumn(mid, px) ? inside : beyond) = mid;
     }
     const int last = inside;
-    int lo = first, hi = first;
-    double low = ys[first], high = low;
-    for (int k = first + 1; k <= last; ++k) {
-      const double y = ys[k];
-      if (y < low) low = y, lo = k;
-      if (y > high) high = y, hi = k;
-    }
+    int lo, hi;
+    extremes(ys, first, last, lo, hi);
     // First, the two extremes in the order the curve meets them, last; each once.
     const int picks[4] = {first, std::min(lo, hi), std::max(lo, hi), last};
     int prev = -1;

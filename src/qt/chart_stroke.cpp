@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/on_threads.h"
+
 namespace kaldren::qt {
 
 namespace {
@@ -59,6 +61,13 @@ class SpanFiller {
       write(*image, r, s, dx, dy, color.rgba());
     else
       paint(s, dx, dy, color);
+  }
+
+  // The image that runs in `color` may be written straight into, and the device
+  // rectangle they may be written in; null when they go through the painter.
+  QImage* direct(const QColor& color, QRect& r) const {
+    QImage* image = writableImage(painter_, color);
+    return image && writable(*image, r) ? image : nullptr;
   }
 
  private:
@@ -299,6 +308,159 @@ bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const Q
   if (stroke.shadowDepth > 0)
     filler.fill(stroke.spans, stroke.shadowDepth, -stroke.shadowDepth, shadow);
   filler.fill(stroke.spans, 0, 0, color);
+  return true;
+}
+
+namespace {
+
+// One line's runs (or its shadow's) in a fill of several: moved by (dx, dy), written
+// within `r`.
+struct Layer {
+  const StrokeSpans* spans;
+  int dx, dy;
+  QRect r;
+  QRgb rgb;
+};
+
+// Fills the layers into `image` as filling them one after another would, writing each
+// pixel once: column by column, the last layer's runs first, each earlier one only
+// where no later one covers it.
+void fillLayers(QImage& image, const std::vector<Layer>& layers) {
+  int x0 = INT_MAX, x1 = INT_MIN;
+  for (const Layer& l : layers) {
+    const int a = std::max(l.r.left(), l.spans->left() + l.dx);
+    const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
+    if (a > b || l.r.top() > l.r.bottom()) continue;
+    x0 = std::min(x0, a);
+    x1 = std::max(x1, b);
+  }
+  if (x0 > x1) return;
+  // The rare runs apart from their column's main one, by column.
+  struct Apart {
+    int x, layer, top, bottom;
+  };
+  std::vector<Apart> apart;
+  for (size_t k = 0; k < layers.size(); ++k)
+    for (const QRect& q : layers[k].spans->apart())
+      apart.push_back({q.left() + layers[k].dx, static_cast<int>(k), q.top() + layers[k].dy,
+                       q.bottom() + layers[k].dy});
+  std::sort(apart.begin(), apart.end(), [](const Apart& a, const Apart& b) { return a.x < b.x; });
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  struct Run {
+    int top, bottom;
+    QRgb rgb;
+  };
+  // Columns [first, last]: apart from every other stretch of columns, so stretches are
+  // filled side by side.
+  auto fillColumns = [&](int first, int last) {
+    std::vector<Run> runs;
+    std::vector<std::pair<int, int>> covered, merged;
+    size_t next =
+        static_cast<size_t>(std::lower_bound(apart.begin(), apart.end(), first,
+                                             [](const Apart& a, int x) { return a.x < x; }) -
+                            apart.begin());
+    for (int x = first; x <= last; ++x) {
+      runs.clear();
+      while (next < apart.size() && apart[next].x < x) ++next;
+      size_t a = next;
+      for (size_t k = 0; k < layers.size(); ++k) {
+        const Layer& l = layers[k];
+        auto add = [&](int top, int bottom) {
+          top = std::max(top, l.r.top());
+          bottom = std::min(bottom, l.r.bottom());
+          if (top <= bottom) runs.push_back({top, bottom, l.rgb});
+        };
+        if (x < l.r.left() || x > l.r.right()) continue;
+        const int c = x - l.dx - l.spans->left();
+        if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
+          add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
+        for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
+          if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
+      }
+      if (runs.empty()) continue;
+      uchar* column = bits + x * qsizetype(sizeof(QRgb));
+      auto put = [&](int top, int bottom, QRgb rgb) {
+        uchar* p = column + top * stride;
+        for (int j = top; j <= bottom; ++j, p += stride) *reinterpret_cast<QRgb*>(p) = rgb;
+      };
+      covered.clear();
+      for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+        // The gaps of [top, bottom] between the rows already covered (sorted, apart).
+        int from = r->top;
+        merged.clear();
+        bool placed = false;
+        for (const auto& [t, b] : covered) {
+          if (b < r->top - 1 || t > r->bottom + 1) {
+            if (!placed && t > r->bottom + 1) {
+              merged.push_back({r->top, r->bottom});
+              placed = true;
+            }
+            merged.push_back({t, b});
+            continue;
+          }
+          if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
+          from = std::max(from, b + 1);
+          // Touching or overlapping: one covered stretch with the run.
+          if (!placed) {
+            merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
+            placed = true;
+          } else {
+            merged.back().second = std::max(merged.back().second, b);
+          }
+        }
+        if (from <= r->bottom) put(from, r->bottom, r->rgb);
+        if (!placed) merged.push_back({r->top, r->bottom});
+        covered.swap(merged);
+      }
+    }
+  };
+  const int columns = x1 - x0 + 1;
+  const size_t parts = stretchCount(static_cast<size_t>(columns), 256);
+  onThreads(parts, [&](size_t t) {
+    fillColumns(x0 + static_cast<int>(columns * t / parts),
+                x0 + static_cast<int>(columns * (t + 1) / parts) - 1);
+  });
+}
+
+}  // namespace
+
+bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fills) {
+  const QTransform t = painter->deviceTransform();
+  if (t.type() > QTransform::TxTranslate) return false;
+  for (const PreparedFill& f : fills)
+    if (t.dx() + f.shift != f.stroke->tx || t.dy() + f.shift != f.stroke->ty) return false;
+  // Every line straight into one image, or each filled on its own.
+  std::vector<Layer> layers;
+  QImage* image = nullptr;
+  bool direct = true;
+  for (const PreparedFill& f : fills) {
+    const PreparedStroke& s = *f.stroke;
+    if (s.spans.columns() == 0) continue;
+    // The painter here is not moved onto the line's pixel centres: its own translation.
+    const SpanFiller filler(painter, s.limit, t.dx(), t.dy());
+    Layer shadow{&s.spans, s.shadowDepth, -s.shadowDepth, {}, f.shadow.rgba()};
+    Layer line{&s.spans, 0, 0, {}, f.color.rgba()};
+    QImage* a = s.shadowDepth > 0 ? filler.direct(f.shadow, shadow.r) : nullptr;
+    QImage* b = filler.direct(f.color, line.r);
+    if (!b || (s.shadowDepth > 0 && a != b) || (image && b != image)) {
+      direct = false;
+      break;
+    }
+    image = b;
+    if (s.shadowDepth > 0) layers.push_back(shadow);
+    layers.push_back(line);
+  }
+  if (!direct) {
+    for (const PreparedFill& f : fills) {
+      painter->save();
+      painter->translate(f.shift, f.shift);
+      fillPreparedStroke(painter, *f.stroke, f.color, f.shadow);
+      painter->restore();
+    }
+    return true;
+  }
+  if (image) fillLayers(*image, layers);
   return true;
 }
 

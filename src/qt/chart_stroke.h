@@ -56,6 +56,19 @@ void prepareRoundStroke(const QPolygonF& line, double radius, const QRectF& area
 bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const QColor& color,
                         const QColor& shadow);
 
+// Prepared lines filled one after another in their colours (each after its shadow), as
+// fillPreparedStroke fills each, by a painter whose device transform is the translation
+// each was prepared for less its `shift` (its own move onto pixel centres). Written
+// straight into a raster image, each pixel is written once, in the colour of the last
+// line (or shadow) over it, and stretches of columns are filled side by side on threads
+// of their own. False (drawing nothing) when a line was prepared for another translation.
+struct PreparedFill {
+  const PreparedStroke* stroke;
+  QColor color, shadow;
+  double shift;
+};
+bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fills);
+
 // Fills the pixels of `line` (painter coordinates) inside `area` in `color`. With a
 // `shadowDepth`, the same pixels moved right and up by that much are first filled in
 // `shadow`, within the same area: the 3D view's copy of the curve on the back wall. On a

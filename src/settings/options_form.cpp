@@ -28,7 +28,8 @@ void setOn(Control* c, bool on) {
 }
 
 // The order the saver writes them in, by their index in the loader's order.
-constexpr size_t kSaveOrder[] = {1, 2, 3, 4, 5, 6, 7, 16, 17, 0, 8, 9, 10, 11, 12, 13, 14, 15, 18};
+constexpr size_t kSaveOrder[] = {1, 2, 3,  4,  5,  6,  7,  16, 17, 0,
+                                 8, 9, 10, 11, 12, 13, 14, 15, 18, 19};
 
 }  // namespace
 
@@ -56,6 +57,7 @@ TForm4::TForm4(Dispatcher* dispatcher, Services services, OptionTargets targets)
           {"PP2GS", "PP2GS", &CheckBox8, -1},
           {"PPP2GS", "PPP2GS", &CheckBox9, -1},
           {"DarkCharts", "DarkCharts", &CheckBox11, -1, true},
+          {"ValueAxes", "ValueAxes", &CheckBox12, -1, true},
       }} {
   setClientSize(525, 319);
   setFixedSize(true);
@@ -117,7 +119,8 @@ void TForm4::layout() {
     fat->setBounds(10, 50, 76, 17);
   }
 
-  CheckBox11.setBounds(16, 290, 240, 17);
+  CheckBox11.setBounds(16, 290, 200, 17);
+  CheckBox12.setBounds(224, 290, 200, 17);
   Button1.setBounds(442, 286, 75, 25);
 }
 
@@ -132,6 +135,7 @@ void TForm4::wire() {
   CheckBox8.onClick = [this] { CheckBox8Click(); };
   CheckBox9.onClick = [this] { CheckBox9Click(); };
   CheckBox11.onClick = [this] { CheckBox11Click(); };
+  CheckBox12.onClick = [this] { CheckBox12Click(); };
   RadioButton1.onClick = [this] { RadioButton1Click(); };
   RadioButton2.onClick = [this] { RadioButton2Click(); };
   RadioButton3.onClick = [this] { RadioButton3Click(); };
@@ -290,6 +294,10 @@ void TForm4::CheckBox9Click() {
 
 void TForm4::CheckBox11Click() {
   if (targets_.setDarkCharts) targets_.setDarkCharts(CheckBox11.checked());
+}
+
+void TForm4::CheckBox12Click() {
+  if (targets_.setValueAxes) targets_.setValueAxes(CheckBox12.checked());
 }
 
 void TForm4::RadioButton1Click() { setSeriesWidth(targets_.Chart1, 1); }

@@ -37,6 +37,8 @@ struct OptionTargets {
   std::function<void()> FormResize;
   // "Dark charts": every chart of the window dark or light.
   std::function<void(bool dark)> setDarkCharts;
+  // "Value axes": the charts' axes in the columns' values also without a time base.
+  std::function<void(bool on)> setValueAxes;
 };
 
 class TForm4 : public model::Form {
@@ -85,6 +87,8 @@ class TForm4 : public model::Form {
 
   // Every chart drawn dark (off at design).
   model::CheckBox CheckBox11{this, "CheckBox11", "Dark charts"};
+  // The charts' axes in the columns' own values (off at design).
+  model::CheckBox CheckBox12{this, "CheckBox12", "Value axes"};
 
   model::Button Button1{this, "Button1", "OK"};
 
@@ -94,8 +98,9 @@ class TForm4 : public model::Form {
   // A value missing or of the wrong type stops the load with the store's message; what
   // was read before it stays applied.
   void razm();
-  // "DarkCharts", added after the others, reads as off where a key lacks it.
-  // Writes the options into the store, when its key exists: all nineteen, each Thin/Fat
+  // "DarkCharts" and "ValueAxes", added after the others, read as off where a key lacks
+  // them.
+  // Writes the options into the store, when its key exists: all twenty, each Thin/Fat
   // pair as one choice (Thin 1, Fat 0 or Thin 0, Fat 1). After a load that stopped at a
   // missing or damaged value, the values it did not read keep what the key holds of
   // them well formed (read now) unless the user changed them, the damaged ones get
@@ -114,6 +119,7 @@ class TForm4 : public model::Form {
   void CheckBox8Click();
   void CheckBox9Click();
   void CheckBox11Click();
+  void CheckBox12Click();
   void RadioButton1Click();
   void RadioButton2Click();
   void RadioButton5Click();
@@ -139,7 +145,7 @@ class TForm4 : public model::Form {
   static int fiveChartsLeftFor(bool properties) { return properties ? 204 : 139; }
 
  private:
-  // The nineteen booleans of the store, in the order they are read.
+  // The twenty booleans of the store, in the order they are read.
   struct StoredOption {
     const char* readName;   // as the loader asks for it
     const char* writeName;  // as the saver writes it (the same value: names ignore case)
@@ -147,7 +153,7 @@ class TForm4 : public model::Form {
     int partner;         // the other button of a Thin/Fat pair, or -1
     bool added = false;  // added later: a key without it reads as off
   };
-  static constexpr size_t kStored = 19;
+  static constexpr size_t kStored = 20;
   std::array<bool, kStored> states() const;
   void wire();
   void layout();

@@ -148,9 +148,11 @@ class TimedExtract : public ::testing::Test {
   Harness h;
   TForm1* f = nullptr;
   void SetUp() override {
-    // t: 1 kHz; U: a gap at row 2; W: four rows; s: a time column of two rows.
+    // t: 1 kHz; U: a gap at row 2; W: four rows; s: a time column of two rows; u: times
+    // of uneven steps.
     h.files.files["/d/timed.csv"] =
-        "t;U;W;s\r\n0;1.5;1;0\r\n0.001;;2;1\r\n0.002;3.25;3;\r\n0.003;4;4;\r\n";
+        "t;U;W;s;u\r\n0;1.5;1;0;0\r\n0.001;;2;1;0.001\r\n0.002;3.25;3;;0.004\r\n"
+        "0.003;4;4;;0.005\r\n";
     h.files.files["/d/other.ksdb"] = Harness::lines({"1", "2", "U", "1"});
     f = &h.createAndShow();
     h.windows.whileShown = [](model::Form& form) {
@@ -190,6 +192,12 @@ TEST_F(TimedExtract, SamplesCarryTheirRowsTimes) {
        timing(TimeKind::Interval, -1, MissingValues::Interpolate),
        {1.5, 2.375, 3.25, 4},
        {0, 0.01, 0.02, 0.03}},
+      // The gap's value lies on the line between its neighbours by time, a quarter of
+      // the way from 1.5 to 3.25.
+      {"interpolated by uneven times",
+       timing(TimeKind::Column, 4, MissingValues::Interpolate),
+       {1.5, 1.9375, 3.25, 4},
+       {0, 0.001, 0.004, 0.005}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "qt/chart_curve.h"
 #include "qt/chart_stroke.h"
@@ -176,6 +178,51 @@ TEST(ChartDecimation, KeepsAtMostFourPointsPerColumnInCurveOrder) {
   EXPECT_EQ(line.back(), all.back());
 }
 
+// Each column keeps its first point, its first lowest and first highest in curve order,
+// and its last: ties go to the first, a NaN is passed over, and a column that starts
+// with a NaN keeps that point as its lowest and highest.
+TEST(ChartDecimation, KeepsEachColumnsFirstExtremes) {
+  const int n = 20000, columns = 300;
+  std::mt19937 rng(5);
+  std::vector<double> xs(n), ys(n);
+  for (int k = 0; k < n; ++k) {
+    xs[k] = double(k) / (n - 1);
+    ys[k] = double(rng() % 9) / 8 - 0.5;  // few values: many ties
+  }
+  for (int k : {7, 500, 501, 4000, 9999, 13000}) ys[k] = std::nan("");
+  ys[n / columns * 41] = -0.0;
+  QwtScaleMap xMap, yMap;
+  xMap.setScaleInterval(0, 1);
+  xMap.setPaintInterval(0, columns - 1);
+  yMap.setScaleInterval(-1, 1);
+  yMap.setPaintInterval(199, 0);
+  QPolygonF expected;
+  for (int first = 0; first < n;) {
+    const double px = qt::pixelRound(xMap.transform(xs[first]));
+    int last = first;
+    while (last + 1 < n && qt::pixelRound(xMap.transform(xs[last + 1])) == px) ++last;
+    int lo = first, hi = first;
+    for (int k = first + 1; k <= last; ++k) {
+      if (ys[k] < ys[lo]) lo = k;
+      if (ys[k] > ys[hi]) hi = k;
+    }
+    int prev = -1;
+    for (int k : {first, std::min(lo, hi), std::max(lo, hi), last}) {
+      if (k != prev) expected.append(QPointF(px, qt::pixelRound(yMap.transform(ys[k]))));
+      prev = k;
+    }
+    first = last + 1;
+  }
+  const QPolygonF line = qt::decimatedPolyline(xMap, yMap, xs.data(), ys.data(), 0, n - 1);
+  ASSERT_EQ(line.size(), expected.size());
+  for (int i = 0; i < line.size(); ++i) {
+    const bool same = line[i].x() == expected[i].x() &&
+                      (line[i].y() == expected[i].y() ||
+                       (std::isnan(line[i].y()) && std::isnan(expected[i].y())));
+    ASSERT_TRUE(same) << "point " << i << " at column " << expected[i].x();
+  }
+}
+
 TEST(ChartDecimation, PixelRoundingMatchesThePointMapper) {
   const std::pair<double, double> cases[] = {{0.5, 1},    {1.49, 1},  {2.5, 3}, {-0.5, -1},
                                              {-1.49, -1}, {-2.5, -3}, {0.0, 0}, {7.0, 7}};
@@ -303,6 +350,74 @@ TEST(ChartDecimation, PixelsWrittenDirectlyMatchThePaintersFill) {
       EXPECT_GT(red, 500) << "width " << width;
       EXPECT_EQ(outside, 0) << "width " << width << ", depth " << depth;
     }
+}
+
+// Curves drawn right after one another are filled together, each pixel once, in the
+// colour of the last line (or shadow) over it: the picture of filling them one after
+// another. Among them a trajectory, whose columns hold runs apart from their main one.
+TEST(ChartDecimation, CurvesFilledTogetherAreTheCurvesFilledInTurn) {
+  testing::qtApp();
+  struct Case {
+    const char* what;
+    int penWidth, depth;
+    QRect clip;  // none when null
+  };
+  const Case cases[] = {
+      {"plain", 1, 0, {}},
+      {"fat", 2, 0, {}},
+      {"3D", 1, 12, {}},
+      {"fat 3D, clipped", 2, 9, QRect(40, 30, 500, 300)},
+      {"odd and even pens side by side", 3, 0, QRect(0, 0, 333, 533)},
+  };
+  const View view{917, 533};
+  QwtScaleMap xMap, yMap;
+  viewMaps(view, xMap, yMap);
+  const QRectF canvas(0, 0, view.width, view.height);
+  std::vector<std::unique_ptr<model::LineSeries>> series;
+  for (const Shape& shape : kShapes) {
+    series.push_back(std::make_unique<model::LineSeries>(nullptr, shape.name, model::colors::Red));
+    fill(*series.back(), shape, 65535);
+  }
+  series.push_back(std::make_unique<model::LineSeries>(nullptr, "loops", model::colors::Red));
+  series.back()->setInsertionOrder(true);
+  for (int k = 0; k < 3000; ++k) {
+    const double t = k / 150.0;
+    series.back()->addXY(0.5 + 0.4 * std::cos(t) * std::sin(t / 7), 0.8 * std::sin(1.3 * t));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<ChartCurve>> curves;
+    for (size_t k = 0; k < series.size(); ++k) {
+      curves.push_back(std::make_unique<ChartCurve>(*series[k]));
+      ChartCurve& curve = *curves.back();
+      curve.points().publish(series[k]->count());
+      curve.setLine(QColor::fromHsv(int(k) * 50, 255, 200), k % 2 ? 1 : c.penWidth);
+      curve.setDepth(c.depth);
+      curve.prepare(xMap, yMap, canvas, QTransform());
+    }
+    auto draw = [&](bool together) {
+      QImage img(view.width, view.height, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      if (!c.clip.isNull()) p.setClipRect(c.clip);
+      std::vector<qt::PreparedFill> fills;
+      for (const auto& curve : curves) {
+        qt::PreparedFill f;
+        EXPECT_TRUE(curve->preparedFill(&p, xMap, yMap, canvas, f));
+        fills.push_back(f);
+      }
+      if (together)
+        EXPECT_TRUE(qt::fillPreparedStrokes(&p, fills));
+      else
+        for (const auto& curve : curves) curve->drawSeries(&p, xMap, yMap, canvas, 0, -1);
+      return img;
+    };
+    const QImage inTurn = draw(false);
+    EXPECT_EQ(differingPixels(draw(true), inTurn), 0);
+    QImage blank(inTurn.size(), inTurn.format());
+    blank.fill(Qt::white);
+    EXPECT_GT(differingPixels(inTurn, blank), 20000);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/chart.h"
 #include "qt/chart_binder.h"
@@ -95,6 +96,50 @@ TEST(TrailColors, BandsRunFromPaleToTheLineColour) {
     EXPECT_NE(c, white);
     EXPECT_EQ(c.green(), c.blue());
     lastRed = c.red();
+  }
+}
+
+// The changes of a trail moving on from `before` to `after` points are exactly the
+// segments (j - 1 to j) drawn in one and not the other or in another band, and a lone
+// point's dot.
+TEST(TrailChanges, AreTheSegmentsThatCameWentOrChangedBand) {
+  model::Chart chart{nullptr, "Chart2"};
+  model::LineSeries& series = chart.addSeries("Series6", model::colors::Maroon);
+  const ChartCurve curve(series);
+  struct Case {
+    int trail, before, after;
+  };
+  const Case cases[] = {{5000, 6000, 6016}, {5000, 4990, 5010}, {200, 300, 301}, {17, 40, 90},
+                        {16, 3, 20},        {1, 5, 8},          {7, 0, 1},       {7, 1, 2},
+                        {4500, 100, 9000},  {33, 33, 34},       {3, 1000, 1001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.trail) + ": " + std::to_string(c.before) + " to " +
+                 std::to_string(c.after));
+    series.setTrail(c.trail);
+    auto drawn = [&](int n, int j) {
+      const int start = curve.trailStart(n);
+      return j > start && j < n ? curve.trailLevel(n, j) : -1;
+    };
+    for (int n : {c.before, c.after}) {
+      for (int i = curve.trailStart(n); i < n; ++i) {
+        const int end = curve.trailLevelEnd(n, i);
+        ASSERT_EQ(curve.trailLevel(n, end), curve.trailLevel(n, i)) << i;
+        if (end + 1 < n) {
+          ASSERT_NE(curve.trailLevel(n, end + 1), curve.trailLevel(n, i)) << i;
+        }
+      }
+    }
+    std::vector<bool> segment(c.after + 1, false);
+    int dots = 0;
+    for (const auto& [first, last] : curve.trailChanges(c.before, c.after)) {
+      if (first == last) ++dots;
+      for (int j = first + 1; j <= last; ++j) segment[j] = true;
+    }
+    for (int j = 1; j <= c.after; ++j)
+      EXPECT_EQ(segment[j], drawn(c.before, j) != drawn(c.after, j)) << "segment " << j;
+    const int lone =
+        (c.before - curve.trailStart(c.before) == 1) + (c.after - curve.trailStart(c.after) == 1);
+    EXPECT_EQ(dots, lone);
   }
 }
 
@@ -204,6 +249,54 @@ TEST_F(TrailChart, FramesOfARunMakeTheReplotsPicture) {
         replotNow();
         ASSERT_EQ(differingPixels(frame, canvas()), 0) << "after " << k << " points";
       }
+    }
+  }
+}
+
+// A frame of a long trail paints only where the trail changed (its head, its tail and
+// where its bands moved on): a pixel far from the path, marked in the canvas' store,
+// outlives the frames, and everything else is what a replot of the same points draws.
+TEST_F(TrailChart, AFramePaintsOnlyWhereTheTrailChanged) {
+  struct Case {
+    const char* what;
+    int trail, perFrame, penWidth;
+    bool view3D;
+  };
+  const Case cases[] = {
+      {"5000 points", 5000, 16, 1, false},
+      {"fat line, 3D view", 4500, 9, 2, true},
+      {"200 points, point by point", 200, 1, 1, false},
+  };
+  const QPoint far(4, 4);  // a corner: the path keeps to a circle in the middle
+  const QRgb mark = qRgb(0, 200, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    series.clear();
+    series.setPenWidth(c.penWidth);
+    series.setTrail(c.trail);
+    chart.setView3D(c.view3D);
+    const int n = 6000, start = 5200;
+    auto add = [&](int k) {
+      const QPointF p = onCircle(k, n, 7.3, 0.3 + 0.6 * k / n);
+      series.addXY(p.x(), p.y());
+    };
+    for (int k = 0; k < start; ++k) add(k);
+    replotNow();
+    for (int k = start, frames = 0; k < n; ++frames) {
+      for (int j = 0; j < c.perFrame && k < n; ++j) add(k++);
+      {
+        QPainter painter(
+            const_cast<QPixmap*>(qobject_cast<QwtPlotCanvas*>(plot->canvas())->backingStore()));
+        painter.fillRect(QRect(far, QSize(1, 1)), QColor(mark));
+      }
+      plot->paintPending();
+      if (frames % 25 != 0 && k < n) continue;
+      QImage frame = canvas();
+      ASSERT_EQ(frame.pixel(far), mark) << "after " << k << " points: the whole canvas painted";
+      replotNow();
+      const QImage replotted = canvas();
+      frame.setPixel(far, replotted.pixel(far));
+      ASSERT_EQ(differingPixels(frame, replotted), 0) << "after " << k << " points";
     }
   }
 }

@@ -106,7 +106,8 @@ TEST(OptionsStore, AnInstalledKeyIsWrittenBackWholeInTheSaversOrder) {
                                                       {"PPPLineTypeFat", 0},
                                                       {"5GraphsLineTypeThin", 1},
                                                       {"5GraphsLineTypeFat", 0},
-                                                      {"DarkCharts", 0}}));
+                                                      {"DarkCharts", 0},
+                                                      {"ValueAxes", 0}}));
 }
 
 TEST(OptionsStore, EachStoredBooleanAppliesItsEffectAndIsStoredBack) {
@@ -155,6 +156,11 @@ TEST(OptionsStore, EachStoredBooleanAppliesItsEffectAndIsStoredBack) {
          EXPECT_TRUE(f.Form4->CheckBox11.checked());
          for (model::Chart* c : everyChart(f)) EXPECT_TRUE(c->dark()) << c->name();
        }},
+      {"ValueAxes", 1,
+       [](TForm1& f) {
+         EXPECT_TRUE(f.Form4->CheckBox12.checked());
+         EXPECT_FALSE(f.schedule.Chart1.rightAxis().visible);  // no curve to read yet
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +187,19 @@ TEST(OptionsStore, AKeyWithoutDarkChartsReadsAsLightAndGainsTheValue) {
   EXPECT_FALSE(s.f->schedule.Chart1.dark());
   s.close();
   ASSERT_EQ(s.h.settings.writes.size(), 1u);
-  EXPECT_EQ(written(s.h.settings.writes[0]).back(), (std::pair<std::string, int>{"DarkCharts", 0}));
-  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 19u);
+  EXPECT_EQ(written(s.h.settings.writes[0])[18], (std::pair<std::string, int>{"DarkCharts", 0}));
+  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 20u);
+}
+
+// "ValueAxes" came after "DarkCharts": a key without it reads as off and gains it.
+TEST(OptionsStore, AKeyWithoutValueAxesReadsAsOffAndGainsTheValue) {
+  Started s(installedKey({}, {"ValueAxes"}));
+  EXPECT_TRUE(s.h.messages.errors.empty());
+  EXPECT_FALSE(s.f->Form4->CheckBox12.checked());
+  s.f->Form4->CheckBox12.click();
+  s.close();
+  ASSERT_EQ(s.h.settings.writes.size(), 1u);
+  EXPECT_EQ(written(s.h.settings.writes[0]).back(), (std::pair<std::string, int>{"ValueAxes", 1}));
 }
 
 TEST(OptionsStore, TheManagementWindowFollowsItsStoredOption) {
@@ -323,7 +340,8 @@ TEST(OptionsStore, AfterAStoppedLoadTheWholeKeyIsWrittenAndNothingStoredIsLost) 
                                                       {"PPPLineTypeFat", 0},
                                                       {"5GraphsLineTypeThin", 1},
                                                       {"5GraphsLineTypeFat", 0},
-                                                      {"DarkCharts", 1}}));
+                                                      {"DarkCharts", 1},
+                                                      {"ValueAxes", 0}}));
   // The next start reads the key whole.
   Started again(s.h.settings.values);
   EXPECT_TRUE(again.h.messages.errors.empty());
@@ -345,7 +363,7 @@ TEST(OptionsStore, AChoiceInAnUnreadPairWritesThePairWhole) {
   // Unread and left alone: as the key held it.
   EXPECT_EQ(s.h.settings.find("5GraphsLineTypeThin")->number, 0u);
   EXPECT_EQ(s.h.settings.find("5GraphsLineTypeFat")->number, 1u);
-  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 19u);
+  EXPECT_EQ(written(s.h.settings.writes[0]).size(), 20u);
 }
 
 // A key on disk with one value damaged or missing: the first start shows the error, the
@@ -404,7 +422,7 @@ TEST(OptionsStore, ADamagedKeyHealsAtTheNextClose) {
     }
     // Every value once and well typed.
     const SettingsValues key = RegFileStore(path).readKey();
-    ASSERT_EQ(key.size(), 20u) << readFileBytes(path);
+    ASSERT_EQ(key.size(), 21u) << readFileBytes(path);
     for (const auto& [name, value] : key)
       EXPECT_EQ(value.type,
                 name == "Languages" ? SettingsValue::Type::Text : SettingsValue::Type::Number)

@@ -34,6 +34,7 @@ inline model::SettingsValues installedKey(const std::map<std::string, int>& chan
       {"PP2GS", 0},
       {"PPP2GS", 0},
       {"DarkCharts", 0},
+      {"ValueAxes", 0},
   };
   model::SettingsValues key{{"Languages", model::SettingsValue::ofText(language)}};
   for (const auto& [name, on] : design) {

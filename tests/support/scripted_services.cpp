@@ -5,7 +5,8 @@
 namespace kaldren::testing {
 
 TForm1& Harness::create() {
-  form = std::make_unique<TForm1>(services, dispatcher, context);
+  form = makeForm ? makeForm(services, dispatcher, context)
+                  : std::make_unique<TForm1>(services, dispatcher, context);
   createMain(*form);
   return *form;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A main window over scripted platform services, for the window's and the pages' tests.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct Harness {
   ProgramContext context;
   model::Dispatcher dispatcher{messages};
   std::unique_ptr<TForm1> form;
+  // Makes the window when set (a test's own kind of main window); a TForm1 otherwise.
+  std::function<std::unique_ptr<TForm1>(model::Services&, model::Dispatcher&, ProgramContext)>
+      makeForm;
 
   explicit Harness(std::vector<std::string> args = {}, char decSep = '.') {
     services.messages = &messages;

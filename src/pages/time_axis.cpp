@@ -1,0 +1,39 @@
+#include "pages/time_axis.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "numeric/number_format.h"
+
+namespace kaldren {
+
+model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, char decSep) {
+  if (!(span.last > span.first)) span.last = span.first + 1;
+  axis.min = span.first;
+  axis.max = span.last;
+  axis.labels = true;
+  axis.ticks = true;
+  const double length = span.last - span.first;
+  axis.labelText = [length, clock, decSep](double seconds) {
+    return timeLabel(seconds, length, clock, decSep);
+  };
+  return axis;
+}
+
+std::function<std::string(double)> valueLabels(double from, double to, double first, double last,
+                                               char decSep) {
+  const double per = to != from ? (last - first) / (to - from) : 0;
+  return [from, first, per, decSep](double y) {
+    // An axis label needs no 15 digits: six tell any value the scale can tell apart.
+    double v = first + (y - from) * per;
+    if (std::isfinite(v) && v != 0) {
+      char text[40];
+      const auto written =
+          std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
+      std::from_chars(text, written.ptr, v);
+    }
+    return formatNumber(v, decSep);
+  };
+}
+
+}  // namespace kaldren
