@@ -90,7 +90,8 @@ class FileCommands {
   LoadedProject loadProject(const std::string& path);
   // The table of `project` becomes the window's, the pickers are filled and the
   // recorded constructions are replayed with animation off.
-  // The table's timing becomes the companion's.
+  // The table's timing becomes the companion's, and "Value axes" its choice when it
+  // has one.
   void OpenProjPostr(LoadedProject project);
   // A project opened for a picture drawn from the command line, with no question asked:
   // its table, or that of `dataPath` when one is named (as a project applied to another
@@ -145,8 +146,8 @@ class FileCommands {
   // Writes the project to `path`; says once what would not come back the same.
   void writeProject(const std::string& path);
   // Writes the companion of the project at `projectPath` when the timing is not the
-  // default, and removes one an earlier save left when it is. A failure is told, never
-  // thrown: the project itself is saved by then.
+  // default or "Value axes" is on, and removes one an earlier save left otherwise. A
+  // failure is told, never thrown: the project itself is saved by then.
   void writeCompanion(const std::string& projectPath);
   // The companion's problem, as the message tells it; a companion that names a column
   // the project's table (or the data file's it took) lacks is dropped here too.

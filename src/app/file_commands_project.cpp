@@ -124,7 +124,11 @@ void FileCommands::writeProject(const std::string& path) {
 }
 
 void FileCommands::writeCompanion(const std::string& projectPath) {
-  const ProjectCompanion companion{form_.tableTiming(), std::nullopt};
+  // "Value axes" is kept when it is on: off is what a project without a companion opens
+  // with, as the options' default.
+  std::optional<bool> valueAxes;
+  if (form_.Form4 && form_.Form4->CheckBox12.checked()) valueAxes = true;
+  const ProjectCompanion companion{form_.tableTiming(), valueAxes};
   const std::string path = companionPath(projectPath);
   try {
     if (companion.needed())
@@ -238,6 +242,8 @@ void FileCommands::OpenProjPostr(LoadedProject project) {
   // Before the replay, whose constructions read the table by its timing: the timing kept
   // beside the project, or the default.
   form_.setTableTiming(project.companion.timing);
+  if (project.companion.valueAxes && form_.Form4)
+    form_.Form4->CheckBox12.setChecked(*project.companion.valueAxes);
   form_.StringGrid1.setColCount(table_.colCount());
   form_.StringGrid1.setRowCount(table_.rowCount());
   form_.StringGrid1.refresh();

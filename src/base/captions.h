@@ -162,9 +162,10 @@ namespace kaldren {
   X(DarkCharts, 138, "Dark charts")                                                                \
   X(DarkPicture, 139, "Dark picture")                                                              \
   X(CompanionUnreadable, 180,                                                                      \
-    "The time settings kept beside the project in \"%1\" cannot be read: %2. The project opens "   \
-    "with the default time base.")                                                                 \
-  X(CompanionNotSaved, 181, "The project was saved, but its time settings in \"%1\" were not: %2")
+    "The settings kept beside the project in \"%1\" cannot be read: %2. The project opens with "   \
+    "the default time base.")                                                                      \
+  X(CompanionNotSaved, 181,                                                                        \
+    "The project was saved, but the settings kept beside it in \"%1\" were not: %2")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,

@@ -94,6 +94,30 @@ TEST_F(ProjectCompanionFile, AProjectWithoutOneOpensWithTheDefaultTiming) {
   EXPECT_EQ(st().SeriesOnSchedule, 1);
 }
 
+// "Value axes" on is kept with the project, and reopens it so; a project without the
+// choice leaves the option as it is.
+TEST_F(ProjectCompanionFile, KeepsValueAxesWhenTheyAreOn) {
+  model::CheckBox& valueAxes = f->Form4->CheckBox12;
+  saveAs("/d/plain.ksp");
+  valueAxes.setChecked(true);
+  saveAs("/d/p.ksp");
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_EQ(h.files.files.at("/d/p.ksp.kaldren"), "time=default\r\nvalue_axes=1\r\n");
+  EXPECT_EQ(h.files.files.at("/d/p.ksp"), h.files.files.at("/d/plain.ksp"));
+
+  valueAxes.setChecked(false);
+  openProject("/d/p.ksp");
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_TRUE(valueAxes.checked());
+  EXPECT_TRUE(f->tableTiming().isDefault());
+  openProject("/d/plain.ksp");
+  EXPECT_TRUE(valueAxes.checked());
+  h.files.files["/d/p.ksp.kaldren"] = "value_axes=0\r\n";
+  openProject("/d/p.ksp");
+  EXPECT_FALSE(valueAxes.checked());
+  EXPECT_EQ(st().SeriesOnSchedule, 1);
+}
+
 TEST_F(ProjectCompanionFile, OneThatCannotBeReadIsToldAndTheProjectOpensWithTheDefault) {
   saveAs("/d/p.ksp");
   struct Case {
@@ -115,7 +139,7 @@ TEST_F(ProjectCompanionFile, OneThatCannotBeReadIsToldAndTheProjectOpensWithTheD
     f->setTableTiming(millisecondsInterpolated());
     openProject("/d/p.ksp");
     EXPECT_EQ(errors(), std::vector<std::string>{
-                            "The time settings kept beside the project in \"p.ksp.kaldren\" "
+                            "The settings kept beside the project in \"p.ksp.kaldren\" "
                             "cannot be read: " +
                             c.reason + ". The project opens with the default time base."});
     EXPECT_TRUE(f->tableTiming().isDefault());
@@ -133,10 +157,11 @@ TEST_F(ProjectCompanionFile, OneThatCannotBeWrittenIsToldAndTheProjectStaysSaved
   h.files.readOnly.insert("/d/p.ksp.kaldren");
   h.files.files.erase("/d/p.ksp");
   saveAs("/d/p.ksp");
-  EXPECT_EQ(errors(), std::vector<std::string>{
-                          "The project was saved, but its time settings in \"p.ksp.kaldren\" "
-                          "were not: Cannot write file \"/d/p.ksp.kaldren\". The file is "
-                          "read-only."});
+  EXPECT_EQ(errors(),
+            std::vector<std::string>{
+                "The project was saved, but the settings kept beside it in \"p.ksp.kaldren\" "
+                "were not: Cannot write file \"/d/p.ksp.kaldren\". The file is "
+                "read-only."});
   EXPECT_EQ(h.files.files.at("/d/p.ksp"), project);
   EXPECT_FALSE(exists("/d/p.ksp.kaldren"));
   EXPECT_EQ(st().ProjectFileName, "/d/p.ksp");
@@ -148,9 +173,10 @@ TEST_F(ProjectCompanionFile, OneThatCannotBeWrittenIsToldAndTheProjectStaysSaved
   h.files.unremovable["/d/p.ksp.kaldren"] = "Cannot remove file \"/d/p.ksp.kaldren\". Busy";
   f->setTableTiming({});
   saveAs("/d/p.ksp");
-  EXPECT_EQ(errors(), std::vector<std::string>{
-                          "The project was saved, but its time settings in \"p.ksp.kaldren\" "
-                          "were not: Cannot remove file \"/d/p.ksp.kaldren\". Busy"});
+  EXPECT_EQ(errors(),
+            std::vector<std::string>{
+                "The project was saved, but the settings kept beside it in \"p.ksp.kaldren\" "
+                "were not: Cannot remove file \"/d/p.ksp.kaldren\". Busy"});
 }
 
 }  // namespace

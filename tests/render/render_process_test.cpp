@@ -250,7 +250,7 @@ TEST_F(RenderProcess, TheTimingBesideTheProjectIsReadAndABrokenOneSaid) {
   };
   for (const Case& c : {Case{"time=interval\r\ninterval=0.001\r\n", ""},
                         Case{"time=weekly\r\n",
-                             "The time settings kept beside the project in \"p.ksp.kaldren\" "
+                             "The settings kept beside the project in \"p.ksp.kaldren\" "
                              "cannot be read: line 1 \"time=weekly\": the time base is one of "
                              "default, interval, column or date_time. The project opens with the "
                              "default time base.\n"}}) {
