@@ -12,13 +12,20 @@ std::string programDirectory() {
   return dir.isEmpty() ? std::string() : fromQ(dir) + "/";
 }
 
+void skipOpenGlSetUp() {
+  if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
                              char decimalSeparator)
     : app_(app),
       platform_(toQ(kMainCaption)),
       services_(platform_.services()),
       context_{decimalSeparator, std::move(args), programDirectory()},
-      dispatcher_(platform_.messages) {}
+      dispatcher_(platform_.messages) {
+  skipOpenGlSetUp();
+}
 
 QtStartupHost::~QtStartupHost() {
   // Widgets go before the windows of the logic they show.
