@@ -2,6 +2,8 @@
 
 #include <qwt_plot.h>
 
+#include <utility>
+
 #include "qt/program_look.h"
 #include "qt/qt_text.h"
 
@@ -12,9 +14,10 @@ std::string programDirectory() {
   return dir.isEmpty() ? std::string() : fromQ(dir) + "/";
 }
 
-void skipOpenGlSetUp() {
-  if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
+bool skipOpenGlSetUp() {
+  if (!qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) return false;
+  qputenv("QT_XCB_GL_INTEGRATION", "none");
+  return true;
 }
 
 QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
@@ -23,8 +26,12 @@ QtStartupHost::QtStartupHost(QApplication& app, std::vector<std::string> args,
       platform_(toQ(kMainCaption)),
       services_(platform_.services()),
       context_{decimalSeparator, std::move(args), programDirectory()},
-      dispatcher_(platform_.messages) {
-  skipOpenGlSetUp();
+      dispatcher_(platform_.messages),
+      openGlSkipped_(skipOpenGlSetUp()) {}
+
+void QtStartupHost::firstWindowMade() {
+  // Qt has chosen; the programs this one starts get the user's environment.
+  if (std::exchange(openGlSkipped_, false)) qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 QtStartupHost::~QtStartupHost() {
@@ -37,6 +44,7 @@ QtStartupHost::~QtStartupHost() {
 void QtStartupHost::showSplash() {
   splash_ = std::make_unique<SplashWindow>(splashForm_);
   splash_->showAndPaint();
+  firstWindowMade();
 }
 
 void QtStartupHost::initApplication() { applyProgramLook(app_); }
@@ -52,6 +60,7 @@ void QtStartupHost::createMainWindow() {
   form_ = std::make_unique<TForm1>(services_, dispatcher_, context_);
   createMain(*form_);
   window_ = std::make_unique<MainWindow>(*form_);
+  firstWindowMade();
   platform_.charts.setLookup(
       [w = window_.get()](const model::Chart& c) { return w->widgets().widgetAs<QwtPlot>(c); });
   platform_.setParentWidget(window_.get());

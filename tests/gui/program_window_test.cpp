@@ -230,7 +230,8 @@ TEST_F(ProgramTest, MakesItsWindowsWithoutLoadingOpenGl) {
   for (const QByteArray& line : maps.readAll().split('\n'))
     for (const char* gl : {"libGLX_mesa", "libEGL_mesa", "_dri.so", "libqxcb-glx", "libqxcb-egl"})
       EXPECT_FALSE(line.contains(gl)) << line.toStdString();
-  qunsetenv("QT_XCB_GL_INTEGRATION");
+  // Nor does what told Qt so reach the programs this one starts.
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
 }
 
 TEST(SplashPicture, DecodesAtTheDepthTheScreenShows) {
