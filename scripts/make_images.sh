@@ -22,7 +22,8 @@ print("stroke-linecap round " + " ".join(f"line {a} {b}" for a, b in zip(pts, pt
 PY
 }
 
-# Splash: 831 x 263, dark blue gradient, a grid, two curves and the name.
+# Splash: 831 x 263, dark blue gradient, a grid, two curves and the name; 8 bits a
+# channel and no alpha, as the screen shows it, since every start decodes it.
 wave=$(curve 500 263 310 145 80 3.5 1.6)
 wave2=$(curve 500 263 310 145 45 7 2.6)
 grid=""
@@ -36,7 +37,7 @@ convert -size 263x831 gradient:'#0b1f4d'-'#1d5fa8' -rotate -90 \
   -stroke none -fill white -font "$font" -pointsize 44 -annotate +30+120 'KALDREN' \
   -fill '#cfe6ff' -font "$font2" -pointsize 26 -annotate +32+158 'system' \
   -fill '#9fc4ee' -pointsize 13 -annotate +32+236 'Visual analysis of measured time series' \
-  "$out/splash.png"
+  -depth 8 -alpha off PNG24:"$out/splash.png"
 
 # Window icon: the curve on a blue tile.
 icon_wave=$(curve 200 256 28 128 70 1.5 1.2)

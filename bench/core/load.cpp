@@ -8,7 +8,8 @@
 // Two side-by-side figures, each from fresh processes, as a user's first open is:
 //   load_vs_split  the load inside a fresh process (the call kaldren-cli table makes,
 //                  printing aside) over a plain program that only reads the file and
-//                  splits it into cell views;
+//                  splits it into cell views; "_nothp" the same with transparent huge
+//                  pages off in both processes (prctl PR_SET_THP_DISABLE);
 //   peak_vs_file   the peak resident memory of kaldren-cli table above its own floor
 //                  (the same command on a tiny file), over the file's size; the largest
 //                  of the 1-, 20-, 100- and 255-column tables;
@@ -31,6 +32,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -252,6 +254,11 @@ std::string runChild(const std::vector<std::string>& args) {
 
 std::string selfExe() { return fs::read_symlink("/proc/self/exe").string(); }
 
+// A child started with "nothp" after its file runs with transparent huge pages off.
+void disableHugePages() {
+  if (::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) std::_Exit(1);
+}
+
 // Child mode "--fresh-load FILE": the load of kaldren-cli table, in nanoseconds.
 int freshLoad(const char* path) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -321,9 +328,11 @@ int peakOf(char** argv) {
   return 0;
 }
 
+// Argument 1: with transparent huge pages off in both children.
 void BM_FreshLoadVsSplit(benchmark::State& state) {
   const std::string& path = longValuesFile();
   const std::string self = selfExe();
+  const bool noHugePages = state.range(0) != 0;
   constexpr int kRounds = 21;
   std::vector<double> load, split, ratio;
   for (auto _ : state) {
@@ -333,7 +342,9 @@ void BM_FreshLoadVsSplit(benchmark::State& state) {
       double l = 0, s = 0;
       for (int k = 0; k < 2; ++k) {
         const bool loadNow = (r + k) % 2 == 0;
-        const std::string out = runChild({self, loadNow ? "--fresh-load" : "--fresh-split", path});
+        std::vector<std::string> args = {self, loadNow ? "--fresh-load" : "--fresh-split", path};
+        if (noHugePages) args.emplace_back("nothp");
+        const std::string out = runChild(args);
         if (out.empty()) {
           state.SkipWithError("a fresh load failed");
           return;
@@ -350,10 +361,10 @@ void BM_FreshLoadVsSplit(benchmark::State& state) {
   state.counters["split_ms"] = medianOf(split);
   state.counters["ratio"] = median;
   std::printf(
-      "load_vs_split ratio=%.3f (median of %d rounds; load %.1f ms, split %.1f ms; "
+      "%s ratio=%.3f (median of %d rounds; load %.1f ms, split %.1f ms; "
       "lowest ratio %.3f)\n",
-      median, kRounds, medianOf(load), medianOf(split),
-      *std::min_element(ratio.begin(), ratio.end()));
+      noHugePages ? "load_vs_split_nothp" : "load_vs_split", median, kRounds, medianOf(load),
+      medianOf(split), *std::min_element(ratio.begin(), ratio.end()));
 }
 
 long peakKiB(const std::string& file) {
@@ -766,14 +777,21 @@ BENCHMARK(BM_LoadCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDecodeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliTable)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FreshLoadVsSplit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreshLoadVsSplit)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PeakVsFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PrintWideVsNarrow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvPeakVsBound)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--fresh-load") == 0) return freshLoad(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "--fresh-split") == 0) return freshSplit(argv[2]);
+  const bool fresh = argc == 3 || (argc == 4 && std::strcmp(argv[3], "nothp") == 0);
+  if (fresh && argc == 4) disableHugePages();
+  if (fresh && std::strcmp(argv[1], "--fresh-load") == 0) return freshLoad(argv[2]);
+  if (fresh && std::strcmp(argv[1], "--fresh-split") == 0) return freshSplit(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--peak") == 0) return peakOf(argv + 2);
   if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return loadOnly(argv[2]);
   benchmark::Initialize(&argc, argv);

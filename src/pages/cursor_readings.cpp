@@ -306,17 +306,27 @@ void CursorReadings::addStatistics(CursorReadout& r, const std::vector<Look>& lo
       return (reading.decimals >= 0 ? fixedNumber(x, reading.decimals, decSep) : cell(x)) +
              valueUnit;
     };
+    // The mean, RMS, deviation and integral are no cell's value: shown to the cells'
+    // decimals, yet to four significant digits of the curve's largest value at least
+    // (the mean of whole numbers is rarely whole).
+    const double peak = std::max(std::fabs(st.min), std::fabs(st.max));
+    const int derivedDecimals = reading.decimals < 0 || !std::isfinite(peak) || peak == 0
+                                    ? reading.decimals
+                                    : std::clamp(3 - static_cast<int>(std::floor(std::log10(peak))),
+                                                 reading.decimals, std::max(reading.decimals, 15));
+    auto derived = [&](double x) {
+      return reading.decimals < 0 ? cell(x) : fixedNumber(x, derivedDecimals, decSep);
+    };
     // Signed: from cursor 1 to cursor 2.
     const double dt = difference(reading.seconds(v0), reading.seconds(v1));
     row.cells = {std::to_string(st.count),
-                 value(st.mean),
-                 value(st.rms),
-                 value(st.std),
+                 derived(st.mean) + valueUnit,
+                 derived(st.rms) + valueUnit,
+                 derived(st.std) + valueUnit,
                  value(st.min),
                  value(st.max),
                  value(st.pp),
-                 reading.decimals >= 0 ? fixedNumber(st.integral, reading.decimals, decSep)
-                                       : cell(st.integral),
+                 derived(st.integral),
                  cell(dt) + unit,
                  dt == 0 ? std::string(kNothing)
                          : cell(significant(1 / dt, 6)) + " " + captions_.at(Caption::Hertz)};

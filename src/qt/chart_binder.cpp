@@ -25,6 +25,7 @@
 #include "qt/chart_curve.h"
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
+#include "qt/chart_text_engine.h"
 #include "qt/chart_zoomer.h"
 #include "qt/qt_color.h"
 
@@ -55,7 +56,8 @@ void whileAlive(model::Signal<Args...>& signal, const std::shared_ptr<bool>& ali
 
 QWidget* bindChart(model::Chart& chart, QWidget* parent) { return new ChartPlot(chart, parent); }
 
-ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent) : QwtPlot(parent), chart_(chart) {
+ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent)
+    : QwtPlot((measureChartTextsOnce(), parent)), chart_(chart) {
   setObjectName(QString::fromStdString(chart.name()));
   setAutoReplot(false);
   setAutoFillBackground(true);

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,34 +54,13 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("client"));
   setCentralWidget(client_);
-  widgets_ = std::make_unique<WidgetTree>(form, client_);
+  // The pages not shown first are built when they are.
+  widgets_ = std::make_unique<WidgetTree>(form, client_, WidgetTree::HiddenPages::BuiltWhenShown);
+  widgets_->pageBuilt = [this] { bindCharts(); };
   client_->installEventFilter(this);
   for (model::Page* page : form.PageControl1.pages())
-    if (QWidget* w = widgets_->widget(*page)) w->installEventFilter(this);
-
-  // Each page's charts open a pop-up menu: the chart commands' menu on the page that owns
-  // them, "Copy chart" alone on the others.
-  for (ChartPage* page : form.chartPages()) {
-    const bool commands = page->hasChartCommands();
-    for (model::Chart* c : page->menuCharts()) {
-      QWidget* chart = widgets_->widget(*c);
-      if (!chart) continue;
-      auto* menu = new QMenu(chart);
-      menu->setObjectName(commands ? QStringLiteral("PopupMenu1")
-                                   : QStringLiteral("ChartPopupMenu"));
-      actions_->fillMenu(menu, commands ? form.PopupMenu1 : form.ChartPopupMenu);
-      if (commands && !chartMenu_) chartMenu_ = menu;
-      chart->setContextMenuPolicy(Qt::CustomContextMenu);
-      connect(chart, &QWidget::customContextMenuRequested, menu,
-              [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
-    }
-  }
-
-  // A page's linked charts line up and zoom together.
-  for (ChartPage* page : form.chartPages())
-    if (model::ChartLink* link = page->linkedCharts())
-      new ChartLinkBinder(
-          *link, [this](model::Chart& c) { return widgets_->widgetAs<ChartPlot>(c); }, this);
+    if (QWidget* w = widgets_->builtWidget(*page)) w->installEventFilter(this);
+  bindCharts();
 
   for (ChartPage* page : form.chartPages())
     for (model::Timer* t : page->timers()) bindTimer(*t, this);
@@ -92,6 +72,39 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 }
 
 MainWindow::~MainWindow() { form_.onClose = nullptr; }
+
+void MainWindow::bindCharts() {
+  // Each page's charts open a pop-up menu: the chart commands' menu on the page that owns
+  // them, "Copy chart" alone on the others.
+  for (ChartPage* page : form_.chartPages()) {
+    const bool commands = page->hasChartCommands();
+    for (model::Chart* c : page->menuCharts()) {
+      QWidget* chart = widgets_->builtWidget(*c);
+      if (!chart || !chartsBound_.insert(c).second) continue;
+      auto* menu = new QMenu(chart);
+      menu->setObjectName(commands ? QStringLiteral("PopupMenu1")
+                                   : QStringLiteral("ChartPopupMenu"));
+      actions_->fillMenu(menu, commands ? form_.PopupMenu1 : form_.ChartPopupMenu);
+      if (commands && !chartMenu_) chartMenu_ = menu;
+      chart->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(chart, &QWidget::customContextMenuRequested, menu,
+              [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
+    }
+  }
+
+  // A page's linked charts line up and zoom together, once all of them are built.
+  for (ChartPage* page : form_.chartPages()) {
+    model::ChartLink* link = page->linkedCharts();
+    if (!link || linksBound_.count(link)) continue;
+    const auto& charts = link->charts();
+    if (!std::all_of(charts.begin(), charts.end(),
+                     [this](model::Chart* c) { return widgets_->builtWidget(*c) != nullptr; }))
+      continue;
+    linksBound_.insert(link);
+    new ChartLinkBinder(
+        *link, [this](model::Chart& c) { return widgets_->widgetAs<ChartPlot>(c); }, this);
+  }
+}
 
 QTabWidget* MainWindow::pages() const { return widgets_->widgetAs<QTabWidget>(form_.PageControl1); }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <memory>
+#include <set>
 
 #include "app/form1.h"
 #include "qt/action_binder.h"
@@ -52,6 +53,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void sync();
+  // The pop-up menus and the links of the charts built since the last call.
+  void bindCharts();
   void clientResized(QSize size);
   void pageResized(QSize size);
   bool takesDrop(const QMimeData* mime) const;
@@ -62,6 +65,8 @@ class MainWindow : public QMainWindow {
   QMenu* chartMenu_ = nullptr;
   ActionBinder* actions_ = nullptr;
   std::unique_ptr<WidgetTree> widgets_;
+  std::set<const model::Chart*> chartsBound_;
+  std::set<const model::ChartLink*> linksBound_;
   QSize pageSize_;
   bool closed_ = false;
 };

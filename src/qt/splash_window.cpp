@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -13,7 +14,11 @@ namespace kaldren::qt {
 SplashWindow::SplashWindow(const TForm2& form)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   ensureResources();
-  picture_.load(QStringLiteral(":/images/splash.png"));
+  // Read as the PNG it is: left to guess, Qt would first load every image format plugin
+  // it has to ask each whether it knows the file.
+  QImageReader reader(QStringLiteral(":/images/splash.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  picture_ = QPixmap::fromImage(reader.read());
   setObjectName(QStringLiteral("TForm2"));
   setFixedSize(form.clientWidth(), form.clientHeight());
   if (QScreen* screen = QApplication::primaryScreen())

@@ -18,6 +18,13 @@ namespace kaldren::qt {
 // The folder of the running program's file, ending in '/'.
 std::string programDirectory();
 
+// Every window of the program is drawn in memory, never with OpenGL, yet Qt's X11
+// platform loads the OpenGL driver (and, with no GPU, a software renderer and its
+// compiler) when it makes the first window, to choose the window's visual: about 40 ms
+// of every start. This tells it to use none, unless the user's environment names one
+// (true when it did). Read when the first window is made, so it must come before that.
+bool skipOpenGlSetUp();
+
 class QtStartupHost : public StartupHost {
  public:
   // `args`: the command-line parameters after the program name.
@@ -38,12 +45,16 @@ class QtStartupHost : public StartupHost {
   PlatformServices& platform() { return platform_; }
 
  private:
+  // Takes back what skipOpenGlSetUp set, once Qt has read it.
+  void firstWindowMade();
+
   QApplication& app_;
   PlatformServices platform_;
   model::Services services_;
   ProgramContext context_;
   model::Dispatcher dispatcher_;
   TForm2 splashForm_;
+  bool openGlSkipped_;
   std::unique_ptr<SplashWindow> splash_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<MainWindow> window_;

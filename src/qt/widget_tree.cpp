@@ -1,8 +1,11 @@
 #include "qt/widget_tree.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QPalette>
+#include <algorithm>
+#include <utility>
 
 #include "qt/control_widgets.h"
 #include "qt/frame_batch.h"
@@ -12,11 +15,71 @@
 
 namespace kaldren::qt {
 
-WidgetTree::WidgetTree(model::Control& root, QWidget* host) { buildChildren(root, host); }
+namespace {
 
-QWidget* WidgetTree::widget(const model::Control& control) const {
+// Runs `shown` when the widget it watches is shown (before it is painted).
+class ShowWatch : public QObject {
+ public:
+  ShowWatch(QWidget* watched, std::function<void()> shown)
+      : QObject(watched), shown_(std::move(shown)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && shown_) std::exchange(shown_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> shown_;
+};
+
+}  // namespace
+
+WidgetTree::WidgetTree(model::Control& root, QWidget* host, HiddenPages hidden) : hidden_(hidden) {
+  buildChildren(root, host);
+}
+
+WidgetTree::~WidgetTree() { *alive_ = false; }
+
+QWidget* WidgetTree::builtWidget(const model::Control& control) const {
   const auto it = widgets_.find(&control);
   return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+QWidget* WidgetTree::widget(const model::Control& control) {
+  if (QWidget* w = builtWidget(control)) return w;
+  // On a page held back: the page's controls are built now.
+  for (const model::Control* c = control.parent(); c && !heldBack_.empty(); c = c->parent()) {
+    if (std::any_of(heldBack_.begin(), heldBack_.end(),
+                    [c](const HeldBack& h) { return h.page == c; })) {
+      buildHeldBack(*c);
+      return builtWidget(control);
+    }
+  }
+  return nullptr;
+}
+
+bool WidgetTree::holdsBack(const model::Control& control) const {
+  if (hidden_ != HiddenPages::BuiltWhenShown || control.kind() != model::Kind::Page) return false;
+  const auto* tabs = dynamic_cast<const model::PageControl*>(control.parent());
+  if (!tabs) return false;
+  const std::vector<model::Page*> pages = tabs->pages();
+  const int shown = tabs->activePageIndex();
+  return shown < 0 || static_cast<size_t>(shown) >= pages.size() ||
+         pages[static_cast<size_t>(shown)] != &control;
+}
+
+void WidgetTree::buildHeldBack(const model::Control& page) {
+  const auto it = std::find_if(heldBack_.begin(), heldBack_.end(),
+                               [&page](const HeldBack& h) { return h.page == &page; });
+  if (it == heldBack_.end()) return;
+  const HeldBack h = *it;
+  heldBack_.erase(it);
+  // Its watch may be what called: it goes once it has returned.
+  if (h.watch) h.watch->deleteLater();
+  if (!h.parent) return;
+  buildChildren(*h.page, h.parent);
+  if (pageBuilt) pageBuilt();
 }
 
 void WidgetTree::buildChildren(model::Control& control, QWidget* parent) {
@@ -33,7 +96,15 @@ void WidgetTree::build(model::Control& control, QWidget* parent) {
   QWidget* w = b.widget;
   widgets_[&control] = w;
   w->setObjectName(toQ(control.name()));
-  buildChildren(control, b.childParent ? b.childParent : w);
+  QWidget* childParent = b.childParent ? b.childParent : w;
+  if (holdsBack(control)) {
+    auto watch = new ShowWatch(w, [this, alive = alive_, page = &control] {
+      if (*alive) buildHeldBack(*page);
+    });
+    heldBack_.push_back({&control, childParent, watch});
+  } else {
+    buildChildren(control, childParent);
+  }
 
   model::Control* c = &control;
   const bool managed = b.managed, ownLook = b.ownLook;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "app/startup.h"
 #include "gui_app.h"
 #include "qt/form_dialog.h"
+#include "qt/resources_init.h"
 #include "qt/startup_host.h"
 #include "support/when_modal.h"
 
@@ -214,6 +216,31 @@ TEST_F(ProgramTest, RunsFromSplashToExit) {
   ASSERT_NE(host.window(), nullptr);
   EXPECT_FALSE(host.window()->isVisible());
   EXPECT_EQ(host.window()->windowTitle(), "\"KALDREN\" system");
+}
+
+TEST_F(ProgramTest, MakesItsWindowsWithoutLoadingOpenGl) {
+  // Left to itself, Qt's X11 platform loads the OpenGL driver with the first window.
+  qunsetenv("QT_XCB_GL_INTEGRATION");
+  QtStartupHost host(*qApp, {sample.toStdString()}, '.');
+  kaldren::testing::openMainWindow(host);
+  ASSERT_NE(host.window(), nullptr);
+  EXPECT_TRUE(host.window()->isVisible());
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    for (const char* gl : {"libGLX_mesa", "libEGL_mesa", "_dri.so", "libqxcb-glx", "libqxcb-egl"})
+      EXPECT_FALSE(line.contains(gl)) << line.toStdString();
+  // Nor does what told Qt so reach the programs this one starts.
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
+}
+
+TEST(SplashPicture, DecodesAtTheDepthTheScreenShows) {
+  // Decoded at every start: 8 bits a channel, no alpha, nothing to convert.
+  guiApp();
+  ensureResources();
+  QImageReader reader(QStringLiteral(":/images/splash.png"));
+  EXPECT_EQ(reader.imageFormat(), QImage::Format_RGB32);
+  EXPECT_EQ(reader.size(), QSize(831, 263));
 }
 
 }  // namespace

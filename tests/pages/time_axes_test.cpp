@@ -148,12 +148,12 @@ TEST_F(TimedSchedule, ValueAxesOptionShowsTheRightAxisWithoutTimes) {
   EXPECT_EQ(chart().rightAxis().labelText(-1), "-4");
   EXPECT_FALSE(chart().bottomAxis().labels);
   // The statistics between two cursors come with the option, over half a second a sample
-  // (numpy: mean, sqrt(mean(v*v)), std and trapz of [1, -4, 2] at [0, 0.5, 1]).
+  // (numpy: mean, sqrt(mean(v*v)), std and trapz of [1, -4, 2] at [0, 0.5, 1]). The cells
+  // are whole numbers: the values read as written, the figures of them to four
+  // significant digits of the largest.
   chart().userPlaceCursor(0);
   chart().userPlaceCursor(1);
-  EXPECT_EQ(
-      linesOf(readout())[3],
-      "V\t3\t-0.333333333333333\t2.64575131106459\t2.62466929133727\t-4\t2\t6\t-1.25\t1 s\t1 Hz");
+  EXPECT_EQ(linesOf(readout())[3], "V\t3\t-0.333\t2.646\t2.625\t-4\t2\t6\t-1.250\t1 s\t1 Hz");
   f->Form4->CheckBox12.setChecked(false);
   EXPECT_FALSE(chart().rightAxis().visible);
   EXPECT_EQ(readout().rows.size(), 1u);

@@ -3,6 +3,7 @@
 #include "qt/main_window.h"
 
 #include <gtest/gtest.h>
+#include <qwt_plot_panner.h>
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -15,8 +16,11 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
+#include <algorithm>
+#include <vector>
 
 #include "harness_window.h"
+#include "qt/chart_binder.h"
 #include "qt_app.h"
 #include "support/installed_key.h"
 #include "support/scripted_services.h"
@@ -307,6 +311,40 @@ TEST_F(MainWindowTest, RightClickOnTheScheduleChartOpensItsMenu) {
   QApplication::sendEvent(target, &e);
   EXPECT_TRUE(window->chartMenu()->isVisible());
   window->chartMenu()->hide();
+}
+
+TEST_F(MainWindowTest, PagesNotShownFirstAreBuiltWhenShownWithTheirMenusAndLinks) {
+  showAt({1000, 700});
+  // The first screen is the schedule's page: the grid and the other pages wait.
+  EXPECT_NE(window->widgets().builtWidget(form().schedule.Chart1), nullptr);
+  EXPECT_EQ(window->widgets().builtWidget(form().StringGrid1), nullptr);
+  for (model::Chart* c : form().fiveSchedules.charts())
+    EXPECT_EQ(window->widgets().builtWidget(*c), nullptr) << c->name();
+
+  const std::vector<model::Page*> sheets = form().PageControl1.pages();
+  for (ChartPage* page : form().chartPages()) {
+    const auto at = std::find(sheets.begin(), sheets.end(), &page->sheet()) - sheets.begin();
+    window->pages()->setCurrentIndex(static_cast<int>(at));
+    QApplication::processEvents();
+    for (model::Chart* c : page->menuCharts()) {
+      QWidget* chart = window->widgets().builtWidget(*c);
+      ASSERT_NE(chart, nullptr) << c->name();
+      EXPECT_TRUE(chart->isVisible()) << c->name();
+      EXPECT_EQ(chart->contextMenuPolicy(), Qt::CustomContextMenu) << c->name();
+      EXPECT_EQ(chart->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 1)
+          << c->name();
+    }
+    if (model::ChartLink* link = page->linkedCharts()) {
+      for (model::Chart* c : link->charts()) {
+        EXPECT_EQ(window->widgets().widgetAs<ChartPlot>(*c)->panner()->orientations(),
+                  Qt::Horizontal)
+            << c->name();
+      }
+    }
+  }
+  window->pages()->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(window->widgets().builtWidget(form().StringGrid1)->isVisible());
 }
 
 }  // namespace

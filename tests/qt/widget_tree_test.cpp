@@ -501,5 +501,55 @@ TEST_F(WidgetTreeTest, PageControlTabsAndSelection) {
   EXPECT_FALSE(tabs->isTabVisible(1));
 }
 
+// How a page held back comes to be built: shown, or one of its controls asked for.
+class HeldBackPageTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HeldBackPageTest, IsBuiltWhenShownOrAskedForWithWhatTheModelSaysMeanwhile) {
+  const bool shown = GetParam();
+  qtApp();
+  ScriptedMessages messages;
+  model::Dispatcher dispatcher{messages};
+  TestForm form{&dispatcher};
+  auto host = std::make_unique<QWidget>();
+  host->resize(420, 340);
+  WidgetTree tree(form, host.get(), WidgetTree::HiddenPages::BuiltWhenShown);
+  int built = 0;
+  tree.pageBuilt = [&] { ++built; };
+  host->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  EXPECT_NE(tree.builtWidget(form.button), nullptr);  // not on a page
+  EXPECT_NE(tree.builtWidget(form.second), nullptr);  // the page itself, for its tab
+  EXPECT_EQ(tree.builtWidget(form.onPage), nullptr);
+
+  form.onPage.setCaption("Changed meanwhile");
+  form.onPage.setBounds(5, 6, 120, 14);
+  if (shown)
+    form.pages.setActivePageIndex(1);
+  else
+    EXPECT_NE(tree.widget(form.onPage), nullptr);
+  auto* label = qobject_cast<QLabel*>(tree.builtWidget(form.onPage));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(built, 1);
+  auto* tabs = tree.widgetAs<QTabWidget>(form.pages);
+  EXPECT_EQ(label->parentWidget(), tabs->widget(1));
+  EXPECT_EQ(label->text(), "Changed meanwhile");
+  EXPECT_EQ(label->pos(), QPoint(5, 6));
+  EXPECT_EQ(label->isVisible(), shown);
+
+  // Built once: showing it again, or asking again, builds nothing more.
+  form.pages.setActivePageIndex(0);
+  form.pages.setActivePageIndex(1);
+  EXPECT_EQ(tree.widget(form.onPage), label);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(built, 1);
+  form.onPage.setCaption("Followed");
+  QApplication::processEvents();
+  EXPECT_EQ(label->text(), "Followed");
+  host.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HeldBackPageTest, ::testing::Values(true, false),
+                         [](const auto& way) { return way.param ? "Shown" : "AskedFor"; });
+
 }  // namespace
 }  // namespace kaldren::qt
