@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "qt/chart_binder.h"
+#include "qt/chart_cursors.h"
 #include "qt/chart_link_binder.h"
 #include "qt/model_link.h"
 #include "qt/program_look.h"
@@ -76,6 +78,18 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
     }
   }
 
+  // The Data Base grid's column titles open the table's menu.
+  if (QWidget* grid = widgets_->widget(form.StringGrid1)) {
+    auto* menu = new QMenu(grid);
+    menu->setObjectName(QStringLiteral("GridPopupMenu"));
+    actions_->fillMenu(menu, form.GridPopupMenu);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* view = qobject_cast<QTableView*>(grid);
+    connect(grid, &QWidget::customContextMenuRequested, menu, [menu, grid, view](const QPoint& at) {
+      if (!view || view->rowAt(at.y()) == 0) menu->popup(grid->mapToGlobal(at));
+    });
+  }
+
   // A page's linked charts line up and zoom together.
   for (ChartPage* page : form.chartPages())
     if (model::ChartLink* link = page->linkedCharts())
@@ -97,6 +111,10 @@ QTabWidget* MainWindow::pages() const { return widgets_->widgetAs<QTabWidget>(fo
 
 void MainWindow::sync() {
   setWindowTitle(toQ(form_.caption()));
+  for (ChartPage* page : form_.chartPages())
+    for (model::Chart* c : page->menuCharts())
+      if (auto* plot = widgets_->widgetAs<ChartPlot>(*c); plot && plot->cursors())
+        plot->cursors()->setCopyCaption(toQ(form_.readoutCopyCaption));
   actions_->refreshMenus();
   toolBar_->setVisible(form_.toolBarVisible());
 }
@@ -186,8 +204,8 @@ void MainWindow::pageResized(QSize size) {
   pageSize_ = size;
   for (model::Page* page : form_.PageControl1.pages())
     page->setBounds(0, 0, size.width(), size.height());
-  // The grid fills its page.
-  form_.StringGrid1.setBounds(0, 0, size.width(), size.height());
+  // The grid fills its page, above the table's timing line when there is one.
+  form_.layoutDataPage(size.width(), size.height());
   form_.dispatch([this] { form_.FormResize(); });
 }
 

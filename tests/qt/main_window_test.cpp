@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, MenusShowTheCommandsInOrder) {
   EXPECT_EQ(texts(menu("Edit7")), (QStringList{"Undo", "Redo"}));
   EXPECT_EQ(texts(menu("ools1")),
             (QStringList{"KALDREN converter", "Graph making", "Management window"}));
-  EXPECT_EQ(texts(menu("Servise1")), (QStringList{"Options"}));
+  EXPECT_EQ(texts(menu("Servise1")), (QStringList{"Options", "Time…", "Import workbook…"}));
   EXPECT_EQ(texts(menu("Help2")), (QStringList{"KALDREN system help", "&About"}));
   QStringList bar;
   for (QAction* a : window->menuBar()->actions()) bar << a->text();
