@@ -144,6 +144,7 @@ void TForm1::applyLanguage(const std::string& lan) {
   ImportWorkbookAction.setCaption(addedCaption(L.all(), Caption::ImportWorkbook));
   readoutCopyCaption = addedCaption(L.all(), Caption::CopyReadout);
   showTiming();
+  notify();  // the binding's own texts (the readout's menu) follow the window's
   SaveDialog1.filter = pictureFilter(L.all());
 }
 
