@@ -17,7 +17,10 @@ constexpr int kTimingLine = 20;
 
 // The system's zone names, read at the dialog's first showing.
 void loadZones(TimeForm& form) {
-  if (form.zones().empty()) form.setZoneNames(zoneNames());
+  if (!form.zones().empty()) return;
+  form.setZoneNames(zoneNames());
+  // A name the list leaves out (a link such as "CET") counts when the machine has it.
+  form.zoneKnown = [](const std::string& name) { return zoneFileExists(name); };
 }
 
 }  // namespace

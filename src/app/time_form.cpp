@@ -80,6 +80,13 @@ std::vector<std::string> zoneNames(const std::string& root) {
   return {names.begin(), names.end()};
 }
 
+bool zoneFileExists(const std::string& name, const std::string& root) {
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
+  std::ifstream in(root + "/" + name, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, 4) && std::string_view(magic, 4) == "TZif";
+}
+
 TimeForm::TimeForm(Dispatcher* dispatcher, WindowService* windows)
     : Form("TimeForm", {}, dispatcher), windows_(windows) {
   setClientSize(520, 445);
@@ -207,8 +214,10 @@ std::optional<TimeBase> TimeForm::chosenBase() {
   }
   if (b.kind == TimeKind::Column || b.kind == TimeKind::DateAndTime) {
     b.zone = trimmed(ZoneEdit.text());
-    if (!b.zone.empty() && !zones_.empty() &&
-        std::find(zones_.begin(), zones_.end(), b.zone) == zones_.end()) {
+    const bool known = zoneKnown ? zoneKnown(b.zone)
+                                 : zones_.empty() || std::find(zones_.begin(), zones_.end(),
+                                                               b.zone) != zones_.end();
+    if (!b.zone.empty() && !known) {
       showError(file_texts::filled(unknownZone_, b.zone));
       return std::nullopt;
     }

@@ -55,9 +55,11 @@ class TimeForm : public model::Form, private model::GridCells {
   // Sets the controls without showing anything (run() does it first).
   void load(const TableTiming& current, std::vector<std::string> titles, Preview preview);
 
-  // The names offered in the zone list (a typed name must be one of them, when there are
-  // any).
+  // The names offered in the zone list.
   void setZoneNames(std::vector<std::string> names);
+  // Whether a typed zone name is one the machine knows; unset: one of the list's names
+  // (any name while the list is empty).
+  std::function<bool(const std::string&)> zoneKnown;
   const std::vector<std::string>& zones() const { return zones_; }
 
   // The controls' choice; none, with the reason in the status line, when it is not one.
@@ -100,5 +102,8 @@ std::string intervalText(double seconds);
 // The zone names of the system's time zone data under `root` (its zone tables), sorted,
 // UTC among them; none when the data is not there.
 std::vector<std::string> zoneNames(const std::string& root = "/usr/share/zoneinfo");
+// Whether `name` ("Europe/Berlin", "CET", "Etc/GMT-2") is a zone of the data under
+// `root`: a relative path inside it to a file of zone data.
+bool zoneFileExists(const std::string& name, const std::string& root = "/usr/share/zoneinfo");
 
 }  // namespace kaldren

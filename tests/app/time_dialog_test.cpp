@@ -59,9 +59,14 @@ TEST(ZoneNames, TheZoneTablesNamesSortedWithUtc) {
   std::ofstream(dir / "zone1970.tab") << "# comment\nDE\t+5230+01322\tEurope/Berlin\n"
                                       << "JP\t+353916+1394441\tAsia/Tokyo\tsome comment\n";
   std::ofstream(dir / "zone.tab") << "DE\t+5230+01322\tEurope/Berlin\n";
+  std::ofstream(dir / "CET") << "TZif2 and the rest";
+  std::ofstream(dir / "notes") << "not zone data";
   EXPECT_EQ(zoneNames(dir.string()),
             (std::vector<std::string>{"Asia/Tokyo", "Europe/Berlin", "UTC"}));
   EXPECT_TRUE(zoneNames((dir / "none").string()).empty());
+  for (const char* known : {"CET"}) EXPECT_TRUE(zoneFileExists(known, dir.string())) << known;
+  for (const char* unknown : {"notes", "Mars/Olympus", "", "../CET", "/etc/passwd", "zone.tab"})
+    EXPECT_FALSE(zoneFileExists(unknown, dir.string())) << unknown;
   std::filesystem::remove_all(dir);
 }
 
