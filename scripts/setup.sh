@@ -13,6 +13,7 @@ packages=(
   python3 python3-numpy python3-scipy python3-openpyxl
   xvfb xauth fonts-dejavu-core
   clang-format
+  tzdata  # the time zones of a table's local times
   xdg-utils  # help pages open in the desktop's browser
   poppler-utils  # pdftoppm, to look at the PDF the print tests leave in build/screenshots
   python3-pandas  # tools/make_csv_fixtures.py writes the delimited text fixtures with it

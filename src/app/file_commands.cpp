@@ -90,6 +90,8 @@ void FileCommands::OpenActionExecute() {
     form_.clearTableAndPickers();
     form_.RedoAction.setEnabled(false);
   }
+  // Another file starts with the default timing; a reload keeps the table's.
+  form_.setTableTiming(TableTiming{});
   table_ = std::move(picked->table);
   showTable(picked->file.reader);
   form_.ZapolnenieComboboxov();
@@ -287,6 +289,7 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
     }
     st_.ProjectFileName = path;
   } else if (reader != FileKind::None) {
+    form_.setTableTiming(TableTiming{});
     table_ = std::move(loaded.table);
     showTable(reader);
     form_.ZapolnenieComboboxov();

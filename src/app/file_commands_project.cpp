@@ -190,6 +190,7 @@ void FileCommands::OpenProjectActionExecute() {
 }
 
 void FileCommands::OpenProjPostr(LoadedProject project) {
+  form_.setTableTiming(TableTiming{});
   table_ = std::move(project.table);
   form_.StringGrid1.setColCount(table_.colCount());
   form_.StringGrid1.setRowCount(table_.rowCount());

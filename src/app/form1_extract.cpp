@@ -1,4 +1,5 @@
 // Column extraction and the two smoothings, as values for the pages.
+#include "analysis/timed_column.h"
 #include "app/form1.h"
 #include "data/column_extraction.h"
 #include "data/shown_text.h"
@@ -12,16 +13,14 @@ namespace kaldren {
 std::string TForm1::columnTitle(int col) const { return shownCell(table_.cell(col, 0)); }
 
 std::optional<ColumnSamples> TForm1::CM(int Combo) {
-  ColumnSamples c;
   // On a text cell the conversion error leaves here, and the caller keeps what it had.
-  c.end = extractColumn(table_, Combo, context_.decimalSeparator, c.Samples);
+  ColumnSamples c = timedColumn(table_, Combo, tableTiming(), context_.decimalSeparator);
   c.SampleCount = static_cast<uint16_t>(c.Samples.size());
   if (c.SampleCount == 0) {
     services_.messages->showError("There is no number in column!");
     return std::nullopt;
   }
   c.SampleAbsMax = Maxa(c.Samples, c.SampleCount);
-  c.title = columnTitle(Combo);
   // Told on the page that draws it, not in a box at every Construct.
   c.leftOut = leftOutText(columnLeftOutCaption, c.title, c.SampleCount, c.end);
   return c;

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "analysis/column_samples.h"
+#include "analysis/timed_column.h"
 #include "base/captions.h"
 #include "base/error.h"
+#include "cli/cli_time_options.h"
 #include "data/column_extraction.h"
 #include "data/file_kind.h"
 #include "data/number_text.h"
@@ -24,26 +26,6 @@ uint16_t Column::count() const {
 namespace {
 
 CsvChoice chosenCsv;
-
-// The word after an option, from "--name WORD" or "--name=WORD"; false when `args[i]` is
-// not the option.
-bool optionWord(Args& args, size_t i, std::string_view name, std::string& word, bool& missing) {
-  const std::string& a = args[i];
-  if (a == name) {
-    missing = i + 1 >= args.size();
-    word = missing ? std::string() : args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, args.size())));
-    return true;
-  }
-  if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
-    word = a.substr(name.size() + 1);
-    missing = false;
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-    return true;
-  }
-  return false;
-}
 
 struct Named {
   std::string_view word;
@@ -65,6 +47,24 @@ char markNamed(const Named (&names)[N], std::string_view option, const std::stri
 }
 
 }  // namespace
+
+bool optionWord(Args& args, size_t i, std::string_view name, std::string& word, bool& missing) {
+  const std::string& a = args[i];
+  if (a == name) {
+    missing = i + 1 >= args.size();
+    word = missing ? std::string() : args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, args.size())));
+    return true;
+  }
+  if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
+    word = a.substr(name.size() + 1);
+    missing = false;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+  }
+  return false;
+}
 
 CsvChoice takeCsvOptions(Args& args) {
   CsvChoice chosen;
@@ -113,11 +113,11 @@ void readTable(const std::string& path, DataTable& table) {
 
 Column columnOf(const DataTable& table, const std::string& colText) {
   const int col = strToInt(colText);
-  Column column;
-  column.title = shownCell(table.cell(col, 0));  // for messages, as the window names it
-  const ColumnEnd end = extractColumn(table, col, systemDecimalSeparator(), column.samples);
+  // The title names the column in messages, as the window names it.
+  ColumnSamples read = timedColumn(table, col, chosenTiming(), systemDecimalSeparator());
+  Column column{std::move(read.title), std::move(read.Samples), std::move(read.times)};
   if (column.samples.empty()) throw Error("There is no number in column!");
-  tellLeftOut(column.title, column.count(), end);
+  tellLeftOut(column.title, column.count(), read.end);
   return column;
 }
 

@@ -3,6 +3,8 @@
 // reads them.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/cli_commands.h"
 #include "data/column_extraction.h"
@@ -12,6 +14,10 @@
 #include "numeric/tarray.h"
 
 namespace kaldren::cli {
+
+// The word after an option at `args[i]`, from "--name WORD" or "--name=WORD", both taken
+// out of `args`; false when `args[i]` is not the option. `missing`: no word followed.
+bool optionWord(Args& args, size_t i, std::string_view name, std::string& word, bool& missing);
 
 // "--delimiter comma|semicolon|tab" and "--decimal point|comma" (also "--delimiter=tab"),
 // wherever they stand in a command's words, taken out of them: what the CSV preview
@@ -31,6 +37,8 @@ void readWith(const Reader& reader, const std::string& path, DataTable& table);
 struct Column {
   std::string title;
   TArray samples;
+  // Seconds of each sample from row 1 under the time options; empty without them.
+  std::vector<double> times;
   // The 16-bit count the program works with.
   uint16_t count() const;
 };

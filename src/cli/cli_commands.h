@@ -20,5 +20,8 @@ int runSpline(const Args& args, std::ostream& out);
 int runPhase(const Args& args, std::ostream& out);
 int runPseudo(const Args& args, std::ostream& out);
 int runFive(const Args& args, std::ostream& out);
+// "count=... mean=... rms=... std=... min=... max=... pp=... integral=..." of a column's
+// samples between --from and --to (seconds from the first row, both ends included).
+int runStats(const Args& args, std::ostream& out);
 
 }  // namespace kaldren::cli

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/five_schedules.h"
+#include "analysis/timed_column.h"
 #include "base/error.h"
 #include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_time_options.h"
 #include "data/column_extraction.h"
 #include "data/data_table.h"
 #include "data/number_text.h"
@@ -75,13 +79,25 @@ int runFive(const Args& args, std::ostream& out) {
 
   // Each chart in order, as the page prepares them: the first that cannot be drawn
   // gives its message and nothing is printed.
+  const TableTiming& timing = chosenTiming();
+  if (!timing.base.isDefault()) {
+    if (smoothing != Smoothing::No) refuseTimeBase("five with lsm or spline");
+    // A line is a row of every chart: no chart may leave rows out.
+    if (timing.missing == MissingValues::Skip)
+      throw Error(
+          "kaldren-cli: five prints its charts row by row: with a time it takes no "
+          "--missing skip");
+  }
   std::array<FiveCurve, kFiveCharts> curves;
+  std::vector<double> times;  // of the rows, with a time option
   size_t longest = 0;
   for (int k = 0; k < kFiveCharts; ++k) {
     if (columns[k] < 0) continue;
     const std::string title(table.cell(columns[k], 0));
-    TArray samples;
-    const ColumnEnd end = extractColumn(table, columns[k], decSep, samples);
+    ColumnSamples read = timedColumn(table, columns[k], timing, decSep);
+    const TArray& samples = read.Samples;
+    const ColumnEnd end = read.end;
+    if (read.times.size() > times.size()) times = std::move(read.times);
     if (samples.empty()) throw Error("There is no number in column!");
     const auto n = static_cast<uint16_t>(std::min<size_t>(samples.size(), UINT16_MAX));
     tellLeftOut(shownCell(title), n, end);
@@ -105,6 +121,7 @@ int runFive(const Args& args, std::ostream& out) {
 
   std::string text;
   for (size_t i = 0; i < longest; ++i) {
+    if (!times.empty()) text += formatRoundTrip(times[i]) + '\t';
     for (int k = 0; k < kFiveCharts; ++k) {
       if (k > 0) text += '\t';
       const FiveCurve& c = curves[k];

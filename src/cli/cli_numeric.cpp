@@ -12,6 +12,7 @@
 #include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_number_text.h"
+#include "cli/cli_time_options.h"
 #include "data/number_text.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
@@ -65,7 +66,11 @@ int runColumn(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli column FILE C");
   const Column column = readColumn(args[0], args[1]);
   NumberText text(out);
-  for (double v : column.samples) text.number(v, '\n');
+  // With a time option each line starts with its sample's time.
+  for (size_t k = 0; k < column.samples.size(); ++k) {
+    if (!column.times.empty()) text.number(column.times[k], '\t');
+    text.number(column.samples[k], '\n');
+  }
   return text.finish() ? 0 : 1;
 }
 
@@ -74,6 +79,7 @@ int runLsm(const Args& args, std::ostream& out) {
   // The degree is checked first: a wrong one needs no file read.
   const int m = strToInt(args[2]);
   if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
+  refuseTimeBase("lsm");
   const Column column = readColumn(args[0], args[1]);
   const LsmFit fit = mnk(column.samples, column.count(), static_cast<uint8_t>(m), column.title);
   return writePairs(fit.values, fit.derivs, std::min(fit.values.size(), fit.derivs.size()), out);
@@ -81,6 +87,7 @@ int runLsm(const Args& args, std::ostream& out) {
 
 int runSpline(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli spline FILE C");
+  refuseTimeBase("spline");
   const Column column = readColumn(args[0], args[1]);
   const SplineFit fit = spline(column.samples, column.count(), column.title);
   return writePairs(fit.values, fit.derivs, fit.count, out);

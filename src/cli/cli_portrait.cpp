@@ -8,6 +8,7 @@
 #include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_number_text.h"
+#include "cli/cli_time_options.h"
 #include "data/number_text.h"
 #include "numeric/kld.h"
 #include "numeric/lsm.h"
@@ -77,6 +78,7 @@ int printPath(const PortraitPath& path, const std::string& what, std::ostream& o
 int runPhase(const Args& args, std::ostream& out) {
   if (args.size() < 3) throw Error(kPhaseUsage);
   const Smoothing s = smoothingOf(args, 2, kPhaseUsage);
+  refuseTimeBase("phase");
   const Column column = readColumn(args[0], args[1]);
   const Smoothed fit = smooth(column, s);
   const PortraitPath path =
@@ -87,6 +89,7 @@ int runPhase(const Args& args, std::ostream& out) {
 int runPseudo(const Args& args, std::ostream& out) {
   if (args.size() < 4) throw Error(kPseudoUsage);
   const Smoothing s = smoothingOf(args, 3, kPseudoUsage);
+  refuseTimeBase("pseudo");
   strToInt(args[1]);
   strToInt(args[2]);
   DataTable table;

@@ -6,6 +6,7 @@
 
 #include "cli/cli_columns.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_time_options.h"
 #include "data/readers.h"
 
 namespace {
@@ -13,15 +14,25 @@ namespace {
 std::string usage() {
   return kaldren::cli::tableUsage() +
          "\n"
-         "       kaldren-cli column FILE C\n"
+         "       kaldren-cli column FILE C [TIME]\n"
          "       kaldren-cli lsm FILE C M\n"
          "       kaldren-cli spline FILE C\n"
          "       kaldren-cli phase FILE C lsm M|spline\n"
          "       kaldren-cli pseudo FILE CX CY lsm M|spline\n"
-         "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline   (- for a chart left "
-         "empty)\n"
+         "       kaldren-cli five FILE C1 C2 C3 C4 C5 no|lsm M|spline [TIME]   (- for a chart "
+         "left empty)\n"
+         "       kaldren-cli stats FILE C [--from T1] [--to T2] [TIME]\n"
          "       kaldren-cli --help\n"
          "C, CX, CY are 0-based column indices; M is the LSM degree, 1 to 10.\n"
+         "TIME is " +
+         kaldren::cli::timeOptionsUsage() +
+         ":\n"
+         "the time of the rows (a column of seconds or of dates and times, a date column and\n"
+         "a time column joined, or a sample interval; local times read in ZONE, by default\n"
+         "the machine's) and what empty, NaN, NA and - cells inside a column mean. With a\n"
+         "time, column and five print each row's seconds from the first row first; stats\n"
+         "takes T1 and T2 in them (0.5 s a row without one). Every column command takes\n"
+         "--missing; lsm, spline, phase and pseudo take no --time or --interval.\n"
          "Delimited text (" +
          kaldren::extensionList(
              [](const kaldren::Reader& r) { return r.kind == kaldren::FileKind::Csv; }) +
@@ -49,6 +60,7 @@ int main(int argc, char** argv) {
   try {
     // five reads the program's own text formats only.
     if (cmd != "five") chooseCsvSettings(takeCsvOptions(args));
+    if (cmd != "table") chooseTiming(takeTimeOptions(args));
     if (cmd == "table") return runTable(args, std::cout);
     if (cmd == "column") return runColumn(args, std::cout);
     if (cmd == "lsm") return runLsm(args, std::cout);
@@ -56,6 +68,7 @@ int main(int argc, char** argv) {
     if (cmd == "phase") return runPhase(args, std::cout);
     if (cmd == "pseudo") return runPseudo(args, std::cout);
     if (cmd == "five") return runFive(args, std::cout);
+    if (cmd == "stats") return runStats(args, std::cout);
     std::cerr << "kaldren-cli: unknown command '" << cmd << "'\n" << usage();
     return 1;
   } catch (const std::exception& e) {

@@ -112,5 +112,95 @@ TEST_F(Extract, ThePageThatExtractsHoldsTheLanguage) {
   }
 }
 
+// A table timed by its own column, or by an interval: each sample carries its row's time,
+// and its missing cells are read as the table's choice says.
+class TimedExtract : public ::testing::Test {
+ protected:
+  Harness h;
+  TForm1* f = nullptr;
+  void SetUp() override {
+    // t: 1 kHz; U: a gap at row 2; W: four rows; s: a time column of two rows; u: times
+    // of uneven steps.
+    h.files.files["/d/timed.csv"] =
+        "t;U;W;s;u\r\n0;1.5;1;0;0\r\n0.001;;2;1;0.001\r\n0.002;3.25;3;;0.004\r\n"
+        "0.003;4;4;;0.005\r\n";
+    h.files.files["/d/other.ksdb"] = Harness::lines({"1", "2", "U", "1"});
+    f = &h.createAndShow();
+    h.windows.whileShown = [](model::Form& form) {
+      ASSERT_EQ(form.name(), "CsvImportForm");
+      static_cast<CsvImportForm&>(form).OkButton.click();
+    };
+    h.open("/d/timed.csv", 1);
+    ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  }
+  static TableTiming timing(TimeKind kind, int column, MissingValues missing) {
+    TableTiming t;
+    t.base.kind = kind;
+    t.base.column = column;
+    t.base.interval = 0.01;
+    t.missing = missing;
+    return t;
+  }
+};
+
+TEST_F(TimedExtract, SamplesCarryTheirRowsTimes) {
+  struct Case {
+    const char* name;
+    TableTiming timing;
+    TArray samples;
+    std::vector<double> times;
+  } cases[] = {
+      {"default", TableTiming{}, {1.5}, {}},
+      {"skip without a time base ends the column",
+       timing(TimeKind::Default, -1, MissingValues::Skip),
+       {1.5},
+       {}},
+      {"skip on the time column",
+       timing(TimeKind::Column, 0, MissingValues::Skip),
+       {1.5, 3.25, 4},
+       {0, 0.002, 0.003}},
+      {"interpolated at 10 ms",
+       timing(TimeKind::Interval, -1, MissingValues::Interpolate),
+       {1.5, 2.375, 3.25, 4},
+       {0, 0.01, 0.02, 0.03}},
+      // The gap's value lies on the line between its neighbours by time, a quarter of
+      // the way from 1.5 to 3.25.
+      {"interpolated by uneven times",
+       timing(TimeKind::Column, 4, MissingValues::Interpolate),
+       {1.5, 1.9375, 3.25, 4},
+       {0, 0.001, 0.004, 0.005}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->setTableTiming(c.timing);
+    const std::optional<ColumnSamples> s = f->CM(1);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Samples, c.samples);
+    EXPECT_EQ(s->SampleCount, c.samples.size());
+    EXPECT_EQ(s->times, c.times);
+    EXPECT_FALSE(s->clock.dates);
+    EXPECT_EQ(s->decimals, c.samples.size() == 1 ? 1 : 2);  // "3.25" read or not
+  }
+}
+
+TEST_F(TimedExtract, ARowBeyondTheTimesIsRefused) {
+  f->setTableTiming(timing(TimeKind::Column, 3, MissingValues::End));
+  EXPECT_FALSE(f->dispatch([&] { f->CM(2); }));
+  EXPECT_EQ(h.messages.errors,
+            (std::vector<std::string>{"Column \"W\", row 3: the row has no time; the times end "
+                                      "at row 2"}));
+}
+
+TEST_F(TimedExtract, ReloadKeepsTheTimingAndAnotherFileStartsFromTheDefault) {
+  const TableTiming kept = timing(TimeKind::Column, 0, MissingValues::Previous);
+  f->setTableTiming(kept);
+  f->ReloadAction.userExecute();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(f->tableTiming(), kept);
+  h.open("/d/other.ksdb", 2);
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(f->tableTiming(), TableTiming{});
+}
+
 }  // namespace
 }  // namespace kaldren

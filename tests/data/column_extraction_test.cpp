@@ -202,5 +202,61 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A logger's column with gaps: an empty cell, "NaN", "NA" and "-" inside it, and missing
+// cells at its foot, which end it.
+TEST(MissingValues, AColumnWithGapsReadEachWay) {
+  const DataTable t = column({"U [V]", "1", "", "3", "NaN", "NA", "6", " - ", "8", "", "nan", ""});
+  struct Case {
+    MissingValues missing;
+    TArray values;
+    std::vector<int> rows;
+  } cases[] = {
+      {MissingValues::End, {1}, {1}},
+      {MissingValues::Skip, {1, 3, 6, 8}, {1, 3, 6, 8}},
+      {MissingValues::Previous, {1, 1, 3, 3, 3, 6, 6, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {MissingValues::Interpolate, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    TArray samples{9};
+    std::vector<int> rows{42};
+    extractColumn(t, 0, '.', samples, c.missing, &rows);
+    EXPECT_EQ(samples, c.values) << static_cast<int>(c.missing);
+    EXPECT_EQ(rows, c.rows) << static_cast<int>(c.missing);
+  }
+  // As ever by default: "NaN" is a cell that is no number.
+  TArray samples;
+  EXPECT_EQ(testing::thrownMessage([&] {
+              extractColumn(column({"U", "1", "NaN", "3"}), 0, '.', samples);
+            }),
+            "Column \"U\", row 2: 'NaN' is not a valid floating point value");
+}
+
+TEST(MissingValues, LeadingGapsTakeTheFirstNumberAndTextStillFails) {
+  const DataTable t = column({"U", "NA", "-", "4", "6"});
+  TArray samples;
+  extractColumn(t, 0, '.', samples, MissingValues::Previous);
+  EXPECT_EQ(samples, (TArray{4, 4, 4, 6}));
+  extractColumn(t, 0, '.', samples, MissingValues::Interpolate);
+  EXPECT_EQ(samples, (TArray{4, 4, 4, 6}));
+  for (MissingValues m : {MissingValues::Skip, MissingValues::Previous, MissingValues::Interpolate})
+    EXPECT_EQ(testing::thrownMessage([&] {
+                extractColumn(column({"U", "1", "", "x", "2"}), 0, '.', samples, m);
+              }),
+              "Column \"U\", row 3: 'x' is not a valid floating point value");
+}
+
+TEST(ColumnDecimals, TheMostDecimalsOfTheCells) {
+  struct Case {
+    std::vector<std::string> cells;
+    int decimals;
+  } cases[] = {
+      {{"U", "1", "2"}, 0},  {{"U", "1.5", "2,25", "NaN", "3"}, 2}, {{"U", "1.5e-3", "2"}, 4},
+      {{"U", "1.25E+1"}, 1}, {{"U", "0.001", "", "0.00001"}, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(columnDecimals(column(c.cells), 0, static_cast<int>(c.cells.size()) - 1), c.decimals)
+        << c.cells[1];
+}
+
 }  // namespace
 }  // namespace kaldren
