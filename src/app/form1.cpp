@@ -150,6 +150,9 @@ void TForm1::wireHandlers() {
   TimeAction.onExecute = [this] { TimeActionExecute(); };
   ImportWorkbookAction.onExecute = [this] { ImportWorkbookActionExecute(); };
   CsvDialog.onTime = [this] { CsvTimeClick(); };
+  timePreview = [this](const DataTable& table, const TimeBase& base) {
+    return firstTimes(table, base, context_.decimalSeparator);
+  };
   HelpAction.onExecute = [this] { HelpActionExecute(); };
   AboutAction.onExecute = [this] { AboutActionExecute(); };
 }

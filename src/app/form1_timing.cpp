@@ -6,7 +6,9 @@
 
 #include "app/form1.h"
 #include "app/missing_choice.h"
+#include "base/error.h"
 #include "data/shown_text.h"
+#include "data/time_zone.h"
 
 namespace kaldren {
 
@@ -20,7 +22,14 @@ void loadZones(TimeForm& form) {
   if (!form.zones().empty()) return;
   form.setZoneNames(zoneNames());
   // A name the list leaves out (a link such as "CET") counts when the machine has it.
-  form.zoneKnown = [](const std::string& name) { return zoneFileExists(name); };
+  form.zoneKnown = [](const std::string& name) {
+    try {
+      TimeZone::named(name);
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
+  };
 }
 
 }  // namespace

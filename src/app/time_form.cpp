@@ -80,11 +80,22 @@ std::vector<std::string> zoneNames(const std::string& root) {
   return {names.begin(), names.end()};
 }
 
-bool zoneFileExists(const std::string& name, const std::string& root) {
-  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
-  std::ifstream in(root + "/" + name, std::ios::binary);
-  char magic[4] = {};
-  return in.read(magic, 4) && std::string_view(magic, 4) == "TZif";
+std::vector<std::string> firstTimes(const DataTable& table, const TimeBase& base, char decSep) {
+  const int rows = std::min(table.rowCount() - 1, static_cast<int>(TimeForm::kPreviewRows));
+  const SampleTimes t = sampleTimes(table, base, decSep, std::max(rows, 0));
+  std::vector<std::string> out;
+  for (double s : t.seconds) {
+    // Seconds from the first row, and for dates the date and the clock to the
+    // millisecond: the steps a daylight-saving change leaves show as they are.
+    std::string text = timeLabel(s, 1e-2, ClockTime{}, decSep) + " s";
+    if (t.clock.dates) {
+      const std::string day = timeLabel(s, 2 * 86400.0, t.clock, decSep);
+      text = day.substr(0, day.find(' ')) + " " + timeLabel(s, 1e-2, t.clock, decSep) + "   (" +
+             text + ")";
+    }
+    out.push_back(std::move(text));
+  }
+  return out;
 }
 
 TimeForm::TimeForm(Dispatcher* dispatcher, WindowService* windows)

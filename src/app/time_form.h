@@ -102,8 +102,9 @@ std::string intervalText(double seconds);
 // The zone names of the system's time zone data under `root` (its zone tables), sorted,
 // UTC among them; none when the data is not there.
 std::vector<std::string> zoneNames(const std::string& root = "/usr/share/zoneinfo");
-// Whether `name` ("Europe/Berlin", "CET", "Etc/GMT-2") is a zone of the data under
-// `root`: a relative path inside it to a file of zone data.
-bool zoneFileExists(const std::string& name, const std::string& root = "/usr/share/zoneinfo");
+// The first rows' times of `table` under `base`, as the dialog previews them: seconds
+// from row 1, and the date and clock time for times read from dates. Throws Error for a
+// time that cannot be read, naming its column and row.
+std::vector<std::string> firstTimes(const DataTable& table, const TimeBase& base, char decSep);
 
 }  // namespace kaldren

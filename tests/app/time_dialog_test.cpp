@@ -59,14 +59,11 @@ TEST(ZoneNames, TheZoneTablesNamesSortedWithUtc) {
   std::ofstream(dir / "zone1970.tab") << "# comment\nDE\t+5230+01322\tEurope/Berlin\n"
                                       << "JP\t+353916+1394441\tAsia/Tokyo\tsome comment\n";
   std::ofstream(dir / "zone.tab") << "DE\t+5230+01322\tEurope/Berlin\n";
-  std::ofstream(dir / "CET") << "TZif2 and the rest";
-  std::ofstream(dir / "notes") << "not zone data";
+
   EXPECT_EQ(zoneNames(dir.string()),
             (std::vector<std::string>{"Asia/Tokyo", "Europe/Berlin", "UTC"}));
   EXPECT_TRUE(zoneNames((dir / "none").string()).empty());
-  for (const char* known : {"CET"}) EXPECT_TRUE(zoneFileExists(known, dir.string())) << known;
-  for (const char* unknown : {"notes", "Mars/Olympus", "", "../CET", "/etc/passwd", "zone.tab"})
-    EXPECT_FALSE(zoneFileExists(unknown, dir.string())) << unknown;
+
   std::filesystem::remove_all(dir);
 }
 
@@ -308,6 +305,67 @@ TEST_F(TimeDialog, AWorkbookImportAsksForTheMissingValues) {
   load();
   EXPECT_TRUE(h.windows.modalShown.empty());
   EXPECT_TRUE(f->tableTiming().isDefault());
+}
+
+// The window's own preview: the first rows' times read from the table as its curves
+// will be; a 100 ms log across the spring change in Berlin keeps its 0.1 s steps.
+TEST(TimePreview, TheFirstRowsTimesAsTheTableIsTimed) {
+  Harness h;
+  TForm1& f = h.createAndShow();
+  h.files.files["/d/dst.csv"] =
+      "Date;Time;U\r\n30.03.2025;01:59:59,9;1\r\n30.03.2025;03:00:00,0;2\r\n"
+      "30.03.2025;03:00:00,1;3\r\n";
+  h.files.files["/d/back.ksdb"] =
+      Harness::lines({"2", "4", "t", "0", "0.001", "0.0005", "U", "1", "2", "3"});
+  std::vector<std::vector<std::string>> previews;
+  std::vector<std::string> statuses;
+  h.windows.whileShown = [&](model::Form& form) {
+    if (form.name() == "CsvImportForm") {
+      static_cast<CsvImportForm&>(form).TimeButton.click();
+      static_cast<CsvImportForm&>(form).OkButton.click();
+      return;
+    }
+    auto& d = static_cast<TimeForm&>(form);
+    auto shown = [&] {
+      std::vector<std::string> rows;
+      for (int r = 1; r < d.PreviewGrid.rowCount(); ++r)
+        rows.emplace_back(d.PreviewGrid.cells()->cell(1, r));
+      previews.push_back(rows);
+      statuses.push_back(d.StatusLabel.caption());
+    };
+    if (d.ColumnBox.items().front() == "Date") {
+      d.DateTimeKind.click();
+      d.ColumnBox.userSelect(0);
+      d.TimeColumnBox.userSelect(1);
+      d.ZoneEdit.userSetText("Europe/Berlin");
+    } else {
+      d.IntervalKind.click();
+      d.IntervalEdit.userSetText("1 kHz");
+      shown();
+      d.ColumnKind.click();
+      d.ColumnBox.userSelect(0);
+    }
+    shown();
+    d.OkButton.click();
+    if (!d.StatusLabel.caption().empty()) d.CancelButton.click();  // refused: the user gives up
+  };
+  h.open("/d/dst.csv", 4);
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(statuses[0], "");
+  EXPECT_EQ(previews[0], (std::vector<std::string>{"2025-03-30 01:59:59.900   (0.000 s)",
+                                                   "2025-03-30 03:00:00.000   (0.100 s)",
+                                                   "2025-03-30 03:00:00.100   (0.200 s)"}));
+  EXPECT_EQ(f.tableTiming().base.kind, TimeKind::DateAndTime);
+  EXPECT_EQ(f.tableTiming().base.zone, "Europe/Berlin");
+
+  h.open("/d/back.ksdb", 2);
+  f.TimeAction.userExecute();
+  ASSERT_EQ(previews.size(), 3u);
+  EXPECT_EQ(previews[1], (std::vector<std::string>{"0.000 s", "0.001 s", "0.002 s"}));
+  // A time column that goes back is refused with its row, and not accepted.
+  EXPECT_TRUE(previews[2].empty());
+  EXPECT_NE(statuses[2].find("row 3"), std::string::npos) << statuses[2];
+  EXPECT_TRUE(f.tableTiming().isDefault());
 }
 
 }  // namespace
