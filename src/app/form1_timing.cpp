@@ -20,7 +20,7 @@ constexpr int kTimingLine = 20;
 // The system's zone names, read at the dialog's first showing.
 void loadZones(TimeForm& form) {
   if (!form.zones().empty()) return;
-  form.setZoneNames(zoneNames());
+  form.setZoneNames(zoneNames(), machineZoneName());
   // A name the list leaves out (a link such as "CET") counts when the machine has it.
   form.zoneKnown = [](const std::string& name) {
     try {

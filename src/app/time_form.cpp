@@ -140,15 +140,17 @@ TimeForm::TimeForm(Dispatcher* dispatcher, WindowService* windows)
   DefaultButton.onClick = [this] { DefaultButtonClick(); };
 }
 
-void TimeForm::setZoneNames(std::vector<std::string> names) {
+void TimeForm::setZoneNames(std::vector<std::string> names, std::string machine) {
   zones_ = std::move(names);
+  machineZoneName_ = std::move(machine);
   fillZones();
 }
 
 void TimeForm::fillZones() {
   filling_ = true;
   ZoneBox.clearItems();
-  ZoneBox.addItem(machineZone_);
+  ZoneBox.addItem(machineZoneName_.empty() ? machineZone_
+                                           : machineZone_ + " (" + machineZoneName_ + ")");
   for (const std::string& z : zones_) ZoneBox.addItem(z);
   ZoneBox.setItemIndex(0);
   filling_ = false;

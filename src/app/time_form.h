@@ -55,8 +55,8 @@ class TimeForm : public model::Form, private model::GridCells {
   // Sets the controls without showing anything (run() does it first).
   void load(const TableTiming& current, std::vector<std::string> titles, Preview preview);
 
-  // The names offered in the zone list.
-  void setZoneNames(std::vector<std::string> names);
+  // The names offered in the zone list, after the machine's zone (named `machine`).
+  void setZoneNames(std::vector<std::string> names, std::string machine = {});
   // Whether a typed zone name is one the machine knows; unset: one of the list's names
   // (any name while the list is empty).
   std::function<bool(const std::string&)> zoneKnown;
@@ -85,6 +85,7 @@ class TimeForm : public model::Form, private model::GridCells {
   TableTiming timing_;
   std::vector<std::string> titles_;
   std::vector<std::string> zones_;
+  std::string machineZoneName_;
   std::vector<std::array<std::string, 2>> shown_;  // the preview's rows and times
   std::optional<TableTiming> accepted_;
   bool filling_ = false;

@@ -14,6 +14,7 @@
 
 #include "app/missing_choice.h"
 #include "base/error.h"
+#include "data/time_zone.h"
 #include "support/scripted_services.h"
 
 namespace kaldren {
@@ -357,6 +358,10 @@ TEST(TimePreview, TheFirstRowsTimesAsTheTableIsTimed) {
                                                    "2025-03-30 03:00:00.100   (0.200 s)"}));
   EXPECT_EQ(f.tableTiming().base.kind, TimeKind::DateAndTime);
   EXPECT_EQ(f.tableTiming().base.zone, "Europe/Berlin");
+
+  // The zone list starts with the machine's, named.
+  EXPECT_EQ(f.TimeDialog.ZoneBox.items().front(), "the machine's (" + machineZoneName() + ")");
+  EXPECT_GT(f.TimeDialog.ZoneBox.items().size(), 100u);
 
   h.open("/d/back.ksdb", 2);
   f.TimeAction.userExecute();
