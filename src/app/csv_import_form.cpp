@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/missing_choice.h"
 #include "base/captions.h"
 
 namespace kaldren {
@@ -44,6 +45,10 @@ CsvImportForm::CsvImportForm(Dispatcher* dispatcher, WindowService* windows)
   DecimalLabel.setBounds(12, 71, 160, 17);
   DecimalBox.setBounds(175, 68, 230, 21);
   HeaderCheck.setBounds(12, 98, 600, 19);
+  // The reading of the cells beside the file's settings.
+  MissingLabel.setBounds(425, 15, 263, 17);
+  MissingBox.setBounds(425, 40, 263, 21);
+  TimeButton.setBounds(425, 68, 120, 23);
   PreviewLabel.setBounds(12, 126, 600, 17);
   Preview.setBounds(12, 146, 676, 220);
   StatusLabel.setBounds(12, 372, 676, 30);
@@ -54,6 +59,14 @@ CsvImportForm::CsvImportForm(Dispatcher* dispatcher, WindowService* windows)
   QuoteBox.onChange = [this] { settingsChanged(); };
   DecimalBox.onChange = [this] { settingsChanged(); };
   HeaderCheck.onClick = [this] { settingsChanged(); };
+  MissingBox.onChange = [this] {
+    timing_.missing = missingChoice(MissingBox);
+    refreshPreview();
+  };
+  TimeButton.onClick = [this] {
+    if (onTime) onTime();
+    refreshPreview();
+  };
   OkButton.onClick = [this] { OkButtonClick(); };
   CancelButton.onClick = [this] { CancelButtonClick(); };
 }
@@ -83,6 +96,8 @@ void CsvImportForm::load(std::string text, std::string source) {
   source_ = std::move(source);
   table_ = DataTable();
   accepted_ = false;
+  timing_ = TableTiming();
+  selectMissingChoice(MissingBox, timing_.missing);
   CsvSettings detected = detectCsvSettings(text_);
   detected.untitledPrefix = settings_.untitledPrefix;
   selectSettings(detected);
@@ -138,6 +153,9 @@ void CsvImportForm::refreshPreview() {
   } else if (settings_.decimalMark == settings_.delimiter) {
     StatusLabel.setFontColor(colors::Red);
     StatusLabel.setCaption(splitWarning_);
+  } else if (timing_.missing == MissingValues::Skip && timing_.base.isDefault()) {
+    StatusLabel.setFontColor(colors::Red);
+    StatusLabel.setCaption(skipNeedsTime_);
   } else {
     StatusLabel.setFontColor(colors::Black);
     StatusLabel.setCaption("");
@@ -152,6 +170,8 @@ std::string_view CsvImportForm::cell(int col, int row) const {
 }
 
 void CsvImportForm::OkButtonClick() {
+  // The status line says why.
+  if (timing_.missing == MissingValues::Skip && timing_.base.isDefault()) return;
   DataTable read;
   readCsv(text_, settings_, read, source_);
   table_ = std::move(read);
@@ -162,6 +182,22 @@ void CsvImportForm::OkButtonClick() {
 void CsvImportForm::CancelButtonClick() {
   accepted_ = false;
   if (windows_) windows_->closeModal(*this);
+}
+
+DataTable CsvImportForm::previewTable() const {
+  DataTable t;
+  size_t cols = 0;
+  for (const auto& r : shown_) cols = std::max(cols, r.size());
+  t.setColCount(static_cast<int>(cols));
+  t.setRowCount(static_cast<int>(shown_.size()));
+  for (size_t row = 0; row < shown_.size(); ++row)
+    for (size_t col = 0; col < shown_[row].size(); ++col)
+      t.setCell(static_cast<int>(col), static_cast<int>(row), shown_[row][col]);
+  return t;
+}
+
+std::vector<std::string> CsvImportForm::titles() const {
+  return shown_.empty() ? std::vector<std::string>() : shown_.front();
 }
 
 DataTable CsvImportForm::takeTable() {
@@ -183,6 +219,10 @@ void CsvImportForm::setCaptions(const std::vector<std::string>& L) {
   HeaderCheck.setCaption(addedCaption(L, Caption::HeaderRow));
   PreviewLabel.setCaption(addedCaption(L, Caption::Preview));
   splitWarning_ = addedCaption(L, Caption::MarkIsDelimiter);
+  MissingLabel.setCaption(addedCaption(L, Caption::MissingValuesLabel));
+  fillMissingChoices(MissingBox, L);
+  TimeButton.setCaption(addedCaption(L, Caption::TimeCommand));
+  skipNeedsTime_ = addedCaption(L, Caption::SkipNeedsTime);
   OkButton.setCaption(addedCaption(L, Caption::Ok));
   CancelButton.setCaption(addedCaption(L, Caption::Cancel));
   settings_.untitledPrefix = addedCaption(L, Caption::Column) + " ";

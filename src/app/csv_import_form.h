@@ -3,13 +3,16 @@
 // records (delimiter, quote, decimal mark, header row), each changeable, over a live
 // preview of the first rows as the table would hold them. The table is read only when
 // the user accepts, into a table of the dialog's own, so a cancelled or refused file
-// leaves the loaded table as it was.
+// leaves the loaded table as it was. What the columns' missing cells mean, and the
+// table's time ("Time…"), are chosen here too and kept with the table read.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/csv_reader.h"
 #include "data/data_table.h"
+#include "data/time_base.h"
 #include "model/control.h"
 #include "model/form.h"
 #include "model/string_grid.h"
@@ -30,6 +33,9 @@ class CsvImportForm : public model::Form, private model::GridCells {
   model::Label DecimalLabel{this, "DecimalLabel"};
   model::ComboBox DecimalBox{this, "DecimalBox"};
   model::CheckBox HeaderCheck{this, "HeaderCheck"};
+  model::Label MissingLabel{this, "MissingLabel"};
+  model::ComboBox MissingBox{this, "MissingBox"};
+  model::Button TimeButton{this, "TimeButton"};
   model::Label PreviewLabel{this, "PreviewLabel"};
   model::StringGrid Preview{this, "Preview", this};
   model::Label StatusLabel{this, "StatusLabel"};
@@ -48,6 +54,16 @@ class CsvImportForm : public model::Form, private model::GridCells {
   void selectSettings(const CsvSettings& s);
   // The table read by OK; the dialog keeps nothing of it afterwards.
   DataTable takeTable();
+  // How the table read is timed and its missing cells read (the default for each new
+  // file).
+  const TableTiming& timing() const { return timing_; }
+  void setTimeBase(const TimeBase& base) { timing_.base = base; }
+  // The preview as a table (titles in row 0), and its column titles, for the time
+  // dialog's own preview.
+  DataTable previewTable() const;
+  std::vector<std::string> titles() const;
+  // "Time…": set by the window, which asks the time dialog.
+  std::function<void()> onTime;
 
   // Reads the whole text with the chosen settings; a refused text throws (the message
   // names the line) and the dialog stays open. On success the dialog closes.
@@ -73,7 +89,8 @@ class CsvImportForm : public model::Form, private model::GridCells {
   bool accepted_ = false;
   bool filling_ = false;  // the program sets the controls: no preview per control
   // Captions of the choices, in the window's language.
-  std::string comma_, semicolon_, tab_, none_, point_, splitWarning_;
+  std::string comma_, semicolon_, tab_, none_, point_, splitWarning_, skipNeedsTime_;
+  TableTiming timing_;
 };
 
 }  // namespace kaldren

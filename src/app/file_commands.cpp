@@ -105,15 +105,27 @@ void FileCommands::OpenActionExecute() {
   form_.ClearC2C3();
   fileOpened(path, picked->file.reader);
   workSaved();
+  form_.setTableTiming(openTiming_);
+}
+
+void FileCommands::OpenWithTiming(const TableTiming& timing) {
+  presetTiming_ = timing;
+  struct Reset {
+    std::optional<TableTiming>& t;
+    ~Reset() { t.reset(); }
+  } reset{presetTiming_};
+  OpenActionExecute();
 }
 
 std::optional<DataTable> FileCommands::readBy(const std::string& path, FileKind reader,
                                               bool askCsv) {
+  openTiming_ = presetTiming_.value_or(TableTiming());
   if (reader != FileKind::Csv || !askCsv) return readDataFile(path, reader);
   // Named without its folder, as a workbook is: the message must fit the dialog.
   if (!form_.CsvDialog.run(decodeText(services_.files->readFile(path), path),
                            extractFileName(path)))
     return std::nullopt;
+  openTiming_ = form_.CsvDialog.timing();
   return form_.CsvDialog.takeTable();
 }
 

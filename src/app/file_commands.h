@@ -16,6 +16,7 @@
 #include "data/file_kind.h"
 #include "data/project_companion.h"
 #include "data/project_file.h"
+#include "data/time_base.h"
 #include "model/services.h"
 #include "pages/run_coordinator.h"
 #include "settings/recent_files.h"
@@ -37,6 +38,9 @@ class FileCommands {
 
   // ---- Data base --------------------------------------------------------------------
   void OpenActionExecute();
+  // Open, the table read then timed by `timing` (a delimited text's own dialog chooses
+  // for itself).
+  void OpenWithTiming(const TableTiming& timing);
   // The file the table came from and the reader that read it: what Reload reads again.
   struct OpenedFile {
     std::string path;
@@ -102,6 +106,9 @@ class FileCommands {
   std::string composeProjectFile() const;
 
  private:
+  // The timing the table being opened takes; the default unless asked otherwise.
+  TableTiming openTiming_;
+  std::optional<TableTiming> presetTiming_;
   std::string filesText(Caption caption) const;
   // What a project of the work records of its curves and portraits.
   ProjectRecords records() const;

@@ -93,7 +93,9 @@ void TForm1::buildMenus() {
                item(&PrintAction, {}, "Print1"), separator(), item(&ExitAction, {}, "Exit1")}),
       submenu("Edit7", "&Edit", {item(&UndoAction), item(&RedoAction)}),
       submenu("ools1", "&Tools", {converter, graphMaking, item(&mwaction)}),
-      submenu("Servise1", "&Service", {item(&OptionsAction, {}, "Options1")}),
+      submenu(
+          "Servise1", "&Service",
+          {item(&OptionsAction, {}, "Options1"), item(&TimeAction), item(&ImportWorkbookAction)}),
       submenu("Help2", "&Help", {item(&HelpAction), item(&AboutAction, {}, "Help1")}),
   };
   // Above Exit, in a group of their own: Reload and the recent files (only the slots the
@@ -116,12 +118,15 @@ void TForm1::buildMenus() {
   PopupMenu1 = {item(&UndoAction),  item(&RedoAction), item(&ClearAction),
                 item(&AbortAction), item(&SSAction),   item(&CopyChartAction)};
   ChartPopupMenu = {item(&CopyChartAction)};
+  GridPopupMenu = {item(&TimeAction)};
 }
 
 void TForm1::layoutControls() {
   PageControl1.setBounds(0, 0, 934, 657);
   for (Page* p : PageControl1.pages()) p->setBounds(0, 0, 926, 629);
   StringGrid1.setBounds(0, 0, 926, 629);
+  TimingLabel.setVisible(false);
+  layoutDataPage(926, 629);
 }
 
 void TForm1::wireHandlers() {
@@ -142,6 +147,12 @@ void TForm1::wireHandlers() {
   SaveToBitmapAction.onExecute = [this] { SaveToBitmapActionExecute(); };
   PrintAction.onExecute = [this] { PrintActionExecute(); };
   CopyChartAction.onExecute = [this] { CopyChartActionExecute(); };
+  TimeAction.onExecute = [this] { TimeActionExecute(); };
+  ImportWorkbookAction.onExecute = [this] { ImportWorkbookActionExecute(); };
+  CsvDialog.onTime = [this] { CsvTimeClick(); };
+  timePreview = [this](const DataTable& table, const TimeBase& base) {
+    return firstTimes(table, base, context_.decimalSeparator);
+  };
   HelpAction.onExecute = [this] { HelpActionExecute(); };
   AboutAction.onExecute = [this] { AboutActionExecute(); };
 }

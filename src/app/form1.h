@@ -17,6 +17,8 @@
 #include "app/file_commands.h"
 #include "app/management_window.h"
 #include "app/picture_size_form.h"
+#include "app/time_form.h"
+#include "app/workbook_import_form.h"
 #include "base/captions.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
@@ -87,6 +89,12 @@ class TForm1 : public model::Form, public Workspace {
   // The picture of the shown page's chart (the five charts as one) onto the clipboard.
   model::Action CopyChartAction{
       this, "CopyChartAction", std::string(english(Caption::CopyChart)), "", "", true};
+  // The loaded table's time ("Time…"); nothing happens while no table is loaded.
+  model::Action TimeAction{this, "TimeAction", std::string(english(Caption::TimeCommand)),
+                           "",   "",           true};
+  // Opens a workbook after asking what its missing cells mean.
+  model::Action ImportWorkbookAction{
+      this, "ImportWorkbookAction", std::string(english(Caption::ImportWorkbook)), "", "", true};
 
  private:
   // Before the pages, which take them.
@@ -100,6 +108,8 @@ class TForm1 : public model::Form, public Workspace {
   std::vector<model::MenuItem> PopupMenu1;  // pop-up menu of Chart1
   // Pop-up menu of the other pages' charts (Chart2, Chart3, the five stacked ones).
   std::vector<model::MenuItem> ChartPopupMenu;
+  // Pop-up menu of the Data Base grid's column titles.
+  std::vector<model::MenuItem> GridPopupMenu;
   bool toolBarVisible() const { return toolBarVisible_; }
   void setToolBarVisible(bool on);
 
@@ -107,6 +117,9 @@ class TForm1 : public model::Form, public Workspace {
   model::PageControl PageControl1{this, "PageControl1"};
   model::Page TabSheet1{&PageControl1, "TabSheet1", "Data Base"};
   model::StringGrid StringGrid1{&TabSheet1, "StringGrid1", &tableCells_};
+  // Below the grid, shown while the table has a time or a missing-value reading of its
+  // own: what they are.
+  model::Label TimingLabel{&TabSheet1, "TimingLabel"};
   SchedulePage schedule{*this, PageControl1, *this};
   PhasePage phase{*this, PageControl1, *this};
   PseudoPhasePage pseudoPhase{*this, PageControl1, *this};
@@ -129,6 +142,12 @@ class TForm1 : public model::Form, public Workspace {
   CsvImportForm CsvDialog{dispatcher(), services_.windows};
   // The size of a PNG, SVG or PDF picture, asked after its name.
   PictureSizeForm PictureSizeDialog{dispatcher(), services_.windows};
+  // The table's time, and the reading of a workbook's missing cells.
+  TimeForm TimeDialog{dispatcher(), services_.windows};
+  WorkbookImportForm WorkbookDialog{dispatcher(), services_.windows};
+  // The first rows' times of `table` under a base, for the time dialog's preview; none:
+  // the dialog shows no preview.
+  std::function<std::vector<std::string>(const DataTable& table, const TimeBase& base)> timePreview;
 
   // ---- Lifecycle ----------------------------------------------------------------
   void FormCreate();
@@ -221,7 +240,25 @@ class TForm1 : public model::Form, public Workspace {
   // How the loaded table's rows are timed and its missing values read; the pages' column
   // extraction follows it.
   const TableTiming& tableTiming() const { return timing_; }
-  void setTableTiming(const TableTiming& timing) { timing_ = timing; }
+  void setTableTiming(const TableTiming& timing) {
+    timing_ = timing;
+    showTiming();
+  }
+  // The time dialog over the loaded table; the charts take the new time when they are
+  // constructed again (those drawn stay as they are).
+  void TimeActionExecute();
+  void ImportWorkbookActionExecute();
+  // "Time…" of the delimited text dialog: the time dialog over its preview.
+  void CsvTimeClick();
+  // The Data Base page's line of the table's timing, shown only when it is not the
+  // default (the grid gives it room then).
+  void showTiming();
+  // The grid, and the timing line below it when shown, on a Data Base page of this size.
+  void layoutDataPage(int width, int height);
+  // The loaded table's column titles, as the pickers list them.
+  std::vector<std::string> columnTitles() const;
+  // The text of the readout's copy command, in the window's language.
+  std::string readoutCopyCaption{english(Caption::CopyReadout)};
   DataTable& table() { return table_; }
   AnalysisState& state() override { return st_; }
   Commands& commands() override { return commands_; }
@@ -247,6 +284,7 @@ class TForm1 : public model::Form, public Workspace {
   std::string onlyChartPages(bool ChartPage::Output::*does, const std::string& what) const;
 
   bool toolBarVisible_ = true;
+  int dataPageWidth_ = 926, dataPageHeight_ = 629;
   // The lines of the language applied last, for the texts shown later (English where
   // they lack one).
   std::vector<std::string> languageLines_;

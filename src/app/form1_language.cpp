@@ -29,6 +29,8 @@ void TForm1::applyLanguage(const std::string& lan) {
   for (ChartPage* p : chartPages()) p->setCaptions(L.all());
   CsvDialog.setCaptions(L.all());
   PictureSizeDialog.setCaptions(L.all());
+  TimeDialog.setCaptions(L.all());
+  WorkbookDialog.setCaptions(L.all());
   fileCommands.setCaptions(L.all());
   services_.messages->setButtonCaptions({addedCaption(L.all(), Caption::YesButton),
                                          addedCaption(L.all(), Caption::NoButton),
@@ -139,6 +141,11 @@ void TForm1::applyLanguage(const std::string& lan) {
 
   // Added commands.
   CopyChartAction.setCaption(addedCaption(L.all(), Caption::CopyChart));
+  TimeAction.setCaption(addedCaption(L.all(), Caption::TimeCommand));
+  ImportWorkbookAction.setCaption(addedCaption(L.all(), Caption::ImportWorkbook));
+  readoutCopyCaption = addedCaption(L.all(), Caption::CopyReadout);
+  showTiming();
+  notify();  // the binding's own texts (the readout's menu) follow the window's
   SaveDialog1.filter = pictureFilter(L.all());
 }
 

@@ -133,9 +133,12 @@ namespace kaldren {
   X(ReadAs, 104, "%1 (read as %2)")                                                                \
   X(YesButton, 105, "Yes")                                                                         \
   X(NoButton, 106, "No")                                                                           \
+  X(CopyReadout, 107, "Copy the readout")                                                          \
+  X(TimeCommand, 108, "Time…")                                                                     \
                                                                                                    \
   X(ConverterMissing, 109, "KALDREN converter is not installed beside the program (%1).")          \
   X(GraphMakingMissing, 110, "Graph making is not installed beside the program (%1).")             \
+  X(TimeTitle, 111, "Time of the rows")                                                            \
   X(ColumnLeftOut, 112, "%1: %2 of %3 values used; row %4 is empty")                               \
   X(ValueAxes, 113, "Value axes")                                                                  \
   X(StatsBetween, 114, "Between the cursors")                                                      \
@@ -161,6 +164,35 @@ namespace kaldren {
   X(PictureTooLarge, 135, "The picture would be %1 × %2 pixels; it can be at most 10000 × 10000.") \
   X(DarkCharts, 138, "Dark charts")                                                                \
   X(DarkPicture, 139, "Dark picture")                                                              \
+  X(TimeHalfSecond, 144, "0.5 s a sample")                                                         \
+  X(TimeIntervalKind, 145, "A sample interval or rate:")                                           \
+  X(TimeColumnKind, 146, "A time column")                                                          \
+  X(TimeDateAndTime, 147, "A date column and a time column")                                       \
+  X(TimeColumnPick, 148, "Time (or date) column:")                                                 \
+  X(TimeOfDayPick, 149, "Time column:")                                                            \
+  X(TimeZone, 150, "Time zone of local times:")                                                    \
+  X(MachineZone, 151, "the machine's")                                                             \
+  X(TimePreview, 152, "The first rows' times:")                                                    \
+  X(TimeRow, 153, "Row")                                                                           \
+  X(TimeHeading, 154, "Time")                                                                      \
+  X(TimeDefault, 155, "Default")                                                                   \
+  X(BadInterval, 156, "Type an interval such as \"1 ms\" or a rate such as \"1000 Hz\".")          \
+  X(UnknownZone, 157, "No time zone \"%1\" is known on this machine.")                             \
+  X(SameColumns, 158, "The date column and the time column are one column.")                       \
+  X(NoTimeColumn, 159, "Choose the column of the times.")                                          \
+  X(SkipNeedsTime, 160,                                                                            \
+    "Rows are left out only with a time base, so that no sample moves in time.")                   \
+  X(MissingValuesLabel, 161, "Empty, NaN, NA and - cells inside a column:")                        \
+  X(MissingEnd, 162, "end the column")                                                             \
+  X(MissingSkip, 163, "leave the row out")                                                         \
+  X(MissingPrevious, 164, "carry the previous value")                                              \
+  X(MissingInterpolate, 165, "interpolate")                                                        \
+  X(ImportWorkbook, 166, "Import workbook…")                                                       \
+  X(ImportWorkbookTitle, 167, "Import workbook")                                                   \
+  X(TimingLine, 168, "Time: %1. Missing values: %2.")                                              \
+  X(TimingInterval, 169, "%1 a sample")                                                            \
+  X(TimingColumn, 170, "column \"%1\"")                                                            \
+  X(TimingDateTime, 171, "columns \"%1\" and \"%2\"")                                              \
   X(CompanionUnreadable, 180,                                                                      \
     "The settings kept beside the project in \"%1\" cannot be read: %2. The project opens with "   \
     "the default time base.")                                                                      \

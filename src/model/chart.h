@@ -31,8 +31,9 @@ struct Axis {
   // its low end; negative: at the plot's edge, as usual.
   double positionPercent = -1;
   // The text of the label at a value of the axis (a time, a value the chart's scale
-  // stands for); unset: the value itself, as a number.
-  std::function<std::string(double)> labelText;
+  // stands for), given the width of the range the axis shows now (it narrows as the
+  // chart is zoomed); unset: the value itself, as a number.
+  std::function<std::string(double value, double shown)> labelText;
   // Written along the axis (a unit); empty for none.
   std::string title;
 };

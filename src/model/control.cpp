@@ -290,6 +290,20 @@ void SpinEdit::userSetValue(int v) {
   userEvent([&] { setValue(v); });
 }
 
+Edit::Edit(Control* parent, std::string name) : Control(Kind::Edit, parent, std::move(name)) {}
+
+void Edit::setText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  notify();
+  if (onChange) onChange();
+}
+
+void Edit::userSetText(const std::string& text) {
+  if (!enabled()) return;
+  userEvent([&] { setText(text); });
+}
+
 ProgressBar::ProgressBar(Control* parent, std::string name)
     : Control(Kind::ProgressBar, parent, std::move(name)) {}
 

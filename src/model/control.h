@@ -38,7 +38,8 @@ enum class Kind {
   Chart,
   Panel,
   Image,
-  SpinEdit
+  SpinEdit,
+  Edit
 };
 
 class Control {
@@ -286,6 +287,20 @@ class SpinEdit : public Control {
  private:
   int min_, max_, value_;
   std::string minimumText_;
+};
+
+// A line of text the user types (an interval, a zone's name).
+class Edit : public Control {
+ public:
+  Edit(Control* parent, std::string name);
+  const std::string& text() const { return text_; }
+  // Runs onChange when the text changes, also when the program sets it.
+  void setText(const std::string& text);
+  std::function<void()> onChange;
+  void userSetText(const std::string& text);
+
+ private:
+  std::string text_;
 };
 
 class ProgressBar : public Control {

@@ -14,16 +14,17 @@ model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, ch
   axis.labels = true;
   axis.ticks = true;
   const double length = span.last - span.first;
-  axis.labelText = [length, clock, decSep](double seconds) {
-    return timeLabel(seconds, length, clock, decSep);
+  // Zoomed in, the labels tell the finer steps the narrower range needs.
+  axis.labelText = [length, clock, decSep](double seconds, double shown) {
+    return timeLabel(seconds, shown > 0 && shown < length ? shown : length, clock, decSep);
   };
   return axis;
 }
 
-std::function<std::string(double)> valueLabels(double from, double to, double first, double last,
-                                               char decSep) {
+std::function<std::string(double, double)> valueLabels(double from, double to, double first,
+                                                       double last, char decSep) {
   const double per = to != from ? (last - first) / (to - from) : 0;
-  return [from, first, per, decSep](double y) {
+  return [from, first, per, decSep](double y, double) {
     // An axis label needs no 15 digits: six tell any value the scale can tell apart.
     double v = first + (y - from) * per;
     if (std::isfinite(v) && v != 0) {

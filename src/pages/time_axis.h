@@ -18,7 +18,7 @@ model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, ch
 // Labels of an axis whose value y stands for `first + (y - from) * (last - first) / (to -
 // from)`: the values of a curve drawn scaled from [first, last] onto [from, to], to six
 // significant digits.
-std::function<std::string(double)> valueLabels(double from, double to, double first, double last,
-                                               char decSep);
+std::function<std::string(double, double)> valueLabels(double from, double to, double first,
+                                                       double last, char decSep);
 
 }  // namespace kaldren

@@ -40,7 +40,13 @@ bool blankTitle(const std::string& title) {
 
 auto axisFields(const model::Axis& a) {
   return std::tie(a.min, a.max, a.automatic, a.visible, a.labels, a.ticks, a.italicLabels, a.grid,
-                  a.gridDashed, a.gridColor, a.positionPercent);
+                  a.gridDashed, a.gridColor, a.positionPercent, a.title);
+}
+
+// Label texts are functions, which never compare: an axis with one is drawn afresh at
+// every change of the chart.
+bool sameAxis(const model::Axis& a, const model::Axis& b) {
+  return !a.labelText && !b.labelText && axisFields(a) == axisFields(b);
 }
 
 // Model notifications reach the plot only while it exists (`alive` is cleared first
@@ -94,6 +100,9 @@ ChartPlot::ChartPlot(model::Chart& chart, QWidget* parent)
 
   connect(zoomer_, &ChartZoomer::zoomedByUser, this, [this] { chart_.userZoomed(); });
   connect(zoomer_, &ChartZoomer::undoneByUser, this, [this] { chart_.userUndoZoom(); });
+  // The right axis stands over the left one's range, zoomed and panned with it.
+  connect(axisWidget(QwtPlot::yLeft), &QwtScaleWidget::scaleDivChanged, this,
+          [this] { followRightScale(); });
 
   for (const auto& s : chart_.series()) bindSeries(*s);
   followChart();
@@ -194,6 +203,7 @@ ChartPlot::Look ChartPlot::lookOf(const model::Chart& chart) {
   Look l;
   l.left = chart.leftAxis();
   l.bottom = chart.bottomAxis();
+  l.right = chart.rightAxis();
   l.legendVisible = chart.legendVisible();
   l.legendTop = chart.legendTopTitlesOnly();
   l.view3D = chart.view3D();
@@ -209,7 +219,7 @@ bool ChartPlot::sameRange(const model::Axis& a, const model::Axis& b) {
 }
 
 bool ChartPlot::sameLook(const Look& a, const Look& b) {
-  return axisFields(a.left) == axisFields(b.left) && axisFields(a.bottom) == axisFields(b.bottom) &&
+  return sameAxis(a.left, b.left) && sameAxis(a.bottom, b.bottom) && sameAxis(a.right, b.right) &&
          std::tie(a.legendVisible, a.legendTop, a.view3D, a.titleVisible, a.allowZoom, a.allowPan,
                   a.caption) == std::tie(b.legendVisible, b.legendTop, b.view3D, b.titleVisible,
                                          b.allowZoom, b.allowPan, b.caption);
@@ -240,6 +250,9 @@ void ChartPlot::followChart() {
 
   applyAxis(QwtPlot::yLeft, look_.left, *leftLine_, *gridY_);
   applyAxis(QwtPlot::xBottom, look_.bottom, *bottomLine_, *gridX_);
+  enableAxis(QwtPlot::yRight, look_.right.visible);
+  applyScaleDraw(QwtPlot::yRight, look_.right);
+  followRightScale();
   if (ranges) applyScales();
   if (legend) applyLegend();
   applyDepth();
@@ -257,13 +270,7 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
                           ChartGrid& grid) {
   const bool atEdge = axis.positionPercent < 0;
   enableAxis(axisId, axis.visible && atEdge);
-  auto* draw = new QwtScaleDraw;
-  draw->enableComponent(QwtAbstractScaleDraw::Labels, axis.labels);
-  draw->enableComponent(QwtAbstractScaleDraw::Ticks, axis.ticks);
-  setAxisScaleDraw(axisId, draw);
-  QFont font = axisFont(axisId);
-  font.setItalic(axis.italicLabels);
-  setAxisFont(axisId, font);
+  applyScaleDraw(axisId, axis);
 
   line.setAxis(axis);
   line.setVisible(axis.visible && !atEdge);
@@ -274,6 +281,28 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
     grid.enableX(lines);
   else
     grid.enableY(lines);
+}
+
+void ChartPlot::applyScaleDraw(int axisId, const model::Axis& axis) {
+  auto* draw = new AxisScaleDraw(axis.labelText);
+  draw->enableComponent(QwtAbstractScaleDraw::Labels, axis.labels);
+  draw->enableComponent(QwtAbstractScaleDraw::Ticks, axis.ticks);
+  setAxisScaleDraw(axisId, draw);
+  QFont font = axisFont(axisId);
+  font.setItalic(axis.italicLabels);
+  setAxisFont(axisId, font);
+  // Only a title that changes is set: an axis never titled lays out as it always has.
+  const QString title = QString::fromStdString(axis.title);
+  if (axisTitle(axisId).text() != title) setAxisTitle(axisId, title);
+}
+
+void ChartPlot::followRightScale() {
+  if (!axisEnabled(QwtPlot::yRight)) return;
+  const QwtScaleDiv& left = axisScaleDiv(QwtPlot::yLeft);
+  if (axisScaleDiv(QwtPlot::yRight) == left) return;
+  setAxisScaleDiv(QwtPlot::yRight, left);
+  // Within the left axis' own update the right one follows in the same pass.
+  axisWidget(QwtPlot::yRight)->setScaleDiv(left);
 }
 
 void ChartPlot::applyScales() {
@@ -299,6 +328,11 @@ void ChartPlot::applyLegend() {
     return;
   }
   auto* legend = new ChartLegend(!look_.legendTop);
+  connect(legend, &ChartLegend::picked, this, [this](const QVariant& info) {
+    const QwtPlotItem* item = infoToItem(info);
+    for (size_t i = 0; i < curves_.size(); ++i)
+      if (curves_[i].curve == item) chart_.userPickLegend(i);
+  });
   insertLegend(legend, look_.legendTop ? QwtPlot::TopLegend : QwtPlot::RightLegend);
   raiseForeignChildren();
 }

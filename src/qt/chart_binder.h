@@ -1,9 +1,10 @@
 #pragma once
 // A model chart as a QwtPlot. The plot follows the model's axes, series, legend, 3D view,
 // zoom and pan permissions, bounds and visibility, and reports the user's zoom gestures
-// back to it. Appended points are painted directly onto the canvas (AppendPainter), at
-// most once per screen frame (FramePacer); the whole canvas is replotted only when a
-// curve is cleared or restyled or the view changes.
+// and legend clicks back to it. An axis' labels are its label texts where it has them;
+// the right axis, when shown, stands over the left one's range. Appended points are painted
+// directly onto the canvas (AppendPainter), at most once per screen frame (FramePacer); the whole
+// canvas is replotted only when a curve is cleared or restyled or the view changes.
 //
 // Model controls placed inside a chart (captions of the portraits' axes) are made by the
 // caller as children of the returned widget. Widgets created later than the plot's own
@@ -85,7 +86,7 @@ class ChartPlot : public QwtPlot {
     bool pending = false;
   };
   struct Look {
-    model::Axis left, bottom;
+    model::Axis left, bottom, right;
     bool legendVisible = false, legendTop = false, view3D = false, titleVisible = false;
     bool allowZoom = false, allowPan = false;
     std::string caption;
@@ -97,6 +98,8 @@ class ChartPlot : public QwtPlot {
   void applySeries(const Bound& b);
   void applyAxis(int axisId, const model::Axis& axis, AxisLineItem& line, ChartGrid& grid);
   void applyGridPen(ChartGrid& grid, const model::Axis& axis);
+  void applyScaleDraw(int axisId, const model::Axis& axis);
+  void followRightScale();
   void applyScales();
   void applyLegend();
   void applyDepth();

@@ -5,8 +5,12 @@
 #include <qwt_scale_widget.h>
 #include <qwt_widget_overlay.h>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -16,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/captions.h"
 #include "model/chart.h"
 #include "model/chart_palette.h"
 #include "model/cursor_pair.h"
@@ -68,8 +73,12 @@ ChartCursors::ChartCursors(ChartPlot& plot, model::CursorPair& pair)
       plot_(plot),
       pair_(pair),
       overlay_(new CursorOverlay(plot.canvas(), *this)),
-      escape_(new QShortcut(QKeySequence(Qt::Key_Escape), &plot, nullptr, nullptr,
-                            Qt::WindowShortcut)) {
+      escape_(
+          new QShortcut(QKeySequence(Qt::Key_Escape), &plot, nullptr, nullptr, Qt::WindowShortcut)),
+      menu_(new QMenu(&plot)) {
+  menu_->setObjectName("readoutMenu");
+  menu_->addAction(QString::fromStdString(std::string(english(Caption::CopyReadout))), this,
+                   [this] { copyReadout(); });
   overlay_->hide();
   escape_->setEnabled(false);
   connect(escape_, &QShortcut::activated, this, [this] { plot_.chart().userRemoveCursors(); });
@@ -107,6 +116,13 @@ ChartCursors::~ChartCursors() {
 }
 
 QWidget* ChartCursors::overlay() const { return overlay_; }
+
+void ChartCursors::setCopyCaption(const QString& text) { menu_->actions().front()->setText(text); }
+
+void ChartCursors::copyReadout() const {
+  if (QClipboard* c = QGuiApplication::clipboard())
+    c->setText(toQ(pair_.readout(plot_.chart()).text()));
+}
 
 void ChartCursors::follow() {
   const bool shown = pair_.shown();
@@ -162,12 +178,17 @@ int ChartCursors::gripAt(int px) const {
   return best;
 }
 
-void ChartCursors::hover(int px) {
+void ChartCursors::hover(int px, std::optional<QPoint> at) {
   const bool grip = pair_.shown() && (drag_ >= 0 || gripAt(px) >= 0);
-  if (grip == gripShape_) return;
-  gripShape_ = grip;
-  if (grip)
+  const bool handle =
+      pair_.shown() && !grip && (readoutDrag_ || (at && readoutHandle().contains(*at)));
+  const int shape = grip ? 1 : handle ? 2 : 0;
+  if (shape == gripShape_) return;
+  gripShape_ = shape;
+  if (shape == 1)
     plot_.canvas()->setCursor(Qt::SplitHCursor);
+  else if (shape == 2)
+    plot_.canvas()->setCursor(Qt::SizeAllCursor);
   else
     plot_.canvas()->unsetCursor();
 }
@@ -241,10 +262,25 @@ ChartCursors::Layout ChartCursors::layout() const {
   const bool cursorsLeft = !l.lines.empty() && sum / l.lines.size() < area.center().x();
   const int left = cursorsLeft ? area.right() - kMargin - width : area.left() + kMargin;
   l.box = QRect(left, area.top() + kMargin + fm.height(), width, height);
+  // Or where the user put it, kept inside the canvas as it shrinks.
+  if (readoutAt_) {
+    const int atX =
+        std::clamp(readoutAt_->x(), area.left(), std::max(area.left(), area.right() + 1 - width));
+    const int atY =
+        std::clamp(readoutAt_->y(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    l.box.moveTopLeft(QPoint(atX, atY));
+  }
   return l;
 }
 
 QRect ChartCursors::readoutRect() const { return layout().box; }
+
+QRect ChartCursors::readoutHandle() const {
+  const Layout l = layout();
+  if (l.box.isEmpty()) return {};
+  return QRect(l.box.left(), l.box.top(), l.box.width(),
+               std::min(l.box.height(), kPad + l.rowHeight));
+}
 
 QRegion ChartCursors::covered() const {
   const Layout l = layout();
@@ -322,6 +358,10 @@ void ChartCursors::draw(QPainter& p) const {
   p.restore();
 }
 
+bool ChartCursors::onReadout(QPoint at) const {
+  return pair_.shown() && readoutRect().contains(at);
+}
+
 bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
   if (!*alive_ || watched != plot_.canvas()) return false;
   model::Chart& chart = plot_.chart();
@@ -329,11 +369,17 @@ bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(event);
+      // The right button on the readout is its menu's, not the zoom's undoing.
+      if (e->button() == Qt::RightButton) return onReadout(e->pos());
       if (e->button() != Qt::LeftButton || !drawn()) return false;
       plot_.canvas()->setFocus(Qt::MouseFocusReason);
       if (const int k = gripAt(e->pos().x()); k >= 0) {
         drag_ = k;
         return true;  // the zoom never sees a press on a cursor line
+      }
+      if (const QRect handle = readoutHandle(); pair_.shown() && handle.contains(e->pos())) {
+        readoutDrag_ = e->pos() - handle.topLeft();
+        return true;  // nor on the readout's top line
       }
       clicking_ = true;
       pressAt_ = e->pos();
@@ -345,15 +391,27 @@ bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
         chart.userMoveCursor(drag_, xAt(e->pos().x()));
         return true;
       }
+      if (readoutDrag_) {
+        readoutAt_ = e->pos() - *readoutDrag_;
+        repaint();
+        return true;
+      }
       if (clicking_ && (std::abs(e->pos().x() - pressAt_.x()) > kClickSlack ||
                         std::abs(e->pos().y() - pressAt_.y()) > kClickSlack))
         clicking_ = false;  // a drag: the zoom's
-      if (e->buttons() == Qt::NoButton) hover(e->pos().x());
+      if (e->buttons() == Qt::NoButton) hover(e->pos().x(), e->pos());
       return false;
     }
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::RightButton) return onReadout(e->pos());
       if (e->button() != Qt::LeftButton) return false;
+      if (readoutDrag_) {
+        readoutAt_ = e->pos() - *readoutDrag_;
+        readoutDrag_.reset();
+        repaint();
+        return true;
+      }
       if (drag_ >= 0) {
         // The cursor ends where the button comes up.
         chart.userMoveCursor(std::exchange(drag_, -1), xAt(e->pos().x()));
@@ -368,6 +426,12 @@ bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
       // A click: the rectangle it began is no zoom.
       if (ChartZoomer* z = plot_.zoomer()) z->dropSelection();
       chart.userPlaceCursor(xAt(pressAt_.x()));
+      return true;
+    }
+    case QEvent::ContextMenu: {
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      if (!onReadout(e->pos())) return false;
+      menu_->popup(e->globalPos());
       return true;
     }
     case QEvent::KeyPress: {

@@ -12,6 +12,11 @@
 //     zoom).
 // A chart of the pair that has drawn nothing shows no line and takes no click: its axis
 // need not be the others'.
+//   - a left press on the readout's top line (its headings) drags it about the canvas
+//     (it keeps the place it was dragged to, inside the canvas, for as long as the plot
+//     lives), so it need never hide the curves; a drag on the rest of it zooms as
+//     before; the right button on it opens its pop-up menu, whose one command copies the
+//     readout as text (tab-separated) to the clipboard.
 // Every other gesture is the zoom's and the panner's as before: a left drag away from a
 // cursor line is a zoom rectangle (or, to the left, its undoing), the right button
 // undoes the zoom, the middle button pans.
@@ -21,9 +26,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QString>
 #include <memory>
 #include <optional>
 
+class QMenu;
 class QPainter;
 class QShortcut;
 
@@ -50,11 +57,21 @@ class ChartCursors : public QObject {
   std::optional<int> column(int k) const;
   // Where the readout is drawn on the canvas; empty without one.
   QRect readoutRect() const;
+  // Its top line, by which it is dragged.
+  QRect readoutHandle() const;
   // The overlay the cursors are drawn in (shown while there is a line or a readout to
   // draw).
   QWidget* overlay() const;
   // A cursor is being dragged.
   bool dragging() const { return drag_ >= 0; }
+  // The readout is being dragged.
+  bool draggingReadout() const { return readoutDrag_.has_value(); }
+
+  // The readout's pop-up menu (hidden until asked for) and the text of its command.
+  QMenu* readoutMenu() const { return menu_; }
+  void setCopyCaption(const QString& text);
+  // The readout's text onto the clipboard.
+  void copyReadout() const;
 
   // The overlay's drawing, and the part of the canvas it covers.
   void draw(QPainter& painter) const;
@@ -71,7 +88,9 @@ class ChartCursors : public QObject {
   void repaint();
   double xAt(int px) const;
   int gripAt(int px) const;
-  void hover(int px);
+  // The pointer's shape over a cursor line (and the readout's top line, at `at`).
+  void hover(int px, std::optional<QPoint> at = std::nullopt);
+  bool onReadout(QPoint at) const;
 
   ChartPlot& plot_;
   model::CursorPair& pair_;
@@ -84,7 +103,12 @@ class ChartCursors : public QObject {
   int drag_ = -1;
   bool clicking_ = false;
   QPoint pressAt_;
-  bool gripShape_ = false;
+  int gripShape_ = 0;  // 1 over a cursor line, 2 over the readout's top line
+  // Where the user dragged the readout's top left corner to, and while dragging where
+  // the press took it.
+  std::optional<QPoint> readoutAt_;
+  std::optional<QPoint> readoutDrag_;
+  QMenu* menu_;
 };
 
 }  // namespace kaldren::qt

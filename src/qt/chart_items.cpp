@@ -1,5 +1,6 @@
 #include "qt/chart_items.h"
 
+#include <cmath>
 #include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
@@ -18,6 +19,12 @@ QRectF frontPlane(const QwtScaleMap& xMap, const QwtScaleMap& yMap) {
                 QPointF(std::max(xMap.p1(), xMap.p2()), std::max(yMap.p1(), yMap.p2())));
 }
 
+QwtText AxisScaleDraw::label(double value) const {
+  if (!text_) return QwtScaleDraw::label(value);
+  // The width the axis shows now: labels follow a zoom or a pan.
+  return QwtText(QString::fromStdString(text_(value, std::abs(scaleDiv().range()))));
+}
+
 AxisLineItem::AxisLineItem(int axisId) : axisId_(axisId) {
   setZ(15);  // over the grid, under the curves
   setItemAttribute(QwtPlotItem::Legend, false);
@@ -29,6 +36,7 @@ void AxisLineItem::setAxis(const model::Axis& axis) {
   ticks_ = axis.ticks;
   labels_ = axis.labels;
   italic_ = axis.italicLabels;
+  labelText_ = axis.labelText;
 }
 
 double AxisLineItem::linePosition(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const {
@@ -42,7 +50,7 @@ void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
   const QRectF plane = frontPlane(xMap, yMap);
   const double at = linePosition(xMap, yMap);
 
-  QwtScaleDraw scale;
+  AxisScaleDraw scale(labelText_);
   scale.setPenWidth(penWidth_);
   scale.enableComponent(QwtAbstractScaleDraw::Backbone, true);
   scale.enableComponent(QwtAbstractScaleDraw::Ticks, ticks_);

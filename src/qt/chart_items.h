@@ -7,6 +7,9 @@
 #include <qwt_scale_draw.h>
 
 #include <QRectF>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "model/chart.h"
 #include "model/chart_palette.h"
@@ -15,6 +18,17 @@ namespace kaldren::qt {
 
 // The rectangle the maps paint into: the front plane of the plot.
 QRectF frontPlane(const QwtScaleMap& xMap, const QwtScaleMap& yMap);
+
+// A scale whose labels are the model axis' texts at their values (a time, a value the
+// chart's scale stands for); without a text function, the plain numbers Qwt writes.
+class AxisScaleDraw : public QwtScaleDraw {
+ public:
+  explicit AxisScaleDraw(std::function<std::string(double, double)> text = {}) : text_(std::move(text)) {}
+  QwtText label(double value) const override;
+
+ private:
+  std::function<std::string(double, double)> text_;
+};
 
 // An axis whose line runs across the plot at a percentage of the plot's extent, from its
 // low end (the bottom for a horizontal axis, the left for a vertical one).
@@ -44,6 +58,7 @@ class AxisLineItem : public QwtPlotItem {
   bool ticks_ = false;
   bool labels_ = false;
   bool italic_ = false;
+  std::function<std::string(double, double)> labelText_;
   int penWidth_ = 0;
   const model::ChartPalette* palette_ = &model::chartPalette(false);
 };

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,16 @@ ChartLegend::ChartLegend(bool beside, QWidget* parent) : QwtLegend(parent), besi
   }
 }
 
+bool ChartLegend::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (w && e->button() == Qt::LeftButton && w->rect().contains(e->pos()))
+      emit picked(itemInfo(w));
+  }
+  return QwtLegend::eventFilter(watched, event);
+}
+
 void ChartLegend::resizeEvent(QResizeEvent* event) {
   QwtLegend::resizeEvent(event);
   if (!beside_) tipTitlesCutByTheWidth();
@@ -138,6 +149,11 @@ void ChartLegend::updateWidget(QWidget* widget, const QwtLegendData& entry) {
   QwtLegend::updateWidget(widget, entry);
   auto* label = qobject_cast<QwtLegendLabel*>(widget);
   if (!label) return;
+  // Installed once: a second install would only move the filter to the front.
+  if (!label->property("kaldrenPick").toBool()) {
+    label->setProperty("kaldrenPick", true);
+    label->installEventFilter(this);
+  }
   if (!beside_) {
     tipTitlesCutByTheWidth();
     return;

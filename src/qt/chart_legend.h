@@ -6,6 +6,9 @@
 // plot (the portraits) it sizes itself to its titles, as a plain Qwt legend does; a
 // title wider than the plot runs out at its right edge and shows whole as its tool tip.
 //
+// A left click on an entry reports its item (picked), the entries keeping their read-only
+// look.
+//
 // Pictures and prints have no tool tips, so there every title shows whole: a title too
 // long for its line is wrapped at its spaces, and the legend grows wider only where a
 // word would not fit on a line or the wrapped entries would not fit in the legend's
@@ -46,8 +49,13 @@ class ChartLegend : public QwtLegend {
   // titles need.
   void setPictureRoom(const QSizeF& room) const { pictureRoom_ = room; }
 
+ signals:
+  // The entry of the plot item `itemInfo` (QwtPlot::infoToItem) was clicked.
+  void picked(const QVariant& itemInfo);
+
  protected:
   void updateWidget(QWidget* widget, const QwtLegendData& entry) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

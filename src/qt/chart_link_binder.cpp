@@ -72,6 +72,11 @@ void ChartLinkBinder::follow(model::Chart* from) {
 
 void ChartLinkBinder::alignLeftEdges() {
   alignPending_ = false;
+  // What an axis title takes beside its scale.
+  auto titled = [](const QwtScaleWidget* axis) {
+    return axis->title().isEmpty() ? 0
+                                   : axis->titleHeightForWidth(axis->height()) + axis->spacing();
+  };
   int widest = 0;
   for (const Bound& b : plots_) {
     if (!b.plot || !b.plot->axisEnabled(QwtPlot::yLeft)) continue;
@@ -79,15 +84,33 @@ void ChartLinkBinder::alignLeftEdges() {
     QwtScaleDraw* draw = axis->scaleDraw();
     const double kept = draw->minimumExtent();
     draw->setMinimumExtent(0);
-    widest = std::max(widest, static_cast<int>(std::ceil(draw->extent(axis->font()))));
+    widest =
+        std::max(widest, static_cast<int>(std::ceil(draw->extent(axis->font()))) + titled(axis));
     draw->setMinimumExtent(kept);
   }
   extent_ = widest;
+  // Labels of the time axis reach past the canvas' ends by half a label: each plot keeps
+  // the room the widest needs, so the canvases end alike.
+  int start = 0, end = 0;
+  for (const Bound& b : plots_) {
+    if (!b.plot || !b.plot->axisEnabled(QwtPlot::xBottom)) continue;
+    const QwtScaleWidget* axis = b.plot->axisWidget(QwtPlot::xBottom);
+    int s = 0, e = 0;
+    axis->scaleDraw()->getBorderDistHint(axis->font(), s, e);
+    start = std::max(start, s);
+    end = std::max(end, e);
+  }
   for (const Bound& b : plots_) {
     if (!b.plot) continue;
-    QwtScaleDraw* draw = b.plot->axisWidget(QwtPlot::yLeft)->scaleDraw();
-    if (draw->minimumExtent() == widest) continue;
-    draw->setMinimumExtent(widest);
+    QwtScaleWidget* axis = b.plot->axisWidget(QwtPlot::yLeft);
+    QwtScaleDraw* draw = axis->scaleDraw();
+    const int own = std::max(0, widest - titled(axis));
+    QwtScaleWidget* time = b.plot->axisWidget(QwtPlot::xBottom);
+    int minStart = 0, minEnd = 0;
+    time->getMinBorderDist(minStart, minEnd);
+    if (draw->minimumExtent() == own && minStart == start && minEnd == end) continue;
+    draw->setMinimumExtent(own);
+    time->setMinBorderDist(start, end);
     b.plot->updateAxes();
     b.plot->updateLayout();
   }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -245,6 +246,24 @@ BoundWidget spinEdit(model::SpinEdit& c, QWidget* parent) {
   return b;
 }
 
+BoundWidget edit(model::Edit& c, QWidget* parent) {
+  auto* w = new QLineEdit(parent);
+  BoundWidget b;
+  b.widget = w;
+  b.sync = [&c, w] {
+    const QString text = toQ(c.text());
+    // Set only when it differs, so the caret stays where the user types.
+    if (w->text() == text) return;
+    const QSignalBlocker block(w);
+    w->setText(text);
+  };
+  b.wire = [&c, w] {
+    QObject::connect(w, &QLineEdit::textEdited, w,
+                     [&c](const QString& t) { c.userSetText(t.toStdString()); });
+  };
+  return b;
+}
+
 BoundWidget progressBar(model::ProgressBar& c, QWidget* parent) {
   auto* w = new QProgressBar(parent);
   w->setTextVisible(false);
@@ -425,6 +444,8 @@ BoundWidget makeControlWidget(model::Control& c, QWidget* parent) {
       return progressBar(static_cast<model::ProgressBar&>(c), parent);
     case Kind::SpinEdit:
       return spinEdit(static_cast<model::SpinEdit&>(c), parent);
+    case Kind::Edit:
+      return edit(static_cast<model::Edit&>(c), parent);
     case Kind::GroupBox:
       return groupBox(c, parent);
     case Kind::Panel:

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "qt/chart_binder.h"
+#include "qt/chart_cursors.h"
 #include "qt/chart_link_binder.h"
 #include "qt/model_link.h"
 #include "qt/program_look.h"
@@ -89,8 +91,24 @@ void MainWindow::bindCharts() {
       chart->setContextMenuPolicy(Qt::CustomContextMenu);
       connect(chart, &QWidget::customContextMenuRequested, menu,
               [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
+      if (auto* plot = qobject_cast<ChartPlot*>(chart); plot && plot->cursors())
+        plot->cursors()->setCopyCaption(toQ(form_.readoutCopyCaption));
     }
   }
+
+  // The Data Base grid's column titles open the table's menu.
+  if (!gridMenu_)
+    if (QWidget* grid = widgets_->builtWidget(form_.StringGrid1)) {
+      gridMenu_ = new QMenu(grid);
+      gridMenu_->setObjectName(QStringLiteral("GridPopupMenu"));
+      actions_->fillMenu(gridMenu_, form_.GridPopupMenu);
+      grid->setContextMenuPolicy(Qt::CustomContextMenu);
+      auto* view = qobject_cast<QTableView*>(grid);
+      connect(grid, &QWidget::customContextMenuRequested, gridMenu_,
+              [menu = gridMenu_, grid, view](const QPoint& at) {
+                if (!view || view->rowAt(at.y()) == 0) menu->popup(grid->mapToGlobal(at));
+              });
+    }
 
   // A page's linked charts line up and zoom together, once all of them are built.
   for (ChartPage* page : form_.chartPages()) {
@@ -110,6 +128,11 @@ QTabWidget* MainWindow::pages() const { return widgets_->widgetAs<QTabWidget>(fo
 
 void MainWindow::sync() {
   setWindowTitle(toQ(form_.caption()));
+  for (ChartPage* page : form_.chartPages())
+    for (model::Chart* c : page->menuCharts())
+      if (auto* plot = qobject_cast<ChartPlot*>(widgets_->builtWidget(*c));
+          plot && plot->cursors())
+        plot->cursors()->setCopyCaption(toQ(form_.readoutCopyCaption));
   actions_->refreshMenus();
   toolBar_->setVisible(form_.toolBarVisible());
 }
@@ -199,8 +222,8 @@ void MainWindow::pageResized(QSize size) {
   pageSize_ = size;
   for (model::Page* page : form_.PageControl1.pages())
     page->setBounds(0, 0, size.width(), size.height());
-  // The grid fills its page.
-  form_.StringGrid1.setBounds(0, 0, size.width(), size.height());
+  // The grid fills its page, above the table's timing line when there is one.
+  form_.layoutDataPage(size.width(), size.height());
   form_.dispatch([this] { form_.FormResize(); });
 }
 

@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow {
   QWidget* client_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* chartMenu_ = nullptr;
+  QMenu* gridMenu_ = nullptr;
   ActionBinder* actions_ = nullptr;
   std::unique_ptr<WidgetTree> widgets_;
   std::set<const model::Chart*> chartsBound_;

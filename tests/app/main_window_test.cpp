@@ -83,7 +83,8 @@ TEST(MainWindow, MenusToolBarAndPopup) {
   EXPECT_EQ(names(f.MainMenu1[1].items), (std::vector<std::string>{"Undo", "Redo"}));
   EXPECT_EQ(names(f.MainMenu1[2].items),
             (std::vector<std::string>{"KALDREN converter", "Graph making", "Management window"}));
-  EXPECT_EQ(names(f.MainMenu1[3].items), (std::vector<std::string>{"Options"}));
+  EXPECT_EQ(names(f.MainMenu1[3].items),
+            (std::vector<std::string>{"Options", "Time…", "Import workbook…"}));
   EXPECT_EQ(names(f.MainMenu1[4].items),
             (std::vector<std::string>{"KALDREN system help", "&About"}));
   EXPECT_EQ(names(f.PopupMenu1),

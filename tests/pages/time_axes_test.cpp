@@ -61,7 +61,10 @@ TEST_F(TimedSchedule, EachCurveSpansItsOwnTime) {
   EXPECT_TRUE(bottom.labels);
   EXPECT_EQ(bottom.positionPercent, 50);
   ASSERT_TRUE(bottom.labelText);
-  EXPECT_EQ(bottom.labelText(4), timeLabel(4, 8, ClockTime{}, '.'));
+  EXPECT_EQ(bottom.labelText(4, 8), timeLabel(4, 8, ClockTime{}, '.'));
+  // Zoomed to a tenth of a second, the labels tell the finer steps.
+  EXPECT_EQ(bottom.labelText(4.05, 0.1), timeLabel(4.05, 0.1, ClockTime{}, '.'));
+  EXPECT_NE(bottom.labelText(4.05, 0.1), bottom.labelText(4.05, 8));
   EXPECT_EQ(chart().leftAxis().min, -1.01);
   EXPECT_EQ(chart().leftAxis().max, 1.01);
 
@@ -125,11 +128,11 @@ TEST_F(TimedSchedule, RightAxisReadsThePickedCurvesValues) {
   const model::Axis& right = chart().rightAxis();
   EXPECT_TRUE(right.visible);
   ASSERT_TRUE(right.labelText);
-  EXPECT_EQ(right.labelText(1), "2");
-  EXPECT_EQ(right.labelText(-0.5), "-1");
+  EXPECT_EQ(right.labelText(1, 2), "2");
+  EXPECT_EQ(right.labelText(-0.5, 2), "-1");
   EXPECT_EQ(right.title, "bar");
   chart().userPickLegend(0);
-  EXPECT_EQ(chart().rightAxis().labelText(0.5), "200");
+  EXPECT_EQ(chart().rightAxis().labelText(0.5, 2), "200");
   EXPECT_EQ(chart().rightAxis().title, "1/min");
   // The readout names the unit with each value.
   chart().userPlaceCursor(1);
@@ -145,7 +148,7 @@ TEST_F(TimedSchedule, ValueAxesOptionShowsTheRightAxisWithoutTimes) {
   EXPECT_FALSE(chart().rightAxis().visible);
   f->Form4->CheckBox12.setChecked(true);
   EXPECT_TRUE(chart().rightAxis().visible);
-  EXPECT_EQ(chart().rightAxis().labelText(-1), "-4");
+  EXPECT_EQ(chart().rightAxis().labelText(-1, 2), "-4");
   EXPECT_FALSE(chart().bottomAxis().labels);
   // The statistics between two cursors come with the option, over half a second a sample
   // (numpy: mean, sqrt(mean(v*v)), std and trapz of [1, -4, 2] at [0, 0.5, 1]). The cells
@@ -266,17 +269,17 @@ TEST_F(TimedFive, ChartsOnTimeWithValueAxes) {
     EXPECT_EQ(bottom.min, 0) << k;
     EXPECT_EQ(bottom.max, 4.5) << k;
     ASSERT_TRUE(bottom.labelText) << k;
-    EXPECT_EQ(bottom.labelText(3), timeLabel(3, 4.5, ClockTime{}, '.'));
+    EXPECT_EQ(bottom.labelText(3, 4.5), timeLabel(3, 4.5, ClockTime{}, '.'));
   }
   const model::Axis& speed = page().Chart4.leftAxis();
   ASSERT_TRUE(speed.labelText);
   EXPECT_TRUE(speed.labels);
-  EXPECT_EQ(speed.labelText(-1), "10");
-  EXPECT_EQ(speed.labelText(1), "40");
-  EXPECT_EQ(speed.labelText(0), "25");
+  EXPECT_EQ(speed.labelText(-1, 2), "10");
+  EXPECT_EQ(speed.labelText(1, 2), "40");
+  EXPECT_EQ(speed.labelText(0, 2), "25");
   EXPECT_EQ(speed.title, "1/min");
-  EXPECT_EQ(page().Chart7.leftAxis().labelText(1), "300");
-  EXPECT_EQ(page().Chart7.leftAxis().labelText(1.0 / 3), "283.333");
+  EXPECT_EQ(page().Chart7.leftAxis().labelText(1, 2), "300");
+  EXPECT_EQ(page().Chart7.leftAxis().labelText(1.0 / 3, 2), "283.333");
   EXPECT_EQ(page().Chart7.leftAxis().title, "K");
   EXPECT_FALSE(page().Chart5.leftAxis().labelText);  // no column
 
@@ -296,7 +299,7 @@ TEST_F(TimedFive, ValueAxesOptionLabelsTheChartsWithoutTimes) {
   EXPECT_FALSE(page().Chart5.bottomAxis().labelText);
   f->Form4->CheckBox12.setChecked(true);
   ASSERT_TRUE(page().Chart5.leftAxis().labelText);
-  EXPECT_EQ(page().Chart5.leftAxis().labelText(1), "6");
+  EXPECT_EQ(page().Chart5.leftAxis().labelText(1, 2), "6");
   EXPECT_FALSE(page().Chart5.bottomAxis().labelText);
   f->Form4->CheckBox12.setChecked(false);
   EXPECT_FALSE(page().Chart5.leftAxis().labelText);

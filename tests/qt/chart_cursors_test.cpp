@@ -10,10 +10,14 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_map.h>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <cmath>
 #include <memory>
@@ -187,6 +191,62 @@ TEST_F(ChartCursorsTest, EscapeRemovesTheCursorsThenUndoesTheZoom) {
   key(Qt::Key_Escape);
   EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 0u);
   EXPECT_FALSE(form_->schedule.Chart1.zoomed());
+}
+
+// The readout is dragged aside by a press on its top line (no zoom, no cursor moved),
+// stays where it was put, inside the canvas, and its pop-up menu copies it as text.
+TEST_F(ChartCursorsTest, TheReadoutIsDraggedAsideAndCopiedFromItsMenu) {
+  drawSchedule();
+  const int y = canvas()->height() / 2 + 40;
+  click({px(0.2), y});
+  click({px(0.3), y});
+  const QRect before = cursors().readoutRect();
+  ASSERT_FALSE(before.isEmpty());
+  const QRect area = canvas()->contentsRect();
+  struct Case {
+    const char* name;
+    QPoint by;
+  };
+  const Case cases[] = {{"down and left", {-300, 250}}, {"past the bottom right", {5000, 5000}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect from = cursors().readoutRect();
+    const QPoint grip = cursors().readoutHandle().center();
+    ASSERT_TRUE(from.contains(grip));
+    drag(canvas(), grip, grip + c.by);
+    settle();
+    const QRect now = cursors().readoutRect();
+    EXPECT_EQ(now.size(), from.size());
+    EXPECT_NE(now.topLeft(), from.topLeft());
+    EXPECT_TRUE(area.contains(now)) << now.x() << "," << now.y();
+    EXPECT_FALSE(cursors().draggingReadout());
+    EXPECT_EQ(zooms_, 0);
+    EXPECT_EQ(plot_->zoomer()->zoomRectIndex(), 0u);
+    EXPECT_EQ(pair().position(0), 0.2);
+    EXPECT_EQ(pair().position(1), 0.3);
+  }
+  EXPECT_EQ(cursors().readoutRect().bottomRight(), area.bottomRight());
+  // A cursor moved keeps the readout where it was put.
+  const QRect put = cursors().readoutRect();
+  click({px(0.9), y});
+  EXPECT_EQ(cursors().readoutRect().topLeft(), put.topLeft());
+
+  // The right button on the readout opens its menu, not the zoom's undoing.
+  const QPoint on = cursors().readoutRect().center();
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, on, canvas()->mapToGlobal(on));
+  QCoreApplication::sendEvent(canvas(), &menu);
+  ASSERT_NE(cursors().readoutMenu(), nullptr);
+  EXPECT_TRUE(cursors().readoutMenu()->isVisible());
+  ASSERT_EQ(cursors().readoutMenu()->actions().size(), 1);
+  EXPECT_EQ(cursors().readoutMenu()->actions().front()->text(), "Copy the readout");
+  cursors().readoutMenu()->actions().front()->trigger();
+  cursors().readoutMenu()->hide();
+  const std::string text = pair().readout(form_->schedule.Chart1).text();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+  EXPECT_NE(text.find('\t'), std::string::npos);
+  cursors().setCopyCaption("Копировать показания");
+  EXPECT_EQ(cursors().readoutMenu()->actions().front()->text(), "Копировать показания");
 }
 
 // The readout stands in an upper corner, inside the canvas and away from the cursors;

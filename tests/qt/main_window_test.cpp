@@ -21,6 +21,7 @@
 
 #include "harness_window.h"
 #include "qt/chart_binder.h"
+#include "qt/chart_cursors.h"
 #include "qt_app.h"
 #include "support/installed_key.h"
 #include "support/scripted_services.h"
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, MenusShowTheCommandsInOrder) {
   EXPECT_EQ(texts(menu("Edit7")), (QStringList{"Undo", "Redo"}));
   EXPECT_EQ(texts(menu("ools1")),
             (QStringList{"KALDREN converter", "Graph making", "Management window"}));
-  EXPECT_EQ(texts(menu("Servise1")), (QStringList{"Options"}));
+  EXPECT_EQ(texts(menu("Servise1")), (QStringList{"Options", "Time…", "Import workbook…"}));
   EXPECT_EQ(texts(menu("Help2")), (QStringList{"KALDREN system help", "&About"}));
   QStringList bar;
   for (QAction* a : window->menuBar()->actions()) bar << a->text();
@@ -116,6 +117,27 @@ TEST_F(MainWindowTest, OneActionBehindMenuToolBarAndPopup) {
 
   form().SSAction.setCaption("Start");
   EXPECT_EQ(window->chartMenu()->actions().at(4)->text(), "Start");
+}
+
+// The Data Base grid's column titles open the table's menu ("Time…"); the readouts' menus
+// take the window's language.
+TEST_F(MainWindowTest, TheGridsMenuAndTheReadoutsMenuText) {
+  QWidget* grid = window->widgets().widget(form().StringGrid1);
+  ASSERT_NE(grid, nullptr);
+  auto* own = grid->findChild<QMenu*>(QStringLiteral("GridPopupMenu"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->actions(), QList<QAction*>{window->actions().action(form().TimeAction)});
+  EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+
+  auto* plot = qobject_cast<ChartPlot*>(window->widgets().widget(form().schedule.Chart1));
+  ASSERT_NE(plot, nullptr);
+  ASSERT_NE(plot->cursors(), nullptr);
+  QMenu* readout = plot->cursors()->readoutMenu();
+  EXPECT_EQ(readout->actions().front()->text(), "Copy the readout");
+  h.files.files[std::string(testing::kProgramDir) + "Languages/Rus.ln"] =
+      testing::Harness::lines(std::vector<std::string>(200, "x"));
+  form().applyLanguage("Rus");
+  EXPECT_EQ(readout->actions().front()->text(), "x");
 }
 
 TEST_F(MainWindowTest, MenusFollowTheCaptionsALanguageFileSets) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -300,6 +301,38 @@ TEST_F(WidgetTreeTest, EveryControlShowsItsFocusMark) {
     widget->clearFocus();
     EXPECT_EQ(widget->grab().toImage(), without);
   }
+}
+
+// A line of text: what the user types reaches the model through the dispatcher, what
+// the program sets shows, with no echo of it back.
+TEST(WidgetTreeEdit, TypedTextReachesTheModelAndTheModelsTextShows) {
+  qtApp();
+  ScriptedMessages messages;
+  model::Dispatcher dispatcher{messages};
+  struct EditForm : model::Form {
+    explicit EditForm(model::Dispatcher* d) : model::Form("EditForm", "Edit", d) {
+      edit.setBounds(10, 10, 150, 21);
+    }
+    model::Edit edit{this, "edit"};
+  } form{&dispatcher};
+  std::vector<std::string> seen;
+  form.edit.onChange = [&] { seen.push_back(form.edit.text()); };
+  auto host = std::make_unique<QWidget>();
+  auto tree = std::make_unique<WidgetTree>(form, host.get());
+  host->show();
+  auto* line = tree->widgetAs<QLineEdit>(form.edit);
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, "1 ms");
+  EXPECT_EQ(form.edit.text(), "1 ms");
+  EXPECT_EQ(seen.back(), "1 ms");
+  const size_t typed = seen.size();
+  form.edit.setText("1000 Hz");
+  EXPECT_EQ(line->text(), "1000 Hz");
+  EXPECT_EQ(seen.size(), typed + 1);  // the program's own change, once
+  form.edit.setEnabled(false);
+  EXPECT_FALSE(line->isEnabled());
+  tree.reset();
+  host.reset();
 }
 
 TEST_F(WidgetTreeTest, ProgressBarRangeAndPosition) {
