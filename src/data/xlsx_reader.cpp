@@ -1011,7 +1011,7 @@ class SheetScanner {
     const size_t colon = dimension_.find(':');
     uint32_t col = 0, row = 0;
     if (parseReference(dimension_.c_str() + (colon == std::string::npos ? 0 : colon + 1), col, row))
-      cells_.expect(uint64_t{col} * row, in_.statedSize());
+      cells_.expect(col, row, in_.statedSize());
     dimension_.clear();
   }
 
