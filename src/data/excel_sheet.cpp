@@ -3,8 +3,10 @@
 #include "data/excel_sheet.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -245,6 +247,17 @@ DataTable SheetCells::take() {
   table.setRowCount(static_cast<int>(lastRow_ + 1));
   table.setColCount(static_cast<int>(lastCol_ + 1));
   return table;
+}
+
+FILE* WorkbookInput::openStream(std::string_view source) const {
+  const int copy = ::dup(fd);
+  FILE* f = copy >= 0 ? ::fdopen(copy, "rb") : nullptr;
+  if (f == nullptr) {
+    const int err = errno;
+    if (copy >= 0) ::close(copy);
+    fail(source, std::string("the file cannot be read: ") + std::strerror(err));
+  }
+  return f;
 }
 
 void fail(std::string_view source, const std::string& what) {

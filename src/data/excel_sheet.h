@@ -2,6 +2,7 @@
 // Internal to the workbook readers: the cells of the sheet being read, collected into
 // a table of their own so that a failure half way leaves the caller's table untouched.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,14 +124,25 @@ class SheetCells {
   int64_t lastCol_ = -1, lastRow_ = -1;
 };
 
+// A workbook's bytes: those in memory, or (fd >= 0) the file of `fileSize` bytes open
+// on `fd`, read as the reading needs them.
+struct WorkbookInput {
+  std::string_view bytes;
+  int fd = -1;
+  uint64_t fileSize = 0;
+  uint64_t size() const { return fd >= 0 ? fileSize : bytes.size(); }
+  // A stream of the file of its own, which its taker closes; Error when none can be had.
+  FILE* openStream(std::string_view source) const;
+};
+
 // "Cannot load <source>: <what>" for the readers' messages.
 [[noreturn]] void fail(std::string_view source, const std::string& what);
 
 // The BIFF8 reader of a compound file (.xls); also recognises an encrypted package.
-DataTable readXls(std::string_view bytes, char decSep, std::string_view source,
+DataTable readXls(const WorkbookInput& input, char decSep, std::string_view source,
                   const ExcelLimits& limits);
 // The Office Open XML reader (.xlsx).
-DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
+DataTable readXlsx(const WorkbookInput& input, char decSep, std::string_view source,
                    const ExcelLimits& limits);
 
 }  // namespace kaldren::excel

@@ -193,12 +193,20 @@ struct ZipFileCloser {
 
 class Package {
  public:
-  Package(std::string_view bytes, std::string_view source, const ExcelLimits& limits,
+  Package(const WorkbookInput& input, std::string_view source, const ExcelLimits& limits,
           MemoryBudget& memory)
       : source_(source), budget_(limits.maxInflatedBytes), memory_(memory) {
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
+    // A file is read where its parts are, as they inflate: it is never held whole.
+    zip_source_t* src = nullptr;
+    if (input.fd >= 0) {
+      FILE* f = input.openStream(source);
+      src = zip_source_filep_create(f, 0, -1, &ze);
+      if (!src) std::fclose(f);
+    } else {
+      src = zip_source_buffer_create(input.bytes.data(), input.bytes.size(), 0, &ze);
+    }
     if (!src) damaged(source_, zip_error_strerror(&ze));
     zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &ze);
     if (!z) {
@@ -1067,11 +1075,11 @@ class SheetScanner {
 
 }  // namespace
 
-DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
+DataTable readXlsx(const WorkbookInput& input, char decSep, std::string_view source,
                    const ExcelLimits& limits) {
   MemoryBudget memory(limits.maxMemoryBytes, source);
   XmlBudgetScope counting(memory);
-  Package pkg(bytes, source, limits, memory);
+  Package pkg(input, source, limits, memory);
   std::string workbook = "xl/workbook.xml";
   const std::vector<Relationship> packageRels = readRels(pkg, "", source);
   if (const Relationship* doc = byType(packageRels, "/officeDocument")) workbook = doc->target;
