@@ -9,9 +9,8 @@
 
 extern "C" __attribute__((visibility("default"))) int kaldren_read_workbook(
     int kind, const char* bytes, std::size_t size, int fd, std::uint64_t fileSize, char decSep,
-    const char* source,
-    std::size_t sourceSize, const kaldren::ExcelLimits* limits, kaldren::DataTable* table,
-    std::string* message) {
+    const char* source, std::size_t sourceSize, const kaldren::ExcelLimits* limits,
+    kaldren::DataTable* table, std::string* message) {
   using namespace kaldren;
   try {
     const excel::WorkbookInput input{std::string_view(bytes, size), fd, fileSize};

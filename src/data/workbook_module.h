@@ -33,8 +33,7 @@ DataTable readThroughModule(WorkbookKind kind, std::string_view bytes, char decS
 extern "C" {
 // The workbook is `bytes`, or with `fd` not -1 the file of `fileSize` bytes open on it.
 using KaldrenReadWorkbookFn = int(int kind, const char* bytes, std::size_t size, int fd,
-                                  std::uint64_t fileSize, char decSep,
-                                  const char* source, std::size_t sourceSize,
-                                  const kaldren::ExcelLimits* limits, kaldren::DataTable* table,
-                                  std::string* message);
+                                  std::uint64_t fileSize, char decSep, const char* source,
+                                  std::size_t sourceSize, const kaldren::ExcelLimits* limits,
+                                  kaldren::DataTable* table, std::string* message);
 }

@@ -460,10 +460,9 @@ DataTable readXls(const WorkbookInput& from, char decSep, std::string_view sourc
   ensureGsf();
   const std::string fileName(source);
   GUnref<GsfInput> input{
-      from.fd >= 0
-          ? gsf_input_stdio_new_FILE(fileName.c_str(), from.openStream(source), FALSE)
-          : gsf_input_memory_new(reinterpret_cast<const guint8*>(from.bytes.data()),
-                                 static_cast<gsf_off_t>(from.bytes.size()), FALSE)};
+      from.fd >= 0 ? gsf_input_stdio_new_FILE(fileName.c_str(), from.openStream(source), FALSE)
+                   : gsf_input_memory_new(reinterpret_cast<const guint8*>(from.bytes.data()),
+                                          static_cast<gsf_off_t>(from.bytes.size()), FALSE)};
   if (!input.p) damaged(source, "it cannot be opened");
   GError* err = nullptr;
   GUnref<GsfInfile> ole{gsf_infile_msole_new(input.p, &err)};
