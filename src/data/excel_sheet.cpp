@@ -45,6 +45,12 @@ constexpr size_t kCopiedShared = 32;
 constexpr size_t kLineCost = 1 + sizeof(uint32_t);
 
 size_t roundToPage(size_t n) { return (n + kPage - 1) / kPage * kPage; }
+
+bool hasLineEnd(std::string_view text) {
+  for (const char c : text)
+    if (c == '\n' || c == '\r') return true;
+  return false;
+}
 }  // namespace
 
 ColumnText& ColumnText::operator=(ColumnText&& other) noexcept {
@@ -129,8 +135,8 @@ bool SheetCells::asLine(uint32_t col, uint32_t row, std::string_view text, bool 
   Lines& l = cols_[col];
   const size_t have = l.lines.size();
   if (row < have) return false;
-  const bool fits = allowed && text.find_first_of("\r\n") == std::string_view::npos &&
-                    l.text.size() + text.size() + 1 <= DataTable::kMaxTextBytes;
+  const bool fits =
+      allowed && !hasLineEnd(text) && l.text.size() + text.size() + 1 <= DataTable::kMaxTextBytes;
   if (have == 0 && expectedRows_ > row) l.lines.reserve(static_cast<size_t>(expectedRows_));
   // The rows skipped (and the row itself, for a cell written later) read as empty lines,
   // so that a later value of any of them is written after the lines too.
