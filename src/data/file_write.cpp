@@ -96,9 +96,6 @@ int FileOps::createTemp(std::string& pathTemplate) { return ::mkstemp(pathTempla
 int FileOps::setMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 ssize_t FileOps::write(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
 int FileOps::sync(int fd) { return ::fsync(fd); }
-int FileOps::startWriteback(int fd, off_t from, off_t size) {
-  return ::sync_file_range(fd, from, size, SYNC_FILE_RANGE_WRITE);
-}
 int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
@@ -188,16 +185,7 @@ void writeFileReplacing(const std::string& pathIn, const ByteSource& source, Fil
   if (ops.setMode(fd, mode) != 0) fail(shown, std::strerror(errno));
   if (exists && ::geteuid() == 0) (void)::fchown(fd, st.st_uid, st.st_gid);
 
-  // What is written is put on its way to the disk every few MiB, while the rest is
-  // still composed: the sync at the end then waits only for the last of it.
-  constexpr off_t kStartEvery = off_t{4} << 20;
-  off_t before = 0, started = 0;  // the bytes written before this piece; sent of them
-  for (std::string_view bytes = source(); !bytes.empty();
-       before += static_cast<off_t>(bytes.size()), bytes = source()) {
-    if (before - started >= kStartEvery) {
-      (void)ops.startWriteback(fd, started, before - started);
-      started = before;
-    }
+  for (std::string_view bytes = source(); !bytes.empty(); bytes = source()) {
     size_t written = 0;
     while (written < bytes.size()) {
       const size_t chunk = std::min<size_t>(bytes.size() - written, size_t{1} << 24);

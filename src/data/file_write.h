@@ -29,9 +29,6 @@ class FileOps {
   virtual ssize_t write(int fd, const char* data, size_t size);
   // Puts the file's bytes on the disk (where a full disk may only show).
   virtual int sync(int fd);
-  // Starts putting `size` bytes from `from` on the disk without waiting for them
-  // (sync_file_range); a hint whose failure changes nothing.
-  virtual int startWriteback(int fd, off_t from, off_t size);
   virtual int close(int fd);
   virtual int rename(const std::string& from, const std::string& to);
   virtual int remove(const std::string& path);

@@ -185,36 +185,6 @@ TEST(FileWrite, AFileWrittenInPiecesIsTheirBytesAndAFailureLeavesTheOldFile) {
   EXPECT_EQ(entries(dir), 1u);
 }
 
-// A long file is sent on its way to the disk a few MiB at a time while the rest is
-// still composed, in order and without gaps, so that the sync at the end waits only for
-// the last of it.
-TEST(FileWrite, WhatIsWrittenGoesToTheDiskWhileTheRestComes) {
-  struct Recording : FileOps {
-    std::vector<std::string> calls;
-    off_t sent = 0;
-    ssize_t write(int fd, const char* data, size_t size) override {
-      calls.push_back("write");
-      return FileOps::write(fd, data, size);
-    }
-    int startWriteback(int fd, off_t from, off_t size) override {
-      calls.push_back("writeback from " + std::to_string(from));
-      EXPECT_EQ(from, sent);
-      sent = from + size;
-      return FileOps::startWriteback(fd, from, size);
-    }
-  } ops;
-  const std::string piece(size_t{3} << 20, 'k');
-  int given = 0;
-  TempDir dir;
-  const std::string p = dir.file("long.ksp");
-  writeFileReplacing(
-      p, [&] { return given++ < 5 ? std::string_view(piece) : std::string_view(); }, ops);
-  EXPECT_TRUE(readFileBytes(p) == std::string(5 * piece.size(), 'k'));
-  const std::string mib6 = std::to_string(6 << 20);
-  EXPECT_EQ(ops.calls, (std::vector<std::string>{"write", "write", "writeback from 0", "write",
-                                                 "write", "writeback from " + mib6, "write"}));
-}
-
 // A disk that is really full: a small memory file system, where one can be mounted.
 TEST(FileWrite, ARealFullDiskLeavesTheOldFile) {
   TempDir dir;
