@@ -26,7 +26,8 @@
 //                  (and for a 100-column workbook, "_100");
 //   xlsx_vs_inflate  the 20-column workbook's load over reading its file and inflating
 //                  its sheet alone, in alternating rounds of one run; and
-//   xlsx_wide_100  the load of a 100-column x 65534-row workbook.
+//   xlsx_wide_100  the load of a 100-column x 65534-row workbook;
+//   xlsx_wide_130  and of a 130-column one.
 // The fresh processes are this program started again in a child mode (see main).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -760,6 +761,15 @@ void reportXlsxVsInflate() {
                 medianOf(ms));
   } catch (const std::exception& e) {
     std::printf("xlsx_wide_100 rows=0 ms=refused (%s)\n", e.what());
+  }
+  const std::string wider = makeWorkbook("wide130.xlsx", 130);
+  try {
+    kaldren::DataTable table;
+    const double ms = xlsxLoadSeconds(wider, table) * 1e3;
+    std::printf("xlsx_wide_130 rows=%d ms=%.1f (once; below its title row)\n", table.rowCount() - 1,
+                ms);
+  } catch (const std::exception& e) {
+    std::printf("xlsx_wide_130 rows=0 ms=refused (%s)\n", e.what());
   }
 }
 }  // namespace

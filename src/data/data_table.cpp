@@ -11,6 +11,13 @@ namespace kaldren {
 
 namespace {
 constexpr size_t kBlock = 64 * 1024;
+
+void checkTextSize(size_t bytes) {
+  if (bytes > DataTable::kMaxTextBytes) {
+    throw Error("A table can keep at most " + std::to_string(DataTable::kMaxTextBytes) +
+                " bytes of text; this one has " + std::to_string(bytes));
+  }
+}
 }  // namespace
 
 void DataTable::setColCount(int n) { colCount_ = std::max(1, n); }
@@ -116,39 +123,43 @@ void DataTable::shareCell(int col, int row, int fromCol, int fromRow) {
 }
 
 void DataTable::adoptLines(TextBuffer textIn, std::vector<LineColumn> columns) {
-  if (textIn.size() > kMaxTextBytes) {
-    throw Error("A table can keep at most " + std::to_string(kMaxTextBytes) +
-                " bytes of text; this one has " + std::to_string(textIn.size()));
-  }
+  checkTextSize(textIn.size());
   auto text = std::make_unique<const TextBuffer>(std::move(textIn));
   const TextBuffer* kept = text.get();
   bool used = false;
   // In one step: a table of many short columns would otherwise hold its columns twice
   // while they grow.
   if (columns.size() > cols_.size()) cols_.reserve(columns.size());
-  for (size_t ci = 0; ci < columns.size(); ++ci) {
-    LineColumn& lines = columns[ci];
-    if (lines.size() == 0) continue;
-    Column& c = column(static_cast<int>(ci));
-    if (c.cells.empty() && c.lines.deltas_.empty()) {
-      c.text = kept;
-      c.numericUnder = lines.numericUnder_;
-      if (lines.deltas_.empty())
-        c.cells.swap(lines.wide_);
-      else
-        c.lines = std::move(lines);
-      used = true;
-      continue;
-    }
-    // A column that holds cells already (a table that was not emptied): written cell
-    // by cell, as setCell would, since a column points into one text only.
-    for (size_t r = 0; r < lines.size(); ++r) {
-      const char* begin = kept->data() + lines.offset(r);
-      setCell(static_cast<int>(ci), static_cast<int>(r),
-              {begin, lineLength(begin, kept->data() + kept->size())});
-    }
-  }
+  for (size_t ci = 0; ci < columns.size(); ++ci)
+    if (columns[ci].size() != 0 && adoptInto(static_cast<int>(ci), columns[ci], kept)) used = true;
   if (used) texts_.push_back(std::move(text));
+}
+
+void DataTable::adoptColumn(int col, TextBuffer textIn, LineColumn lines) {
+  if (col < 0 || lines.size() == 0) return;
+  checkTextSize(textIn.size());
+  auto text = std::make_unique<const TextBuffer>(std::move(textIn));
+  if (adoptInto(col, lines, text.get())) texts_.push_back(std::move(text));
+}
+
+bool DataTable::adoptInto(int col, LineColumn& lines, const TextBuffer* kept) {
+  Column& c = column(col);
+  if (c.cells.empty() && c.lines.deltas_.empty()) {
+    c.text = kept;
+    c.numericUnder = lines.numericUnder_;
+    if (lines.deltas_.empty())
+      c.cells.swap(lines.wide_);
+    else
+      c.lines = std::move(lines);
+    return true;
+  }
+  // A column that holds cells already (a table that was not emptied): written cell
+  // by cell, as setCell would, since a column points into one text only.
+  for (size_t r = 0; r < lines.size(); ++r) {
+    const char* begin = kept->data() + lines.offset(r);
+    setCell(col, static_cast<int>(r), {begin, lineLength(begin, kept->data() + kept->size())});
+  }
+  return false;
 }
 
 void DataTable::cells(int col, int from, int n, std::string_view* out) const {

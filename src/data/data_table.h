@@ -122,6 +122,8 @@ class DataTable {
   // or the end of the text). Cells the table already holds are overwritten as setCell
   // would; others stay.
   void adoptLines(TextBuffer text, std::vector<LineColumn> columns);
+  // The same for the one column `col`, whose lines are those of a text of its own.
+  void adoptColumn(int col, TextBuffer text, LineColumn lines);
 
  private:
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
@@ -139,6 +141,9 @@ class DataTable {
   };
 
   static size_t lineLength(const char* begin, const char* end);
+  // Column `col` takes `lines` of `kept`; false when it held cells, which are then
+  // overwritten cell by cell instead.
+  bool adoptInto(int col, LineColumn& lines, const TextBuffer* kept);
   Column& column(int col);
   // The column, turned into cells of any kind if it was loaded as lines.
   Column& cellsColumn(int col);

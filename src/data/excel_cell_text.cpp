@@ -1,7 +1,9 @@
 #include "data/excel_cell_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "numeric/number_format.h"
 
@@ -120,6 +122,96 @@ ExcelNumberKind formatCodeKind(std::string_view code) {
 }
 
 std::string excelNumberText(double value, char decSep) { return formatNumber(value, decSep); }
+
+bool excelDecimalText(std::string_view t, char decSep, std::string& out) {
+  // The general format's digits and the range in which it writes a number unscaled.
+  constexpr int kDigits = 15, kFixedMax = 15, kFixedMin = -5;
+  if (t.empty() || t.size() > 40) return false;
+  size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (negative) ++i;
+  char digits[48];
+  int n = 0, intDigits = 0, leadingZeros = 0;  // zeros after the point, before a digit
+  bool point = false;
+  const size_t first = i;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.') {
+      if (point || i == first || i + 1 == t.size()) return false;
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (n == 0 && c == '0') {
+        if (point) ++leadingZeros;
+        continue;
+      }
+      digits[n++] = c;
+      if (!point) ++intDigits;
+    } else {
+      return false;
+    }
+  }
+  if (i == first) return false;
+  if (n == 0) {
+    out.assign(1, '0');
+    return true;
+  }
+  int exponent = intDigits > 0 ? intDigits - 1 : -(leadingZeros + 1);
+  if (n > kDigits) {
+    // The decimal lies within 0.12 of a unit of its fifteenth digit from its double;
+    // past that distance from a half, both round the same way.
+    const int past =
+        (digits[kDigits] - '0') * 10 + (n > kDigits + 1 ? digits[kDigits + 1] - '0' : 0);
+    if (past >= 38 && past < 62) return false;
+    n = kDigits;
+    if (past >= 62) {
+      int k = n - 1;
+      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+      if (k >= 0) {
+        ++digits[k];
+      } else {
+        digits[0] = '1';
+        n = 1;
+        ++exponent;
+      }
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  // At most a sign, 15 digits, 5 zeros after the point or 3 for an exponent, the point
+  // and the 'E' with its sign.
+  char text[32];
+  char* o = text;
+  if (negative) *o++ = '-';
+  auto put = [&o](const char* from, int count) {
+    std::memcpy(o, from, static_cast<size_t>(count));
+    o += count;
+  };
+  if (exponent >= kFixedMax || exponent < kFixedMin) {
+    *o++ = digits[0];
+    if (n > 1) {
+      *o++ = decSep;
+      put(digits + 1, n - 1);
+    }
+    *o++ = 'E';
+    o = std::to_chars(o, text + sizeof text, exponent).ptr;
+  } else if (exponent < 0) {
+    *o++ = '0';
+    *o++ = decSep;
+    for (int k = -exponent - 1; k > 0; --k) *o++ = '0';
+    put(digits, n);
+  } else {
+    const int whole = exponent + 1;
+    if (n <= whole) {
+      put(digits, n);
+      for (int k = whole - n; k > 0; --k) *o++ = '0';
+    } else {
+      put(digits, whole);
+      *o++ = decSep;
+      put(digits + whole, n - whole);
+    }
+  }
+  out.assign(text, static_cast<size_t>(o - text));
+  return true;
+}
 
 const char* excelErrorText(uint8_t code) {
   switch (code) {

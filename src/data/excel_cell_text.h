@@ -30,6 +30,14 @@ ExcelNumberKind formatCodeKind(std::string_view code);
 // Number cells: general format, 15 significant digits, decimal separator decSep.
 std::string excelNumberText(double value, char decSep);
 
+// The same text, as `out`, straight from a number's plain decimal form as a workbook
+// stores it ("-12.3456789012345678", "42"): without reading it into a double first.
+// False, with `out` unchanged, for any other form (an exponent, a '+', "5.", ".5") and
+// for the few decimals whose digits past the fifteenth lie too near a half for the
+// decimal alone to tell which way the double rounds: those are formatted from their
+// double instead.
+bool excelDecimalText(std::string_view decimal, char decSep, std::string& out);
+
 // Boolean cells: "True" or "False", as the platform writes a boolean variant.
 inline const char* excelBoolText(bool value) { return value ? "True" : "False"; }
 

@@ -1,5 +1,9 @@
 #include "data/excel_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "base/error.h"
@@ -38,7 +42,33 @@ void readWorkbook(std::string_view bytes, char decSep, DataTable& table, std::st
 }
 
 void readWorkbookFile(const std::string& path, char decSep, DataTable& table) {
-  readWorkbook(readFileBytes(path), decSep, table, path);
+  struct stat st {};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } file{openFileForReading(path, st)};
+  char head[8];
+  ssize_t n;
+  do {
+    n = ::pread(file.fd, head, sizeof head, 0);
+  } while (n < 0 && errno == EINTR);
+  const std::string_view start(head, n > 0 ? static_cast<size_t>(n) : 0);
+  excel::WorkbookKind kind;
+  if (startsWith(start, "PK\x03\x04", 4) || startsWith(start, "PK\x05\x06", 4)) {
+    kind = excel::WorkbookKind::Xlsx;
+  } else if (startsWith(start, kCompoundFileMagic, sizeof kCompoundFileMagic)) {
+    kind = excel::WorkbookKind::Xls;
+  } else {
+    // No workbook, or none that could be read: refused as its bytes are.
+    readWorkbook(readFileBytes(path), decSep, table, path);
+    return;
+  }
+  // The workbook's parts are read from the file as they are needed, so that its
+  // compressed bytes are never held whole beside the table.
+  DataTable read = excel::readThroughModule(kind, {}, decSep, path, ExcelLimits{}, file.fd,
+                                            static_cast<uint64_t>(st.st_size));
+  checkFileUnchanged(file.fd, st, path);
+  table = std::move(read);
 }
 
 }  // namespace kaldren

@@ -35,7 +35,9 @@ struct ExcelLimits {
 void readWorkbook(std::string_view bytes, char decSep, DataTable& table,
                   std::string_view source = {}, const ExcelLimits& limits = {});
 
-// readFileBytes and readWorkbook on the file at `path`.
+// readWorkbook on the file at `path`, opened as readFileBytes opens it; a workbook is
+// read from the file as its parts are needed, never held whole in memory. A file
+// written to meanwhile is refused as readFileBytes refuses it.
 void readWorkbookFile(const std::string& path, char decSep, DataTable& table);
 
 }  // namespace kaldren

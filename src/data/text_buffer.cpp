@@ -124,6 +124,16 @@ void TextBuffer::dropFront(size_t n) {
   size_ -= n;
 }
 
+TextBuffer TextBuffer::adopt(char* block, size_t size, size_t capacity, bool mapped) {
+  TextBuffer t;
+  t.block_ = block;
+  t.capacity_ = capacity;
+  t.mapped_ = mapped;
+  t.begin_ = block;
+  t.size_ = size;
+  return t;
+}
+
 std::string TextBuffer::toString() && {
   if (block_ == nullptr) {
     string_.erase(0, static_cast<size_t>(begin_ - string_.data()));

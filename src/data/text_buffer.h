@@ -37,6 +37,10 @@ class TextBuffer {
   // Drops the first `n` bytes (a byte-order mark) without moving the rest.
   void dropFront(size_t n);
 
+  // Takes over a block of `capacity` bytes holding `size` bytes of text: one from
+  // malloc, or (`mapped`) an anonymous mapping of exactly that length.
+  static TextBuffer adopt(char* block, size_t size, size_t capacity, bool mapped);
+
   // The text as a std::string: the string taken over, if any, else a copy.
   std::string toString() &&;
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "base/error.h"
 #include "data/memory_bound.h"
@@ -33,6 +34,7 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -160,13 +162,13 @@ bool sameState(const struct stat& a, const struct stat& b) {
   throw Error("Cannot read file \"" + path + "\": it changed while it was read");
 }
 
-template <class Sink>
-void readWholeFile(const std::string& path, FileReadOps& ops, Sink sink) {
+}  // namespace
+
+int openFileForReading(const std::string& path, struct stat& st, FileReadOps& ops) {
   // O_NONBLOCK: opening a named pipe would otherwise wait for a writer, forever. The
   // check after the open sees what was opened, even if the name was swapped in between.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) fileError("Cannot open", path, errno);
-  struct stat st {};
   if (ops.stat(fd.get(), st) != 0) fileError("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fileError("Cannot open", path, EISDIR);
   // A device such as /dev/zero never ends, and a pipe or socket may never end or never
@@ -184,6 +186,22 @@ void readWholeFile(const std::string& path, FileReadOps& ops, Sink sink) {
                 " bytes, more than the " + std::to_string(kMaxFileBytes) +
                 " a table file may have");
   }
+  return fd.release();
+}
+
+void checkFileUnchanged(int fd, const struct stat& before, const std::string& path,
+                        FileReadOps& ops) {
+  struct stat after {};
+  if (ops.stat(fd, after) != 0) fileError("Cannot read", path, errno);
+  if (!sameState(before, after)) changedError(path);
+}
+
+namespace {
+
+template <class Sink>
+void readWholeFile(const std::string& path, FileReadOps& ops, Sink sink) {
+  struct stat st {};
+  Fd fd(openFileForReading(path, st, ops));
   // The stated size is read in one go, and then must be the end: a file cut meanwhile
   // ends early, one that grew goes on, and one written over in place shows it in its
   // size or its time of writing afterwards.
@@ -204,9 +222,7 @@ void readWholeFile(const std::string& path, FileReadOps& ops, Sink sink) {
   }
   char past;
   if (readSome(&past, 1) != 0) changedError(path);
-  struct stat after {};
-  if (ops.stat(fd.get(), after) != 0) fileError("Cannot read", path, errno);
-  if (!sameState(st, after)) changedError(path);
+  checkFileUnchanged(fd.get(), st, path, ops);
   sink.setSize(got);
 }
 

@@ -45,6 +45,15 @@ FileReadOps& systemFileReadOps();
 std::string readFileBytes(const std::string& path, FileReadOps& ops = systemFileReadOps());
 // The same into a buffer that is not zero-filled first, for the readers.
 TextBuffer readFileText(const std::string& path, FileReadOps& ops = systemFileReadOps());
+// The file opened as readFileBytes opens it, with its checks and messages, for a
+// reader that reads it as it goes: the descriptor, which the caller closes, and the
+// file's state then in `st`.
+int openFileForReading(const std::string& path, struct stat& st,
+                       FileReadOps& ops = systemFileReadOps());
+// Throws readFileBytes' "it changed while it was read" when the file open on `fd` no
+// longer has the state `before`.
+void checkFileUnchanged(int fd, const struct stat& before, const std::string& path,
+                        FileReadOps& ops = systemFileReadOps());
 
 // `bytes` decoded as described above, in UTF-8. Valid UTF-8 without a mark is returned
 // without a copy. Unpaired UTF-16 surrogates and a dangling odd byte become U+FFFD.

@@ -8,15 +8,16 @@
 #include "data/workbook_module.h"
 
 extern "C" __attribute__((visibility("default"))) int kaldren_read_workbook(
-    int kind, const char* bytes, std::size_t size, char decSep, const char* source,
-    std::size_t sourceSize, const kaldren::ExcelLimits* limits, kaldren::DataTable* table,
-    std::string* message) {
+    int kind, const char* bytes, std::size_t size, int fd, std::uint64_t fileSize, char decSep,
+    const char* source, std::size_t sourceSize, const kaldren::ExcelLimits* limits,
+    kaldren::DataTable* table, std::string* message) {
   using namespace kaldren;
   try {
-    const std::string_view b(bytes, size), s(source, sourceSize);
+    const excel::WorkbookInput input{std::string_view(bytes, size), fd, fileSize};
+    const std::string_view s(source, sourceSize);
     *table = kind == static_cast<int>(excel::WorkbookKind::Xlsx)
-                 ? excel::readXlsx(b, decSep, s, *limits)
-                 : excel::readXls(b, decSep, s, *limits);
+                 ? excel::readXlsx(input, decSep, s, *limits)
+                 : excel::readXls(input, decSep, s, *limits);
     return 0;
   } catch (const Error& e) {
     *message = e.what();

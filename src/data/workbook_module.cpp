@@ -40,14 +40,15 @@ KaldrenReadWorkbookFn* entry(std::string& why) {
 }  // namespace
 
 DataTable readThroughModule(WorkbookKind kind, std::string_view bytes, char decSep,
-                            std::string_view source, const ExcelLimits& limits) {
+                            std::string_view source, const ExcelLimits& limits, int fd,
+                            uint64_t fileSize) {
   std::string why;
   KaldrenReadWorkbookFn* read = entry(why);
   if (!read) fail(source, "the workbook reader could not be loaded (" + why + ")");
   DataTable table;
   std::string message;
-  switch (read(static_cast<int>(kind), bytes.data(), bytes.size(), decSep, source.data(),
-               source.size(), &limits, &table, &message)) {
+  switch (read(static_cast<int>(kind), bytes.data(), bytes.size(), fd, fileSize, decSep,
+               source.data(), source.size(), &limits, &table, &message)) {
     case 0:
       return table;
     case 1:

@@ -455,11 +455,14 @@ bool sameName(const char* a, const char* b) { return a && g_ascii_strcasecmp(a, 
 
 }  // namespace
 
-DataTable readXls(std::string_view bytes, char decSep, std::string_view source,
+DataTable readXls(const WorkbookInput& from, char decSep, std::string_view source,
                   const ExcelLimits& limits) {
   ensureGsf();
-  GUnref<GsfInput> input{gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
-                                              static_cast<gsf_off_t>(bytes.size()), FALSE)};
+  const std::string fileName(source);
+  GUnref<GsfInput> input{
+      from.fd >= 0 ? gsf_input_stdio_new_FILE(fileName.c_str(), from.openStream(source), FALSE)
+                   : gsf_input_memory_new(reinterpret_cast<const guint8*>(from.bytes.data()),
+                                          static_cast<gsf_off_t>(from.bytes.size()), FALSE)};
   if (!input.p) damaged(source, "it cannot be opened");
   GError* err = nullptr;
   GUnref<GsfInfile> ole{gsf_infile_msole_new(input.p, &err)};
@@ -498,7 +501,7 @@ DataTable readXls(std::string_view bytes, char decSep, std::string_view source,
   }
   const gsf_off_t size = gsf_input_size(book);
   // A stream cannot be larger than the file that holds it; a directory that says so lies.
-  if (size < 0 || static_cast<uint64_t>(size) > bytes.size())
+  if (size < 0 || static_cast<uint64_t>(size) > from.size())
     damaged(source, "its workbook stream is larger than the file");
   std::string stream(static_cast<size_t>(size), '\0');
   if (size > 0 &&

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -193,12 +194,20 @@ struct ZipFileCloser {
 
 class Package {
  public:
-  Package(std::string_view bytes, std::string_view source, const ExcelLimits& limits,
+  Package(const WorkbookInput& input, std::string_view source, const ExcelLimits& limits,
           MemoryBudget& memory)
       : source_(source), budget_(limits.maxInflatedBytes), memory_(memory) {
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
+    // A file is read where its parts are, as they inflate: it is never held whole.
+    zip_source_t* src = nullptr;
+    if (input.fd >= 0) {
+      FILE* f = input.openStream(source);
+      src = zip_source_filep_create(f, 0, -1, &ze);
+      if (!src) std::fclose(f);
+    } else {
+      src = zip_source_buffer_create(input.bytes.data(), input.bytes.size(), 0, &ze);
+    }
     if (!src) damaged(source_, zip_error_strerror(&ze));
     zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &ze);
     if (!z) {
@@ -573,13 +582,20 @@ void storeCell(CellParts& cell, uint32_t rowNo, uint32_t& colNo, const SheetCont
     } else if (type.empty() || type == "n") {
       const std::string_view t = trimmed(text);
       if (t.empty()) return;  // an empty <v/>: no value
-      double value = 0;
-      if (!numberValue(t, value)) damaged(source, "a number cell holds '" + text + "'");
       const uint32_t style =
           static_cast<uint32_t>(std::min<uint64_t>(unsignedValue(cell.style, 0), 0xFFFFFFFF));
       const ExcelNumberKind kind =
           style < ctx.kinds.size() ? ctx.kinds[style] : ExcelNumberKind::Number;
-      text = excelValueText(value, kind, ctx.date1904, ctx.decSep);
+      // Most numbers are written straight from their decimal form, into the string of
+      // the reference, which is done with.
+      std::string& written = cell.ref;
+      if (kind == ExcelNumberKind::Number && excelDecimalText(t, ctx.decSep, written)) {
+        text.swap(written);
+      } else {
+        double value = 0;
+        if (!numberValue(t, value)) damaged(source, "a number cell holds '" + text + "'");
+        text = excelValueText(value, kind, ctx.date1904, ctx.decSep);
+      }
     } else {
       damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
     }
@@ -651,9 +667,16 @@ class PartStream {
   PartStream(Package& pkg, const std::string& name) : pkg_(pkg), name_(name) {
     member_ = pkg.open(name, false);
     // A chunk of 1 MiB, or the whole of a smaller part (and the byte that tells its end).
-    grow(static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20)));
+    const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20));
+    grow(chunk);
+    pkg_.memory().take(chunk, "its part " + name_);
+    ahead_.resize(chunk);
+    readAhead();
   }
-  ~PartStream() { pkg_.memory().giveBack(buf_.size()); }
+  ~PartStream() {
+    if (pending_.valid()) pending_.wait();
+    pkg_.memory().giveBack(buf_.size() + ahead_.size());
+  }
   PartStream(const PartStream&) = delete;
   PartStream& operator=(const PartStream&) = delete;
 
@@ -666,6 +689,11 @@ class PartStream {
   // The offset from here of the next `c` at or past `from`, read in as far as needed;
   // npos when the part ends first.
   size_t find(char c, size_t from) {
+    // Most marks are a few bytes on: looked for one by one before a call of memchr.
+    const size_t near = std::min(end_, pos_ + from + 16);
+    for (size_t k = pos_ + from; k < near; ++k)
+      if (buf_[k] == c) return k - pos_;
+    if (near > pos_ + from) from = near - pos_;
     for (;;) {
       if (pos_ + from < end_) {
         const void* hit = std::memchr(buf_.data() + pos_ + from, c, end_ - pos_ - from);
@@ -687,7 +715,7 @@ class PartStream {
       checked_ -= keep;
     }
     if (end_ == buf_.size()) grow(2 * buf_.size());
-    const size_t n = pkg_.readSome(member_, name_, buf_.data() + end_, buf_.size() - end_);
+    const size_t n = takeAhead(buf_.data() + end_, buf_.size() - end_);
     // A NUL ends a part parsed in place: pugixml's to judge.
     if (std::memchr(buf_.data() + end_, '\0', n)) throw LeftToWhole{};
     end_ += n;
@@ -702,6 +730,28 @@ class PartStream {
   }
 
  private:
+  // The next chunk inflates on a thread of its own while the one before is scanned.
+  void readAhead() {
+    pending_ = std::async(std::launch::async, [this] {
+      return pkg_.readSome(member_, name_, ahead_.data(), ahead_.size());
+    });
+  }
+  // Up to `room` more inflated bytes at `to`; 0 at the part's end. An error of the
+  // inflation comes out here.
+  size_t takeAhead(char* to, size_t room) {
+    if (aheadAt_ == aheadEnd_) {
+      if (!pending_.valid()) return 0;
+      aheadEnd_ = pending_.get();
+      aheadAt_ = 0;
+      if (aheadEnd_ == 0) return 0;
+    }
+    const size_t n = std::min(room, aheadEnd_ - aheadAt_);
+    std::memcpy(to, ahead_.data() + aheadAt_, n);
+    aheadAt_ += n;
+    if (aheadAt_ == aheadEnd_) readAhead();
+    return n;
+  }
+
   void grow(size_t size) {
     pkg_.checkHeld(name_, size);
     pkg_.memory().take(size - buf_.size(), "its part " + name_);
@@ -732,6 +782,9 @@ class PartStream {
   size_t pos_ = 0, end_ = 0, checked_ = 0;
   uint64_t inflated_ = 0;
   bool done_ = false, wellEncoded_ = true;
+  std::string ahead_;  // the chunk read ahead, from aheadAt_ to aheadEnd_
+  size_t aheadAt_ = 0, aheadEnd_ = 0;
+  std::future<size_t> pending_;  // its reading; last, so that it ends first
 };
 
 bool nameStart(char c) {
@@ -810,7 +863,7 @@ class SheetScanner {
       }
       text(std::string_view(in_.at(), lt));
       in_.skip(lt);
-      tag();
+      if (open_.empty() || open_.back() != Role::Row || !quickCell()) tag();
     }
     if (!open_.empty() || !rootSeen_) throw LeftToWhole{};
     if (pending_) std::rethrow_exception(pending_);
@@ -927,6 +980,64 @@ class SheetScanner {
     if (selfClosing) close();
   }
 
+  // A cell in its common form, <c r=".." s=".." t=".."><v>value</v></c>, whole in the
+  // bytes at hand, with plain attributes and value: read in one go, as the elements one
+  // by one would read it. False, with nothing taken, for any other form.
+  bool quickCell() {
+    const char* const p = in_.at();
+    const char* const end = p + in_.available();
+    if (end - p < 4 || p[1] != 'c' || !(xmlBlank(p[2]) || p[2] == '>')) return false;
+    std::string_view ref, type, style;
+    bool hasRef = false, hasType = false, hasStyle = false;
+    const char* q = p + 2;
+    for (;;) {
+      while (q < end && xmlBlank(*q)) ++q;
+      if (q == end) return false;
+      if (*q == '>') break;
+      if (end - q < 3 || q[1] != '=' || q[2] != '"') return false;
+      const char* const v = q + 3;
+      const auto* close =
+          static_cast<const char*>(std::memchr(v, '"', static_cast<size_t>(end - v)));
+      if (close == nullptr) return false;
+      const std::string_view value(v, static_cast<size_t>(close - v));
+      for (const char ch : value)
+        if (ch == '&' || ch == '<' || ch == '\t' || ch == '\n' || ch == '\r') return false;
+      if (*q == 'r' && !hasRef) {
+        hasRef = true;
+        ref = value;
+      } else if (*q == 's' && !hasStyle) {
+        hasStyle = true;
+        style = value;
+      } else if (*q == 't' && !hasType) {
+        hasType = true;
+        type = value;
+      } else {
+        return false;
+      }
+      q = close + 1;
+      if (q == end || !(xmlBlank(*q) || *q == '>')) return false;
+    }
+    ++q;
+    if (type == "inlineStr" || end - q < 3 || std::memcmp(q, "<v>", 3) != 0) return false;
+    const char* const value = q + 3;
+    const auto* lt =
+        static_cast<const char*>(std::memchr(value, '<', static_cast<size_t>(end - value)));
+    if (lt == nullptr || end - lt < 8 || std::memcmp(lt, "</v></c>", 8) != 0) return false;
+    const std::string_view text(value, static_cast<size_t>(lt - value));
+    for (const char ch : text)
+      if (ch == '&' || ch == '\r') return false;
+    cell_.hasRef = hasRef;
+    cell_.hasV = true;
+    cell_.ref.assign(ref);
+    cell_.type.assign(type);
+    cell_.style.assign(style);
+    cell_.text.assign(text);
+    guarded([&] { storeCell(cell_, rowNo_, colNo_, ctx_, cells_); });
+    cell_.clear();
+    in_.skip(static_cast<size_t>(lt + 8 - p));
+    return true;
+  }
+
   Role roleOf(std::string_view local) const {
     const size_t depth = open_.size();
     const Role parent = depth ? open_.back() : Role::Other;
@@ -1011,7 +1122,7 @@ class SheetScanner {
     const size_t colon = dimension_.find(':');
     uint32_t col = 0, row = 0;
     if (parseReference(dimension_.c_str() + (colon == std::string::npos ? 0 : colon + 1), col, row))
-      cells_.expect(uint64_t{col} * row, in_.statedSize());
+      cells_.expect(col, row, in_.statedSize());
     dimension_.clear();
   }
 
@@ -1067,11 +1178,11 @@ class SheetScanner {
 
 }  // namespace
 
-DataTable readXlsx(std::string_view bytes, char decSep, std::string_view source,
+DataTable readXlsx(const WorkbookInput& input, char decSep, std::string_view source,
                    const ExcelLimits& limits) {
   MemoryBudget memory(limits.maxMemoryBytes, source);
   XmlBudgetScope counting(memory);
-  Package pkg(bytes, source, limits, memory);
+  Package pkg(input, source, limits, memory);
   std::string workbook = "xl/workbook.xml";
   const std::vector<Relationship> packageRels = readRels(pkg, "", source);
   if (const Relationship* doc = byType(packageRels, "/officeDocument")) workbook = doc->target;

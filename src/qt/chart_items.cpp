@@ -1,6 +1,5 @@
 #include "qt/chart_items.h"
 
-#include <cmath>
 #include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
@@ -8,6 +7,7 @@
 #include <QPalette>
 #include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 
 #include "qt/chart_decimation.h"
 #include "qt/qt_color.h"

@@ -23,7 +23,8 @@ QRectF frontPlane(const QwtScaleMap& xMap, const QwtScaleMap& yMap);
 // chart's scale stands for); without a text function, the plain numbers Qwt writes.
 class AxisScaleDraw : public QwtScaleDraw {
  public:
-  explicit AxisScaleDraw(std::function<std::string(double, double)> text = {}) : text_(std::move(text)) {}
+  explicit AxisScaleDraw(std::function<std::string(double, double)> text = {})
+      : text_(std::move(text)) {}
   QwtText label(double value) const override;
 
  private:

@@ -130,8 +130,7 @@ void MainWindow::sync() {
   setWindowTitle(toQ(form_.caption()));
   for (ChartPage* page : form_.chartPages())
     for (model::Chart* c : page->menuCharts())
-      if (auto* plot = qobject_cast<ChartPlot*>(widgets_->builtWidget(*c));
-          plot && plot->cursors())
+      if (auto* plot = qobject_cast<ChartPlot*>(widgets_->builtWidget(*c)); plot && plot->cursors())
         plot->cursors()->setCopyCaption(toQ(form_.readoutCopyCaption));
   actions_->refreshMenus();
   toolBar_->setVisible(form_.toolBarVisible());

@@ -4,6 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "numeric/number_format.h"
+
 namespace kaldren {
 namespace {
 
@@ -97,6 +107,57 @@ TEST(ExcelCellText, NumbersBooleansErrors) {
       {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
       {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
   for (const auto& [code, text] : errors) EXPECT_STREQ(excelErrorText(code), text);
+}
+
+// A number's decimal form as a workbook stores it gives the text its double would:
+// decimals of up to 17 digits, as writers print doubles, and forms left to the double.
+TEST(ExcelCellText, DecimalFormIsWrittenAsItsDouble) {
+  struct Case {
+    const char* decimal;
+    const char* text;  // nullptr: left to the double
+  };
+  const Case cases[] = {
+      {"0", "0"},
+      {"-0", "0"},
+      {"007", "7"},
+      {"-0.5", "-0,5"},
+      {"0.000001", "1E-6"},
+      {"0.00001", "0,00001"},
+      {"123456789012345678", "1,23456789012346E17"},
+      {"999999999999999.9", "1E15"},
+      {"99999999999999.9", "99999999999999,9"},
+      {"99999999999999.99", "100000000000000"},
+      {"1.00000000000000049", "1"},
+      {"1.000000000000005", nullptr},
+      {"1e5", nullptr},
+      {"+1", nullptr},
+      {"5.", nullptr},
+      {".5", nullptr},
+      {"-", nullptr},
+      {"1.2.3", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string out = "kept";
+    const bool written = excelDecimalText(c.decimal, ',', out);
+    EXPECT_EQ(written, c.text != nullptr) << c.decimal;
+    EXPECT_EQ(out, c.text ? c.text : "kept") << c.decimal;
+  }
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> scale(-8, 18), digits(1, 17);
+  int written = 0;
+  for (int k = 0; k < 200000; ++k) {
+    char decimal[64];
+    const double v = mantissa(random) * std::pow(10.0, scale(random));
+    std::snprintf(decimal, sizeof decimal, "%.*f", std::max(0, digits(random) - scale(random)), v);
+    double back = 0;
+    std::from_chars(decimal, decimal + std::strlen(decimal), back);
+    std::string out;
+    if (!excelDecimalText(decimal, '.', out)) continue;
+    ++written;
+    ASSERT_EQ(out, formatNumber(back, '.')) << decimal;
+  }
+  EXPECT_GT(written, 150000);
 }
 
 }  // namespace

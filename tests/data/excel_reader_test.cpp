@@ -380,6 +380,38 @@ TEST(BadWorkbook, InflationLimitCountsWhatIsHeldOfTheSheet) {
   EXPECT_EQ(small.storedColumns(), 0);
 }
 
+// A sheet's cells take about their text in memory, a few bytes each besides: 160,000
+// numbers read within 4 MiB, next to texts that cannot be lines of a column (a line
+// break, long strings that many cells share).
+TEST(WorkbookMemory, CellsTakeTheirTextAndAFewBytes) {
+  testing::TempDir dir;
+  const std::string path = dir.file("cells.xlsx");
+  lxw_workbook* wb = workbook_new(path.c_str());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+  constexpr int kRows = 40000;
+  const std::string longText(40, 'L');
+  for (lxw_row_t r = 0; r < kRows; ++r)
+    for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_number(ws, r, c, r + 0.25 * c, nullptr);
+  for (lxw_row_t r = 0; r < 6; ++r) {
+    const std::string text = r % 3 == 0 ? "two\nlines" : r % 3 == 1 ? longText : "short";
+    worksheet_write_string(ws, r, 5, text.c_str(), nullptr);
+  }
+  worksheet_write_string(ws, 7, 5, longText.c_str(), nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  ExcelLimits limits;
+  limits.maxMemoryBytes = size_t{4} << 20;
+  DataTable t;
+  readWorkbook(readFileBytes(path), '.', t, "cells", limits);
+  ASSERT_EQ(t.rowCount(), kRows);
+  ASSERT_EQ(t.colCount(), 6);
+  EXPECT_EQ(row(t, 0), (Row{"0", "0.25", "0.5", "0.75", "", "two\nlines"}));
+  EXPECT_EQ(row(t, 1), (Row{"1", "1.25", "1.5", "1.75", "", longText}));
+  EXPECT_EQ(row(t, kRows - 1), (Row{"39999", "39999.25", "39999.5", "39999.75", "", ""}));
+  const Row texts{"two\nlines", longText, "short", "two\nlines", longText, "short",
+                  "",           longText, ""};
+  for (int r = 0; r < static_cast<int>(texts.size()); ++r) EXPECT_EQ(t.cell(5, r), texts[r]) << r;
+}
+
 // What reading a workbook may take in memory: its parsed parts, shared strings and
 // cells together. Packages small on disk that would pass the limit are refused, with
 // the limit in the message, and the table stays as it was.

@@ -353,7 +353,15 @@ TEST_F(MainWindowTest, PagesNotShownFirstAreBuiltWhenShownWithTheirMenusAndLinks
       ASSERT_NE(chart, nullptr) << c->name();
       EXPECT_TRUE(chart->isVisible()) << c->name();
       EXPECT_EQ(chart->contextMenuPolicy(), Qt::CustomContextMenu) << c->name();
-      EXPECT_EQ(chart->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 1)
+      // One chart menu (the readout's own menu beside it is no chart menu).
+      const QList<QMenu*> menus =
+          chart->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+      EXPECT_EQ(std::count_if(menus.begin(), menus.end(),
+                              [](QMenu* m) {
+                                return m->objectName() == QLatin1String("PopupMenu1") ||
+                                       m->objectName() == QLatin1String("ChartPopupMenu");
+                              }),
+                1)
           << c->name();
     }
     if (model::ChartLink* link = page->linkedCharts()) {
