@@ -1,6 +1,7 @@
 // The two smoothings at the largest sizes the program feeds them: a full 65535-sample
 // column at the highest LSM degree, and the longest column a spline takes (65500
 // points). Each run includes the evaluation at every point, as the chart pages use it.
+// The same on a logger's uneven times, where the fits take the times as abscissae.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -68,6 +69,39 @@ void BM_SplineInto(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 50 * (n - 1));
 }
 BENCHMARK(BM_SplineInto)->Arg(1311)->Unit(benchmark::kMillisecond);
+
+// A logger's uneven times: 1 ms steps jittered by up to 0.1 ms.
+kaldren::TArray unevenTimes(size_t n) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> jitter(-1e-4, 1e-4);
+  kaldren::TArray t(n);
+  for (size_t k = 0; k < n; ++k) t[k] = 1e-3 * static_cast<double>(k) + (k ? jitter(rng) : 0);
+  return t;
+}
+
+void BM_MnkDegree10OnTimes(benchmark::State& state) {
+  const auto n = static_cast<uint16_t>(state.range(0));
+  const kaldren::TArray y = signal(n), t = unevenTimes(n);
+  kaldren::LsmFit fit;
+  for (auto _ : state) {
+    kaldren::mnk(y, t, n, 10, "U", fit);
+    benchmark::DoNotOptimize(fit.values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MnkDegree10OnTimes)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+void BM_SplineOnTimes(benchmark::State& state) {
+  const auto n = static_cast<uint16_t>(state.range(0));
+  const kaldren::TArray y = signal(n), t = unevenTimes(n);
+  kaldren::SplineFit fit;
+  for (auto _ : state) {
+    kaldren::spline(y, t, n, "U", fit);
+    benchmark::DoNotOptimize(fit.values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 50 * (n - 1));
+}
+BENCHMARK(BM_SplineOnTimes)->Arg(1311)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -278,6 +278,8 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
   }
 
   if (reader == FileKind::Project) {
+    if (const std::string m = companionMessage(path, loaded); !m.empty())
+      services_.messages->showError(m);
     try {
       OpenProjPostr(std::move(loaded));
     } catch (...) {

@@ -14,6 +14,7 @@
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
+#include "data/project_companion.h"
 #include "data/project_file.h"
 #include "data/time_base.h"
 #include "model/services.h"
@@ -84,10 +85,17 @@ class FileCommands {
   struct LoadedProject {
     DataTable table;
     ProjectHeader header;
+    // What the project keeps beside it (NAME.ksp.kaldren): the defaults without one.
+    ProjectCompanion companion;
+    // Why the companion could not be read, as the user reads it; empty when it could,
+    // or when there is none. The project then opens with the default timing.
+    std::string companionProblem;
   };
   LoadedProject loadProject(const std::string& path);
   // The table of `project` becomes the window's, the pickers are filled and the
   // recorded constructions are replayed with animation off.
+  // The table's timing becomes the companion's, and "Value axes" its choice when it
+  // has one.
   void OpenProjPostr(LoadedProject project);
   // A project opened for a picture drawn from the command line, with no question asked:
   // its table, or that of `dataPath` when one is named (as a project applied to another
@@ -144,6 +152,13 @@ class FileCommands {
   void putAwayOpenWork();
   // Writes the project to `path`; says once what would not come back the same.
   void writeProject(const std::string& path);
+  // Writes the companion of the project at `projectPath` when the timing is not the
+  // default or "Value axes" is on, and removes one an earlier save left otherwise. A
+  // failure is told, never thrown: the project itself is saved by then.
+  void writeCompanion(const std::string& projectPath);
+  // The companion's problem, as the message tells it; a companion that names a column
+  // the project's table (or the data file's it took) lacks is dropped here too.
+  std::string companionMessage(const std::string& projectPath, LoadedProject& project) const;
 
   TForm1& form_;
   // What the window shares with its pages, as the commands read and write it.

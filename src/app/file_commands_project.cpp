@@ -1,6 +1,6 @@
 // Project files: "Save project", "Save project as", "Open project", the replay that
-// rebuilds a project's charts (also at start-up), and a project without a table applied
-// to another data file.
+// rebuilds a project's charts (also at start-up), a project without a table applied to
+// another data file, and the companion file that keeps a project's timing.
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,11 +114,37 @@ void FileCommands::writeProject(const std::string& path) {
       composeCheckedProject(table_, projectHeader(), context_.decimalSeparator);
   services_.files->writeFile(path, project.bytes);
   workSaved();
+  writeCompanion(path);
   // The format is kept as it is; what it cannot carry is said once, never silently.
   if (project.problem) {
     services_.messages->showInfo("The project was saved to \"" + extractFileName(path) +
                                  "\", but it will not open as the same table: " + *project.problem +
                                  ".");
+  }
+}
+
+void FileCommands::writeCompanion(const std::string& projectPath) {
+  // "Value axes" is kept when it is on: off is what a project without a companion opens
+  // with, as the options' default.
+  std::optional<bool> valueAxes;
+  if (form_.Form4 && form_.Form4->CheckBox12.checked()) valueAxes = true;
+  const ProjectCompanion companion{form_.tableTiming(), valueAxes};
+  const std::string path = companionPath(projectPath);
+  try {
+    if (companion.needed())
+      services_.files->writeFile(path, composeCompanion(companion));
+    else if (services_.files->fileExists(path))
+      services_.files->removeFile(path);
+  } catch (const Error& e) {
+    // An earlier save's companion would reopen the project with a timing it no longer
+    // has: without one it opens with the default, which the message tells.
+    try {
+      if (companion.needed() && services_.files->fileExists(path))
+        services_.files->removeFile(path);
+    } catch (const Error&) {
+    }
+    services_.messages->showError(
+        filled(filesText(Caption::CompanionNotSaved), extractFileName(path), e.what()));
   }
 }
 
@@ -149,7 +175,27 @@ FileCommands::LoadedProject FileCommands::loadProject(const std::string& path) {
   LoadedProject p;
   p.header = readProject(decodeText(services_.files->readFile(path), extractFileName(path)),
                          context_.decimalSeparator, p.table, extractFileName(path));
+  const std::string companion = companionPath(path);
+  if (services_.files->fileExists(companion)) {
+    try {
+      p.companion = parseCompanion(services_.files->readFile(companion));
+    } catch (const Error& e) {
+      p.companionProblem = e.what();
+    }
+  }
   return p;
+}
+
+std::string FileCommands::companionMessage(const std::string& projectPath,
+                                           LoadedProject& project) const {
+  if (project.companionProblem.empty()) {
+    project.companionProblem =
+        timeColumnsProblem(project.companion.timing.base, project.table.colCount());
+  }
+  if (project.companionProblem.empty()) return {};
+  project.companion = ProjectCompanion{};
+  return filled(filesText(Caption::CompanionUnreadable),
+                extractFileName(companionPath(projectPath)), project.companionProblem);
 }
 
 void FileCommands::OpenProjectActionExecute() {
@@ -167,6 +213,8 @@ void FileCommands::OpenProjectActionExecute() {
   st_.DataLoaded = true;
   form_.ClearC2C3();
   form_.ClearAction.execute();  // only while Clear is enabled
+  if (const std::string m = companionMessage(path, project); !m.empty())
+    services_.messages->showError(m);
   try {
     OpenProjPostr(std::move(project));
   } catch (...) {
@@ -190,8 +238,12 @@ void FileCommands::OpenProjectActionExecute() {
 }
 
 void FileCommands::OpenProjPostr(LoadedProject project) {
-  form_.setTableTiming(TableTiming{});
   table_ = std::move(project.table);
+  // Before the replay, whose constructions read the table by its timing: the timing kept
+  // beside the project, or the default.
+  form_.setTableTiming(project.companion.timing);
+  if (project.companion.valueAxes && form_.Form4)
+    form_.Form4->CheckBox12.setChecked(*project.companion.valueAxes);
   form_.StringGrid1.setColCount(table_.colCount());
   form_.StringGrid1.setRowCount(table_.rowCount());
   form_.StringGrid1.refresh();
@@ -239,6 +291,9 @@ void FileCommands::openProjectForPicture(const std::string& projectPath,
     project.table = readDataFile(dataPath, reader);
   }
   st_.DataLoaded = true;
+  // No window to tell it in: the picture is drawn with the default timing, and said so.
+  if (const std::string m = companionMessage(projectPath, project); !m.empty())
+    services_.messages->showInfo(m);
   OpenProjPostr(std::move(project));
 }
 

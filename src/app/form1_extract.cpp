@@ -26,12 +26,18 @@ std::optional<ColumnSamples> TForm1::CM(int Combo) {
   return c;
 }
 
+// On the column's own times when the table has a time base (slopes per second); under
+// the default base, where a sample is half a second, on the index as always.
 LsmFit TForm1::mnk(const ColumnSamples& column, uint8_t m) {
-  return kaldren::mnk(column.Samples, column.SampleCount, m, column.title);
+  if (column.times.empty())
+    return kaldren::mnk(column.Samples, column.SampleCount, m, column.title);
+  return kaldren::mnk(column.Samples, column.times, column.SampleCount, m, column.title);
 }
 
 SplineFit TForm1::spline(const ColumnSamples& column) {
-  return kaldren::spline(column.Samples, column.SampleCount, column.title);
+  if (column.times.empty())
+    return kaldren::spline(column.Samples, column.SampleCount, column.title);
+  return kaldren::spline(column.Samples, column.times, column.SampleCount, column.title);
 }
 
 }  // namespace kaldren

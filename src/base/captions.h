@@ -192,7 +192,12 @@ namespace kaldren {
   X(TimingLine, 168, "Time: %1. Missing values: %2.")                                              \
   X(TimingInterval, 169, "%1 a sample")                                                            \
   X(TimingColumn, 170, "column \"%1\"")                                                            \
-  X(TimingDateTime, 171, "columns \"%1\" and \"%2\"")
+  X(TimingDateTime, 171, "columns \"%1\" and \"%2\"")                                              \
+  X(CompanionUnreadable, 180,                                                                      \
+    "The settings kept beside the project in \"%1\" cannot be read: %2. The project opens with "   \
+    "the default time base.")                                                                      \
+  X(CompanionNotSaved, 181,                                                                        \
+    "The project was saved, but the settings kept beside it in \"%1\" were not: %2")
 
 enum class Caption : size_t {
 #define KALDREN_CAPTION_NAME(name, line, english) name = line,

@@ -204,6 +204,11 @@ void writeFileReplacing(const std::string& pathIn, const ByteSource& source, Fil
   cleanup.done = true;
 }
 
+void removeFileIfThere(const std::string& path, FileOps& ops) {
+  if (ops.remove(path) == 0 || errno == ENOENT) return;
+  throw Error("Cannot remove file \"" + path + "\". " + std::strerror(errno));
+}
+
 void removeLeftoverTemporaryFiles(const std::string& path) {
   removeLeftoversIn(folderOf(resolvedTarget(path)));
 }

@@ -61,6 +61,10 @@ void writeFileReplacing(const std::string& path, const ByteSource& source,
 // The same with the system's calls but for the writes, which go through `write`.
 void writeFileReplacing(const std::string& path, const std::string& bytes, const WriteFn& write);
 
+// Removes the file at `path` (a link itself, not the file it names); a file that is not
+// there is no failure. Throws Error "Cannot remove file \"<path>\". <reason>".
+void removeFileIfThere(const std::string& path, FileOps& ops = systemFileOps());
+
 // Removes the temporary files that killed writes left beside the file at `path` (a
 // link followed, as a write follows it): this user's files of that name whose lock
 // can be taken, so none that a running write holds. Every write does it first; a

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
+
 namespace kaldren::model {
 
 class Chart;
@@ -91,6 +93,11 @@ class FileSystem {
     std::string bytes;
     for (std::string_view piece = next(); !piece.empty(); piece = next()) bytes += piece;
     writeFile(path, bytes);
+  }
+  // Removes the file; one that is not there is no failure. Throws kaldren::Error when
+  // it cannot be removed, and always on a file system that removes no files.
+  virtual void removeFile(const std::string& path) {
+    throw Error("Cannot remove file \"" + path + "\" here.");
   }
   // `path` as it names the same file from any working folder (a list of recent files
   // outlives the folder the program was started in). A file system without a working

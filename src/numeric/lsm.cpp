@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/error.h"
+#include "numeric/fit_times.h"
 #include "numeric/kld.h"
 #include "numeric/magnitude.h"
 
@@ -17,6 +20,13 @@ std::string lsmDegreeMessage(int m) {
 
 std::string lsmTooFewMessage(const std::string& columnName, int n, int m) {
   return "Column " + columnName + " has " + std::to_string(n) + (n == 1 ? " number" : " numbers") +
+         ": too few for an LSM of degree " + std::to_string(m) + ", which needs at least " +
+         std::to_string(m + 1) + ".";
+}
+
+std::string lsmTooFewTimesMessage(const std::string& columnName, int n, int times, int m) {
+  return "Column " + columnName + " has " + std::to_string(n) + " numbers at only " +
+         std::to_string(times) + (times == 1 ? " time" : " different times") +
          ": too few for an LSM of degree " + std::to_string(m) + ", which needs at least " +
          std::to_string(m + 1) + ".";
 }
@@ -160,6 +170,185 @@ TArray toIndexBasis(const TArray& a, double alpha) {
   return c;
 }
 
+// ---- The fit on uneven times --------------------------------------------------------
+
+// P_0 .. P_m at u, and their derivatives (Bonnet's recurrence and
+// P'_(l+1) = P'_(l-1) + (2l + 1) P_l).
+struct LegendreSteps {
+  // P_(l+1) = up[l] u P_l - back[l] P_(l-1), with up = (2l + 1) / (l + 1) and back =
+  // l / (l + 1), divided once rather than at every sample.
+  std::array<double, kMaxTerms> up{}, back{};
+  LegendreSteps() {
+    for (size_t l = 1; l < kMaxTerms; ++l) {
+      const auto L = static_cast<double>(l);
+      up[l] = (2 * L + 1) / (L + 1);
+      back[l] = L / (L + 1);
+    }
+  }
+};
+
+void legendre(double u, size_t m, double* p, double* dp) {
+  static const LegendreSteps steps;
+  p[0] = 1;
+  dp[0] = 0;
+  if (m == 0) return;
+  p[1] = u;
+  dp[1] = 1;
+  for (size_t l = 1; l < m; ++l) {
+    p[l + 1] = steps.up[l] * u * p[l] - steps.back[l] * p[l - 1];
+    dp[l + 1] = dp[l - 1] + static_cast<double>(2 * l + 1) * p[l];
+  }
+}
+
+// Coefficients in u of sum a_l P_l(u).
+TArray legendreToPowers(const TArray& a) {
+  const size_t m = a.size() - 1;
+  TArray c(m + 1, 0.0), previous(m + 1, 0.0), current(m + 1, 0.0), next(m + 1, 0.0);
+  previous[0] = 1;  // P_0
+  c[0] = a[0];
+  if (m == 0) return c;
+  current[1] = 1;  // P_1
+  c[1] += a[1];
+  for (size_t l = 1; l < m; ++l) {
+    const auto L = static_cast<double>(l);
+    for (size_t j = 0; j <= l + 1; ++j) {
+      const double up = j > 0 ? current[j - 1] : 0.0;
+      next[j] = ((2 * L + 1) * up - L * previous[j]) / (L + 1);
+    }
+    for (size_t j = 0; j <= l + 1; ++j) c[j] += a[l + 1] * next[j];
+    std::swap(previous, current);
+    std::swap(current, next);
+  }
+  return c;
+}
+
+// The least-squares problem min |V a - e| for the Legendre columns V[l][k] = P_l(u_k),
+// factored once by Householder reflections (V = Q R) so that it can be solved for more
+// than one right-hand side. Each column holds, below its diagonal, the reflection that
+// cleared it.
+class LegendreLeastSquares {
+ public:
+  LegendreLeastSquares(const TArray& u, size_t m) : n_(u.size()), cols_(m + 1) {
+    std::array<double, kMaxTerms> p{}, dp{};
+    q_.assign(cols_, TArray(n_));
+    for (size_t k = 0; k < n_; ++k) {
+      legendre(u[k], m, p.data(), dp.data());
+      for (size_t l = 0; l < cols_; ++l) q_[l][k] = p[l];
+    }
+    for (size_t j = 0; j < cols_; ++j) {
+      TArray& v = q_[j];
+      const double norm = std::sqrt(dot(v, v, j, n_));
+      const double alpha = v[j] > 0 ? -norm : norm;  // no cancellation in v_j - alpha
+      diag_[j] = alpha;
+      v[j] -= alpha;
+      vv_[j] = dot(v, v, j, n_);
+      for (size_t i = j + 1; i < cols_; ++i) reflect(j, q_[i]);
+    }
+  }
+
+  // The coefficients a for the deviations e.
+  TArray solve(TArray e) const {
+    for (size_t j = 0; j < cols_; ++j) reflect(j, e);
+    TArray a(cols_);
+    for (size_t i = cols_; i-- > 0;) {
+      double s = e[i];
+      for (size_t l = i + 1; l < cols_; ++l) s -= q_[l][i] * a[l];
+      a[i] = s / diag_[i];
+    }
+    return a;
+  }
+
+ private:
+  // x <- (I - 2 v v^T / v^T v) x over rows j .. n-1.
+  void reflect(size_t j, TArray& x) const {
+    const TArray& v = q_[j];
+    if (vv_[j] == 0) return;
+    const double f = 2 * dot(v, x, j, n_) / vv_[j];
+    for (size_t k = j; k < n_; ++k) x[k] -= f * v[k];
+  }
+  // Sum of a_k b_k over k = from .. to-1, in four running sums: one sum would wait on
+  // its own additions at every term.
+  static double dot(const TArray& a, const TArray& b, size_t from, size_t to) {
+    std::array<double, 4> s{};
+    size_t k = from;
+    for (; k + 4 <= to; k += 4)
+      for (size_t lane = 0; lane < 4; ++lane) s[lane] += a[k + lane] * b[k + lane];
+    for (; k < to; ++k) s[0] += a[k] * b[k];
+    return (s[0] + s[1]) + (s[2] + s[3]);
+  }
+
+  size_t n_, cols_;
+  TMatr q_;
+  std::array<double, kMaxTerms> diag_{}, vv_{};
+};
+
+// Sets the maxima of the fit's values and derivatives. A curve that leaves the double
+// range even so (a fit overshooting 1.7e308, a slope of 1e308 per sample) would be
+// drawn flat at 0; it is refused instead, and `fit` emptied. The coefficients are not
+// drawn: one past the range is kept as an infinity.
+void keepInRange(LsmFit& fit, size_t count, uint8_t m, const std::string& columnName) {
+  fit.valueAbsMax = Maxa(fit.values, static_cast<uint16_t>(count));
+  fit.derivAbsMax = Maxa(fit.derivs, static_cast<uint16_t>(count));
+  std::string refusal = rangeRefusal(columnName, "LSM of degree " + std::to_string(m),
+                                     fit.valueAbsMax, fit.derivAbsMax);
+  if (!refusal.empty()) {
+    fit = LsmFit{};
+    throw Error(refusal);
+  }
+}
+
+size_t differentTimes(const TArray& times, size_t n) {
+  size_t count = n > 0 ? 1 : 0;
+  for (size_t k = 1; k < n; ++k)
+    if (times[k] != times[k - 1]) ++count;
+  return count;
+}
+
+// The fit of the deviations of y from their mean on the abscissae u; values, slopes per
+// second (du/dt = alpha) and the coefficients in t - t_0 into `fit`.
+void fitOnTimes(const TArray& y, const TArray& u, size_t m, double alpha, LsmFit& fit) {
+  const size_t count = u.size();
+  const double level = mean(y, count);
+  TArray e(count);
+  for (size_t k = 0; k < count; ++k) e[k] = y[k] - level;
+  const LegendreLeastSquares ls(u, m);
+  TArray a = ls.solve(e);
+
+  std::array<double, kMaxTerms> p{}, dp{};
+  const auto at = [&](size_t k, const TArray& c, double& value, double& slope) {
+    legendre(u[k], m, p.data(), dp.data());
+    value = 0;
+    slope = 0;
+    for (size_t l = m + 1; l-- > 0;) {
+      value += c[l] * p[l];
+      slope += c[l] * dp[l];
+    }
+  };
+  // What the first solve left over, solved once more (iterative refinement).
+  {
+    TArray residual(count);
+    for (size_t k = 0; k < count; ++k) {
+      double v = 0, d = 0;
+      at(k, a, v, d);
+      residual[k] = e[k] - v;
+    }
+    const TArray correction = ls.solve(std::move(residual));
+    for (size_t l = 0; l <= m; ++l) a[l] += correction[l];
+  }
+
+  fit.values.resize(count);
+  fit.derivs.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    double v = 0, d = 0;
+    at(k, a, v, d);
+    fit.values[k] = v + level;
+    fit.derivs[k] = d * alpha;
+  }
+  TArray powers = legendreToPowers(a);
+  powers[0] += level;
+  fit.coeffs = toIndexBasis(powers, alpha);
+}
+
 }  // namespace
 
 LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName) {
@@ -230,17 +419,52 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
   column.scaleBack(fit.values);
   column.scaleBack(fit.derivs);
   column.scaleBack(fit.coeffs);
-  fit.valueAbsMax = Maxa(fit.values, static_cast<uint16_t>(count));
-  fit.derivAbsMax = Maxa(fit.derivs, static_cast<uint16_t>(count));
-  // A curve that leaves the double range even so (a fit overshooting 1.7e308, a slope
-  // of 1e308 per sample) would be drawn flat at 0; it is refused instead. The
-  // coefficients are not drawn: one past the range is kept as an infinity.
-  std::string refusal = rangeRefusal(columnName, "LSM of degree " + std::to_string(m),
-                                     fit.valueAbsMax, fit.derivAbsMax);
-  if (!refusal.empty()) {
-    fit = LsmFit{};
-    throw Error(refusal);
+  keepInRange(fit, count, m, columnName);
+}
+
+LsmFit mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
+           const std::string& columnName) {
+  LsmFit fit;
+  mnk(samples, times, n, m, columnName, fit);
+  return fit;
+}
+
+void mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
+         const std::string& columnName, LsmFit& fit) {
+  if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
+  const size_t count = std::min<size_t>(n, samples.size());
+  if (count <= m) throw Error(lsmTooFewMessage(columnName, static_cast<int>(count), m));
+  checkFitTimes(times, count, columnName);
+
+  if (const std::optional<double> h = equalStep(times, count)) {
+    // A steady rate: the fit of the index, its slopes per second.
+    mnk(samples, n, m, columnName, fit);
+    for (double& d : fit.derivs) d /= *h;
+    double power = 1;
+    for (double& c : fit.coeffs) {
+      c /= power;
+      power *= *h;
+    }
+    keepInRange(fit, count, m, columnName);
+    return;
   }
+
+  const size_t different = differentTimes(times, count);
+  if (different <= m) {
+    throw Error(
+        lsmTooFewTimesMessage(columnName, static_cast<int>(count), static_cast<int>(different), m));
+  }
+  const ScaledColumn column(samples, count);
+  // At least two different times, so the span is positive.
+  const double first = times[0], span = times[count - 1] - first;
+  TArray u(count);
+  // From t_0 first: times far from zero keep their digits.
+  for (size_t k = 0; k < count; ++k) u[k] = (2 * (times[k] - first) - span) / span;
+  fitOnTimes(column.values(), u, m, 2 / span, fit);
+  column.scaleBack(fit.values);
+  column.scaleBack(fit.derivs);
+  column.scaleBack(fit.coeffs);
+  keepInRange(fit, count, m, columnName);
 }
 
 }  // namespace kaldren

@@ -8,6 +8,12 @@
 // sums of k^20 and lose nearly every digit. The solve is refined once on the residual.
 // Values and derivatives are the polynomial evaluated at every k; the derivative is
 // per sample (chain rule, dt/dk = 2 / (N-1)).
+//
+// On the samples' own times (seconds) the abscissa is the time, centred and scaled the
+// same way, u = (2t - (t_0 + t_(N-1))) / (t_(N-1) - t_0), and the derivative is per
+// second. Uneven times have no mirrored pairs to lean on: that fit is solved by
+// Householder's QR on Legendre polynomials in u, which keeps the digits the normal
+// equations would lose, and refined once on the residual.
 #include <cstdint>
 #include <string>
 
@@ -20,9 +26,9 @@ inline constexpr uint8_t kMinLsmDegree = 1;
 inline constexpr uint8_t kMaxLsmDegree = 10;
 
 struct LsmFit {
-  TArray coeffs;  // m + 1 entries: coeffs[l] multiplies k^l
+  TArray coeffs;  // m + 1 entries: coeffs[l] multiplies k^l (on times: (t - t_0)^l)
   TArray values;  // p(k) for k = 0 .. N-1
-  TArray derivs;  // p'(k), value per sample
+  TArray derivs;  // p'(k), value per sample (on times: per second)
   double valueAbsMax = 0, derivAbsMax = 0;
 };
 
@@ -38,8 +44,19 @@ LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& colu
 // left as it was; on one after it, `fit` is emptied.
 void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName, LsmFit& fit);
 
+// The same fit with sample k at times[k] (seconds, ascending; at least n of them, see
+// checkFitTimes). When the steps are all equal (equalStep) the result is the fit above,
+// rescaled: the same values, the derivatives divided by the step h and coeffs[l] by h^l.
+// Otherwise the abscissa is the time. Besides the refusals above, times that are not
+// ascending, and fewer than m + 1 different times, throw Error naming the column.
+LsmFit mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
+           const std::string& columnName);
+void mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
+         const std::string& columnName, LsmFit& fit);
+
 // The refusal texts, shared with the command line.
 std::string lsmDegreeMessage(int m);
 std::string lsmTooFewMessage(const std::string& columnName, int n, int m);
+std::string lsmTooFewTimesMessage(const std::string& columnName, int n, int times, int m);
 
 }  // namespace kaldren

@@ -6,8 +6,13 @@
 // right end: with t = x - i in [-1, 0],
 //   S_i(x) = a_i + b_i t + c_i t^2 + d_i t^3.
 // c_i is half the second derivative at sample i; c_0 = c_(N-1) = 0 (natural ends).
+//
+// On the samples' own times t_0 < t_1 < ... (seconds) the knots are those times: the
+// same system with the signed interval lengths H_i = t_(i-1) - t_i, each piece written
+// around its right end with t = x - t_i in [t_(i-1) - t_i, 0], slopes per second.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "numeric/tarray.h"
 
@@ -26,6 +31,9 @@ struct SplineFit {
   TArray d;
   // S and S' at x = 0.02 * (s + 1), s = 0 .. count-1; entry 50*i - 1 lies on sample i.
   TArray values, derivs;
+  // The time of each resampled point for a spline on times: t_(i-1) + j/50 (t_i - t_(i-1)),
+  // j = 1 .. 50, entry 50*i - 1 being t_i itself. Empty for the spline of the index.
+  std::vector<double> xs;
   uint16_t count = 0;  // 50 * (N - 1)
   double valueAbsMax = 0, derivAbsMax = 0;
 };
@@ -59,8 +67,20 @@ SplineFit spline(const TArray& samples, uint16_t n, const std::string& columnNam
 // was; on one of the range, `fit` is emptied.
 void spline(const TArray& samples, uint16_t n, const std::string& columnName, SplineFit& fit);
 
+// The same spline with sample k at times[k] (seconds, ascending; at least n of them, see
+// checkFitTimes), its points at the times in `xs`. When the steps are all equal
+// (equalStep) the result is the spline above, rescaled: the same values, slopes and b
+// divided by the step h, c by h^2 and d by h^3. Otherwise the knots are the times.
+// Besides the refusals above, times that are not ascending, and two samples at one
+// time, throw Error naming the column. F3 and F3p serve the spline of the index only.
+SplineFit spline(const TArray& samples, const TArray& times, uint16_t n,
+                 const std::string& columnName);
+void spline(const TArray& samples, const TArray& times, uint16_t n, const std::string& columnName,
+            SplineFit& fit);
+
 // The refusal texts, shared with the command line.
 std::string splineTooFewMessage(const std::string& columnName, int n);
 std::string splineTooManyMessage(const std::string& columnName, int n);
+std::string splineOneTimeMessage(const std::string& columnName, int sample, double seconds);
 
 }  // namespace kaldren

@@ -22,6 +22,8 @@ void DiskFiles::writeFileFrom(const std::string& path,
   writeFileReplacing(path, next, *ops_);
 }
 
+void DiskFiles::removeFile(const std::string& path) { removeFileIfThere(path, *ops_); }
+
 std::string DiskFiles::absolutePath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;

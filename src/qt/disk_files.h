@@ -17,6 +17,7 @@ class DiskFiles : public model::FileSystem {
   void writeFile(const std::string& path, const std::string& bytes) override;
   void writeFileFrom(const std::string& path,
                      const std::function<std::string_view()>& next) override;
+  void removeFile(const std::string& path) override;
   // From the working folder, with "." and ".." taken out; links are kept as named.
   std::string absolutePath(const std::string& path) override;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "numeric/lsm.h"
+#include "numeric/spline.h"
 #include "support/scripted_services.h"
 
 namespace kaldren {
@@ -110,6 +112,33 @@ TEST_F(Extract, ThePageThatExtractsHoldsTheLanguage) {
     EXPECT_EQ(freeWhileShown, std::vector<bool>{false});
     EXPECT_TRUE(languageFree());
   }
+}
+
+// The pages' fits: on the samples' times when the column has them (a time base), on the
+// index when it has none (the default base).
+TEST_F(Extract, FitsTakeTheColumnsTimesWhenItHasThem) {
+  ColumnSamples c;
+  c.Samples = {1, 4, 2, 8, 5, 7, 3};
+  c.SampleCount = 7;
+  c.title = "U";
+  const LsmFit lsmOnIndex = kaldren::mnk(c.Samples, 7, 2, "U");
+  const SplineFit splineOnIndex = kaldren::spline(c.Samples, 7, "U");
+  EXPECT_EQ(f->mnk(c, 2).derivs, lsmOnIndex.derivs);
+  EXPECT_EQ(f->spline(c).derivs, splineOnIndex.derivs);
+  EXPECT_TRUE(f->spline(c).xs.empty());
+
+  c.times = {0, 0.5, 0.75, 2, 2.5, 4, 4.1};
+  EXPECT_EQ(f->mnk(c, 2).derivs, kaldren::mnk(c.Samples, c.times, 7, 2, "U").derivs);
+  EXPECT_NE(f->mnk(c, 2).derivs, lsmOnIndex.derivs);
+  const SplineFit onTimes = f->spline(c);
+  EXPECT_EQ(onTimes.derivs, kaldren::spline(c.Samples, c.times, 7, "U").derivs);
+  EXPECT_EQ(onTimes.xs.back(), 4.1);
+
+  // A steady 1 ms: the index's curve, its slopes per second.
+  c.times = {0, 1e-3, 2e-3, 3e-3, 4e-3, 5e-3, 6e-3};
+  EXPECT_EQ(f->mnk(c, 2).values, lsmOnIndex.values);
+  EXPECT_DOUBLE_EQ(f->mnk(c, 2).derivs[3], lsmOnIndex.derivs[3] * 1000);
+  EXPECT_EQ(f->spline(c).values, splineOnIndex.values);
 }
 
 // A table timed by its own column, or by an interval: each sample carries its row's time,

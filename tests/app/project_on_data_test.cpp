@@ -92,6 +92,16 @@ TEST_F(ProjectOnData, YesReplaysItsCurvesOnTheChosenFile) {
   EXPECT_TRUE(f->SaveProjectasAction.enabled());
 }
 
+// The timing the project keeps beside it times the data file its curves are applied to.
+TEST_F(ProjectOnData, ItsCompanionTimesTheChosenFile) {
+  h.files.files["/d/curves.ksp.kaldren"] = "time=interval\r\ninterval=0.25\r\n";
+  h.messages.answers.push_back(true);
+  openProject({Answer{"/d/m.ksdb", 2}});
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_EQ(f->tableTiming().base.kind, TimeKind::Interval);
+  EXPECT_EQ(f->tableTiming().base.interval, 0.25);
+}
+
 // Declining, or cancelling the file dialog, opens the project as it is: an empty table
 // whose curves have no numbers.
 TEST_F(ProjectOnData, NoOrCancelOpensTheProjectAsItIs) {

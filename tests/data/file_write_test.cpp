@@ -82,6 +82,18 @@ TEST(FileWrite, ALinkIsFollowedAndStays) {
   EXPECT_EQ(readFileBytes(target), "new");
 }
 
+// A file that is not there is removed already; one that cannot go names the reason.
+TEST(FileWrite, RemovesAFileThatIsThere) {
+  TempDir dir;
+  const std::string p = dir.write("p.ksp.kaldren", "time=default");
+  removeFileIfThere(p);
+  EXPECT_FALSE(fs::exists(p));
+  EXPECT_EQ(testing::thrownMessage([&] { removeFileIfThere(p); }), "");
+  fs::create_directory(dir.file("folder"));
+  EXPECT_EQ(testing::thrownMessage([&] { removeFileIfThere(dir.file("folder")); }),
+            "Cannot remove file \"" + dir.file("folder") + "\". " + std::strerror(EISDIR));
+}
+
 // Each failure names the file, and the old file is whole afterwards.
 TEST(FileWrite, FailuresLeaveTheOldFileWhole) {
   TempDir dir;

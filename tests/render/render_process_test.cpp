@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
@@ -236,6 +237,31 @@ TEST_F(RenderProcess, APortraitBesideItsSchedulesHasItsCaptionsOnItsAxes) {
   ASSERT_FALSE(xml.hasError());
   // Half the 1600 pixels' width and the page's 20 beside it.
   EXPECT_EQ(captionAt, QStringLiteral("matrix(1,0,0,1,820,26)"));
+}
+
+// The timing kept beside a project draws its picture; one that cannot be read is said
+// and the picture drawn with the default timing.
+TEST_F(RenderProcess, TheTimingBesideTheProjectIsReadAndABrokenOneSaid) {
+  std::ifstream in(kProject, std::ios::binary);
+  const std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string path = input("p.ksp", project);
+  struct Case {
+    std::string companion, err;
+  };
+  for (const Case& c : {Case{"time=interval\r\ninterval=0.001\r\n", ""},
+                        Case{"time=weekly\r\n",
+                             "The settings kept beside the project in \"p.ksp.kaldren\" "
+                             "cannot be read: line 1 \"time=weekly\": the time base is one of "
+                             "default, interval, column or date_time. The project opens with the "
+                             "default time base.\n"}}) {
+    SCOPED_TRACE(c.companion);
+    input("p.ksp.kaldren", c.companion);
+    fs::remove(out("x.png"));
+    const CliRun r = render({path, "--page", "schedule", "--out", out("x.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(written(), (std::set<std::string>{"x.png"}));
+  }
 }
 
 struct Failure {

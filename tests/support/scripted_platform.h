@@ -129,6 +129,12 @@ struct MemoryFiles : model::FileSystem {
     ++writes;
     files[p] = bytes;
   }
+  // Names refused for removal, with the message given.
+  std::map<std::string, std::string> unremovable;
+  void removeFile(const std::string& p) override {
+    if (auto no = unremovable.find(p); no != unremovable.end()) throw Error(no->second);
+    files.erase(p);
+  }
 };
 
 // Pictures and printing recorded: which charts, in which kind, how. A picture's bytes
