@@ -81,7 +81,6 @@ int runFive(const Args& args, std::ostream& out) {
   // gives its message and nothing is printed.
   const TableTiming& timing = chosenTiming();
   if (!timing.base.isDefault()) {
-    if (smoothing != Smoothing::No) refuseTimeBase("five with lsm or spline");
     // A line is a row of every chart: no chart may leave rows out.
     if (timing.missing == MissingValues::Skip)
       throw Error(
@@ -97,25 +96,33 @@ int runFive(const Args& args, std::ostream& out) {
     ColumnSamples read = timedColumn(table, columns[k], timing, decSep);
     const TArray& samples = read.Samples;
     const ColumnEnd end = read.end;
-    if (read.times.size() > times.size()) times = std::move(read.times);
     if (samples.empty()) throw Error("There is no number in column!");
     const auto n = static_cast<uint16_t>(std::min<size_t>(samples.size(), UINT16_MAX));
     tellLeftOut(shownCell(title), n, end);
     if (const std::string why = fiveCannotDrawMessage(title, n, smoothing); !why.empty())
       throw Error(why);
+    // The time of each line: of the rows, or of the spline's points, on the longest chart.
+    const TArray& rowTimes = read.times;
+    const TArray* lineTimes = &rowTimes;
+    SplineFit fit;
     switch (smoothing) {
       case Smoothing::No:
         curves[k] = fiveCurveOf(samples, n);
         break;
       case Smoothing::Lsm:
-        curves[k] = fiveCurveOf(mnk(samples, n, static_cast<uint8_t>(degree), title).values, n);
+        curves[k] = fiveCurveOf(
+            (rowTimes.empty() ? mnk(samples, n, static_cast<uint8_t>(degree), title)
+                              : mnk(samples, rowTimes, n, static_cast<uint8_t>(degree), title))
+                .values,
+            n);
         break;
-      case Smoothing::Spline: {
-        const SplineFit fit = spline(samples, n, title);
+      case Smoothing::Spline:
+        fit = rowTimes.empty() ? spline(samples, n, title) : spline(samples, rowTimes, n, title);
         curves[k] = fiveCurveOf(fit.values, fit.count);
+        lineTimes = &fit.xs;
         break;
-      }
     }
+    if (!rowTimes.empty() && curves[k].values.size() > longest) times = *lineTimes;
     longest = std::max(longest, curves[k].values.size());
   }
 

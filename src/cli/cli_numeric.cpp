@@ -27,11 +27,14 @@ namespace {
 // stretches go out in order.
 constexpr size_t kPairsAThread = 16384;
 
-int writePairs(const TArray& values, const TArray& derivs, size_t count, std::ostream& out) {
+// "value<TAB>derivative" lines, each after its time and a tab when `times` is given.
+int writePairs(const TArray* times, const TArray& values, const TArray& derivs, size_t count,
+               std::ostream& out) {
   const size_t n = stretchCount(count, kPairsAThread);
   if (n == 1) {
     NumberText text(out);
     for (size_t k = 0; k < count; ++k) {
+      if (times) text.number((*times)[k], '\t');
       text.number(values[k], '\t');
       text.number(derivs[k], '\n');
     }
@@ -45,9 +48,13 @@ int writePairs(const TArray& values, const TArray& derivs, size_t count, std::os
   onThreads(n, [&](size_t t) {
     const size_t from = count * t / n, to = count * (t + 1) / n;
     Stretch& s = stretches[t];
-    s.text.reset(new char[(to - from) * 2 * (kRoundTripMaxChars + 1)]);
+    s.text.reset(new char[(to - from) * 3 * (kRoundTripMaxChars + 1)]);
     char* end = s.text.get();
     for (size_t k = from; k < to; ++k) {
+      if (times) {
+        end = writeRoundTrip(end, (*times)[k]);
+        *end++ = '\t';
+      }
       end = writeRoundTrip(end, values[k]);
       *end++ = '\t';
       end = writeRoundTrip(end, derivs[k]);
@@ -79,18 +86,24 @@ int runLsm(const Args& args, std::ostream& out) {
   // The degree is checked first: a wrong one needs no file read.
   const int m = strToInt(args[2]);
   if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
-  refuseTimeBase("lsm");
   const Column column = readColumn(args[0], args[1]);
-  const LsmFit fit = mnk(column.samples, column.count(), static_cast<uint8_t>(m), column.title);
-  return writePairs(fit.values, fit.derivs, std::min(fit.values.size(), fit.derivs.size()), out);
+  // With a time option the fit runs over the samples' times: derivatives per second.
+  const bool timed = !column.times.empty();
+  const LsmFit fit =
+      timed
+          ? mnk(column.samples, column.times, column.count(), static_cast<uint8_t>(m), column.title)
+          : mnk(column.samples, column.count(), static_cast<uint8_t>(m), column.title);
+  return writePairs(timed ? &column.times : nullptr, fit.values, fit.derivs,
+                    std::min(fit.values.size(), fit.derivs.size()), out);
 }
 
 int runSpline(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli spline FILE C");
-  refuseTimeBase("spline");
   const Column column = readColumn(args[0], args[1]);
-  const SplineFit fit = spline(column.samples, column.count(), column.title);
-  return writePairs(fit.values, fit.derivs, fit.count, out);
+  const bool timed = !column.times.empty();
+  const SplineFit fit = timed ? spline(column.samples, column.times, column.count(), column.title)
+                              : spline(column.samples, column.count(), column.title);
+  return writePairs(timed ? &fit.xs : nullptr, fit.values, fit.derivs, fit.count, out);
 }
 
 }  // namespace kaldren::cli

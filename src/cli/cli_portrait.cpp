@@ -1,6 +1,8 @@
 // kaldren-cli phase and pseudo: the points a portrait page draws, exactly as its chart
 // receives them (each coordinate scaled by its own largest absolute value), one
-// "x<TAB>y" line per point, each number the shortest text that reads back to it.
+// "x<TAB>y" line per point (after the point's time and a tab with a time option), each
+// number the shortest text that reads back to it.
+#include <algorithm>
 #include <string>
 
 #include "analysis/portrait.h"
@@ -46,13 +48,24 @@ struct Smoothed {
   SplineFit spline;
 };
 
+// With a time option the fits run over the samples' times (derivatives per second).
 Smoothed smooth(const Column& c, Smoothing s) {
   Smoothed out;
+  const bool timed = !c.times.empty();
   if (s.kind == PortraitSmoothing::Lsm)
-    out.lsm = mnk(c.samples, c.count(), s.degree, c.title);
+    out.lsm = timed ? mnk(c.samples, c.times, c.count(), s.degree, c.title)
+                    : mnk(c.samples, c.count(), s.degree, c.title);
   else
-    out.spline = spline(c.samples, c.count(), c.title);
+    out.spline = timed ? spline(c.samples, c.times, c.count(), c.title)
+                       : spline(c.samples, c.count(), c.title);
   return out;
+}
+
+// The time of each point of a column's portrait axis: of its samples, or of its spline's
+// points; nothing without a time option.
+TArray pointTimes(const Column& c, Smoothing s) {
+  if (c.times.empty()) return {};
+  return s.kind == PortraitSmoothing::Lsm ? c.times : smooth(c, s).spline.xs;
 }
 
 PortraitAxis axisOf(const Column& c, Smoothing s) {
@@ -61,12 +74,15 @@ PortraitAxis axisOf(const Column& c, Smoothing s) {
                                           : portraitAxis(fit.spline.values, fit.spline.count);
 }
 
-int printPath(const PortraitPath& path, const std::string& what, std::ostream& out) {
+// "x<TAB>y" lines, each after its time and a tab when `times` holds any.
+int printPath(const PortraitPath& path, const std::string& what, const TArray& times,
+              std::ostream& out) {
   const std::string problem = portraitProblem(path, what);
   if (!problem.empty()) throw Error(problem);
   NumberText text(out);
   for (int i = 0; i < path.count; ++i) {
     const PortraitPoint p = portraitPoint(path, i);
+    if (!times.empty()) text.number(times[static_cast<size_t>(i)], '\t');
     text.number(p.x, '\t');
     text.number(p.y, '\n');
   }
@@ -78,18 +94,18 @@ int printPath(const PortraitPath& path, const std::string& what, std::ostream& o
 int runPhase(const Args& args, std::ostream& out) {
   if (args.size() < 3) throw Error(kPhaseUsage);
   const Smoothing s = smoothingOf(args, 2, kPhaseUsage);
-  refuseTimeBase("phase");
   const Column column = readColumn(args[0], args[1]);
   const Smoothed fit = smooth(column, s);
   const PortraitPath path =
       s.kind == PortraitSmoothing::Lsm ? phasePath(fit.lsm, column.count()) : phasePath(fit.spline);
-  return printPath(path, "column " + column.title, out);
+  const TArray times =
+      column.times.empty() || s.kind == PortraitSmoothing::Lsm ? column.times : fit.spline.xs;
+  return printPath(path, "column " + column.title, times, out);
 }
 
 int runPseudo(const Args& args, std::ostream& out) {
   if (args.size() < 4) throw Error(kPseudoUsage);
   const Smoothing s = smoothingOf(args, 3, kPseudoUsage);
-  refuseTimeBase("pseudo");
   strToInt(args[1]);
   strToInt(args[2]);
   DataTable table;
@@ -99,7 +115,18 @@ int runPseudo(const Args& args, std::ostream& out) {
   const PortraitAxis ax = axisOf(x, s);
   const Column y = columnOf(table, args[2]);
   const PortraitAxis ay = axisOf(y, s);
-  return printPath(pseudoPath(ax, ay), "columns " + x.title + " and " + y.title, out);
+  // A point joins the two columns at one row: with a time option, at one time.
+  const TArray times = pointTimes(x, s);
+  const PortraitPath path = pseudoPath(ax, ay);
+  if (!times.empty()) {
+    const TArray yTimes = pointTimes(y, s);
+    const auto n = static_cast<size_t>(path.count);
+    if (times.size() < n || yTimes.size() < n ||
+        !std::equal(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(n), yTimes.begin()))
+      throw Error("kaldren-cli: pseudo joins " + x.title + " and " + y.title +
+                  " point by point, but their samples do not lie at the same times");
+  }
+  return printPath(path, "columns " + x.title + " and " + y.title, times, out);
 }
 
 }  // namespace kaldren::cli

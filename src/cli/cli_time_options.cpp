@@ -102,10 +102,4 @@ void chooseTiming(const TableTiming& timing) { chosen = timing; }
 
 const TableTiming& chosenTiming() { return chosen; }
 
-void refuseTimeBase(const std::string& command) {
-  if (chosen.base.isDefault()) return;
-  throw Error("kaldren-cli: " + command +
-              " fits its curves over the rows, not over time: it takes no --time or --interval");
-}
-
 }  // namespace kaldren::cli

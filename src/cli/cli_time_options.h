@@ -18,7 +18,5 @@ std::string timeOptionsUsage();
 // What the command line chose, for the columns read after it (main sets it once).
 void chooseTiming(const TableTiming& timing);
 const TableTiming& chosenTiming();
-// Throws Error when a time base was chosen for `command`, whose results are not on time.
-void refuseTimeBase(const std::string& command);
 
 }  // namespace kaldren::cli

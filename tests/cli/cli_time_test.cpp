@@ -2,6 +2,7 @@
 // times, missing values as chosen, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -114,9 +115,10 @@ TEST_F(CliTime, RefusalsSayWhy) {
        "Unknown time zone \"Mars/Olympus\": there is no such zone in /usr/share/zoneinfo"},
       {{"column", f, "1", "--time", "0", "--tz", "../../etc/passwd"},
        "\"../../etc/passwd\" is not a time zone name (such as Europe/Berlin)"},
-      {{"lsm", f, "1", "2", "--time", "0"},
-       "kaldren-cli: lsm fits its curves over the rows, not over time: it takes no --time or "
-       "--interval"},
+      {{"pseudo", write("apart.csv", "t,U,V\n0,1,\n1,2,5\n2,3,6\n3,4,7\n"), "1", "2", "lsm", "1",
+        "--time", "0", "--missing", "skip"},
+       "kaldren-cli: pseudo joins U and V point by point, but their samples do not lie at the "
+       "same times"},
       {{"column", f, "1", "--time", "0"}, "Column \"t\", row 3: '0.1' is before the time above it"},
       {{"column", g, "1", "--time", "0", "--tz", "Europe/Berlin"},
        "Column \"T\", row 2: '2025-03-30 02:00:00' does not exist in the time zone Europe/Berlin "
@@ -151,6 +153,93 @@ TEST_F(CliTime, FivePrintsTheRowsTimeFirst) {
     at = end;
   }
   EXPECT_EQ(r.out, expected);
+}
+
+// The lines of a command's output as numbers, tab-separated (empty fields passed over).
+std::vector<std::vector<double>> numbersOf(const std::string& out) {
+  std::vector<std::vector<double>> lines;
+  size_t at = 0;
+  while (at < out.size()) {
+    const size_t end = out.find('\n', at);
+    std::vector<double> line;
+    for (size_t from = at; from < end;) {
+      const size_t tab = std::min(out.find('\t', from), end);
+      if (tab > from)
+        line.push_back(std::stod(out.substr(from, tab - from)));  // a chart left empty
+      from = tab + 1;
+    }
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Fits over uneven times, each line after its time; the numbers from numpy and scipy on
+// the same cells: Polynomial.fit(t, U, 2) and its deriv(), CubicSpline(t, U,
+// bc_type='natural') at 0.05 s and its first derivative there.
+TEST_F(CliTime, FitsAndPortraitsRunOverTheSamplesTimes) {
+  const std::string f =
+      write("uneven.csv", "t;U;V\r\n0;1;2\r\n0,1;3;1\r\n0,3;2;5\r\n0,6;5;3\r\n1;4;4\r\n");
+  const std::vector<std::string> time = {"--time", "0", "--decimal", "comma"};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), time.begin(), time.end());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return numbersOf(r.out);
+  };
+  const double t[] = {0, 0.1, 0.3, 0.6, 1};
+  const double values[] = {1.282051282051281, 2.0419580419580416, 3.247086247086248,
+                           4.2680652680652695, 4.160839160839163};
+  const double slopes[] = {8.12354312354313, 7.074592074592081, 4.976689976689981,
+                           1.8298368298368322, -2.365967365967367};
+  const auto lsm = with({"lsm", f, "1", "2"});
+  ASSERT_EQ(lsm.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) {
+    ASSERT_EQ(lsm[k].size(), 3u);
+    EXPECT_EQ(lsm[k][0], t[k]);
+    EXPECT_NEAR(lsm[k][1], values[k], 1e-9 * 5);
+    EXPECT_NEAR(lsm[k][2], slopes[k], 1e-9 * 8.2);
+  }
+  // 50 points an interval, point 50 i - 1 on sample i.
+  const auto spline = with({"spline", f, "1"});
+  ASSERT_EQ(spline.size(), 200u);
+  EXPECT_DOUBLE_EQ(spline[24][0], 0.05);
+  EXPECT_NEAR(spline[24][1], 2.1936643835616443, 1e-12);
+  EXPECT_NEAR(spline[24][2], 21.291095890410958, 1e-11);
+  EXPECT_EQ(spline[49][0], 0.1);
+  EXPECT_EQ(spline[199][0], 1);
+  EXPECT_NEAR(spline[199][1], 4, 1e-12);
+  // The portraits' points after their times.
+  const auto phase = with({"phase", f, "1", "lsm", "2"});
+  ASSERT_EQ(phase.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(phase[k][0], t[k]);
+  EXPECT_EQ(with({"phase", f, "1", "spline"}).size(), 200u);
+  const auto pseudo = with({"pseudo", f, "1", "2", "lsm", "2"});
+  ASSERT_EQ(pseudo.size(), 5u);
+  EXPECT_EQ(pseudo[3][0], 0.6);
+  // Five charts smoothed: each line after its time.
+  const std::string g =
+      write("uneven.ksdb", "3\n5\nt\n0\n0.1\n0.3\n0.6\n1\nU\n1\n3\n2\n5\n4\nV\n2\n1\n5\n3\n4\n");
+  const CliRun five = run({"five", g, "1", "2", "-", "-", "-", "spline", "--time", "0"});
+  EXPECT_EQ(five.status, 0) << five.err;
+  const auto lines = numbersOf(five.out);
+  ASSERT_EQ(lines.size(), 200u);
+  EXPECT_EQ(lines[49][0], 0.1);
+  EXPECT_EQ(lines[199][0], 1);
+}
+
+// A steady rate fits as the rows do, the slopes per second.
+TEST_F(CliTime, ASteadyRateFitsAsTheRowsPerSecond) {
+  const std::string f = write("steady.txt", "U\n1\n3\n2\n5\n4\n6\n");
+  const auto rows = numbersOf(run({"lsm", f, "0", "3"}).out);
+  const auto timed = numbersOf(run({"lsm", f, "0", "3", "--interval", "0.25"}).out);
+  ASSERT_EQ(rows.size(), 6u);
+  ASSERT_EQ(timed.size(), 6u);
+  for (size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(timed[k][0], 0.25 * static_cast<double>(k));
+    EXPECT_EQ(timed[k][1], rows[k][0]);
+    EXPECT_DOUBLE_EQ(timed[k][2], rows[k][1] / 0.25);
+  }
 }
 
 }  // namespace
