@@ -36,6 +36,11 @@ struct Axis {
   std::function<std::string(double value, double shown)> labelText;
   // Written along the axis (a unit); empty for none.
   std::string title;
+  // The axis counts seconds: its ticks fall on whole steps of a clock (1, 2, 5, 10, 15,
+  // 30 s; 1, 2, 5, 10, 15, 30 min; 1, 2, 3, 6, 12 h; days), counted from `timeOrigin`
+  // (the value at which a clock reads a whole day); below a second, on decimal steps.
+  bool timeSteps = false;
+  double timeOrigin = 0;
 };
 
 class LineSeries {

@@ -3,9 +3,29 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/error.h"
+#include "data/time_zone.h"
 #include "numeric/number_format.h"
 
 namespace kaldren {
+
+namespace {
+
+// The seconds from row 1 at which the clock of `clock`'s zone last read midnight before
+// it (0 for times that are no clock times), so that ticks fall on whole hours.
+double clockOrigin(const ClockTime& clock) {
+  if (!clock.dates) return 0;
+  int offset = 0;
+  try {
+    offset = TimeZone::named(clock.zone)->offsetAt(static_cast<int64_t>(std::floor(clock.epoch)));
+  } catch (const Error&) {
+    // A zone that cannot be read any more: the ticks count from UTC's midnight.
+  }
+  const double local = clock.epoch + offset;
+  return -(local - 86400 * std::floor(local / 86400));
+}
+
+}  // namespace
 
 model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, char decSep) {
   if (!(span.last > span.first)) span.last = span.first + 1;
@@ -14,6 +34,8 @@ model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, ch
   axis.labels = true;
   axis.ticks = true;
   const double length = span.last - span.first;
+  axis.timeSteps = true;
+  axis.timeOrigin = clockOrigin(clock);
   // Zoomed in, the labels tell the finer steps the narrower range needs.
   axis.labelText = [length, clock, decSep](double seconds, double shown) {
     return timeLabel(seconds, shown > 0 && shown < length ? shown : length, clock, decSep);

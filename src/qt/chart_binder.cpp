@@ -26,6 +26,7 @@
 #include "qt/chart_items.h"
 #include "qt/chart_legend.h"
 #include "qt/chart_text_engine.h"
+#include "qt/chart_time_scale.h"
 #include "qt/chart_zoomer.h"
 #include "qt/qt_color.h"
 
@@ -40,7 +41,7 @@ bool blankTitle(const std::string& title) {
 
 auto axisFields(const model::Axis& a) {
   return std::tie(a.min, a.max, a.automatic, a.visible, a.labels, a.ticks, a.italicLabels, a.grid,
-                  a.gridDashed, a.gridColor, a.positionPercent, a.title);
+                  a.gridDashed, a.gridColor, a.positionPercent, a.title, a.timeSteps, a.timeOrigin);
 }
 
 // Label texts are functions, which never compare: an axis with one is drawn afresh at
@@ -284,6 +285,12 @@ void ChartPlot::applyAxis(int axisId, const model::Axis& axis, AxisLineItem& lin
 }
 
 void ChartPlot::applyScaleDraw(int axisId, const model::Axis& axis) {
+  // A time axis ticks on a clock's steps; every other axis keeps Qwt's own engine.
+  auto* timeEngine = dynamic_cast<const TimeScaleEngine*>(axisScaleEngine(axisId));
+  if (axis.timeSteps && (!timeEngine || timeEngine->origin() != axis.timeOrigin))
+    setAxisScaleEngine(axisId, new TimeScaleEngine(axis.timeOrigin));
+  else if (!axis.timeSteps && timeEngine)
+    setAxisScaleEngine(axisId, new QwtLinearScaleEngine);
   auto* draw = new AxisScaleDraw(axis.labelText);
   draw->enableComponent(QwtAbstractScaleDraw::Labels, axis.labels);
   draw->enableComponent(QwtAbstractScaleDraw::Ticks, axis.ticks);

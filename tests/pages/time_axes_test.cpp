@@ -62,6 +62,9 @@ TEST_F(TimedSchedule, EachCurveSpansItsOwnTime) {
   EXPECT_EQ(bottom.positionPercent, 50);
   ASSERT_TRUE(bottom.labelText);
   EXPECT_EQ(bottom.labelText(4, 8), timeLabel(4, 8, ClockTime{}, '.'));
+  // Seconds from row 1: the ticks count from it.
+  EXPECT_TRUE(bottom.timeSteps);
+  EXPECT_EQ(bottom.timeOrigin, 0);
   // Zoomed to a tenth of a second, the labels tell the finer steps.
   EXPECT_EQ(bottom.labelText(4.05, 0.1), timeLabel(4.05, 0.1, ClockTime{}, '.'));
   EXPECT_NE(bottom.labelText(4.05, 0.1), bottom.labelText(4.05, 8));
