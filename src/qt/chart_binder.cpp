@@ -393,7 +393,10 @@ void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
   std::vector<ChartCurve*> stale;
   for (ChartCurve* c : curves)
     if (!c->isPrepared(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device)) stale.push_back(c);
-  onThreads(stale.size(), [&](size_t i) { prepare(stale[i]); });
+  const size_t parts = std::min(stale.size(), usableCores());
+  onThreads(parts, [&](size_t t) {
+    for (size_t i = t; i < stale.size(); i += parts) prepare(stale[i]);
+  });
   groupFills(painter, canvasRect, maps, curves);
   QwtPlot::drawItems(painter, canvasRect, maps);
   for (ChartCurve* c : curves) c->endDrawing();
