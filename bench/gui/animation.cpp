@@ -31,7 +31,8 @@
 //   five_raw_5x65535 ticks_per_s=<measured> ratio=<measured/1000>
 //   construct_65535 ms=<median>
 //   replot6_empty ms=<median>   (a replot of the same chart with no points: the floor)
-//   replot6_65535_plain ms=<median> vs_empty=<over the floor>   (and _fat, _3d, _fat_3d)
+//   replot6_65535_plain ms=<median> vs_empty=<over an empty frame timed in turn with it>
+//       (and _fat, _3d, _fat_3d)
 //   replot6_65535_zoom ms=<median>   (and _resize)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
@@ -40,6 +41,7 @@
 //   phase_lsm_65535_trail200 ... (the same run drawn as a trail of its last 200 points)
 //   replot_phase_65535 ms=<median>
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_item.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -320,16 +322,29 @@ class Bench {
       int width;
       bool view3D;
     };
+    // Each style's floor is taken in turn with its replots, the curves hidden (their
+    // points kept): an empty frame's time drifts from one stretch of a run to the next.
+    const QwtPlotItemList curveItems = plot_->itemList(QwtPlotItem::Rtti_PlotCurve);
+    auto showCurves = [&](bool on) {
+      for (QwtPlotItem* item : curveItems) item->setVisible(on);
+    };
     for (const Style& st : {Style{"plain", 1, false}, Style{"fat", 2, false}, Style{"3d", 1, true},
                             Style{"fat_3d", 2, true}}) {
       for (const auto& s : chart_.series()) s->setPenWidth(st.width);
       chart_.setView3D(st.view3D);
       settle(100);
-      std::vector<double> ms;
+      std::vector<double> ms, hidden;
       // More runs than the others: the medians of a busy machine settle slowly.
-      for (int r = 0; r < 2 * runs + 1; ++r) ms.push_back(timed([&] { plot_->replot(); }));
+      for (int r = 0; r < 2 * runs + 1; ++r) {
+        showCurves(false);
+        hidden.push_back(timed([&] { plot_->replot(); }));
+        showCurves(true);
+        ms.push_back(timed([&] { plot_->replot(); }));
+      }
       std::printf("replot6_%d_%s ms=%.2f vs_empty=%.3f\n", n, st.name, median(ms),
-                  median(ms) / floor);
+                  median(ms) / median(hidden));
+      std::fprintf(stderr, "  replot6_%d_%s: its empty frame %.2f ms\n", n, st.name,
+                   median(hidden));
     }
     for (const auto& s : chart_.series()) s->setPenWidth(1);
     chart_.setView3D(false);

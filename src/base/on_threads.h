@@ -1,6 +1,10 @@
 #pragma once
 // Long work split between a few threads: parsing a long column, writing a long result,
 // the arithmetic of each curve of a replot.
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -36,12 +40,24 @@ void onThreads(size_t n, Fn&& fn) {
     if (e) std::rethrow_exception(e);
 }
 
+// The cores this thread may run on: those of its affinity (a process held to a few
+// cores gains nothing from more threads than those, and loses their start-up), else
+// every core of the machine.
+inline size_t usableCores() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<size_t>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // How many stretches `count` items make for onThreads, each of at least `atLeast`
-// items: one a core, eight at most, one for a short range. Stretch t of n then runs
-// from count * t / n to count * (t + 1) / n.
+// items: one a usable core, eight at most, one for a short range. Stretch t of n then
+// runs from count * t / n to count * (t + 1) / n.
 inline size_t stretchCount(size_t count, size_t atLeast) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::clamp<size_t>(count / atLeast, 1, std::min<size_t>(cores, 8));
+  return std::clamp<size_t>(count / atLeast, 1, std::min<size_t>(usableCores(), 8));
 }
 
 }  // namespace kaldren

@@ -49,6 +49,7 @@ void LineSeries::addXY(double x, double y) {
     const auto at = std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin();
     xs_.insert(xs_.begin() + at, x);
     ys_.insert(ys_.begin() + at, y);
+    ++replacements_;
     if (batch_)
       batchReset_ = true;
     else
@@ -81,6 +82,7 @@ void LineSeries::clear() {
   if (xs_.empty()) return;
   xs_.clear();
   ys_.clear();
+  ++replacements_;
   if (batch_) {
     batchFirst_ = 0;
     batchReset_ = true;

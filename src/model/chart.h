@@ -77,6 +77,9 @@ class LineSeries {
   // Adds a point whose x is the series' current point count.
   void add(double y);
   void clear();
+  // Counts the times points were replaced or removed (what `reset` announces, batched or
+  // not): while it stays the same, the points held keep their values and only grow.
+  unsigned long long replacements() const { return replacements_; }
 
   // Between beginBatch and endBatch the appends are announced once, at the end, so a
   // curve of 65535 points drawn at once costs the binding one notification.
@@ -110,6 +113,7 @@ class LineSeries {
   bool insertionOrder_ = false;
   int trail_ = 0;
   std::vector<double> xs_, ys_;
+  unsigned long long replacements_ = 0;
   int batch_ = 0;
   size_t batchFirst_ = 0;
   bool batchReset_ = false;

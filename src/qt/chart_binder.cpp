@@ -396,10 +396,17 @@ void ChartPlot::drawItems(QPainter* painter, const QRectF& canvasRect,
   auto prepare = [&](ChartCurve* c) {
     c->prepare(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device);
   };
-  onThreads(curves.size(), [&](size_t i) { prepare(curves[i]); });
+  // Curves whose points, maps and pen are as at the last replot keep their pixels.
+  std::vector<ChartCurve*> stale;
+  for (ChartCurve* c : curves)
+    if (!c->isPrepared(maps[c->xAxis()], maps[c->yAxis()], canvasRect, device)) stale.push_back(c);
+  const size_t parts = std::min(stale.size(), usableCores());
+  onThreads(parts, [&](size_t t) {
+    for (size_t i = t; i < stale.size(); i += parts) prepare(stale[i]);
+  });
   groupFills(painter, canvasRect, maps, curves);
   QwtPlot::drawItems(painter, canvasRect, maps);
-  for (ChartCurve* c : curves) c->dropPrepared();
+  for (ChartCurve* c : curves) c->endDrawing();
 }
 
 void ChartPlot::groupFills(QPainter* painter, const QRectF& canvasRect,

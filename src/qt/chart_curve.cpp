@@ -278,12 +278,31 @@ bool ChartCurve::preparedFor(const QwtScaleMap& xMap, const QwtScaleMap& yMap, c
   double x[4], y[4];
   mapKey(xMap, x);
   mapKey(yMap, y);
-  return std::equal(x, x + 4, prepared_->x) && std::equal(y, y + 4, prepared_->y) &&
-         prepared_->rect == rect && prepared_->to == to && prepared_->stroke.shadowDepth == depth_;
+  const Prepared& p = *prepared_;
+  return std::equal(x, x + 4, p.x) && std::equal(y, y + 4, p.y) && p.rect == rect && p.to == to &&
+         p.stroke.shadowDepth == depth_ && p.radius == pen().widthF() / 2 &&
+         p.replacements == series_.replacements() && p.decimation == decimation_ &&
+         p.insertionOrder == series_.insertionOrder() && !trailing() &&
+         style() == QwtPlotCurve::Lines;
+}
+
+bool ChartCurve::isPrepared(const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                            const QRectF& canvasRect, const QTransform& device) const {
+  const int n = static_cast<int>(dataSize());
+  if (n <= 0 || device.type() > QTransform::TxTranslate ||
+      !preparedFor(xMap, yMap, canvasRect.translated(-offset_, -offset_), n - 1))
+    return false;
+  QTransform moved = device;
+  moved.translate(offset_, offset_);
+  return prepared_->stroke.tx == moved.dx() && prepared_->stroke.ty == moved.dy();
 }
 
 void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
                          const QTransform& device) {
+  if (isPrepared(xMap, yMap, canvasRect, device)) {
+    endDrawing();
+    return;
+  }
   prepared_.reset();
   const int n = static_cast<int>(dataSize());
   // A trail is short work, drawn band by band as it is painted.
@@ -291,13 +310,19 @@ void ChartCurve::prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const
       device.type() > QTransform::TxTranslate)
     return;
   // As drawSeries will draw it: moved onto pixel centres, the whole curve.
+  QTransform moved = device;
+  moved.translate(offset_, offset_);
+  const QRectF rect = canvasRect.translated(-offset_, -offset_);
+  ++preparations_;
   auto p = std::make_unique<Prepared>();
   mapKey(xMap, p->x);
   mapKey(yMap, p->y);
-  p->rect = canvasRect.translated(-offset_, -offset_);
+  p->rect = rect;
   p->to = n - 1;
-  QTransform moved = device;
-  moved.translate(offset_, offset_);
+  p->radius = pen().widthF() / 2;
+  p->replacements = series_.replacements();
+  p->decimation = decimation_;
+  p->insertionOrder = series_.insertionOrder();
   QPolygonF line;
   const double margin = pen().widthF() + 2;
   if (!polyline(xMap, yMap, p->rect.left() - depth_ - margin, p->rect.right() + margin, 0, n - 1,
@@ -329,6 +354,12 @@ void ChartCurve::fillTogether(std::vector<PreparedFill> fills) {
 
 void ChartCurve::filledWithOthers() {
   if (prepared_) prepared_->filled = true;
+}
+
+void ChartCurve::endDrawing() {
+  if (!prepared_) return;
+  prepared_->together.clear();
+  prepared_->filled = false;
 }
 
 bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left,

@@ -89,10 +89,18 @@ class ChartCurve : public QwtPlotCurve {
 
   // Works out the pixels of the whole curve for the next drawSeries by a painter whose
   // device transform is the translation `device` (a replot's); safe to run beside the
-  // other curves' on threads of their own. dropPrepared() forgets them.
+  // other curves' on threads of their own. They are kept for the next replots while the
+  // points drawn, the maps, the pen and the depth stay the same. dropPrepared() forgets
+  // them; endDrawing() ends a replot's filling together.
   void prepare(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
                const QTransform& device);
+  // Whether prepare() would keep the pixels it has.
+  bool isPrepared(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
+                  const QTransform& device) const;
   void dropPrepared() { prepared_.reset(); }
+  void endDrawing();
+  // How many times prepare() worked the pixels out (rather than keeping them).
+  int preparations() const { return preparations_; }
   // The prepared pixels as drawSeries would fill them whole with `painter` (in the state
   // the plot draws items in); false when it would draw otherwise.
   bool preparedFill(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -125,6 +133,9 @@ class ChartCurve : public QwtPlotCurve {
     double x[4], y[4];  // the maps' paint and scale intervals
     QRectF rect;
     int to;
+    double radius;
+    unsigned long long replacements;  // the series' when they were worked out
+    bool decimation, insertionOrder;
     PreparedStroke stroke;
     std::vector<PreparedFill> together;  // filled with this curve's, when more than one
     bool filled = false;                 // by a curve drawn before it
@@ -136,6 +147,7 @@ class ChartCurve : public QwtPlotCurve {
   const model::LineSeries& series_;
   SeriesData* data_;  // owned by the curve
   std::unique_ptr<Prepared> prepared_;
+  int preparations_ = 0;
   int depth_ = 0;
   qreal offset_ = 0.5;  // moves odd widths onto pixel centres
   bool titleOnly_ = false;

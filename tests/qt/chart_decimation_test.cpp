@@ -355,6 +355,65 @@ TEST(ChartDecimation, PixelsWrittenDirectlyMatchThePaintersFill) {
 // Curves drawn right after one another are filled together, each pixel once, in the
 // colour of the last line (or shadow) over it: the picture of filling them one after
 // another. Among them a trajectory, whose columns hold runs apart from their main one.
+TEST(ChartDecimation, PixelsWorkedOutAreKeptUntilWhatTheyDrawChanges) {
+  testing::qtApp();
+  model::LineSeries series(nullptr, "s", model::colors::Red);
+  const View view{917, 533};
+  QwtScaleMap xMap, yMap;
+  viewMaps(view, xMap, yMap);
+  const QRectF canvas(0, 0, view.width, view.height);
+  struct Case {
+    const char* what;
+    std::function<void(model::LineSeries&, ChartCurve&, QwtScaleMap&)> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"nothing", [](model::LineSeries&, ChartCurve&, QwtScaleMap&) {}, true},
+      {"the colour",
+       [](model::LineSeries&, ChartCurve& c, QwtScaleMap&) { c.setLine(QColor(0, 0, 255), 1); },
+       true},
+      {"points replaced, as many as before",
+       [](model::LineSeries& s, ChartCurve&, QwtScaleMap&) {
+         s.clear();
+         fill(s, kShapes[0], 65535);
+       },
+       false},
+      {"a point put inside",
+       [](model::LineSeries& s, ChartCurve&, QwtScaleMap&) { s.addXY(0.5, 0.9); }, false},
+      {"the pen",
+       [](model::LineSeries&, ChartCurve& c, QwtScaleMap&) { c.setLine(QColor(255, 0, 0), 2); },
+       false},
+      {"the depth", [](model::LineSeries&, ChartCurve& c, QwtScaleMap&) { c.setDepth(9); }, false},
+      {"the view",
+       [](model::LineSeries&, ChartCurve&, QwtScaleMap& x) { x.setScaleInterval(0.2, 0.6); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    series.clear();
+    fill(series, kShapes[3], 65535);
+    ChartCurve curve(series);
+    curve.points().publish(series.count());
+    curve.setLine(QColor(255, 0, 0), 1);
+    QwtScaleMap x = xMap;
+    curve.prepare(x, yMap, canvas, QTransform());
+    c.change(series, curve, x);
+    curve.points().publish(series.count());
+    curve.prepare(x, yMap, canvas, QTransform());
+    EXPECT_EQ(curve.preparations(), c.kept ? 1 : 2);
+    auto draw = [&](bool prepared) {
+      QImage img(view.width, view.height, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      if (!prepared) curve.dropPrepared();
+      curve.drawSeries(&p, x, yMap, canvas, 0, -1);
+      return img;
+    };
+    const QImage kept = draw(true);
+    EXPECT_EQ(differingPixels(kept, draw(false)), 0);
+  }
+}
+
 TEST(ChartDecimation, CurvesFilledTogetherAreTheCurvesFilledInTurn) {
   testing::qtApp();
   struct Case {
