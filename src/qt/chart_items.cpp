@@ -25,6 +25,26 @@ QwtText AxisScaleDraw::label(double value) const {
   return QwtText(QString::fromStdString(text_(value, std::abs(scaleDiv().range()))));
 }
 
+void AxisScaleDraw::drawLabel(QPainter* painter, double value) const {
+  const bool horizontal = alignment() == BottomScale || alignment() == TopScale;
+  if (!kept_ || !horizontal) {
+    QwtScaleDraw::drawLabel(painter, value);
+    return;
+  }
+  // Centred on its tick, as Qwt draws it, unless that takes it past an end.
+  const double width = tickLabel(painter->font(), value).textSize(painter->font()).width();
+  const double left = labelPosition(value).x() - width / 2;
+  double shift = 0;
+  if (left < from_)
+    shift = from_ - left;
+  else if (left + width > to_)
+    shift = std::max(from_ - left, to_ - (left + width));
+  painter->save();
+  painter->translate(shift, 0);
+  QwtScaleDraw::drawLabel(painter, value);
+  painter->restore();
+}
+
 AxisLineItem::AxisLineItem(int axisId) : axisId_(axisId) {
   setZ(15);  // over the grid, under the curves
   setItemAttribute(QwtPlotItem::Legend, false);
@@ -60,6 +80,8 @@ void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
     scale.setAlignment(QwtScaleDraw::BottomScale);
     scale.move(plane.left(), at);
     scale.setLength(plane.width());
+    // The canvas clips what reaches past it: a time at the plot's end would be cut.
+    if (labelText_) scale.keepLabelsWithin(plane.left(), plane.right());
   } else {
     scale.setAlignment(QwtScaleDraw::LeftScale);
     scale.move(at, plane.top());

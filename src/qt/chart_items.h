@@ -26,9 +26,21 @@ class AxisScaleDraw : public QwtScaleDraw {
   explicit AxisScaleDraw(std::function<std::string(double, double)> text = {})
       : text_(std::move(text)) {}
   QwtText label(double value) const override;
+  // A horizontal scale's labels are moved in, where they would reach past `from` or
+  // `to` (pixels along the scale), so they are never cut at the plot's edges.
+  void keepLabelsWithin(double from, double to) {
+    from_ = from;
+    to_ = to;
+    kept_ = true;
+  }
+
+ protected:
+  void drawLabel(QPainter* painter, double value) const override;
 
  private:
   std::function<std::string(double, double)> text_;
+  double from_ = 0, to_ = 0;
+  bool kept_ = false;
 };
 
 // An axis whose line runs across the plot at a percentage of the plot's extent, from its

@@ -68,6 +68,12 @@ TEST_F(TimedSchedule, EachCurveSpansItsOwnTime) {
   EXPECT_EQ(chart().leftAxis().min, -1.01);
   EXPECT_EQ(chart().leftAxis().max, 1.01);
 
+  // A zoom keeps the time labelled: they follow it to the range shown.
+  chart().userZoomed();
+  EXPECT_TRUE(chart().bottomAxis().visible);
+  chart().userUndoZoom();
+  EXPECT_TRUE(chart().bottomAxis().visible);
+
   // Undo and Clear take the axis with the curves: the last one back to the design.
   f->schedule.UndoActionExecute();
   f->schedule.UndoActionExecute();

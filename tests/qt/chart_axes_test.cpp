@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -130,6 +131,32 @@ TEST_F(ChartAxesTest, TheAxisAcrossThePlotWritesTheLabelTexts) {
   c.bottomAxis().labelText = nullptr;
   c.axesChanged();
   EXPECT_EQ(picture(plot), numbers);
+}
+
+// The centre line's labels at the plot's ends are moved in to lie on the plot whole,
+// not cut in half at its edges.
+TEST_F(ChartAxesTest, TheAxisAcrossThePlotKeepsItsEndLabelsOnThePlot) {
+  model::Chart& c = form_->schedule.Chart1;
+  ChartPlot* plot = bind(c);
+  c.bottomAxis().labels = true;
+  c.bottomAxis().labelText = [](double v, double) { return labelled("WWW", v); };
+  c.axesChanged();
+  plot->replot();
+  QImage img(400, 100, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom), y = plot->canvasMap(QwtPlot::yLeft);
+  x.setPaintInterval(100, 300);
+  y.setPaintInterval(90, 10);
+  {
+    QPainter painter(&img);
+    plot->axisLine(QwtPlot::xBottom)->draw(&painter, x, y, QRectF(100, 10, 200, 80));
+  }
+  int inside = 0, outside = 0;
+  for (int row = 0; row < img.height(); ++row)
+    for (int col = 0; col < img.width(); ++col)
+      if (qAlpha(img.pixel(col, row)) > 0) ++(col >= 100 && col <= 300 ? inside : outside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ChartAxesTest, AClickOnALegendEntryPicksItsSeries) {
