@@ -45,6 +45,29 @@ void AxisScaleDraw::drawLabel(QPainter* painter, double value) const {
   painter->restore();
 }
 
+QwtScaleDiv ValueScaleEngine::divideScale(double x1, double x2, int maxMajorSteps,
+                                          int maxMinorSteps, double stepSize) const {
+  if (scale_ == 0 || !std::isfinite(scale_) || !std::isfinite(offset_))
+    return QwtLinearScaleEngine::divideScale(x1, x2, maxMajorSteps, maxMinorSteps, stepSize);
+  const double v1 = offset_ + scale_ * x1, v2 = offset_ + scale_ * x2;
+  const QwtScaleDiv values =
+      QwtLinearScaleEngine::divideScale(std::min(v1, v2), std::max(v1, v2), maxMajorSteps,
+                                        maxMinorSteps, stepSize * std::abs(scale_));
+  // Back onto the axis, in its order; a tick a rounding places past an end is left out.
+  const double lo = std::min(x1, x2), hi = std::max(x1, x2), slack = 1e-9 * (hi - lo);
+  QList<double> ticks[QwtScaleDiv::NTickTypes];
+  for (int type = 0; type < QwtScaleDiv::NTickTypes; ++type) {
+    for (double v : values.ticks(type)) {
+      const double y = (v - offset_) / scale_;
+      if (y >= lo - slack && y <= hi + slack) ticks[type].append(std::clamp(y, lo, hi));
+    }
+    std::sort(ticks[type].begin(), ticks[type].end());
+  }
+  QwtScaleDiv div(lo, hi, ticks);
+  if (x1 > x2) div.invert();
+  return div;
+}
+
 AxisLineItem::AxisLineItem(int axisId) : axisId_(axisId) {
   setZ(15);  // over the grid, under the curves
   setItemAttribute(QwtPlotItem::Legend, false);

@@ -112,8 +112,22 @@ struct Window : kaldren::testing::SampleWindow {
   }
 };
 
+// The values the ticks stand for are whole steps of their spacing; the one at 0 reads 0.
+void expectRoundValues(const model::Axis& axis, const QList<double>& ticks) {
+  auto value = [&axis](double y) { return axis.labelOffset + axis.labelScale * y; };
+  const double step = std::abs(value(ticks[1]) - value(ticks[0]));
+  for (double t : ticks) {
+    const double steps = value(t) / step;
+    EXPECT_NEAR(steps, std::round(steps), 1e-6) << value(t);
+    if (std::round(steps) == 0) {
+      EXPECT_EQ(axis.labelText(t, 2), "0");
+    }
+  }
+}
+
 // Every label the scale of `axisId` draws at its major ticks is the chart's own text
-// for that value over the range shown; there are a few of them, each different.
+// for that value over the range shown; there are a few of them, each different, and
+// labels of a curve's values stand at round values of it.
 void expectLabelsOf(ChartPlot& plot, int axisId, const model::Axis& axis) {
   SCOPED_TRACE(axisId);
   ASSERT_TRUE(axis.labelText);
@@ -127,6 +141,7 @@ void expectLabelsOf(ChartPlot& plot, int axisId, const model::Axis& axis) {
     texts.insert(text);
   }
   EXPECT_EQ(texts.size(), static_cast<size_t>(ticks.size()));
+  if (axis.labelScale != 0 && ticks.size() > 1) expectRoundValues(axis, ticks);
 }
 
 TEST(TimeWindow, TheTimeDialogFromTheServiceMenuTimesTheTable) {
