@@ -34,6 +34,9 @@ struct Axis {
   // stands for), given the width of the range the axis shows now (it narrows as the
   // chart is zoomed); unset: the value itself, as a number.
   std::function<std::string(double value, double shown)> labelText;
+  // When the labels read value = labelOffset + labelScale * y of the axis (a curve drawn
+  // scaled), the ticks stand where those values are round; a scale of 0: at round y.
+  double labelOffset = 0, labelScale = 0;
   // Written along the axis (a unit); empty for none.
   std::string title;
   // The axis counts seconds: its ticks fall on whole steps of a clock (1, 2, 5, 10, 15,

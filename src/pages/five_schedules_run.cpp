@@ -263,10 +263,9 @@ void FiveSchedulesPage::showAxes() {
     }
     const bool values = t.drawn && (valueAxes_ || !timed.empty());
     if (values) {
-      Axis left = chart.leftAxis();
-      left.labels = true;
       // fivePoint put the column's minimum at -1 and its maximum at 1.
-      left.labelText = valueLabels(-1, 1, curves_[k].min, curves_[k].max, decSep);
+      Axis left = valueAxis(chart.leftAxis(), -1, 1, curves_[k].min, curves_[k].max, decSep);
+      left.labels = true;
       left.title = t.unit;
       chart.setLeftAxis(left);
     } else if (chart.leftAxis().labelText) {

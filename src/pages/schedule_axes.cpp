@@ -58,6 +58,7 @@ void SchedulePage::showAxes() {
     if (!right.visible) return;
     right.visible = false;
     right.labelText = nullptr;
+    right.labelScale = right.labelOffset = 0;
     right.title.clear();
     Chart1.axesChanged();
     return;
@@ -65,14 +66,14 @@ void SchedulePage::showAxes() {
   const size_t k = picked_ && *picked_ < curves ? *picked_ : curves - 1;
   const Shown& s = shown_[k];
   const Axis left = Chart1.leftAxis();
+  // A point y was drawn as value / scale.
+  right = valueAxis(right, 0, 1, 0, s.scale, decSep);
   right.visible = true;
   right.labels = true;
   right.ticks = true;
   right.grid = false;
   right.min = left.min;
   right.max = left.max;
-  // A point y was drawn as value / scale.
-  right.labelText = valueLabels(0, 1, 0, s.scale, decSep);
   right.title = s.unit;
   Chart1.axesChanged();
 }

@@ -38,7 +38,10 @@ void SchedulePage::RedoActionExecute() {
   cmd().RedoAction.setEnabled(false);
 }
 
-void SchedulePage::Chart1Zoom() { Chart1.setBottomAxisVisible(false); }
+void SchedulePage::Chart1Zoom() {
+  // Labelled in time, the line stays: its labels follow the zoom.
+  if (!bottomTimed_) Chart1.setBottomAxisVisible(false);
+}
 
 void SchedulePage::Chart1UndoZoom() { Chart1.setBottomAxisVisible(true); }
 

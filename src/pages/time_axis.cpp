@@ -1,5 +1,6 @@
 #include "pages/time_axis.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,9 +47,12 @@ model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, ch
 std::function<std::string(double, double)> valueLabels(double from, double to, double first,
                                                        double last, char decSep) {
   const double per = to != from ? (last - first) / (to - from) : 0;
-  return [from, first, per, decSep](double y, double) {
+  // Below this a value is the rounding of a zero (a tick put at the value 0).
+  const double nought = 1e-12 * std::max(std::fabs(first), std::fabs(last));
+  return [from, first, per, nought, decSep](double y, double) {
     // An axis label needs no 15 digits: six tell any value the scale can tell apart.
     double v = first + (y - from) * per;
+    if (std::fabs(v) < nought) v = 0;
     if (std::isfinite(v) && v != 0) {
       char text[40];
       const auto written =
@@ -57,6 +61,14 @@ std::function<std::string(double, double)> valueLabels(double from, double to, d
     }
     return formatNumber(v, decSep);
   };
+}
+
+model::Axis valueAxis(model::Axis axis, double from, double to, double first, double last,
+                      char decSep) {
+  axis.labelText = valueLabels(from, to, first, last, decSep);
+  axis.labelScale = to != from ? (last - first) / (to - from) : 0;
+  axis.labelOffset = first - from * axis.labelScale;
+  return axis;
 }
 
 }  // namespace kaldren

@@ -20,5 +20,8 @@ model::Axis timeAxis(model::Axis axis, TimeSpan span, const ClockTime& clock, ch
 // significant digits.
 std::function<std::string(double, double)> valueLabels(double from, double to, double first,
                                                        double last, char decSep);
+// `axis` labelled so, its ticks at round values of the curve.
+model::Axis valueAxis(model::Axis axis, double from, double to, double first, double last,
+                      char decSep);
 
 }  // namespace kaldren

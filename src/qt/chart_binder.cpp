@@ -41,7 +41,8 @@ bool blankTitle(const std::string& title) {
 
 auto axisFields(const model::Axis& a) {
   return std::tie(a.min, a.max, a.automatic, a.visible, a.labels, a.ticks, a.italicLabels, a.grid,
-                  a.gridDashed, a.gridColor, a.positionPercent, a.title, a.timeSteps, a.timeOrigin);
+                  a.gridDashed, a.gridColor, a.positionPercent, a.title, a.timeSteps, a.timeOrigin,
+                  a.labelOffset, a.labelScale);
 }
 
 // Label texts are functions, which never compare: an axis with one is drawn afresh at
@@ -295,6 +296,10 @@ void ChartPlot::applyScaleDraw(int axisId, const model::Axis& axis) {
   draw->enableComponent(QwtAbstractScaleDraw::Labels, axis.labels);
   draw->enableComponent(QwtAbstractScaleDraw::Ticks, axis.ticks);
   setAxisScaleDraw(axisId, draw);
+  // A new engine only for a new reading: setting one divides the scale afresh.
+  const auto* engine = dynamic_cast<const ValueScaleEngine*>(axisScaleEngine(axisId));
+  if (engine ? !engine->reads(axis.labelOffset, axis.labelScale) : axis.labelScale != 0)
+    setAxisScaleEngine(axisId, new ValueScaleEngine(axis.labelOffset, axis.labelScale));
   QFont font = axisFont(axisId);
   font.setItalic(axis.italicLabels);
   setAxisFont(axisId, font);
@@ -305,11 +310,16 @@ void ChartPlot::applyScaleDraw(int axisId, const model::Axis& axis) {
 
 void ChartPlot::followRightScale() {
   if (!axisEnabled(QwtPlot::yRight)) return;
-  const QwtScaleDiv& left = axisScaleDiv(QwtPlot::yLeft);
-  if (axisScaleDiv(QwtPlot::yRight) == left) return;
-  setAxisScaleDiv(QwtPlot::yRight, left);
+  QwtScaleDiv div = axisScaleDiv(QwtPlot::yLeft);
+  // Reading values of its own, the right axis has its ticks where they are round.
+  if (look_.right.labelScale != 0)
+    div = axisScaleEngine(QwtPlot::yRight)
+              ->divideScale(div.lowerBound(), div.upperBound(), axisMaxMajor(QwtPlot::yRight),
+                            axisMaxMinor(QwtPlot::yRight));
+  if (axisScaleDiv(QwtPlot::yRight) == div) return;
+  setAxisScaleDiv(QwtPlot::yRight, div);
   // Within the left axis' own update the right one follows in the same pass.
-  axisWidget(QwtPlot::yRight)->setScaleDiv(left);
+  axisWidget(QwtPlot::yRight)->setScaleDiv(div);
 }
 
 void ChartPlot::applyScales() {

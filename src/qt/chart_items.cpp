@@ -25,6 +25,49 @@ QwtText AxisScaleDraw::label(double value) const {
   return QwtText(QString::fromStdString(text_(value, std::abs(scaleDiv().range()))));
 }
 
+void AxisScaleDraw::drawLabel(QPainter* painter, double value) const {
+  const bool horizontal = alignment() == BottomScale || alignment() == TopScale;
+  if (!kept_ || !horizontal) {
+    QwtScaleDraw::drawLabel(painter, value);
+    return;
+  }
+  // Centred on its tick, as Qwt draws it, unless that takes it past an end.
+  const double width = tickLabel(painter->font(), value).textSize(painter->font()).width();
+  const double left = labelPosition(value).x() - width / 2;
+  double shift = 0;
+  if (left < from_)
+    shift = from_ - left;
+  else if (left + width > to_)
+    shift = std::max(from_ - left, to_ - (left + width));
+  painter->save();
+  painter->translate(shift, 0);
+  QwtScaleDraw::drawLabel(painter, value);
+  painter->restore();
+}
+
+QwtScaleDiv ValueScaleEngine::divideScale(double x1, double x2, int maxMajorSteps,
+                                          int maxMinorSteps, double stepSize) const {
+  if (scale_ == 0 || !std::isfinite(scale_) || !std::isfinite(offset_))
+    return QwtLinearScaleEngine::divideScale(x1, x2, maxMajorSteps, maxMinorSteps, stepSize);
+  const double v1 = offset_ + scale_ * x1, v2 = offset_ + scale_ * x2;
+  const QwtScaleDiv values =
+      QwtLinearScaleEngine::divideScale(std::min(v1, v2), std::max(v1, v2), maxMajorSteps,
+                                        maxMinorSteps, stepSize * std::abs(scale_));
+  // Back onto the axis, in its order; a tick a rounding places past an end is left out.
+  const double lo = std::min(x1, x2), hi = std::max(x1, x2), slack = 1e-9 * (hi - lo);
+  QList<double> ticks[QwtScaleDiv::NTickTypes];
+  for (int type = 0; type < QwtScaleDiv::NTickTypes; ++type) {
+    for (double v : values.ticks(type)) {
+      const double y = (v - offset_) / scale_;
+      if (y >= lo - slack && y <= hi + slack) ticks[type].append(std::clamp(y, lo, hi));
+    }
+    std::sort(ticks[type].begin(), ticks[type].end());
+  }
+  QwtScaleDiv div(lo, hi, ticks);
+  if (x1 > x2) div.invert();
+  return div;
+}
+
 AxisLineItem::AxisLineItem(int axisId) : axisId_(axisId) {
   setZ(15);  // over the grid, under the curves
   setItemAttribute(QwtPlotItem::Legend, false);
@@ -60,6 +103,8 @@ void AxisLineItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
     scale.setAlignment(QwtScaleDraw::BottomScale);
     scale.move(plane.left(), at);
     scale.setLength(plane.width());
+    // The canvas clips what reaches past it: a time at the plot's end would be cut.
+    if (labelText_) scale.keepLabelsWithin(plane.left(), plane.right());
   } else {
     scale.setAlignment(QwtScaleDraw::LeftScale);
     scale.move(at, plane.top());

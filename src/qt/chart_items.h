@@ -5,6 +5,7 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_item.h>
 #include <qwt_scale_draw.h>
+#include <qwt_scale_engine.h>
 
 #include <QRectF>
 #include <functional>
@@ -26,9 +27,35 @@ class AxisScaleDraw : public QwtScaleDraw {
   explicit AxisScaleDraw(std::function<std::string(double, double)> text = {})
       : text_(std::move(text)) {}
   QwtText label(double value) const override;
+  // A horizontal scale's labels are moved in, where they would reach past `from` or
+  // `to` (pixels along the scale), so they are never cut at the plot's edges.
+  void keepLabelsWithin(double from, double to) {
+    from_ = from;
+    to_ = to;
+    kept_ = true;
+  }
+
+ protected:
+  void drawLabel(QPainter* painter, double value) const override;
 
  private:
   std::function<std::string(double, double)> text_;
+  double from_ = 0, to_ = 0;
+  bool kept_ = false;
+};
+
+// The ticks of an axis whose labels read value = offset + scale * y: where those values
+// are round, as Qwt would put them on an axis of the values; a scale of 0 divides y
+// itself, as Qwt's linear engine does.
+class ValueScaleEngine : public QwtLinearScaleEngine {
+ public:
+  explicit ValueScaleEngine(double offset = 0, double scale = 0) : offset_(offset), scale_(scale) {}
+  bool reads(double offset, double scale) const { return offset == offset_ && scale == scale_; }
+  QwtScaleDiv divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,
+                          double stepSize = 0.0) const override;
+
+ private:
+  double offset_, scale_;
 };
 
 // An axis whose line runs across the plot at a percentage of the plot's extent, from its

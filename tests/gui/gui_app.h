@@ -47,14 +47,17 @@ inline void openMainWindow(qt::QtStartupHost& host) {
 // failed (`host` stays empty).
 struct SampleWindow {
   SampleWindow() {
-    guiApp();
-    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
-    qputenv("KALDREN_SPLASH_MS", "0");
+    prepare();
     const QString sample = data.path() + "/engine_test.ksdb";
-    if (!QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample)) return;
-    host = std::make_unique<qt::QtStartupHost>(*qApp,
-                                               std::vector<std::string>{sample.toStdString()}, '.');
-    openMainWindow(*host);
+    if (QFile::copy(KALDREN_SOURCE_DIR "/examples/engine_test.ksdb", sample)) open(sample);
+  }
+  // The same over a file `name` of the fresh folder holding `content`.
+  SampleWindow(const QString& name, const QByteArray& content) {
+    prepare();
+    QFile f(data.path() + "/" + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) return;
+    f.close();
+    open(f.fileName());
   }
   TForm1& form() { return *host->form(); }
   qt::MainWindow& window() { return *host->window(); }
@@ -62,6 +65,18 @@ struct SampleWindow {
 
   QTemporaryDir config, data;
   std::unique_ptr<qt::QtStartupHost> host;
+
+ private:
+  void prepare() {
+    guiApp();
+    qputenv("XDG_CONFIG_HOME", (config.path() + "/config").toUtf8());
+    qputenv("KALDREN_SPLASH_MS", "0");
+  }
+  void open(const QString& file) {
+    host = std::make_unique<qt::QtStartupHost>(*qApp, std::vector<std::string>{file.toStdString()},
+                                               '.');
+    openMainWindow(*host);
+  }
 };
 
 // Pixels of `img` within a small distance of `c` (the sum of the channels' differences

@@ -11,6 +11,7 @@
 
 #include "analysis/curve_time.h"
 #include "numeric/spline.h"
+#include "pages/time_axis.h"
 #include "pages/timed_window.h"
 
 namespace kaldren {
@@ -70,6 +71,12 @@ TEST_F(TimedSchedule, EachCurveSpansItsOwnTime) {
   EXPECT_NE(bottom.labelText(4.05, 0.1), bottom.labelText(4.05, 8));
   EXPECT_EQ(chart().leftAxis().min, -1.01);
   EXPECT_EQ(chart().leftAxis().max, 1.01);
+
+  // A zoom keeps the time labelled: they follow it to the range shown.
+  chart().userZoomed();
+  EXPECT_TRUE(chart().bottomAxis().visible);
+  chart().userUndoZoom();
+  EXPECT_TRUE(chart().bottomAxis().visible);
 
   // Undo and Clear take the axis with the curves: the last one back to the design.
   f->schedule.UndoActionExecute();
@@ -134,6 +141,9 @@ TEST_F(TimedSchedule, RightAxisReadsThePickedCurvesValues) {
   EXPECT_EQ(right.labelText(1, 2), "2");
   EXPECT_EQ(right.labelText(-0.5, 2), "-1");
   EXPECT_EQ(right.title, "bar");
+  // The binding puts the ticks at round values by the same reading.
+  EXPECT_EQ(right.labelOffset, 0);
+  EXPECT_EQ(right.labelScale, 2);
   chart().userPickLegend(0);
   EXPECT_EQ(chart().rightAxis().labelText(0.5, 2), "200");
   EXPECT_EQ(chart().rightAxis().title, "1/min");
@@ -162,6 +172,7 @@ TEST_F(TimedSchedule, ValueAxesOptionShowsTheRightAxisWithoutTimes) {
   EXPECT_EQ(linesOf(readout())[3], "V\t3\t-0.333\t2.646\t2.625\t-4\t2\t6\t-1.250\t1 s\t1 Hz");
   f->Form4->CheckBox12.setChecked(false);
   EXPECT_FALSE(chart().rightAxis().visible);
+  EXPECT_EQ(chart().rightAxis().labelScale, 0);
   EXPECT_EQ(readout().rows.size(), 1u);
 }
 
@@ -281,6 +292,8 @@ TEST_F(TimedFive, ChartsOnTimeWithValueAxes) {
   EXPECT_EQ(speed.labelText(1, 2), "40");
   EXPECT_EQ(speed.labelText(0, 2), "25");
   EXPECT_EQ(speed.title, "1/min");
+  EXPECT_EQ(speed.labelOffset, 25);
+  EXPECT_EQ(speed.labelScale, 15);
   EXPECT_EQ(page().Chart7.leftAxis().labelText(1, 2), "300");
   EXPECT_EQ(page().Chart7.leftAxis().labelText(1.0 / 3, 2), "283.333");
   EXPECT_EQ(page().Chart7.leftAxis().title, "K");
@@ -307,6 +320,15 @@ TEST_F(TimedFive, ValueAxesOptionLabelsTheChartsWithoutTimes) {
   f->Form4->CheckBox12.setChecked(false);
   EXPECT_FALSE(page().Chart5.leftAxis().labelText);
   EXPECT_FALSE(page().Chart5.leftAxis().labels);
+  EXPECT_EQ(page().Chart5.leftAxis().labelScale, 0);
+}
+
+// The tick the binding puts at a curve's value 0 reads 0, not the rounding left over
+// from the way back through the scale.
+TEST(ValueAxis, TheTickAtZeroReadsZero) {
+  const model::Axis a = valueAxis({}, -1, 1, -0.0914697, 0.758739, '.');
+  EXPECT_EQ(a.labelText(-a.labelOffset / a.labelScale, 2), "0");
+  EXPECT_EQ(a.labelText(1, 2), "0.758739");
 }
 
 class TimedPhase : public testing::TimedWindow {};

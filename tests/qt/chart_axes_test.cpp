@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -130,6 +132,65 @@ TEST_F(ChartAxesTest, TheAxisAcrossThePlotWritesTheLabelTexts) {
   c.bottomAxis().labelText = nullptr;
   c.axesChanged();
   EXPECT_EQ(picture(plot), numbers);
+}
+
+// Labels of a curve's values stand where its values are round, on the left axis and on
+// the right one over the same range, also zoomed.
+TEST_F(ChartAxesTest, ValueLabelsStandAtRoundValues) {
+  model::Chart& c = form_->fiveSchedules.Chart4;
+  ChartPlot* plot = bind(c);
+  c.leftAxis().labelText = [](double v, double) { return labelled("L", v); };
+  c.leftAxis().labelOffset = 1511.42;
+  c.leftAxis().labelScale = 401.2;
+  c.rightAxis().visible = true;
+  c.rightAxis().labelText = [](double v, double) { return labelled("R", v); };
+  c.rightAxis().labelScale = 0.0371;
+  c.axesChanged();
+  for (bool zoomed : {false, true}) {
+    if (zoomed) plot->setAxisScale(QwtPlot::yLeft, 0.25, 0.5);
+    plot->replot();
+    for (int axis : {QwtPlot::yLeft, QwtPlot::yRight}) {
+      SCOPED_TRACE(::testing::Message() << axis << (zoomed ? " zoomed" : ""));
+      const model::Axis& a = axis == QwtPlot::yLeft ? c.leftAxis() : c.rightAxis();
+      const QList<double> ticks = plot->axisScaleDiv(axis).ticks(QwtScaleDiv::MajorTick);
+      ASSERT_GE(ticks.size(), 3);
+      const double step = a.labelScale * (ticks[1] - ticks[0]);
+      for (double t : ticks) {
+        const double steps = (a.labelOffset + a.labelScale * t) / step;
+        EXPECT_NEAR(steps, std::round(steps), 1e-6) << t;
+      }
+      EXPECT_EQ(plot->axisScaleDiv(axis).lowerBound(),
+                plot->axisScaleDiv(QwtPlot::yLeft).lowerBound());
+      EXPECT_EQ(plot->axisScaleDiv(axis).upperBound(),
+                plot->axisScaleDiv(QwtPlot::yLeft).upperBound());
+    }
+  }
+}
+
+// The centre line's labels at the plot's ends are moved in to lie on the plot whole,
+// not cut in half at its edges.
+TEST_F(ChartAxesTest, TheAxisAcrossThePlotKeepsItsEndLabelsOnThePlot) {
+  model::Chart& c = form_->schedule.Chart1;
+  ChartPlot* plot = bind(c);
+  c.bottomAxis().labels = true;
+  c.bottomAxis().labelText = [](double v, double) { return labelled("WWW", v); };
+  c.axesChanged();
+  plot->replot();
+  QImage img(400, 100, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom), y = plot->canvasMap(QwtPlot::yLeft);
+  x.setPaintInterval(100, 300);
+  y.setPaintInterval(90, 10);
+  {
+    QPainter painter(&img);
+    plot->axisLine(QwtPlot::xBottom)->draw(&painter, x, y, QRectF(100, 10, 200, 80));
+  }
+  int inside = 0, outside = 0;
+  for (int row = 0; row < img.height(); ++row)
+    for (int col = 0; col < img.width(); ++col)
+      if (qAlpha(img.pixel(col, row)) > 0) ++(col >= 100 && col <= 300 ? inside : outside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ChartAxesTest, AClickOnALegendEntryPicksItsSeries) {
