@@ -289,8 +289,28 @@ void CursorReadings::addStatistics(CursorReadout& r, const std::vector<Look>& lo
       v0 = reading.valueIndex(static_cast<size_t>(points[0]));
       v1 = reading.valueIndex(static_cast<size_t>(points[1]));
     }
-    const size_t lo = std::min(v0, v1), hi = std::max(v0, v1);
-    if (!both || hi >= reading.values->size()) {
+    size_t lo = std::min(v0, v1), hi = std::max(v0, v1);
+    // On the table's own times a curve that stops (or starts) between the cursors is
+    // read over its drawn samples between them, by time.
+    bool inside = both && hi < reading.values->size();
+    if (!inside && reading.times && reading.values && pair_.placed() == 2) {
+      const double a = *pair_.position(0), b = *pair_.position(1);
+      const size_t drawn =
+          look.series->count() == 0 ? 0 : reading.valueIndex(look.series->count() - 1) + 1;
+      const auto first = reading.times->begin();
+      const auto last = first + static_cast<std::ptrdiff_t>(std::min(
+                                    {drawn, reading.values->size(), reading.times->size()}));
+      const auto from = std::lower_bound(first, last, std::min(a, b));
+      const auto to = std::upper_bound(from, last, std::max(a, b));
+      if (from < to) {
+        lo = static_cast<size_t>(from - first);
+        hi = static_cast<size_t>(to - first) - 1;
+        v0 = a <= b ? lo : hi;
+        v1 = a <= b ? hi : lo;
+        inside = true;
+      }
+    }
+    if (!inside) {
       row.cells.assign(10, kNothing);
       rows.push_back(std::move(row));
       continue;

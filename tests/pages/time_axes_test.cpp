@@ -106,6 +106,23 @@ TEST_F(TimedSchedule, CursorsReadEachCurveAtTheSameTime) {
   EXPECT_EQ(lines[2], "B\t1 s\t8\t4 s\t9\t3 s\t1");
 }
 
+// A curve that stops between the cursors is read over its samples that lie between them.
+TEST_F(TimedSchedule, AShortCurvesStatisticsCoverItsSamplesBetweenTheCursors) {
+  load({{"A", counting(6)}, {"B", {"7", "8", "9"}}});
+  timed().times = {{0, {0, 1, 2, 3, 4, 5}}, {1, {0, 1, 2}}};
+  noSmoothing();
+  construct();
+  pick(1);
+  construct();
+  chart().userPlaceCursor(1);
+  chart().userPlaceCursor(4);
+  const std::vector<std::string> lines = linesOf(readout());
+  ASSERT_GE(lines.size(), 6u);
+  // B's samples at 1 s and 2 s: count 2, mean 8.5, its own span of a second.
+  EXPECT_EQ(lines[5].substr(0, 6), "B\t2\t8.");
+  EXPECT_NE(lines[5].find("\t1 s\t1 Hz"), std::string::npos) << lines[5];
+}
+
 // A run's time display counts the table's seconds at the point it draws.
 TEST_F(TimedSchedule, TheRunCountsTheTablesTime) {
   load({{"A", counting(4)}});
