@@ -71,14 +71,18 @@ class ProjectComposer {
   ProjectComposer& operator=(const ProjectComposer&) = delete;
 
   // The next bytes of the file, empty once it is whole. The view lasts until the next
-  // call.
+  // call. From the second call on, the piece after the one given is composed on a
+  // thread of its own meanwhile.
   std::string_view next();
   // Once the file is whole: where it would read back otherwise.
   const std::optional<std::string>& problem() const { return problem_; }
 
  private:
+  struct Piece;
   struct State;
+  class Ahead;
   bool fill();
+  void compose(Piece& piece);
 
   const DataTable& table_;
   std::vector<std::string> header_;
@@ -86,6 +90,7 @@ class ProjectComposer {
   bool check_;
   std::unique_ptr<State> state_;
   std::optional<std::string> problem_;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 // The whole file and its problem, as a ProjectComposer gives them.

@@ -274,6 +274,10 @@ TEST(ProjectCompose, ThePiecesMakeTheFileAndTheCheckSpansThem) {
   ASSERT_TRUE(composer.problem().has_value());
   EXPECT_NE(composer.problem()->find("column 3 (\"Q2\"), row 60001 (\"n/a\")"), std::string::npos);
   expectAsReference(t, header, '.');
+  // One given up part way, its next piece being composed, ends all the same.
+  ProjectComposer left(t, header, '.');
+  EXPECT_FALSE(left.next().empty());
+  EXPECT_FALSE(left.next().empty());
 }
 
 }  // namespace
