@@ -163,9 +163,6 @@ inline char* putLine(char* out, std::string_view v) {
   return out + 2;
 }
 
-// The bytes a piece of the file holds, unless one line takes more.
-constexpr size_t kPieceBytes = 256 * 1024;
-
 const std::string_view kMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -195,8 +192,8 @@ std::vector<std::string> projectHeaderLines(const DataTable& table, const Projec
 
 // A piece of the file, with room past it for a short value's copy.
 struct ProjectComposer::Piece {
-  std::string bytes = std::string(kPieceBytes + kWritePast, '\0');
-  size_t capacity = kPieceBytes;
+  std::string bytes = std::string(ProjectComposer::kPieceBytes + kWritePast, '\0');
+  size_t capacity = ProjectComposer::kPieceBytes;
   size_t used = 0;
 };
 

@@ -63,6 +63,10 @@ std::string composeProject(const DataTable& table, const std::vector<std::string
 // a value. No problem when the round trip is exact.
 class ProjectComposer {
  public:
+  // The bytes a piece holds, unless one line takes more: few enough pieces that
+  // handing them between threads costs next to nothing.
+  static constexpr size_t kPieceBytes = 1024 * 1024;
+
   // The table must outlive the composer and stay unchanged while it composes.
   ProjectComposer(const DataTable& table, std::vector<std::string> header, char decSep,
                   bool check = true);

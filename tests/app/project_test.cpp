@@ -388,7 +388,10 @@ TEST_F(Project, ASaveThatWillNotReadBackSaysWhere) {
 
 // A long table goes to the disk a piece at a time as it is composed, never held whole.
 TEST_F(Project, ALongTableIsWrittenAPieceAtATime) {
-  load({{"U", counting(65535)}, {"I", counting(65535, 100)}});
+  load({{"U", counting(65535)},
+        {"I", counting(65535, 100)},
+        {"P", counting(65535, 200)},
+        {"Q", counting(65535, 300)}});
   saveAs("/d/long.ksp");
   EXPECT_GT(h.files.pieces, 1);
   EXPECT_EQ(saved("/d/long.ksp"), composeProject(f->table(), projectHeaderLines(f->table(), {})));

@@ -250,13 +250,14 @@ TEST(ProjectCompose, CellsAroundTheNumberGrammarComposeAsTheReference) {
 // and the check goes on across them.
 TEST(ProjectCompose, ThePiecesMakeTheFileAndTheCheckSpansThem) {
   DataTable t;
-  t.setCell(0, 0, std::string(300 << 10, 'T'));
+  constexpr size_t kPiece = ProjectComposer::kPieceBytes;
+  t.setCell(0, 0, std::string(kPiece + kPiece * 11 / 64, 'T'));
   for (int c = 0; c < 3; ++c) {
     if (c > 0) t.setCell(c, 0, std::string("Q") += std::to_string(c));
     for (int r = 1; r <= 65535; ++r) t.setCell(c, r, std::to_string(r % 1000) += ".25");
   }
   t.setCell(1, 40000, std::string(200, '5'));
-  t.setCell(1, 0, std::string(600 << 10, 'Q'));
+  t.setCell(1, 0, std::string(2 * kPiece + kPiece * 22 / 64, 'Q'));
   t.setCell(2, 60000, "n/a");
   t.setColCount(3);
   t.setRowCount(65536);
