@@ -109,17 +109,16 @@ std::string FileCommands::composeProjectFile() const {
 }
 
 void FileCommands::writeProject(const std::string& path) {
-  // Checked as it is composed: what would read back otherwise is found on the way.
-  const ComposedProject project =
-      composeCheckedProject(table_, projectHeader(), context_.decimalSeparator);
-  services_.files->writeFile(path, project.bytes);
+  // Written as it is composed, and checked on the way: what would read back otherwise
+  // is found without a second pass, and the whole file is never held.
+  ProjectComposer composer(table_, projectHeader(), context_.decimalSeparator);
+  services_.files->writeFileFrom(path, [&composer] { return composer.next(); });
   workSaved();
   writeCompanion(path);
   // The format is kept as it is; what it cannot carry is said once, never silently.
-  if (project.problem) {
+  if (const std::optional<std::string>& problem = composer.problem()) {
     services_.messages->showInfo("The project was saved to \"" + extractFileName(path) +
-                                 "\", but it will not open as the same table: " + *project.problem +
-                                 ".");
+                                 "\", but it will not open as the same table: " + *problem + ".");
   }
 }
 

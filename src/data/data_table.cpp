@@ -7,6 +7,10 @@
 
 #include "base/error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kaldren {
 
 namespace {
@@ -18,6 +22,18 @@ void checkTextSize(size_t bytes) {
                 " bytes of text; this one has " + std::to_string(bytes));
   }
 }
+
+#if defined(__SSE2__)
+// The length of a line of fewer than 16 bytes from one comparison of the 16 at
+// `begin`, which must all lie in the text; 16 when it is longer.
+inline size_t shortLineLength(const char* begin) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+  const __m128i hit =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) | 0x10000u;
+  return static_cast<size_t>(__builtin_ctz(mask));
+}
+#endif
 }  // namespace
 
 void DataTable::setColCount(int n) { colCount_ = std::max(1, n); }
@@ -182,6 +198,14 @@ void DataTable::cells(int col, int from, int n, std::string_view* out) const {
     size_t r = first;
     for (; r < stored; ++r) {
       const char* begin = text + bases[r / kGroup] + deltas[r];
+#if defined(__SSE2__)
+      // Most values are short: one comparison, no loop.
+      if (end - begin >= 16) {
+        const size_t len = shortLineLength(begin);
+        *out++ = {begin, len < 16 ? len : 16 + lineLength(begin + 16, end)};
+        continue;
+      }
+#endif
       *out++ = {begin, lineLength(begin, end)};
     }
     for (; r < last; ++r) *out++ = {};

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "base/error.h"
 #include "data/ksdb_reader.h"
@@ -157,9 +163,6 @@ inline char* putLine(char* out, std::string_view v) {
   return out + 2;
 }
 
-// The bytes a piece of the file holds, unless one line takes more.
-constexpr size_t kPieceBytes = 256 * 1024;
-
 const std::string_view kMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -187,11 +190,82 @@ std::vector<std::string> projectHeaderLines(const DataTable& table, const Projec
   return h;
 }
 
-struct ProjectComposer::State {
-  // The piece, with room past it for a short value's copy.
-  std::string buffer = std::string(kPieceBytes + kWritePast, '\0');
-  size_t capacity = kPieceBytes;
+// A piece of the file, with room past it for a short value's copy.
+struct ProjectComposer::Piece {
+  std::string bytes = std::string(ProjectComposer::kPieceBytes + kWritePast, '\0');
+  size_t capacity = ProjectComposer::kPieceBytes;
   size_t used = 0;
+};
+
+// The thread that composes the next piece while the caller writes the one before.
+class ProjectComposer::Ahead {
+ public:
+  explicit Ahead(std::function<void(Piece&)> compose)
+      : compose_(std::move(compose)), thread_([this] { run(); }) {}
+  ~Ahead() {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
+
+  void ask(Piece& piece) {
+    {
+      const std::lock_guard lock(mutex_);
+      piece_ = &piece;
+      step_ = Step::Asked;
+    }
+    changed_.notify_all();
+  }
+  // The piece asked for once it is composed; none when none was asked for. What
+  // composing it threw is thrown here.
+  Piece* take() {
+    std::unique_lock lock(mutex_);
+    if (step_ == Step::Idle) return nullptr;
+    changed_.wait(lock, [this] { return step_ == Step::Ready; });
+    step_ = Step::Idle;
+    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+    return piece_;
+  }
+
+ private:
+  enum class Step { Idle, Asked, Ready };
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return quit_ || step_ == Step::Asked; });
+      if (quit_) return;
+      lock.unlock();
+      try {
+        compose_(*piece_);
+      } catch (...) {
+        failed_ = std::current_exception();
+      }
+      lock.lock();
+      step_ = Step::Ready;
+      changed_.notify_all();
+    }
+  }
+
+  std::function<void(Piece&)> compose_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Step step_ = Step::Idle;
+  bool quit_ = false;
+  Piece* piece_ = nullptr;
+  std::exception_ptr failed_;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+struct ProjectComposer::State {
+  // Two pieces: the caller writes one while the other is composed.
+  Piece pieces[2];
+  Piece* piece = &pieces[0];  // the one being composed
   bool done = false;
   // The next line: the mark (-1), a header line, then row `row` of column `col` (row 0
   // its title).
@@ -208,10 +282,11 @@ struct ProjectComposer::State {
   // Room for `n` more bytes: none while the piece holds bytes to go first; a line
   // longer than a piece gets a piece of its own size.
   bool room(size_t n) {
-    if (used + n <= capacity) return true;
-    if (used > 0) return false;
-    buffer.assign(n + kWritePast, '\0');
-    capacity = n;
+    Piece& p = *piece;
+    if (p.used + n <= p.capacity) return true;
+    if (p.used > 0) return false;
+    p.bytes.assign(n + kWritePast, '\0');
+    p.capacity = n;
     return true;
   }
 };
@@ -224,29 +299,50 @@ ProjectComposer::ProjectComposer(const DataTable& table, std::vector<std::string
       check_(check),
       state_(std::make_unique<State>()) {}
 
-ProjectComposer::~ProjectComposer() = default;
+// The thread goes first: it may be composing into the state.
+ProjectComposer::~ProjectComposer() { ahead_.reset(); }
 
-std::string_view ProjectComposer::next() {
+void ProjectComposer::compose(Piece& piece) {
   State& s = *state_;
-  s.used = 0;
+  s.piece = &piece;
+  piece.used = 0;
   if (!s.done && fill()) {
     s.done = true;
     if (s.fault != Fault::None) problem_ = faultText(table_, s.fault, s.faultCol, s.faultRow);
   }
-  return {s.buffer.data(), s.used};
+}
+
+std::string_view ProjectComposer::next() {
+  State& s = *state_;
+  Piece* got = nullptr;
+  if (ahead_) {
+    got = ahead_->take();
+  } else if (!s.done) {
+    // The first piece, here: a file of one piece needs no thread.
+    got = &s.pieces[0];
+    compose(*got);
+  }
+  if (!got) return {};
+  if (!s.done) {
+    Piece& other = got == &s.pieces[0] ? s.pieces[1] : s.pieces[0];
+    if (!ahead_) ahead_ = std::make_unique<Ahead>([this](Piece& p) { compose(p); });
+    ahead_->ask(other);
+  }
+  return {got->bytes.data(), got->used};
 }
 
 bool ProjectComposer::fill() {
   State& s = *state_;
+  Piece& p = *s.piece;
   for (; s.headerLine < static_cast<int>(header_.size()); ++s.headerLine) {
     if (s.headerLine < 0) {
       if (!s.room(kMark.size())) return false;
-      s.used = static_cast<size_t>(put(s.buffer.data(), kMark) - s.buffer.data());
+      p.used = static_cast<size_t>(put(p.bytes.data(), kMark) - p.bytes.data());
       continue;
     }
     const std::string_view line = header_[static_cast<size_t>(s.headerLine)];
     if (!s.room(line.size() + 2)) return false;
-    s.used = static_cast<size_t>(putLine(s.buffer.data() + s.used, line) - s.buffer.data());
+    p.used = static_cast<size_t>(putLine(p.bytes.data() + p.used, line) - p.bytes.data());
   }
   // A separator that is a line end would hide a break from the quick test.
   const char quickSep = decSep_ == '\r' || decSep_ == '\n' ? '.' : decSep_;
@@ -256,7 +352,7 @@ bool ProjectComposer::fill() {
       // column before it on reopening.
       const std::string_view title = table_.cell(s.col, 0);
       if (!s.room(title.size() + 2)) return false;
-      s.used = static_cast<size_t>(putLine(s.buffer.data() + s.used, title) - s.buffer.data());
+      p.used = static_cast<size_t>(putLine(p.bytes.data() + p.used, title) - p.bytes.data());
       if (check_ && (s.fault = titleFault(title, s.col, decSep_)) != Fault::None) {
         check_ = false;
         s.faultCol = s.col;
@@ -278,9 +374,9 @@ bool ProjectComposer::fill() {
       }
       const std::string_view* cells = s.cells.get() + (s.row - s.cellsFrom);
       const int n = s.cellsFrom + s.cellsCount - s.row;
-      char* const begin = s.buffer.data();
-      char* const end = begin + s.capacity;
-      char* out = begin + s.used;
+      char* const begin = p.bytes.data();
+      char* const end = begin + p.capacity;
+      char* out = begin + p.used;
       bool gap = s.gap;
       bool check = check_ && !s.valuesRead;  // a local: the stores below may alias any member
       int k = 0;
@@ -310,7 +406,7 @@ bool ProjectComposer::fill() {
           s.faultRow = s.row + k;
         }
       }
-      s.used = static_cast<size_t>(out - begin);
+      p.used = static_cast<size_t>(out - begin);
       s.gap = gap;
       s.row += k;
       if (k < n && !s.room(cells[k].size() + 2)) return false;

@@ -63,6 +63,10 @@ std::string composeProject(const DataTable& table, const std::vector<std::string
 // a value. No problem when the round trip is exact.
 class ProjectComposer {
  public:
+  // The bytes a piece holds, unless one line takes more: few enough pieces that
+  // handing them between threads costs next to nothing.
+  static constexpr size_t kPieceBytes = 1024 * 1024;
+
   // The table must outlive the composer and stay unchanged while it composes.
   ProjectComposer(const DataTable& table, std::vector<std::string> header, char decSep,
                   bool check = true);
@@ -71,14 +75,18 @@ class ProjectComposer {
   ProjectComposer& operator=(const ProjectComposer&) = delete;
 
   // The next bytes of the file, empty once it is whole. The view lasts until the next
-  // call.
+  // call. From the second call on, the piece after the one given is composed on a
+  // thread of its own meanwhile.
   std::string_view next();
   // Once the file is whole: where it would read back otherwise.
   const std::optional<std::string>& problem() const { return problem_; }
 
  private:
+  struct Piece;
   struct State;
+  class Ahead;
   bool fill();
+  void compose(Piece& piece);
 
   const DataTable& table_;
   std::vector<std::string> header_;
@@ -86,6 +94,7 @@ class ProjectComposer {
   bool check_;
   std::unique_ptr<State> state_;
   std::optional<std::string> problem_;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 // The whole file and its problem, as a ProjectComposer gives them.

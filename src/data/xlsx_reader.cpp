@@ -441,19 +441,21 @@ SharedStrings readSharedStrings(Package& pkg, const std::string& name, std::stri
 }
 
 // "BC12" -> column 55 and row 12 (both from 1); false when it is no cell reference.
-bool parseReference(const char* ref, uint32_t& col, uint32_t& row) {
+// The reference ends at the view's end or at a NUL, as a C string would.
+bool parseReference(std::string_view ref, uint32_t& col, uint32_t& row) {
   uint64_t c = 0, r = 0;
-  const char* p = ref;
-  for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
+  const char* p = ref.data();
+  const char* const end = p + ref.size();
+  for (; p != end && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')); ++p) {
     c = c * 26 + static_cast<uint64_t>((*p | 0x20) - 'a' + 1);
     if (c > 0xFFFFFF) return false;
   }
-  if (p == ref || *p < '0' || *p > '9') return false;
-  for (; *p >= '0' && *p <= '9'; ++p) {
+  if (p == ref.data() || p == end || *p < '0' || *p > '9') return false;
+  for (; p != end && *p >= '0' && *p <= '9'; ++p) {
     r = r * 10 + static_cast<uint64_t>(*p - '0');
     if (r > 0xFFFFFFF) return false;
   }
-  if (*p != '\0' || r == 0) return false;
+  if ((p != end && *p != '\0') || r == 0) return false;
   col = static_cast<uint32_t>(c);
   row = static_cast<uint32_t>(r);
   return true;
@@ -520,7 +522,14 @@ uint32_t rowNumber(const char* r, uint32_t rowNo, std::string_view source) {
   return static_cast<uint32_t>(number);
 }
 
-// One <c> element as the sheet gives it: its attributes and the text of its value.
+// One <c> element as the sheet gives it: its attributes and the text of its value, as
+// views of where they stand.
+struct CellView {
+  bool hasRef = false, hasV = false, hasIs = false;
+  std::string_view ref, type, style, text;
+};
+
+// The same, held: for the readers that gather a cell's parts one by one.
 struct CellParts {
   bool hasRef = false, hasV = false, hasIs = false;
   std::string ref, type, style, text;
@@ -531,71 +540,79 @@ struct CellParts {
     style.clear();
     text.clear();
   }
+  CellView view() const { return {hasRef, hasV, hasIs, ref, type, style, text}; }
 };
 
-// Places one cell of row `rowNo`; `colNo` is the column of the cell before it.
-void storeCell(CellParts& cell, uint32_t rowNo, uint32_t& colNo, const SheetContext& ctx,
-               SheetCells& cells) {
+// Places one cell of row `rowNo`; `colNo` is the column of the cell before it. A text
+// the cell's value turns into is made in `scratch`, which must not hold the cell's
+// parts.
+void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const SheetContext& ctx,
+               SheetCells& cells, std::string& scratch) {
   const std::string_view source = ctx.source;
   uint32_t cellRow = rowNo;
   if (cell.hasRef) {
-    if (!parseReference(cell.ref.c_str(), colNo, cellRow)) {
+    if (!parseReference(cell.ref, colNo, cellRow)) {
       // A reference that is no text names the place the cell stands at.
       if (!isValidUtf8(cell.ref)) damagedCell(source, colNo + 1, rowNo);
-      damaged(source, "a bad cell reference '" + cell.ref + "'");
+      damaged(source, "a bad cell reference '" + std::string(cell.ref) + "'");
     }
   } else {
     ++colNo;
   }
   const std::string_view type = cell.type;
-  std::string& text = cell.text;
+  std::string_view text = cell.text;
   // The value's text must be text before it is read as anything.
   auto checked = [&] {
     if (!isValidUtf8(text) || !isValidUtf8(type)) damagedCell(source, colNo, cellRow);
   };
+  // The text as it reads without its escapes.
+  auto unescaped = [&] {
+    scratch.assign(text);
+    unescapeXstring(scratch);
+    text = scratch;
+  };
   if (type == "inlineStr") {
     if (!cell.hasIs) return;
-    unescapeXstring(text);
+    unescaped();
     checked();
   } else {
     if (!cell.hasV) return;  // a cell with a style (or a formula) but no value
     checked();
-    if (type == "s") {
-      const uint64_t k = unsignedValue(text, ~uint64_t{0});
-      if (k >= ctx.sst.items.size())
-        damaged(source, "a text cell names a string that is not there");
-      if (ctx.sst.damaged(k)) damagedCell(source, colNo, cellRow);
-      cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), ctx.sst.items[k]);
-      return;
-    }
-    if (type == "b") {
-      const std::string_view b = trimmed(text);
-      if (b != "1" && b != "0" && b != "true" && b != "false")
-        damaged(source, "a boolean cell holds '" + text + "'");
-      text = excelBoolText(b == "1" || b == "true");
-    } else if (type == "str" || type == "e") {
-      unescapeXstring(text);
-    } else if (type == "d") {
-      // Cut to its date and time: never in the middle of a character.
-      text = isoDateText(text);
-      checked();
-    } else if (type.empty() || type == "n") {
+    if (type.empty() || type == "n") {
       const std::string_view t = trimmed(text);
       if (t.empty()) return;  // an empty <v/>: no value
       const uint32_t style =
           static_cast<uint32_t>(std::min<uint64_t>(unsignedValue(cell.style, 0), 0xFFFFFFFF));
       const ExcelNumberKind kind =
           style < ctx.kinds.size() ? ctx.kinds[style] : ExcelNumberKind::Number;
-      // Most numbers are written straight from their decimal form, into the string of
-      // the reference, which is done with.
-      std::string& written = cell.ref;
-      if (kind == ExcelNumberKind::Number && excelDecimalText(t, ctx.decSep, written)) {
-        text.swap(written);
-      } else {
+      // Most numbers are written straight from their decimal form.
+      if (kind != ExcelNumberKind::Number || !excelDecimalText(t, ctx.decSep, scratch)) {
         double value = 0;
-        if (!numberValue(t, value)) damaged(source, "a number cell holds '" + text + "'");
-        text = excelValueText(value, kind, ctx.date1904, ctx.decSep);
+        if (!numberValue(t, value))
+          damaged(source, "a number cell holds '" + std::string(text) + "'");
+        scratch = excelValueText(value, kind, ctx.date1904, ctx.decSep);
       }
+      text = scratch;
+    } else if (type == "s") {
+      const uint64_t k = unsignedValue(text, ~uint64_t{0});
+      if (k >= ctx.sst.items.size())
+        damaged(source, "a text cell names a string that is not there");
+      if (ctx.sst.damaged(k)) damagedCell(source, colNo, cellRow);
+      cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), ctx.sst.items[k]);
+      return;
+    } else if (type == "b") {
+      const std::string_view b = trimmed(text);
+      if (b != "1" && b != "0" && b != "true" && b != "false")
+        damaged(source, "a boolean cell holds '" + std::string(text) + "'");
+      scratch = excelBoolText(b == "1" || b == "true");
+      text = scratch;
+    } else if (type == "str" || type == "e") {
+      unescaped();
+    } else if (type == "d") {
+      // Cut to its date and time: never in the middle of a character.
+      scratch = isoDateText(text);
+      text = scratch;
+      checked();
     } else {
       damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
     }
@@ -621,6 +638,7 @@ void readSheetWhole(Package& pkg, const std::string& name, const SheetContext& c
   const pugi::xml_node data = child(xml.doc.document_element(), "sheetData");
   uint32_t rowNo = 0;  // 1-based number of the row being read
   CellParts cell;
+  std::string scratch;
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
     if (row.type() != pugi::node_element || !is(row, "row")) continue;
     const pugi::xml_attribute rAttr = attr(row, "r");
@@ -644,7 +662,7 @@ void readSheetWhole(Package& pkg, const std::string& name, const SheetContext& c
         cell.hasV = true;
         appendText(v, cell.text);
       }
-      storeCell(cell, rowNo, colNo, ctx, cells);
+      storeCell(cell.view(), rowNo, colNo, ctx, cells, scratch);
     }
   }
   checkSheetEnd(xml.wellEncoded, name, ctx);
@@ -1026,14 +1044,9 @@ class SheetScanner {
     const std::string_view text(value, static_cast<size_t>(lt - value));
     for (const char ch : text)
       if (ch == '&' || ch == '\r') return false;
-    cell_.hasRef = hasRef;
-    cell_.hasV = true;
-    cell_.ref.assign(ref);
-    cell_.type.assign(type);
-    cell_.style.assign(style);
-    cell_.text.assign(text);
-    guarded([&] { storeCell(cell_, rowNo_, colNo_, ctx_, cells_); });
-    cell_.clear();
+    // Read where it stands, before the bytes move on.
+    const CellView cell{hasRef, true, false, ref, type, style, text};
+    guarded([&] { storeCell(cell, rowNo_, colNo_, ctx_, cells_, scratch_); });
     in_.skip(static_cast<size_t>(lt + 8 - p));
     return true;
   }
@@ -1141,7 +1154,7 @@ class SheetScanner {
     cell_.hasV = vSeen_;
     cell_.hasIs = isSeen_;
     cell_.text.swap(cell_.type == "inlineStr" ? isText_ : vText_);
-    guarded([&] { storeCell(cell_, rowNo_, colNo_, ctx_, cells_); });
+    guarded([&] { storeCell(cell_.view(), rowNo_, colNo_, ctx_, cells_, scratch_); });
     cell_.clear();
     vText_.clear();
     isText_.clear();
@@ -1167,7 +1180,7 @@ class SheetScanner {
   std::vector<Role> open_;
   std::vector<std::string> names_;
   CellParts cell_;
-  std::string vText_, isText_, rowR_, dimension_;
+  std::string vText_, isText_, rowR_, dimension_, scratch_;
   std::string* target_ = nullptr;  // where the text at collectDepth_ goes
   uint32_t rowNo_ = 0, colNo_ = 0;
   size_t collectDepth_ = 0;

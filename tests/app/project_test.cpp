@@ -10,6 +10,7 @@
 
 #include "data/faulty_file_ops.h"
 #include "data/file_write.h"
+#include "data/project_file.h"
 #include "data/test_files.h"
 #include "data/text_lines.h"
 #include "pages/schedule_fixture.h"
@@ -383,6 +384,18 @@ TEST_F(Project, ASaveThatWillNotReadBackSaysWhere) {
   started.files.files = h.files.files;
   TForm1& g = started.createAndShow();
   EXPECT_EQ(g.table().cell(0, 2), "3");
+}
+
+// A long table goes to the disk a piece at a time as it is composed, never held whole.
+TEST_F(Project, ALongTableIsWrittenAPieceAtATime) {
+  load({{"U", counting(65535)},
+        {"I", counting(65535, 100)},
+        {"P", counting(65535, 200)},
+        {"Q", counting(65535, 300)}});
+  saveAs("/d/long.ksp");
+  EXPECT_GT(h.files.pieces, 1);
+  EXPECT_EQ(saved("/d/long.ksp"), composeProject(f->table(), projectHeaderLines(f->table(), {})));
+  EXPECT_TRUE(h.messages.infos.empty());
 }
 
 TEST_F(Project, SaveProjectWithoutAFileIsSaveAsCancelIncluded) {

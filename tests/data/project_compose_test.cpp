@@ -250,13 +250,14 @@ TEST(ProjectCompose, CellsAroundTheNumberGrammarComposeAsTheReference) {
 // and the check goes on across them.
 TEST(ProjectCompose, ThePiecesMakeTheFileAndTheCheckSpansThem) {
   DataTable t;
-  t.setCell(0, 0, std::string(300 << 10, 'T'));
+  constexpr size_t kPiece = ProjectComposer::kPieceBytes;
+  t.setCell(0, 0, std::string(kPiece + kPiece * 11 / 64, 'T'));
   for (int c = 0; c < 3; ++c) {
     if (c > 0) t.setCell(c, 0, std::string("Q") += std::to_string(c));
     for (int r = 1; r <= 65535; ++r) t.setCell(c, r, std::to_string(r % 1000) += ".25");
   }
   t.setCell(1, 40000, std::string(200, '5'));
-  t.setCell(1, 0, std::string(600 << 10, 'Q'));
+  t.setCell(1, 0, std::string(2 * kPiece + kPiece * 22 / 64, 'Q'));
   t.setCell(2, 60000, "n/a");
   t.setColCount(3);
   t.setRowCount(65536);
@@ -274,6 +275,10 @@ TEST(ProjectCompose, ThePiecesMakeTheFileAndTheCheckSpansThem) {
   ASSERT_TRUE(composer.problem().has_value());
   EXPECT_NE(composer.problem()->find("column 3 (\"Q2\"), row 60001 (\"n/a\")"), std::string::npos);
   expectAsReference(t, header, '.');
+  // One given up part way, its next piece being composed, ends all the same.
+  ProjectComposer left(t, header, '.');
+  EXPECT_FALSE(left.next().empty());
+  EXPECT_FALSE(left.next().empty());
 }
 
 }  // namespace

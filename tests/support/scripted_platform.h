@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/error.h"
@@ -134,6 +135,13 @@ struct MemoryFiles : model::FileSystem {
   void removeFile(const std::string& p) override {
     if (auto no = unremovable.find(p); no != unremovable.end()) throw Error(no->second);
     files.erase(p);
+  }
+  // The pieces writes from a source were handed in, gathered for writeFile.
+  int pieces = 0;
+  void writeFileFrom(const std::string& p, const std::function<std::string_view()>& next) override {
+    std::string bytes;
+    for (std::string_view piece = next(); !piece.empty(); piece = next(), ++pieces) bytes += piece;
+    writeFile(p, bytes);
   }
 };
 
