@@ -113,8 +113,8 @@ TimeForm::TimeForm(Dispatcher* dispatcher, WindowService* windows)
   TimeColumnLabel.setBounds(30, 143, 200, 17);
   TimeColumnBox.setBounds(240, 140, 268, 21);
   ZoneLabel.setBounds(12, 173, 220, 17);
-  ZoneEdit.setBounds(240, 170, 130, 21);
-  ZoneBox.setBounds(376, 170, 132, 21);
+  ZoneEdit.setBounds(240, 170, 80, 21);
+  ZoneBox.setBounds(326, 170, 182, 21);
   PreviewLabel.setBounds(12, 202, 496, 17);
   PreviewGrid.setBounds(12, 222, 496, 148);
   PreviewGrid.setColCount(2);
