@@ -52,11 +52,7 @@ class LeftOutWindow : public ::testing::Test {
     const QRect inFrame(w->mapTo(f, QPoint(0, 0)), w->size());
     EXPECT_TRUE(f->rect().contains(inFrame)) << l.name();
   }
-  void screenshot(const char* name) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(sample_.window().grab().save(dir + "/" + name));
-  }
+  void screenshot(const char* name) { kaldren::testing::saveScreenshot(sample_.window(), name); }
 
   kaldren::testing::SampleWindow sample_;
 };

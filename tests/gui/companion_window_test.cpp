@@ -63,8 +63,7 @@ TEST(CompanionWindow, AMissingConverterIsSaidWithItsPath) {
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(text.toStdString(), "KALDREN converter is not installed beside the program (" +
                                     beside.toStdString() + "/KALDREN_converter).");
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(shot.save(dir + "/companion_missing.png"));
   // The window goes on as before.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -74,8 +74,7 @@ TEST(CsvWindow, ImportDialogPreviewsASemicolonFileWithDecimalCommas) {
       EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), "Temperatur; Wand");
       EXPECT_EQ(grid->model()->data(grid->model()->index(2, 1)).toString(), "103,25");
       QTest::qWait(200);
-      const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-      QDir().mkpath(shots);
+      const QString shots = kaldren::testing::screenshotDir();
       EXPECT_TRUE(d->grab().save(shots + "/csv_import_preview.png"));
       previewSeen = true;
       w.widgetAs<QPushButton>(form.OkButton)->click();

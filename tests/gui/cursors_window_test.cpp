@@ -22,12 +22,7 @@ namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::guiApp;
-
-void saveShot(QWidget& window, const char* name) {
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
-  EXPECT_TRUE(window.grab().save(dir + "/" + name));
-}
+using kaldren::testing::saveScreenshot;
 
 // The example data base in the real window, on page `page`.
 struct Window : kaldren::testing::SampleWindow {
@@ -100,7 +95,7 @@ TEST(CursorsWindow, TwoCursorsReadThreeCurvesOfTheSchedule) {
   const QRect box = plot->cursors()->readoutRect();
   EXPECT_TRUE(canvas->rect().contains(box));
   QTest::qWait(100);
-  saveShot(*win.host->window(), "schedule_cursors.png");
+  saveScreenshot(*win.host->window(), "schedule_cursors.png");
 
   // Escape, on the canvas the clicks gave the focus to.
   EXPECT_EQ(canvas->window()->focusWidget(), canvas);
@@ -142,7 +137,7 @@ TEST(CursorsWindow, OnePairThroughTheFiveChartsStaysDuringTheRun) {
   const double a = *pair.position(0), b = *pair.position(1);
   QTest::qWait(300);
   EXPECT_TRUE(page.Timer4.enabled());
-  saveShot(*win.host->window(), "five_schedules_cursors_running.png");
+  saveScreenshot(*win.host->window(), "five_schedules_cursors_running.png");
   while (page.Timer4.enabled() && clock.elapsed() < 30000) QTest::qWait(20);
   ASSERT_FALSE(page.Timer4.enabled()) << "the run did not end";
   EXPECT_EQ(pair.position(0), a);
@@ -153,7 +148,7 @@ TEST(CursorsWindow, OnePairThroughTheFiveChartsStaysDuringTheRun) {
     for (const std::string& cell : r.rows[0].cells) EXPECT_NE(cell, "\xE2\x80\x94") << k;
   }
   QTest::qWait(100);
-  saveShot(*win.host->window(), "five_schedules_cursors.png");
+  saveScreenshot(*win.host->window(), "five_schedules_cursors.png");
 }
 
 // The phase portrait's companion chart, shown by the option, with the value and its
@@ -177,7 +172,7 @@ TEST(CursorsWindow, CursorsReadTheCompanionChartOfThePhasePortrait) {
   // The portrait above takes no cursor.
   EXPECT_EQ(page.Chart2.cursors(), nullptr);
   QTest::qWait(100);
-  saveShot(*win.host->window(), "phase_companion_cursors.png");
+  saveScreenshot(*win.host->window(), "phase_companion_cursors.png");
 }
 
 }  // namespace

@@ -72,11 +72,7 @@ class DarkWindowTest : public ::testing::Test {
     form().PageControl1.userSelect(index);
     QTest::qWait(150);
   }
-  void screenshot(const QString& name) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(host->window()->grab().save(dir + "/" + name));
-  }
+  void screenshot(const QString& name) { kaldren::testing::saveScreenshot(*host->window(), name); }
   // The plot dark: its canvas, the margin around it, and curves in their dark shades.
   void expectDark(const model::Chart& chart, std::initializer_list<model::Color> curves) {
     SCOPED_TRACE(chart.name());
@@ -110,8 +106,7 @@ TEST_F(DarkWindowTest, EveryChartPageDrawsDarkAndTheOptionIsStored) {
     shownOff = box && box->isVisible() && !o.CheckBox11.checked();
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
     QApplication::processEvents();
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
+    const QString dir = kaldren::testing::screenshotDir();
     d->grab().save(dir + "/dark_options_dialog.png");
     QTest::keyClick(d, Qt::Key_Escape);
   });

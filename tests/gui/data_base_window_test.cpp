@@ -102,8 +102,7 @@ TEST(DataBaseWindow, ColumnsWidenByTheirBorderAndACutTitleShowsInItsTip) {
     QPainter p(&shot);
     tip->render(&p, window->mapFromGlobal(tip->mapToGlobal(QPoint(0, 0))));
   }
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(shot.save(dir + "/data_base_widened_tip.png"));
   QToolTip::hideText();
 }

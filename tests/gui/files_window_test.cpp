@@ -80,8 +80,7 @@ class FilesWindowTest : public ::testing::Test {
     return "(absent)";
   }
   static void saveShot(const QPixmap& shot, const QString& name) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
+    const QString dir = kaldren::testing::screenshotDir();
     EXPECT_TRUE(shot.save(dir + "/" + name));
   }
 

@@ -121,8 +121,7 @@ TEST(FiveSchedulesWindow, ThreeColumnsAnimatedToTheirEnd) {
     }
   }
 
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_three_columns.png"));
 }
 
@@ -181,8 +180,7 @@ TEST(FiveSchedulesWindow, LabelsCutTheirTextWithoutChangingTheNumber) {
   QTest::mouseClick(max, Qt::LeftButton);
   EXPECT_TRUE(message.contains(title + " max = " + number)) << message.toStdString();
 
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(host.window()->grab().save(dir + "/five_schedules_tiny_maximum.png"));
 
   // The schedule's "Schedule info" cuts the title first and keeps the exponent.
@@ -273,8 +271,7 @@ TEST(FiveSchedulesWindow, FiveChartsLineUpAndZoomTogether) {
     send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
     settle();
   };
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   auto allAligned = [&] {
     for (int k = 1; k < kFiveCharts; ++k) EXPECT_EQ(canvasLeft(k), canvasLeft(0)) << k;
   };

@@ -1,9 +1,12 @@
 #pragma once
 // The QApplication of the window tests: a real platform (an X server; the test command
 // starts Xvfb), made on first use.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -30,6 +33,19 @@ inline QApplication& guiApp() {
   static char name[] = "gui_tests";
   static char* argv[] = {name, nullptr};
   return *new QApplication(argc, argv);
+}
+
+// The folder of the tests' screenshots, build/screenshots, made when missing: what a
+// person looks at after a run.
+inline QString screenshotDir() {
+  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  return dir;
+}
+
+// `window` as it paints itself, saved there as `name`.
+inline void saveScreenshot(QWidget& window, const QString& name) {
+  EXPECT_TRUE(window.grab().save(screenshotDir() + QLatin1Char('/') + name)) << name.toStdString();
 }
 
 // The start-up without the splash's pause and without the message loop: the main window

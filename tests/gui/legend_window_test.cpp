@@ -107,8 +107,7 @@ TEST(LegendWindow, ACutTitleHasItsTipOnScreenAndIsWholeInThePicture) {
   f.SaveToBitmapAction.userExecute();
   const QImage picture(name + ".bmp", "BMP");
   ASSERT_FALSE(picture.isNull());
-  const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(shots);
+  const QString shots = kaldren::testing::screenshotDir();
   picture.save(shots + "/legend_whole_title_picture.png");
   screen.save(shots + "/legend_whole_title_screen.png");
   ASSERT_EQ(picture.size(), screen.size());

@@ -58,8 +58,7 @@ TEST_P(MenuKeysWindowTest, AltWithTheMarkedLetterOpensFile) {
   const QRect area = w.frameGeometry().united(file->geometry());
   const QPixmap shot =
       QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(shot.save(dir + QStringLiteral("/alt_file_menu_%1.png").arg(c.name)));
 
   QTest::keyClick(file, Qt::Key_Escape);
@@ -90,8 +89,7 @@ TEST(FocusMarkWindowTest, AClickedButtonShowsItHasTheFocus) {
   QTest::qWait(50);
   const QImage with = construct->grab().toImage();
   EXPECT_NE(with, without);
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(construct->parentWidget()->grab().save(dir + "/focus_mark_construct.png"));
 }
 

@@ -64,8 +64,7 @@ class OptionsWindowTest : public ::testing::Test {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
   }
   static void saveShot(const QPixmap& shot, const QString& name) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
+    const QString dir = kaldren::testing::screenshotDir();
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name)) << name.toStdString();
   }
 

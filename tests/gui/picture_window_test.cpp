@@ -40,8 +40,7 @@ TEST(PictureWindow, ASchedulePictureAt300DotsPerInch) {
   f.schedule.Chart1.seriesAt(0).setTitle("d(Drehzahl des Motors links [1/min]-S)");
   QTest::qWait(100);
 
-  const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(shots);
+  const QString shots = kaldren::testing::screenshotDir();
   const QString base = sample.data.path() + "/run1";
   bool sizeAsked = false;
   whenModal<QFileDialog>([&](QFileDialog* dialog) {

@@ -64,11 +64,7 @@ class PortraitWindow : public ::testing::Test {
     const QRect inWindow(w->mapTo(host_->window(), QPoint(0, 0)), w->size());
     EXPECT_TRUE(host_->window()->rect().contains(inWindow)) << l.name();
   }
-  void screenshot(const char* name) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(host_->window()->grab().save(dir + "/" + name));
-  }
+  void screenshot(const char* name) { kaldren::testing::saveScreenshot(*host_->window(), name); }
 
   QTemporaryDir config_, data_;
   QString sample_;

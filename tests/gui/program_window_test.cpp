@@ -33,8 +33,7 @@ namespace {
 using kaldren::testing::guiApp;
 
 void saveShot(const QPixmap& shot, const QString& name) {
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name)) << name.toStdString();
 }
 

@@ -165,8 +165,7 @@ TEST_F(ProjectWindowTest, TheExampleProjectShowsItsChartsAndGivesPictures) {
   QTest::qWait(100);
   EXPECT_EQ(w->windowTitle(), "\"KALDREN\" system - engine_test.ksp");
   EXPECT_GE(form.state().SeriesOnSchedule, 2);
-  const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(shots);
+  const QString shots = kaldren::testing::screenshotDir();
   w->grab().save(shots + "/example_project.png");
 
   // The schedule chart, then the phase portrait, under one chosen name.
@@ -230,8 +229,7 @@ TEST_F(ProjectWindowTest, PicturesOfEveryKindAndTheClipboard) {
   ASSERT_NE(w, nullptr);
   QTest::qWait(100);
   const QSize chart = w->widgets().widget(form.schedule.Chart1)->size();
-  const QString shots = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(shots);
+  const QString shots = kaldren::testing::screenshotDir();
   const QString name = data.path() + "/run1";
   ModalScript script;
 

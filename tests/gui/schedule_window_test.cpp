@@ -104,8 +104,7 @@ TEST(ScheduleWindow, ThreeCurvesInTheirColoursWithLegend) {
   EXPECT_GT(pixelsNear(canvas, QColor(255, 128, 0)), 200);
   EXPECT_GT(pixelsNear(canvas, QColor(0, 128, 0)), 200);
 
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(host.window()->grab().save(dir + "/schedule_three_curves.png"));
 }
 
@@ -243,8 +242,7 @@ TEST(ScheduleWindow, ReadableAtTheTopRateAndDegreeTenWithTheCanvasInPlace) {
   EXPECT_EQ(rate->text(), "100 ms/p");
   EXPECT_EQ(degree->text(), "10");
 
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(host.window()->grab().save(dir + "/schedule_top_rate_degree_ten.png"));
 }
 

@@ -39,12 +39,7 @@ namespace kaldren::qt {
 namespace {
 
 using kaldren::testing::guiApp;
-
-void saveShot(QWidget& window, const char* name) {
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
-  EXPECT_TRUE(window.grab().save(dir + "/" + name));
-}
+using kaldren::testing::saveScreenshot;
 
 // A bench log of 100 ms steps: a time column in seconds and three columns that end at
 // rows of their own, their units in their titles.
@@ -155,7 +150,7 @@ TEST(TimeWindow, TheTimeDialogFromTheServiceMenuTimesTheTable) {
     edit->selectAll();
     QTest::keyClicks(edit, "1 ms");
     QTest::qWait(50);
-    saveShot(*d, "time_dialog.png");
+    saveScreenshot(*d, "time_dialog.png");
   });
   EXPECT_EQ(win.form().tableTiming().base.kind, TimeKind::Interval);
   EXPECT_DOUBLE_EQ(win.form().tableTiming().base.interval, 1e-3);
@@ -166,7 +161,7 @@ TEST(TimeWindow, TheTimeDialogFromTheServiceMenuTimesTheTable) {
   EXPECT_EQ(line->text(), "Time: 0.001 s a sample. Missing values: end the column.");
   QWidget* grid = win.widgets().widget(win.form().StringGrid1);
   EXPECT_LE(grid->geometry().bottom(), line->geometry().top());
-  saveShot(win.window(), "time_data_base.png");
+  saveScreenshot(win.window(), "time_data_base.png");
 }
 
 // Three columns of the log on the Schedule chart: the time along its centre line, each
@@ -224,7 +219,7 @@ TEST(TimeWindow, TheScheduleChartsTimeAndValueAxesAndTheReadoutMovedAside) {
   EXPECT_GT(after.top(), before.top() + 100);
   EXPECT_TRUE(canvas->rect().contains(after));
   EXPECT_FALSE(chart.zoomed());
-  saveShot(win.window(), "schedule_time_axes.png");
+  saveScreenshot(win.window(), "schedule_time_axes.png");
 
   // A zoom rectangle over the middle tenth of the width.
   const double shownBefore = plot->axisScaleDiv(QwtPlot::xBottom).range();
@@ -239,7 +234,7 @@ TEST(TimeWindow, TheScheduleChartsTimeAndValueAxesAndTheReadoutMovedAside) {
   EXPECT_LT(plot->axisScaleDiv(QwtPlot::xBottom).range(), shownBefore / 5);
   EXPECT_TRUE(plot->axisLine(QwtPlot::xBottom)->isVisible());
   expectLabelsOf(*plot, QwtPlot::xBottom, chart.bottomAxis());
-  saveShot(win.window(), "schedule_time_axes_zoomed.png");
+  saveScreenshot(win.window(), "schedule_time_axes_zoomed.png");
 }
 
 // The log's three columns on the five charts: each chart's values on its left axis,
@@ -285,7 +280,7 @@ TEST(TimeWindow, TheFiveChartsWithValueAndTimeAxes) {
               top->mapTo(&win.window(), QPoint(0, 0)).x());
     EXPECT_EQ(canvas->width(), top->width());
   }
-  saveShot(win.window(), "five_value_time_axes.png");
+  saveScreenshot(win.window(), "five_value_time_axes.png");
 }
 
 }  // namespace

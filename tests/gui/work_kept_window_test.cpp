@@ -56,8 +56,7 @@ class WorkKeptWindow : public ::testing::Test {
     ASSERT_EQ(form.schedule.Series1.count(), 40u);
   }
   static void saveShot(const QPixmap& shot, const QString& name) {
-    const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
+    const QString dir = kaldren::testing::screenshotDir();
     EXPECT_TRUE(shot.save(dir + "/" + name));
   }
 

@@ -31,8 +31,7 @@ void settle(int ms) {
 }
 
 QString shotPath(const std::string& name) {
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   return dir + "/" + QString::fromStdString(name) + ".png";
 }
 

@@ -54,8 +54,7 @@ QString factorName() {
 
 // The whole screen as the X server shows it, kept to be looked at.
 void screenShot(const QString& name) {
-  const QString dir = QStringLiteral(KALDREN_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = kaldren::testing::screenshotDir();
   EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save(dir + "/scaled_" + name + "_" +
                                                                 factorName() + ".png"));
 }
