@@ -61,17 +61,17 @@ Smoothed smooth(const Column& c, Smoothing s) {
   return out;
 }
 
-// The time of each point of a column's portrait axis: of its samples, or of its spline's
-// points; nothing without a time option.
-TArray pointTimes(const Column& c, Smoothing s) {
-  if (c.times.empty()) return {};
-  return s.kind == PortraitSmoothing::Lsm ? c.times : smooth(c, s).spline.xs;
-}
+// A column smoothed into a portrait axis, with the time of each of its points (of its
+// samples, or of its spline's points; none without a time option).
+struct TimedAxis {
+  PortraitAxis axis;
+  TArray times;
+};
 
-PortraitAxis axisOf(const Column& c, Smoothing s) {
+TimedAxis axisOf(const Column& c, Smoothing s) {
   const Smoothed fit = smooth(c, s);
-  return s.kind == PortraitSmoothing::Lsm ? portraitAxis(fit.lsm.values, c.count())
-                                          : portraitAxis(fit.spline.values, fit.spline.count);
+  if (s.kind == PortraitSmoothing::Lsm) return {portraitAxis(fit.lsm.values, c.count()), c.times};
+  return {portraitAxis(fit.spline.values, fit.spline.count), fit.spline.xs};
 }
 
 // "x<TAB>y" lines, each after its time and a tab when `times` holds any.
@@ -112,14 +112,14 @@ int runPseudo(const Args& args, std::ostream& out) {
   readTable(args[0], table);
   // X first, then Y, as the page extracts and smooths them.
   const Column x = columnOf(table, args[1]);
-  const PortraitAxis ax = axisOf(x, s);
+  const TimedAxis ax = axisOf(x, s);
   const Column y = columnOf(table, args[2]);
-  const PortraitAxis ay = axisOf(y, s);
+  const TimedAxis ay = axisOf(y, s);
   // A point joins the two columns at one row: with a time option, at one time.
-  const TArray times = pointTimes(x, s);
-  const PortraitPath path = pseudoPath(ax, ay);
+  const TArray& times = ax.times;
+  const PortraitPath path = pseudoPath(ax.axis, ay.axis);
   if (!times.empty()) {
-    const TArray yTimes = pointTimes(y, s);
+    const TArray& yTimes = ay.times;
     const auto n = static_cast<size_t>(path.count);
     if (times.size() < n || yTimes.size() < n ||
         !std::equal(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(n), yTimes.begin()))
