@@ -1,6 +1,7 @@
 #include "model/chart.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/cursor_pair.h"
 #include "model/form.h"
@@ -44,16 +45,13 @@ void LineSeries::reserve(size_t n) {
 }
 
 void LineSeries::addXY(double x, double y) {
+  if (sampled_) takeOverSampled();
   if (!insertionOrder_ && !xs_.empty() && x < xs_.back()) {
     // Keep ascending x: the point goes after the last one not greater than it.
     const auto at = std::upper_bound(xs_.begin(), xs_.end(), x) - xs_.begin();
     xs_.insert(xs_.begin() + at, x);
     ys_.insert(ys_.begin() + at, y);
-    ++replacements_;
-    if (batch_)
-      batchReset_ = true;
-    else
-      reset.emit();
+    replaced();
     return;
   }
   xs_.push_back(x);
@@ -61,9 +59,84 @@ void LineSeries::addXY(double x, double y) {
   if (!batch_) appended.emit(xs_.size() - 1);
 }
 
+void LineSeries::replaced() {
+  ++replacements_;
+  if (batch_) {
+    batchFirst_ = 0;
+    batchReset_ = true;
+  } else {
+    reset.emit();
+  }
+}
+
+size_t LineSeries::lowerBound(double x) const {
+  const size_t n = count();
+  if (!sampled_ || sampledPoints_.xs) {  // x held point by point
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (pointX(mid) < x)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
+  // Evenly spaced: the index from the spacing, then put right where rounding erred.
+  const SampledPoints& p = sampledPoints_;
+  const double at = std::ceil((x - p.x0) / p.dx);
+  if (!(at > 0)) return 0;  // before the first point, or x is NaN
+  size_t i = at >= static_cast<double>(n) ? n : static_cast<size_t>(at);
+  while (i > 0 && pointX(i - 1) >= x) --i;
+  while (i < n && pointX(i) < x) ++i;
+  return i;
+}
+
+size_t LineSeries::sampledRoom(const SampledPoints& p) const {
+  if (!p.ys || p.first > p.ys->size()) return 0;
+  size_t room = p.ys->size() - p.first;
+  if (p.xs) room = p.first > p.xs->size() ? 0 : std::min(room, p.xs->size() - p.first);
+  return room;
+}
+
+void LineSeries::setSampled(SampledPoints p) {
+  p.count = std::min(p.count, sampledRoom(p));
+  if (!p.ys) p.xs = nullptr;
+  xs_.clear();
+  ys_.clear();
+  sampled_ = true;
+  sampledPoints_ = std::move(p);
+  replaced();
+}
+
+void LineSeries::setSampledCount(size_t n) {
+  if (!sampled_) return;
+  n = std::min(n, sampledRoom(sampledPoints_));
+  const size_t old = sampledPoints_.count;
+  if (n == old) return;
+  sampledPoints_.count = n;
+  if (n < old)
+    replaced();
+  else if (!batch_)
+    appended.emit(old);
+}
+
+void LineSeries::takeOverSampled() {
+  const size_t n = count();
+  std::vector<double> xs(n), ys(n);
+  for (size_t i = 0; i < n; ++i) {
+    xs[i] = pointX(i);
+    ys[i] = pointY(i);
+  }
+  sampled_ = false;
+  sampledPoints_ = {};
+  xs_ = std::move(xs);
+  ys_ = std::move(ys);
+}
+
 void LineSeries::beginBatch() {
   if (batch_++ == 0) {
-    batchFirst_ = xs_.size();
+    batchFirst_ = count();
     batchReset_ = false;
   }
 }
@@ -72,23 +145,23 @@ void LineSeries::endBatch() {
   if (batch_ == 0 || --batch_ > 0) return;
   if (batchReset_)
     reset.emit();
-  else if (xs_.size() > batchFirst_)
+  else if (count() > batchFirst_)
     appended.emit(batchFirst_);
 }
 
-void LineSeries::add(double y) { addXY(static_cast<double>(xs_.size()), y); }
+void LineSeries::add(double y) { addXY(static_cast<double>(count()), y); }
 
 void LineSeries::clear() {
+  if (sampled_) {
+    sampled_ = false;
+    sampledPoints_ = {};
+    replaced();
+    return;
+  }
   if (xs_.empty()) return;
   xs_.clear();
   ys_.clear();
-  ++replacements_;
-  if (batch_) {
-    batchFirst_ = 0;
-    batchReset_ = true;
-  } else {
-    reset.emit();
-  }
+  replaced();
 }
 
 Chart::Chart(Control* parent, std::string name) : Control(Kind::Chart, parent, std::move(name)) {}

@@ -46,6 +46,15 @@ struct Axis {
   double timeOrigin = 0;
 };
 
+// Points shared with a table and never copied: point i has y = yOffset + yScale * ys[first + i]
+// and x = xs[first + i] when xs is set, else x0 + dx * i. The x ascend (times ascending, or
+// dx > 0); a NaN y is a gap in the line.
+struct SampledPoints {
+  std::shared_ptr<const std::vector<double>> ys{}, xs{};
+  size_t first = 0, count = 0;
+  double x0 = 0, dx = 1, yScale = 1, yOffset = 0;
+};
+
 class LineSeries {
  public:
   LineSeries(Chart* chart, std::string name, Color color);
@@ -72,9 +81,35 @@ class LineSeries {
   int trail() const { return trail_; }
   void setTrail(int points);
 
-  size_t count() const { return xs_.size(); }
+  // The number of points, in either mode.
+  size_t count() const { return sampled_ ? sampledPoints_.count : xs_.size(); }
+  // The points kept by the series itself; empty in sampled mode.
   const std::vector<double>& xs() const { return xs_; }
   const std::vector<double>& ys() const { return ys_; }
+  // Point i's x and y, in either mode.
+  double pointX(size_t i) const {
+    if (!sampled_) return xs_[i];
+    const SampledPoints& p = sampledPoints_;
+    return p.xs ? (*p.xs)[p.first + i] : p.x0 + p.dx * static_cast<double>(i);
+  }
+  double pointY(size_t i) const {
+    if (!sampled_) return ys_[i];
+    const SampledPoints& p = sampledPoints_;
+    return p.yOffset + p.yScale * (*p.ys)[p.first + i];
+  }
+  // The first point whose x is not below `x` (count() when none is), by binary search;
+  // the points must ascend in x (not kept in insertion order).
+  size_t lowerBound(double x) const;
+
+  // Sampled mode: the points are read from arrays shared with a table (see
+  // SampledPoints), so a curve of tens of millions of points costs no copy. setSampled
+  // replaces every point (a reset); a count beyond the arrays is cut to what they hold.
+  // setSampledCount grows the count (an append from the old count; a smaller count is a
+  // reset). clear() leaves sampled mode; adding a point first takes the points over.
+  void setSampled(SampledPoints p);
+  void setSampledCount(size_t n);
+  bool sampled() const { return sampled_; }
+  const SampledPoints& sampledPoints() const { return sampledPoints_; }
   void reserve(size_t n);
   void addXY(double x, double y);
   // Adds a point whose x is the series' current point count.
@@ -116,10 +151,16 @@ class LineSeries {
   bool insertionOrder_ = false;
   int trail_ = 0;
   std::vector<double> xs_, ys_;
+  bool sampled_ = false;
+  SampledPoints sampledPoints_;
   unsigned long long replacements_ = 0;
   int batch_ = 0;
   size_t batchFirst_ = 0;
   bool batchReset_ = false;
+
+  void replaced();
+  size_t sampledRoom(const SampledPoints& p) const;
+  void takeOverSampled();
 };
 
 class Chart : public Control {

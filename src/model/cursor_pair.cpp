@@ -11,20 +11,21 @@ namespace {
 
 // The x of the point of `s` nearest to `x`, and its distance.
 std::optional<std::pair<double, double>> nearestX(const LineSeries& s, double x) {
-  const std::vector<double>& xs = s.xs();
-  if (xs.empty()) return std::nullopt;
+  const size_t n = s.count();
+  if (n == 0) return std::nullopt;
   auto better = [x](std::optional<std::pair<double, double>>& best, double cand) {
     const double d = std::fabs(cand - x);
     if (!std::isnan(d) && (!best || d < best->second)) best = {cand, d};
   };
   std::optional<std::pair<double, double>> best;
-  if (s.insertionOrder()) {  // no order to search by
-    for (double v : xs) better(best, v);
+  if (s.insertionOrder() && !s.sampled()) {  // no order to search by
+    for (double v : s.xs()) better(best, v);
     return best;
   }
-  const auto it = std::lower_bound(xs.begin(), xs.end(), x);
-  if (it != xs.end()) better(best, *it);
-  if (it != xs.begin()) better(best, *(it - 1));
+  // A sampled curve of tens of millions of points is searched, never scanned.
+  const size_t i = s.lowerBound(x);
+  if (i < n) better(best, s.pointX(i));
+  if (i > 0) better(best, s.pointX(i - 1));
   return best;
 }
 

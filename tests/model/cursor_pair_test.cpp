@@ -73,6 +73,25 @@ TEST_F(TwoCharts, ASnapSearchesAPathThatIsNotSortedWhole) {
   EXPECT_EQ(own.snap(7), 7.5);
 }
 
+TEST_F(TwoCharts, ASnapFindsTheNearestSampleOfASampledCurve) {
+  Chart c{&w.form, "c"};
+  const auto ys = std::make_shared<const std::vector<double>>(1000, 0.0);
+  c.addSeries("spaced", colors::Red).setSampled({.ys = ys, .count = 1000, .x0 = 100, .dx = 0.25});
+  CursorPair own;
+  own.attach(c);
+  EXPECT_EQ(own.snap(0), 100.0);
+  EXPECT_EQ(own.snap(150.1), 150.0);
+  EXPECT_EQ(own.snap(150.2), 150.25);
+  EXPECT_EQ(own.snap(1e9), 349.75);
+
+  const auto times = std::make_shared<const std::vector<double>>(std::vector<double>{1, 2, 4, 8});
+  c.addSeries("timed", colors::Blue).setSampled({.ys = ys, .xs = times, .count = 4});
+  c.seriesAt(0).setVisible(false);
+  EXPECT_EQ(own.snap(5.9), 4.0);
+  EXPECT_EQ(own.snap(6.1), 8.0);
+  EXPECT_EQ(own.snap(-3), 1.0);
+}
+
 TEST_F(TwoCharts, ClicksPlaceTheFreeCursorsThenMoveTheNearerOne) {
   pair.place(0.9);
   EXPECT_EQ(at(), (std::vector<std::optional<double>>{1.0, std::nullopt}));

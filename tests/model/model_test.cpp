@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -237,6 +238,108 @@ TEST(Model, SeriesAnnouncesAppendsAndKeepsAscendingOrder) {
   portrait.addXY(1, 0);
   portrait.addXY(-1, 0);
   EXPECT_EQ(portrait.xs(), (std::vector<double>{1, -1}));
+}
+
+// A sampled series reads its points from shared arrays: y scaled and offset, x from the
+// spacing or from the times, the count cut to what the arrays hold.
+TEST(Model, SampledSeriesReadsItsPointsFromSharedArrays) {
+  Window w;
+  Chart chart(&w.form, "c");
+  LineSeries& s = chart.addSeries("s", colors::Red);
+  int resets = 0;
+  s.reset.connect([&] { ++resets; });
+  s.addXY(0, 0);
+  const auto ys = std::make_shared<const std::vector<double>>(std::vector<double>{1, 2, 3, 4, 5});
+  s.setSampled({.ys = ys, .first = 1, .count = 99, .x0 = 10, .dx = 0.5, .yScale = 2, .yOffset = 1});
+  EXPECT_TRUE(s.sampled());
+  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(s.xs().empty());
+  EXPECT_TRUE(s.ys().empty());
+  ASSERT_EQ(s.count(), 4u);
+  EXPECT_EQ(s.sampledPoints().ys, ys);
+  EXPECT_EQ(s.pointX(0), 10);
+  EXPECT_EQ(s.pointX(3), 11.5);
+  EXPECT_EQ(s.pointY(0), 5);
+  EXPECT_EQ(s.pointY(3), 11);
+
+  const auto times = std::make_shared<const std::vector<double>>(std::vector<double>{0, 0.1, 0.3});
+  s.setSampled({.ys = ys, .xs = times, .first = 1, .count = 9});
+  ASSERT_EQ(s.count(), 2u);  // the times end first
+  EXPECT_EQ(s.pointX(1), 0.3);
+  EXPECT_EQ(s.pointY(1), 3);
+  s.setSampled({.ys = nullptr, .count = 3});
+  EXPECT_EQ(s.count(), 0u);
+  EXPECT_EQ(resets, 3);
+}
+
+TEST(Model, SampledSeriesGrowsByAppendsAndLeavesTheModeOnClear) {
+  Window w;
+  Chart chart(&w.form, "c");
+  LineSeries& s = chart.addSeries("s", colors::Red);
+  std::vector<size_t> appended;
+  int resets = 0;
+  s.appended.connect([&](size_t first) { appended.push_back(first); });
+  s.reset.connect([&] { ++resets; });
+  s.setSampledCount(3);  // not sampled: nothing to grow
+  EXPECT_EQ(s.count(), 0u);
+  const auto ys = std::make_shared<const std::vector<double>>(std::vector<double>(10, 7.0));
+  s.setSampled({.ys = ys, .count = 2});
+  s.setSampledCount(5);
+  s.setSampledCount(5);
+  s.setSampledCount(50);  // cut to the array
+  {
+    LineSeries::Batch batch(s);
+    s.setSampledCount(3);
+    s.setSampledCount(4);
+  }
+  EXPECT_EQ(appended, (std::vector<size_t>{2, 5}));
+  EXPECT_EQ(resets, 2);
+  EXPECT_EQ(s.count(), 4u);
+  {
+    LineSeries::Batch batch(s);
+    s.setSampledCount(8);
+  }
+  EXPECT_EQ(appended.back(), 4u);
+
+  // A point added takes the samples over as points of the series' own.
+  s.add(1);
+  EXPECT_FALSE(s.sampled());
+  EXPECT_EQ(s.xs(), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(s.ys(), (std::vector<double>{7, 7, 7, 7, 7, 7, 7, 7, 1}));
+  EXPECT_EQ(appended.back(), 8u);
+
+  s.setSampled({.ys = ys, .count = 10});
+  s.clear();
+  EXPECT_FALSE(s.sampled());
+  EXPECT_EQ(s.count(), 0u);
+  EXPECT_EQ(resets, 4);
+}
+
+TEST(Model, LowerBoundFindsTheFirstPointNotBeforeAnX) {
+  Window w;
+  Chart chart(&w.form, "c");
+  LineSeries& plain = chart.addSeries("p", colors::Red);
+  for (double x : {0.0, 0.1, 0.2, 0.3, 0.4}) plain.addXY(x, 0);
+  LineSeries& spaced = chart.addSeries("d", colors::Red);
+  spaced.setSampled(
+      {.ys = std::make_shared<const std::vector<double>>(5, 0.0), .count = 5, .dx = 0.1});
+  LineSeries& timed = chart.addSeries("t", colors::Red);
+  timed.setSampled({.ys = std::make_shared<const std::vector<double>>(5, 0.0),
+                    .xs = std::make_shared<const std::vector<double>>(
+                        std::vector<double>{0.0, 0.1, 0.2, 0.3, 0.4}),
+                    .count = 5});
+  struct Case {
+    double x;
+    size_t index;
+  };
+  const Case cases[] = {{-1, 0},   {0, 0},   {0.05, 1}, {0.1, 1},  {0.3, 3},
+                        {0.31, 4}, {0.4, 4}, {0.41, 5}, {1e300, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(plain.lowerBound(c.x), c.index);
+    EXPECT_EQ(timed.lowerBound(c.x), c.index);
+    EXPECT_EQ(spaced.lowerBound(c.x), c.index);
+  }
 }
 
 TEST(Model, UndoZoomAsksTheViewAndRunsItsHandler) {
