@@ -1,0 +1,53 @@
+#pragma once
+// The least and greatest value of any stretch of a long column, without reading it: the
+// column's minimum and maximum over blocks of 64 values, then over blocks of 16 of
+// those, and so on up, so a stretch of any length is a few partial blocks at each level.
+// A curve of tens of millions of samples is drawn column of pixels by column of pixels
+// from them. NaN values are passed over; a block that holds one says so, for the line's
+// gaps. The levels take about a quarter of a byte a value.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kaldren {
+
+struct ValueRange {
+  // lo > hi when the stretch holds no number.
+  double lo, hi;
+  bool nan;  // a NaN lies in the stretch
+  bool empty() const { return !(lo <= hi); }
+};
+
+class LevelPyramid {
+ public:
+  static constexpr size_t kBlock = 64;   // values in a block of the first level
+  static constexpr size_t kFanOut = 16;  // blocks of a level in one of the next
+
+  // Over values[0, n); the values must stay as they are while the pyramid is used.
+  // The first level is worked out on several threads for a long column.
+  LevelPyramid(const double* values, size_t n);
+
+  size_t size() const { return n_; }
+  const double* values() const { return values_; }
+  // Of values[first, last] (last < size()).
+  ValueRange range(size_t first, size_t last) const;
+  // The memory of the levels.
+  size_t bytes() const;
+
+  // The pyramid of a shared column, made once and kept while the column lives: every
+  // curve over one column (the charts of one table) shares it. Safe from any thread.
+  static std::shared_ptr<const LevelPyramid> of(
+      const std::shared_ptr<const std::vector<double>>& values);
+
+ private:
+  struct Level {
+    std::vector<double> lo, hi;
+    std::vector<std::uint8_t> nan;
+  };
+  const double* values_;
+  size_t n_;
+  std::vector<Level> levels_;  // levels_[0] over blocks of kBlock values
+};
+
+}  // namespace kaldren
