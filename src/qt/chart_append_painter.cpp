@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qt/chart_curve.h"  // first of the Qwt headers
 #include "qt/window_patch.h"
@@ -32,18 +33,19 @@ QRect AppendPainter::reach(const ChartCurve& curve, const QwtScaleMap& xMap,
   const QRect all = plot_.canvas()->contentsRect();
   // A long piece (a whole curve at once) reaches about everywhere: not worth bounding.
   if (to - from > 4096) return all;
-  const auto& xs = curve.series().xs();
-  const auto& ys = curve.series().ys();
-  double x0 = xMap.transform(xs[from]), x1 = x0;
-  double y0 = yMap.transform(ys[from]), y1 = y0;
-  for (int i = from + 1; i <= to; ++i) {
-    const double x = xMap.transform(xs[i]);
-    const double y = yMap.transform(ys[i]);
+  const model::LineSeries& s = curve.series();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
+  for (int i = from; i <= to; ++i) {
+    const double x = xMap.transform(s.pointX(i));
+    const double y = yMap.transform(s.pointY(i));
+    if (std::isnan(y)) continue;  // a gap reaches no pixel
     x0 = std::min(x0, x);
     x1 = std::max(x1, x);
     y0 = std::min(y0, y);
     y1 = std::max(y1, y);
   }
+  if (x0 > x1) return QRect();
   const int pad = static_cast<int>(std::ceil(curve.pen().widthF())) + 2;
   QRect r = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().adjusted(-pad, -pad, pad, pad);
   if (depth > 0) r = r.united(r.translated(depth, -depth));

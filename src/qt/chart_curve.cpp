@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "qt/chart_decimation.h"
+#include "qt/chart_sampled_curve.h"
 #include "qt/chart_stroke.h"
 
 namespace kaldren::qt {
 
 QRectF SeriesData::boundingRect() const {
   if (size_ == 0) return QRectF(1.0, 1.0, -2.0, -2.0);  // invalid: nothing to bound
+  if (series_.sampled()) return sampledBounds(series_, size_);
   if (bounded_ > size_ || bounded_ == 0) {
     bounded_ = 1;
     bounds_ = QRectF(series_.xs()[0], series_.ys()[0], 0.0, 0.0);
@@ -208,7 +210,7 @@ void ChartCurve::drawTrail(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     clip = painter->clipBoundingRect().adjusted(-margin, -margin, margin, margin);
     at.reserve(to - from + 1);
     for (int k = from; k <= to; ++k)
-      at.push_back({xMap.transform(series_.xs()[k]), yMap.transform(series_.ys()[k])});
+      at.push_back({xMap.transform(series_.pointX(k)), yMap.transform(series_.pointY(k))});
   }
   // Whether the segment from point k to k + 1 (and its shadow, in that pass) can reach
   // the clip.
@@ -364,6 +366,8 @@ void ChartCurve::endDrawing() {
 
 bool ChartCurve::polyline(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double left,
                           double right, int from, int to, QPolygonF& line) const {
+  if (series_.sampled())
+    return sampledPolyline(series_, xMap, yMap, left, right, from, to, decimation_, line);
   const double* xs = series_.xs().data();
   const double* ys = series_.ys().data();
   // A trajectory (points in insertion order) goes back and forth in x: no columns.
@@ -411,6 +415,16 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     return;
   }
   // Other devices (printers, scaled renderings) get Qt's stroke of the same points.
+  if (series_.sampled()) {
+    QPolygonF line;
+    const qreal pw = std::max<qreal>(1.0, painter->pen().widthF());
+    if (polyline(xMap, yMap, left, right, from, to, line))
+      drawBrokenPolyline(painter, line,
+                         testPaintAttribute(QwtPlotCurve::ClipPolygons)
+                             ? canvasRect.adjusted(-pw, -pw, pw, pw)
+                             : QRectF());
+    return;
+  }
   int first = from, last = to;
   const bool monotone = !series_.insertionOrder();
   if (monotone && to > from) {

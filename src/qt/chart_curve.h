@@ -21,7 +21,7 @@ class SeriesData : public QwtSeriesData<QPointF> {
 
   const model::LineSeries& series() const { return series_; }
   size_t size() const override { return size_; }
-  QPointF sample(size_t i) const override { return {series_.xs()[i], series_.ys()[i]}; }
+  QPointF sample(size_t i) const override { return {series_.pointX(i), series_.pointY(i)}; }
   QRectF boundingRect() const override;
 
   // Shows the curve the first `n` points of the series (never more than it holds).

@@ -263,19 +263,27 @@ void StrokeSpans::build(const QPolygonF& line, double radius, const QRect& pixel
   apart_.clear();
   if (n == 0 || rowTop_ > rowBottom_) return;
   const int count = line.size();
+  // A vertex of NaN height is a gap: no segment reaches it.
+  auto gap = [&line](int k) { return std::isnan(line[k].y()); };
   for (int k = 0; k < count;) {
+    if (gap(k)) {
+      ++k;
+      continue;
+    }
     // Points in one column, as the column reduction leaves them: their segments are
     // vertical and join up, so together they are one vertical capsule.
     const double x = line[k].x();
     double y0 = line[k].y(), y1 = y0;
     int m = k + 1;
-    for (; m < count && line[m].x() == x; ++m) {
+    for (; m < count && line[m].x() == x && !gap(m); ++m) {
       y0 = std::min(y0, line[m].y());
       y1 = std::max(y1, line[m].y());
     }
-    // A lone point's disc is part of the segments on either side of it.
-    if (m - k > 1) addVertical(x, y0, y1, radius);
-    if (m < count) addSegment(line[m - 1], line[m], radius);
+    // A lone point's disc is part of the segments on either side of it; between gaps it
+    // is drawn by itself.
+    const bool alone = (k == 0 || gap(k - 1)) && (m == count || gap(m));
+    if (m - k > 1 || alone) addVertical(x, y0, y1, radius);
+    if (m < count && !gap(m)) addSegment(line[m - 1], line[m], radius);
     k = m;
   }
 }

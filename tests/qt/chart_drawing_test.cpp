@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "model/chart.h"
@@ -204,6 +205,36 @@ TEST_F(ChartDrawingTest, PiecesPaintedAsTheyComeMakeTheWholeCurve) {
       for (int x = 0; x < whole.width(); ++x) red += whole.pixel(x, y) == qRgb(c.r, c.g, c.b);
     EXPECT_GT(red, 600);
     EXPECT_EQ(whole.pixel(whole.width() / 2, 2), qRgb(canvas.r, canvas.g, canvas.b));
+  }
+}
+
+// A sampled curve growing over its shared samples (an animation of a long column).
+TEST_F(ChartDrawingTest, ASampledCurveGrowsByPiecesPaintedWithoutAReplot) {
+  const int n = 60000;
+  auto ys = std::make_shared<std::vector<double>>(n);
+  for (int k = 0; k < n; ++k) (*ys)[k] = wave(k, n);
+  (*ys)[n / 3] = 0.98;  // a spike inside a piece
+  for (auto [dark, width] : {std::pair{false, 1}, {true, 2}}) {
+    SCOPED_TRACE(::testing::Message() << (dark ? "dark, width " : "light, width ") << width);
+    chart_.setDark(dark);
+    series().setPenWidth(width);
+    series().setSampled({.ys = ys, .count = 0, .dx = 1.0 / (n - 1)});
+    settle();
+    const QImage empty = canvasImage();
+    const int replots = plot_->replotCount();
+    const int direct = plot_->directPaintCount();
+    for (int k = 0; k < n;) {
+      k = std::min(n, k + 1500);
+      series().setSampledCount(size_t(k));
+      plot_->paintPending();
+    }
+    EXPECT_EQ(plot_->directPaintCount(), direct + n / 1500);
+    EXPECT_EQ(plot_->replotCount(), replots);
+    EXPECT_EQ(plot_->curve(0)->dataSize(), size_t(n));
+    const QImage pieces = canvasImage();
+    EXPECT_NE(pieces, empty);
+    plot_->replot();
+    EXPECT_EQ(pieces, canvasImage());
   }
 }
 
