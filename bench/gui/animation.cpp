@@ -7,7 +7,8 @@
 // few seconds of ticks: achieved ticks per second, that as a ratio to the 1000 asked for,
 // and the process' CPU seconds per wall second meanwhile.
 // Then the time from appending a whole curve to its picture on screen, and from a replot, a
-// zoom or a resize to the picture of six full curves, in each line style.
+// zoom or a resize to the picture of six full curves, in each line style; and of five
+// curves of a long recording (20,000,000 samples each), whole and zoomed to 1,000 samples.
 //
 // Last, the cost of an animation in the program's own main window: a raw column of 65535
 // numbers animated at 1 ms/p for ten seconds, as the process' CPU seconds per wall second
@@ -34,6 +35,11 @@
 //   replot6_65535_plain ms=<median> vs_empty=<over an empty frame timed in turn with it>
 //       (and _fat, _3d, _fat_3d)
 //   replot6_65535_zoom ms=<median>   (and _resize)
+//   long_empty ms=<median>   (the chart's empty frame: axes, grid, legend)
+//   replot_long_20M ms=<median> vs_empty=<over the empty frame timed in turn with it>
+//       (five sampled curves of 20,000,000 points, replotted as replot6_65535_plain is)
+//   replot_long_20M_afresh ms=<median> vs_empty=<...>   (their pixels worked out anew)
+//   zoom_long_20M ms=<median> vs_empty=<...>   (the same zoomed to 1,000 samples)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
 //   cpu_cursors_raw_65535 ...  (the same with the two measuring cursors standing)
@@ -68,11 +74,13 @@
 #include "model/form.h"
 #include "model/timer.h"
 #include "numeric/kld.h"
+#include "numeric/level_pyramid.h"
 #include "numeric/lsm.h"
 #include "numeric/spline.h"
 #include "pages/portrait_page.h"
 #include "pages/schedule_chart.h"
 #include "qt/chart_binder.h"
+#include "qt/chart_curve.h"
 #include "qt/chart_zoomer.h"
 #include "qt/startup_host.h"
 #include "qt/timer_binder.h"
@@ -98,6 +106,21 @@ std::vector<double> samples(int n, unsigned seed) {
     r = r * 1103515245u + 12345u;
     const double noise = ((r >> 8) % 2001) / 1000.0 - 1.0;
     v[k] = 0.6 * std::sin(k / (300.0 + 40 * seed)) + 0.25 * std::sin(k / 37.0) + 0.1 * noise;
+  }
+  return v;
+}
+
+// A long recording of the same shape: the waves of samples(65535, seed) stretched over
+// `n` samples, the noise of every sample as strong, so its picture is as busy as theirs.
+std::vector<double> longSamples(size_t n, unsigned seed) {
+  std::vector<double> v(n);
+  unsigned r = seed;
+  const double stretch = 65535.0 / double(n);
+  for (size_t k = 0; k < n; ++k) {
+    r = r * 1103515245u + 12345u;
+    const double noise = ((r >> 8) % 2001) / 1000.0 - 1.0;
+    const double t = double(k) * stretch;
+    v[k] = 0.6 * std::sin(t / (300.0 + 40 * seed)) + 0.25 * std::sin(t / 37.0) + 0.1 * noise;
   }
   return v;
 }
@@ -349,6 +372,72 @@ class Bench {
     for (const auto& s : chart_.series()) s->setPenWidth(1);
     chart_.setView3D(false);
     std::fflush(stdout);
+  }
+
+  // Five sampled curves of `n` points each over arrays of their own (the columns of a long
+  // recording, shaped as the short curves above), their level pyramids made beforehand:
+  // the chart replotted whole (keeping the pixels worked out, as a replot of an unchanged
+  // view does, and working them out anew) and zoomed to 1,000 samples, each against the
+  // empty frame (the same curves hidden) timed in turn with it.
+  void longReplots(size_t n, int runs) {
+    clearAll();
+    std::vector<std::shared_ptr<const std::vector<double>>> columns;
+    for (int c = 0; c < 5; ++c) {
+      auto ys = std::make_shared<const std::vector<double>>(longSamples(n, 3 + c));
+      LevelPyramid::of(ys);
+      model::LineSeries& s = chart_.seriesAt(c);
+      s.setTitle("Long " + std::to_string(c + 1));
+      s.setSampled({.ys = ys, .count = n, .dx = 1.0 / double(n - 1)});
+      columns.push_back(std::move(ys));
+    }
+    settle(200);
+    const QwtPlotItemList curveItems = plot_->itemList(QwtPlotItem::Rtti_PlotCurve);
+    auto showCurves = [&](bool on) {
+      for (QwtPlotItem* item : curveItems) item->setVisible(on);
+    };
+    const QRectF zoomed(0.5, -1.02, 1000.0 / double(n - 1), 2.04);
+    auto zoomIn = [&] {
+      plot_->zoomer()->zoom(zoomed);
+      plot_->zoomer()->finishAnimation();
+    };
+    auto zoomOut = [&] { plot_->zoomer()->restoreBase(); };
+    // The first rounds warm the caches and the X server up: not counted.
+    for (int r = 0; r < 2; ++r) {
+      timed(zoomIn);
+      timed(zoomOut);
+    }
+    // A replot of the whole view forgets the pixels worked out at the last one.
+    auto afresh = [&] {
+      for (int c = 0; c < 5; ++c) plot_->curve(c)->dropPrepared();
+      plot_->replot();
+    };
+    auto replot = [&] { plot_->replot(); };
+    std::vector<double> whole, wholeEmpty, fresh, freshEmpty, zoom, zoomEmpty;
+    for (int r = 0; r < 2 * runs + 1; ++r) {
+      showCurves(false);
+      wholeEmpty.push_back(timed(replot));
+      freshEmpty.push_back(timed(afresh));
+      zoomEmpty.push_back(timed(zoomIn));
+      timed(zoomOut);
+      showCurves(true);
+      timed(replot);
+      whole.push_back(timed(replot));
+      fresh.push_back(timed(afresh));
+      zoom.push_back(timed(zoomIn));
+      timed(zoomOut);
+    }
+    const std::string count = std::to_string(n / 1000000) + "M";
+    std::printf("long_empty ms=%.2f\n", median(wholeEmpty));
+    std::printf("replot_long_%s ms=%.2f vs_empty=%.3f\n", count.c_str(), median(whole),
+                median(whole) / median(wholeEmpty));
+    std::printf("replot_long_%s_afresh ms=%.2f vs_empty=%.3f\n", count.c_str(), median(fresh),
+                median(fresh) / median(freshEmpty));
+    std::printf("zoom_long_%s ms=%.2f vs_empty=%.3f\n", count.c_str(), median(zoom),
+                median(zoom) / median(zoomEmpty));
+    std::fprintf(stderr, "  zoom_long_%s: its empty frame %.2f ms\n", count.c_str(),
+                 median(zoomEmpty));
+    std::fflush(stdout);
+    clearAll();
   }
 
  private:
@@ -675,13 +764,14 @@ void windowAnimation(QApplication& app, int n, double seconds, bool cursors = fa
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  // Groups named on the command line run alone (animation, construct, replot, portrait,
-  // five, cpu, cursors); with none named, all of them run.
+  // Groups named on the command line run alone (animation, construct, replot, long,
+  // portrait, five, cpu, cursors); with none named, all of them run.
   QStringList only = app.arguments().mid(1);
   gDark = only.removeAll(QStringLiteral("dark")) > 0;
   if (gDark) std::printf("look=dark\n");
   auto runs = [&](const char* group) { return only.isEmpty() || only.contains(group); };
-  if (runs("animation") || runs("construct") || runs("replot") || runs("portrait")) {
+  if (runs("animation") || runs("construct") || runs("replot") || runs("long") ||
+      runs("portrait")) {
     Bench bench;
     if (runs("animation")) {
       for (int n : {1000, 10000, 30000, 65535}) bench.animation("raw_" + std::to_string(n), n, 1);
@@ -689,6 +779,7 @@ int main(int argc, char** argv) {
     }
     if (runs("construct")) bench.construct(65535, 9);
     if (runs("replot")) bench.replots(65535, 9);
+    if (runs("long")) bench.longReplots(20'000'000, 9);
     if (runs("portrait")) {
       const Path phase = phasePortrait(65535, false);
       bench.portraitAnimation("phase_lsm_65535", phase, 1);

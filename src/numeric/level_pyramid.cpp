@@ -125,6 +125,25 @@ ValueRange LevelPyramid::range(size_t first, size_t last) const {
   return r;
 }
 
+void LevelPyramid::prefetch(size_t at) const {
+  if (at >= n_) return;
+  // The block of values around `at`, then at each level the blocks that make up its
+  // block of the level above: what the partial blocks at a stretch's end are read from.
+  const size_t block = at / kBlock * kBlock;
+  for (size_t k = block; k < std::min(n_, block + kBlock); k += 8) __builtin_prefetch(values_ + k);
+  size_t i = at / kBlock;
+  for (const Level& l : levels_) {
+    const size_t from = i / kFanOut * kFanOut, to = std::min(l.lo.size(), from + kFanOut);
+    for (size_t k = from; k < to; k += 8) {
+      __builtin_prefetch(l.lo.data() + k);
+      __builtin_prefetch(l.hi.data() + k);
+    }
+    __builtin_prefetch(l.nan.data() + from);
+    i /= kFanOut;
+    if (l.lo.size() <= kFanOut) break;
+  }
+}
+
 size_t LevelPyramid::bytes() const {
   size_t sum = sizeof(*this);
   for (const Level& l : levels_)

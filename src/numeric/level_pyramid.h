@@ -32,6 +32,9 @@ class LevelPyramid {
   const double* values() const { return values_; }
   // Of values[first, last] (last < size()).
   ValueRange range(size_t first, size_t last) const;
+  // Asks the processor to fetch what range() reads for a stretch that starts or ends at
+  // value `at` (a curve's next columns, while it works on this one).
+  void prefetch(size_t at) const;
   // The memory of the levels.
   size_t bytes() const;
 

@@ -67,9 +67,56 @@ bool sampledPolyline(const model::LineSeries& series, const QwtScaleMap& xMap,
   }
   const std::shared_ptr<const LevelPyramid> levels = LevelPyramid::of(sp.ys);
   line.reserve(static_cast<int>(4 * columns + 8));
+  const bool rising = (xMap.p2() - xMap.p1()) * (xMap.s2() - xMap.s1()) > 0;
+  // Points [i, end] of column px: its first, extremes and last.
+  auto putColumn = [&](int i, int end, double px) {
+    const ValueRange r = levels->range(sp.first + size_t(i), sp.first + size_t(end));
+    if (!r.nan) {
+      w.put(px, rowOf(ys[i]));
+      w.put(px, rowOf(r.lo));
+      w.put(px, rowOf(r.hi));
+      w.put(px, rowOf(ys[end]));
+      return;
+    }
+    // A column with gaps: each stretch of numbers in it as its own first, extremes and
+    // last, a gap between them.
+    for (int k = i; k <= end;) {
+      if (std::isnan(ys[k])) {
+        w.put(px, kGap);
+        ++k;
+        continue;
+      }
+      double lo = ys[k], hi = lo;
+      const int start = k;
+      for (; k <= end && !std::isnan(ys[k]); ++k) {
+        lo = std::min(lo, ys[k]);
+        hi = std::max(hi, ys[k]);
+      }
+      w.put(px, rowOf(ys[start]));
+      w.put(px, rowOf(lo));
+      w.put(px, rowOf(hi));
+      w.put(px, rowOf(ys[k - 1]));
+    }
+  };
   for (int i = first; i <= last;) {
     const double px = columnOf(i);
-    // The column's points are a run: found by galloping and halving.
+    // The column's points are a run. Evenly spaced, its end is worked out from the
+    // column's edge and checked; else found by galloping and halving.
+    if (!sp.xs) {
+      // What a column a dozen on will read, fetched while this one is worked out.
+      const double ahead = (xMap.invTransform(px + (rising ? 12.5 : -12.5)) - sp.x0) / sp.dx;
+      if (ahead > 0 && ahead < double(last)) levels->prefetch(sp.first + size_t(ahead));
+      const double edge = xMap.invTransform(px + (rising ? 0.5 : -0.5));
+      const double at = std::floor((edge - sp.x0) / sp.dx);
+      if (at >= i && at <= last) {
+        const int end = static_cast<int>(at);
+        if (columnOf(end) == px && (end == last || columnOf(end + 1) != px)) {
+          putColumn(i, end, px);
+          i = end + 1;
+          continue;
+        }
+      }
+    }
     int inside = i, beyond = i + 1;
     for (int step = 1; beyond <= last && columnOf(beyond) == px; step *= 2) {
       inside = beyond;
@@ -80,35 +127,8 @@ bool sampledPolyline(const model::LineSeries& series, const QwtScaleMap& xMap,
       const int mid = inside + (beyond - inside) / 2;
       (columnOf(mid) == px ? inside : beyond) = mid;
     }
-    const int end = inside;
-    const ValueRange r = levels->range(sp.first + size_t(i), sp.first + size_t(end));
-    if (!r.nan) {
-      w.put(px, rowOf(ys[i]));
-      w.put(px, rowOf(r.lo));
-      w.put(px, rowOf(r.hi));
-      w.put(px, rowOf(ys[end]));
-    } else {
-      // A column with gaps: each stretch of numbers in it as its own first, extremes and
-      // last, a gap between them.
-      for (int k = i; k <= end;) {
-        if (std::isnan(ys[k])) {
-          w.put(px, kGap);
-          ++k;
-          continue;
-        }
-        double lo = ys[k], hi = lo;
-        const int start = k;
-        for (; k <= end && !std::isnan(ys[k]); ++k) {
-          lo = std::min(lo, ys[k]);
-          hi = std::max(hi, ys[k]);
-        }
-        w.put(px, rowOf(ys[start]));
-        w.put(px, rowOf(lo));
-        w.put(px, rowOf(hi));
-        w.put(px, rowOf(ys[k - 1]));
-      }
-    }
-    i = end + 1;
+    putColumn(i, inside, px);
+    i = inside + 1;
   }
   return true;
 }
