@@ -1,8 +1,6 @@
 // A sampled curve (points shared with a long table) draws the pixels of its points drawn
 // one by one, keeps a single-sample spike among tens of millions of samples, leaves its
 // gaps blank and is painted piece by piece as it grows, like any curve.
-#include "qt/chart_sampled_curve.h"
-
 #include <gtest/gtest.h>
 #include <qwt_scale_map.h>
 
