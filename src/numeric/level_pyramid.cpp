@@ -17,9 +17,10 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The least and greatest number of values[first, last) and whether a NaN is among them.
+}  // namespace
+
 // A comparison with a NaN is false, so min(v, lo) as v < lo ? v : lo passes it over.
-ValueRange scan(const double* values, size_t first, size_t last) {
+ValueRange scanRange(const double* values, size_t first, size_t last) {
   double lo = kInf, hi = -kInf;
   bool nan = false;
   size_t k = first;
@@ -52,6 +53,8 @@ ValueRange scan(const double* values, size_t first, size_t last) {
   return {lo, hi, nan};
 }
 
+namespace {
+
 void join(ValueRange& r, double lo, double hi, bool nan) {
   r.lo = std::min(r.lo, lo);
   r.hi = std::max(r.hi, hi);
@@ -71,7 +74,7 @@ LevelPyramid::LevelPyramid(const double* values, size_t n) : values_(values), n_
   const size_t parts = stretchCount(blocks, 1 << 14);
   onThreads(parts, [&](size_t t) {
     for (size_t b = blocks * t / parts, end = blocks * (t + 1) / parts; b < end; ++b) {
-      const ValueRange r = scan(values, b * kBlock, std::min(n, (b + 1) * kBlock));
+      const ValueRange r = scanRange(values, b * kBlock, std::min(n, (b + 1) * kBlock));
       first.lo[b] = r.lo;
       first.hi[b] = r.hi;
       first.nan[b] = r.nan;
@@ -101,9 +104,9 @@ ValueRange LevelPyramid::range(size_t first, size_t last) const {
   size_t a = first, b = last + 1;  // [a, b) in values
   // The partial blocks at the ends, in values; the whole blocks between them go up.
   const size_t a1 = (a + kBlock - 1) / kBlock, b1 = b / kBlock;
-  if (a1 >= b1) return scan(values_, a, b);
-  ValueRange r = scan(values_, a, a1 * kBlock);
-  const ValueRange tail = scan(values_, b1 * kBlock, b);
+  if (a1 >= b1) return scanRange(values_, a, b);
+  ValueRange r = scanRange(values_, a, a1 * kBlock);
+  const ValueRange tail = scanRange(values_, b1 * kBlock, b);
   join(r, tail.lo, tail.hi, tail.nan);
   a = a1;
   b = b1;

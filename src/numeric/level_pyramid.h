@@ -19,6 +19,10 @@ struct ValueRange {
   bool empty() const { return !(lo <= hi); }
 };
 
+// The least and greatest number of values[first, last) and whether a NaN is among them,
+// read two values at a time.
+ValueRange scanRange(const double* values, size_t first, size_t last);
+
 class LevelPyramid {
  public:
   static constexpr size_t kBlock = 64;   // values in a block of the first level

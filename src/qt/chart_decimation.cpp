@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "numeric/level_pyramid.h"
 
 namespace kaldren::qt {
 
@@ -31,44 +29,17 @@ void scanExtremes(const double* ys, int first, int last, int& lo, int& hi) {
 // The same, the values compared two at a time: their least and greatest first, then
 // where each first occurs. A column with a NaN is scanned as above.
 void extremes(const double* ys, int first, int last, int& lo, int& hi) {
-#ifdef __SSE2__
-  const int count = last - first + 1;
-  if (count >= 8) {
-    const double* p = ys + first;
-    __m128d low0 = _mm_loadu_pd(p), low1 = _mm_loadu_pd(p + 2);
-    __m128d high0 = low0, high1 = low1;
-    __m128d nan = _mm_or_pd(_mm_cmpunord_pd(low0, low0), _mm_cmpunord_pd(low1, low1));
-    int k = 4;
-    for (; k + 4 <= count; k += 4) {
-      const __m128d a = _mm_loadu_pd(p + k), b = _mm_loadu_pd(p + k + 2);
-      nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
-      low0 = _mm_min_pd(low0, a);
-      low1 = _mm_min_pd(low1, b);
-      high0 = _mm_max_pd(high0, a);
-      high1 = _mm_max_pd(high1, b);
-    }
-    if (_mm_movemask_pd(nan) == 0) {
-      double l[4], h[4];
-      _mm_storeu_pd(l, _mm_min_pd(low0, low1));
-      _mm_storeu_pd(h, _mm_max_pd(high0, high1));
-      double low = std::min(l[0], l[1]), high = std::max(h[0], h[1]);
-      bool finite = true;
-      for (; k < count; ++k) {
-        finite = finite && p[k] == p[k];
-        low = std::min(low, p[k]);
-        high = std::max(high, p[k]);
+  if (last - first + 1 >= 8) {
+    const ValueRange r = scanRange(ys, size_t(first), size_t(last) + 1);
+    if (!r.nan) {
+      lo = hi = -1;
+      for (int i = first; lo < 0 || hi < 0; ++i) {
+        if (lo < 0 && ys[i] == r.lo) lo = i;
+        if (hi < 0 && ys[i] == r.hi) hi = i;
       }
-      if (finite) {
-        lo = hi = -1;
-        for (int i = 0; lo < 0 || hi < 0; ++i) {
-          if (lo < 0 && p[i] == low) lo = first + i;
-          if (hi < 0 && p[i] == high) hi = first + i;
-        }
-        return;
-      }
+      return;
     }
   }
-#endif
   scanExtremes(ys, first, last, lo, hi);
 }
 
