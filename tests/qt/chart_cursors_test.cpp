@@ -356,6 +356,38 @@ TEST_F(ChartCursorsTest, OneClickPlacesTheCursorOnAllFiveCharts) {
   for (const auto& p : plots) EXPECT_FALSE(p->cursors()->overlay()->isVisible());
 }
 
+// A click on a sampled curve of millions of samples stands the cursor on the sample
+// nearest to it.
+TEST_F(ChartCursorsTest, AClickOnASampledCurveStandsOnItsNearestSample) {
+  model::Chart chart{&form_->schedule.TabSheet2, "long"};
+  chart.setBounds(0, 0, 800, 500);
+  model::Axis bottom = chart.bottomAxis();
+  bottom.min = 0;
+  bottom.max = 2;
+  chart.setBottomAxis(bottom);
+  const size_t n = 2'000'001;
+  chart.addSeries("s", model::colors::Red)
+      .setSampled(
+          {.ys = std::make_shared<const std::vector<double>>(n, 0.5), .count = n, .dx = 1e-6});
+  model::CursorPair own;
+  own.attach(chart);
+  QWidget host;
+  host.resize(800, 500);
+  auto* plot = qobject_cast<ChartPlot*>(qt::bindChart(chart, &host));
+  host.show();
+  settle(plot);
+  const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);
+  const QPoint at(static_cast<int>(std::lround(map.transform(0.7))), 100);
+  mouse(plot->canvas(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  mouse(plot->canvas(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  settle(plot);
+  ASSERT_TRUE(own.position(0));
+  const double x = map.invTransform(at.x()), stood = *own.position(0);
+  EXPECT_EQ(stood, chart.seriesAt(0).pointX(static_cast<size_t>(std::lround(x / 1e-6))));
+  EXPECT_LE(std::fabs(stood - x), 0.5e-6);
+  EXPECT_EQ(plot->cursors()->column(0), at.x());
+}
+
 TEST_F(ChartCursorsTest, ChartsWithoutCursorsHaveNoCursorTool) {
   model::Chart bare{&form_->schedule.TabSheet2, "bare"};
   bare.addSeries("s", model::colors::Red).addXY(0, 0);
