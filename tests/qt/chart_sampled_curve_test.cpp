@@ -27,7 +27,7 @@ struct View {
 
 // The curve of `series` as drawn on a white image of the view.
 QImage render(const model::LineSeries& series, const View& v, int penWidth, int depth = 0,
-              bool decimation = true) {
+              bool decimation = true, bool antialiased = false) {
   ChartCurve curve(series);
   curve.points().publish(series.count());
   curve.setLine(QColor(255, 0, 0), penWidth);
@@ -41,6 +41,8 @@ QImage render(const model::LineSeries& series, const View& v, int penWidth, int 
   yMap.setScaleInterval(v.y0, v.y1);
   yMap.setPaintInterval(v.height - 1, 0);
   QPainter p(&img);
+  // Smoothed, the line is Qt's stroke (as on a printer) rather than the pixels' own fill.
+  p.setRenderHint(QPainter::Antialiasing, antialiased);
   curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
   return img;
 }
@@ -83,6 +85,9 @@ TEST(SampledCurve, ASingleSpikeAmongTwentyMillionSamplesShowsAtTheFullView) {
     EXPECT_GE(topOfColumn(img, column - 5), flatRow - pen);
     EXPECT_GE(topOfColumn(img, column + 5), flatRow - pen);
   }
+  const QImage smooth = render(series, v, 1, 0, true, true);
+  EXPECT_LE(topOfColumn(smooth, column), spikeRow + 1);
+  EXPECT_GE(topOfColumn(smooth, column - 5), flatRow - 2);
 }
 
 // Shapes of a few thousand points, drawn as a sampled curve (evenly spaced, and at times
@@ -158,6 +163,9 @@ TEST(SampledCurve, AGapOfMissingValuesStaysBlank) {
         static_cast<int>((mid - view.x0) / (view.x1 - view.x0) * (view.width - 1));
     EXPECT_EQ(topOfColumn(reduced, gapColumn), view.height);
     EXPECT_LT(topOfColumn(reduced, 2), view.height);
+    const QImage smooth = render(series, view, 2, 0, true, true);
+    EXPECT_EQ(topOfColumn(smooth, gapColumn), view.height);
+    EXPECT_LT(topOfColumn(smooth, 2), view.height);
   }
 }
 
