@@ -102,6 +102,9 @@ TEST(SampledCurve, DrawsThePixelsOfTheSamePointsAsANormalCurve) {
     times[k] = 0.2 + 0.5 * std::pow(double(k) / (n - 1), 1.5);
   }
   for (int k = 0; k < n; k += 997) spikes[k] = k % 2 ? 0.9 : -0.9;
+  // The arrays hold more than the curve: it starts at their eighth value.
+  const size_t first = 7;
+  times.insert(times.begin(), {0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06});
   const Values timeValues = std::make_shared<const std::vector<double>>(times);
   struct Case {
     int pen, depth;
@@ -116,10 +119,13 @@ TEST(SampledCurve, DrawsThePixelsOfTheSamePointsAsANormalCurve) {
       {1, 0, {1400, 900, 0.5, 0.5004}},
   };
   for (const std::vector<double>* shape : {&noise, &spikes}) {
-    const Values ys = std::make_shared<const std::vector<double>>(*shape);
+    std::vector<double> values(first, 1.05);
+    values.insert(values.end(), shape->begin(), shape->end());
+    const Values ys = std::make_shared<const std::vector<double>>(values);
     for (bool timed : {false, true}) {
       model::LineSeries sampled(nullptr, "s", model::colors::Red);
-      model::SampledPoints p{.ys = ys, .count = size_t(n), .x0 = 0.1, .dx = 0.9 / (n - 1)};
+      model::SampledPoints p{
+          .ys = ys, .first = first, .count = size_t(n), .x0 = 0.1, .dx = 0.9 / (n - 1)};
       p.yScale = 0.9;
       p.yOffset = 0.05;
       if (timed) p.xs = timeValues;
