@@ -12,6 +12,10 @@
 #include <cmath>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/on_threads.h"
 
 namespace kaldren::qt {
@@ -322,17 +326,189 @@ struct Layer {
   QRgb rgb;
 };
 
+// What a column shows of the layers: rows [top, bottom] of column x in one colour.
+struct Shown {
+  int x, top, bottom;
+  QRgb rgb;
+};
+
+// The rows the layers show in columns [first, last], each pixel in the colour of the last
+// layer over it: column by column, the last layer's runs first, each earlier one only
+// where no later one covers it. `apart` holds the runs apart from their column's main
+// one, by column.
+template <class Apart>
+void showColumns(const std::vector<Layer>& layers, const std::vector<Apart>& apart, int first,
+                 int last, std::vector<Shown>& out) {
+  struct Run {
+    int top, bottom;
+    QRgb rgb;
+  };
+  std::vector<Run> runs;
+  std::vector<std::pair<int, int>> covered, merged;
+  size_t next =
+      static_cast<size_t>(std::lower_bound(apart.begin(), apart.end(), first,
+                                           [](const Apart& a, int x) { return a.x < x; }) -
+                          apart.begin());
+  for (int x = first; x <= last; ++x) {
+    runs.clear();
+    while (next < apart.size() && apart[next].x < x) ++next;
+    size_t a = next;
+    for (size_t k = 0; k < layers.size(); ++k) {
+      const Layer& l = layers[k];
+      auto add = [&](int top, int bottom) {
+        top = std::max(top, l.r.top());
+        bottom = std::min(bottom, l.r.bottom());
+        if (top <= bottom) runs.push_back({top, bottom, l.rgb});
+      };
+      if (x < l.r.left() || x > l.r.right()) continue;
+      const int c = x - l.dx - l.spans->left();
+      if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
+        add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
+      for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
+        if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
+    }
+    auto put = [&](int top, int bottom, QRgb rgb) { out.push_back({x, top, bottom, rgb}); };
+    covered.clear();
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+      // The gaps of [top, bottom] between the rows already covered (sorted, apart).
+      int from = r->top;
+      merged.clear();
+      bool placed = false;
+      for (const auto& [t, b] : covered) {
+        if (b < r->top - 1 || t > r->bottom + 1) {
+          if (!placed && t > r->bottom + 1) {
+            merged.push_back({r->top, r->bottom});
+            placed = true;
+          }
+          merged.push_back({t, b});
+          continue;
+        }
+        if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
+        from = std::max(from, b + 1);
+        // Touching or overlapping: one covered stretch with the run.
+        if (!placed) {
+          merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
+          placed = true;
+        } else {
+          merged.back().second = std::max(merged.back().second, b);
+        }
+      }
+      if (from <= r->bottom) put(from, r->bottom, r->rgb);
+      if (!placed) merged.push_back({r->top, r->bottom});
+      covered.swap(merged);
+    }
+  }
+}
+
+// Writes what the columns [x0, x1] show into rows [y0, y1] of `image`, a row at a time:
+// a row's pixels lie side by side in memory, a column's a row's length apart each. The
+// row's colours are kept column by column (0 where nothing shows: the colours are
+// opaque), changed where a run starts or ends, and written in blocks of kBlock columns,
+// only the blocks something shows in.
+class RowWriter {
+ public:
+  static constexpr int kBlock = 16;
+
+  void write(QImage& image, int x0, int x1, int y0, int y1,
+             const std::vector<std::vector<Shown>>& shown) {
+    const int width = x1 - x0 + 1, rows = y1 - y0 + 1;
+    const int blocks = (width + kBlock - 1) / kBlock;
+    colour_.assign(static_cast<size_t>(blocks) * kBlock, 0);
+    active_.assign(blocks, 0);
+    // The changes by row, counted first: a run's end before any start on its row, so a
+    // column's next run may start right where one ends.
+    first_.assign(rows + 2, 0);
+    auto clipped = [&](const Shown& s, int& top, int& end) {
+      top = std::max(s.top, y0);
+      end = std::min(s.bottom, y1) + 1;
+      return top < end;
+    };
+    for (const auto& part : shown)
+      for (const Shown& s : part) {
+        int top, end;
+        if (!clipped(s, top, end)) continue;
+        ++first_[top - y0 + 1];
+        if (end <= y1) ++first_[end - y0 + 1];
+      }
+    for (int r = 0; r <= rows; ++r) first_[r + 1] += first_[r];
+    changes_.resize(first_[rows + 1]);
+    fill_ = first_;
+    for (const bool starts : {false, true})
+      for (const auto& part : shown)
+        for (const Shown& s : part) {
+          int top, end;
+          if (!clipped(s, top, end)) continue;
+          if (starts)
+            changes_[fill_[top - y0]++] = {s.x - x0, s.rgb};
+          else if (end <= y1)
+            changes_[fill_[end - y0]++] = {s.x - x0, 0};
+        }
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    int anyActive = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int i = first_[r]; i < first_[r + 1]; ++i) {
+        const Change& c = changes_[i];
+        const int d = c.rgb ? 1 : -1;
+        colour_[c.column] = c.rgb;
+        active_[c.column / kBlock] += d;
+        anyActive += d;
+      }
+      if (anyActive == 0) continue;
+      auto* row = reinterpret_cast<QRgb*>(bits + (y0 + r) * stride) + x0;
+      for (int b = 0; b < blocks; ++b) {
+        const int n = active_[b];
+        if (n == 0) continue;
+        const int from = b * kBlock;
+        QRgb* p = row + from;
+        const QRgb* c = colour_.data() + from;
+#ifdef __SSE2__
+        if (from + kBlock <= width) {
+          if (n == kBlock) {
+            for (int k = 0; k < kBlock; k += 4)
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k)));
+            continue;
+          }
+          const __m128i zero = _mm_setzero_si128();
+          for (int k = 0; k < kBlock; k += 4) {
+            auto* q = reinterpret_cast<__m128i*>(p + k);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
+            const __m128i keep = _mm_cmpeq_epi32(v, zero);
+            _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(q)), v));
+          }
+          continue;
+        }
+#endif
+        const int to = std::min(kBlock, width - from);
+        for (int k = 0; k < to; ++k)
+          if (c[k]) p[k] = c[k];
+      }
+    }
+  }
+
+ private:
+  struct Change {
+    int column;
+    QRgb rgb;  // 0: the column's run ends
+  };
+  std::vector<QRgb> colour_;
+  std::vector<int> active_, first_, fill_;
+  std::vector<Change> changes_;
+};
+
 // Fills the layers into `image` as filling them one after another would, writing each
-// pixel once: column by column, the last layer's runs first, each earlier one only
-// where no later one covers it.
+// pixel once.
 void fillLayers(QImage& image, const std::vector<Layer>& layers) {
-  int x0 = INT_MAX, x1 = INT_MIN;
+  int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
   for (const Layer& l : layers) {
     const int a = std::max(l.r.left(), l.spans->left() + l.dx);
     const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
     if (a > b || l.r.top() > l.r.bottom()) continue;
     x0 = std::min(x0, a);
     x1 = std::max(x1, b);
+    y0 = std::min(y0, l.r.top());
+    y1 = std::max(y1, l.r.bottom());
   }
   if (x0 > x1) return;
   // The rare runs apart from their column's main one, by column.
@@ -345,81 +521,20 @@ void fillLayers(QImage& image, const std::vector<Layer>& layers) {
       apart.push_back({q.left() + layers[k].dx, static_cast<int>(k), q.top() + layers[k].dy,
                        q.bottom() + layers[k].dy});
   std::sort(apart.begin(), apart.end(), [](const Apart& a, const Apart& b) { return a.x < b.x; });
-  uchar* bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  struct Run {
-    int top, bottom;
-    QRgb rgb;
-  };
-  // Columns [first, last]: apart from every other stretch of columns, so stretches are
-  // filled side by side.
-  auto fillColumns = [&](int first, int last) {
-    std::vector<Run> runs;
-    std::vector<std::pair<int, int>> covered, merged;
-    size_t next =
-        static_cast<size_t>(std::lower_bound(apart.begin(), apart.end(), first,
-                                             [](const Apart& a, int x) { return a.x < x; }) -
-                            apart.begin());
-    for (int x = first; x <= last; ++x) {
-      runs.clear();
-      while (next < apart.size() && apart[next].x < x) ++next;
-      size_t a = next;
-      for (size_t k = 0; k < layers.size(); ++k) {
-        const Layer& l = layers[k];
-        auto add = [&](int top, int bottom) {
-          top = std::max(top, l.r.top());
-          bottom = std::min(bottom, l.r.bottom());
-          if (top <= bottom) runs.push_back({top, bottom, l.rgb});
-        };
-        if (x < l.r.left() || x > l.r.right()) continue;
-        const int c = x - l.dx - l.spans->left();
-        if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
-          add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
-        for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
-          if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
-      }
-      if (runs.empty()) continue;
-      uchar* column = bits + x * qsizetype(sizeof(QRgb));
-      auto put = [&](int top, int bottom, QRgb rgb) {
-        uchar* p = column + top * stride;
-        for (int j = top; j <= bottom; ++j, p += stride) *reinterpret_cast<QRgb*>(p) = rgb;
-      };
-      covered.clear();
-      for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
-        // The gaps of [top, bottom] between the rows already covered (sorted, apart).
-        int from = r->top;
-        merged.clear();
-        bool placed = false;
-        for (const auto& [t, b] : covered) {
-          if (b < r->top - 1 || t > r->bottom + 1) {
-            if (!placed && t > r->bottom + 1) {
-              merged.push_back({r->top, r->bottom});
-              placed = true;
-            }
-            merged.push_back({t, b});
-            continue;
-          }
-          if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
-          from = std::max(from, b + 1);
-          // Touching or overlapping: one covered stretch with the run.
-          if (!placed) {
-            merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
-            placed = true;
-          } else {
-            merged.back().second = std::max(merged.back().second, b);
-          }
-        }
-        if (from <= r->bottom) put(from, r->bottom, r->rgb);
-        if (!placed) merged.push_back({r->top, r->bottom});
-        covered.swap(merged);
-      }
-    }
-  };
-  const int columns = x1 - x0 + 1;
-  const size_t parts = stretchCount(static_cast<size_t>(columns), 256);
+  // What each stretch of columns shows is worked out side by side, then each stretch of
+  // rows is written side by side.
+  const int columns = x1 - x0 + 1, rows = y1 - y0 + 1;
+  size_t parts = stretchCount(static_cast<size_t>(columns), 256);
+  std::vector<std::vector<Shown>> shown(parts);
   onThreads(parts, [&](size_t t) {
-    fillColumns(x0 + static_cast<int>(columns * t / parts),
-                x0 + static_cast<int>(columns * (t + 1) / parts) - 1);
+    showColumns(layers, apart, x0 + static_cast<int>(columns * t / parts),
+                x0 + static_cast<int>(columns * (t + 1) / parts) - 1, shown[t]);
+  });
+  parts = stretchCount(static_cast<size_t>(rows), 128);
+  onThreads(parts, [&](size_t t) {
+    RowWriter writer;
+    writer.write(image, x0, x1, y0 + static_cast<int>(rows * t / parts),
+                 y0 + static_cast<int>(rows * (t + 1) / parts) - 1, shown);
   });
 }
 
