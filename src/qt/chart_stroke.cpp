@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -326,135 +327,131 @@ struct Layer {
   QRgb rgb;
 };
 
-// What a column shows of the layers: rows [top, bottom] of column x in one colour.
-struct Shown {
-  int x, top, bottom;
-  QRgb rgb;
+// At most this many layers are filled in one sweep: a pixel's layers are one bit each.
+constexpr size_t kSweepLayers = 64;
+
+// A run of rows [top, end) of column x of layer `layer` (of at most kSweepLayers); the
+// runs of a layer in a column are apart.
+struct LayerRun {
+  int x, layer, top, end;
 };
 
-// The rows the layers show in columns [first, last], each pixel in the colour of the last
-// layer over it: column by column, the last layer's runs first, each earlier one only
-// where no later one covers it. `apart` holds the runs apart from their column's main
-// one, by column.
-template <class Apart>
-void showColumns(const std::vector<Layer>& layers, const std::vector<Apart>& apart, int first,
-                 int last, std::vector<Shown>& out) {
-  struct Run {
-    int top, bottom;
-    QRgb rgb;
-  };
-  std::vector<Run> runs;
-  std::vector<std::pair<int, int>> covered, merged;
-  size_t next =
-      static_cast<size_t>(std::lower_bound(apart.begin(), apart.end(), first,
-                                           [](const Apart& a, int x) { return a.x < x; }) -
-                          apart.begin());
-  for (int x = first; x <= last; ++x) {
-    runs.clear();
-    while (next < apart.size() && apart[next].x < x) ++next;
-    size_t a = next;
-    for (size_t k = 0; k < layers.size(); ++k) {
-      const Layer& l = layers[k];
-      auto add = [&](int top, int bottom) {
-        top = std::max(top, l.r.top());
-        bottom = std::min(bottom, l.r.bottom());
-        if (top <= bottom) runs.push_back({top, bottom, l.rgb});
-      };
-      if (x < l.r.left() || x > l.r.right()) continue;
-      const int c = x - l.dx - l.spans->left();
-      if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
-        add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
-      for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
-        if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
-    }
-    auto put = [&](int top, int bottom, QRgb rgb) { out.push_back({x, top, bottom, rgb}); };
-    covered.clear();
-    for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
-      // The gaps of [top, bottom] between the rows already covered (sorted, apart).
-      int from = r->top;
-      merged.clear();
-      bool placed = false;
-      for (const auto& [t, b] : covered) {
-        if (b < r->top - 1 || t > r->bottom + 1) {
-          if (!placed && t > r->bottom + 1) {
-            merged.push_back({r->top, r->bottom});
-            placed = true;
-          }
-          merged.push_back({t, b});
-          continue;
-        }
-        if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
-        from = std::max(from, b + 1);
-        // Touching or overlapping: one covered stretch with the run.
-        if (!placed) {
-          merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
-          placed = true;
-        } else {
-          merged.back().second = std::max(merged.back().second, b);
-        }
+// The runs of layers [first, last) within their areas, those of a layer in a column
+// merged where they meet.
+void layerRuns(const std::vector<Layer>& layers, size_t first, size_t last,
+               std::vector<LayerRun>& out) {
+  // The rare runs apart from their column's main one, by layer, column and row.
+  std::vector<LayerRun> apart;
+  for (size_t k = first; k < last; ++k)
+    for (const QRect& q : layers[k].spans->apart())
+      apart.push_back({q.left() + layers[k].dx, static_cast<int>(k - first), q.top() + layers[k].dy,
+                       q.bottom() + layers[k].dy + 1});
+  std::sort(apart.begin(), apart.end(), [](const LayerRun& a, const LayerRun& b) {
+    return std::tie(a.layer, a.x, a.top) < std::tie(b.layer, b.x, b.top);
+  });
+  auto next = apart.begin();
+  std::vector<LayerRun> column;
+  for (size_t k = first; k < last; ++k) {
+    const Layer& l = layers[k];
+    const int layer = static_cast<int>(k - first);
+    const int top = l.r.top(), end = l.r.bottom() + 1;
+    auto put = [&](int x, int a, int b) {
+      a = std::max(a, top);
+      b = std::min(b, end);
+      if (a < b) out.push_back({x, layer, a, b});
+    };
+    const int left = l.spans->left() + l.dx;
+    const int x0 = std::max(l.r.left(), left);
+    const int x1 = std::min(l.r.right(), left + l.spans->columns() - 1);
+    while (next != apart.end() && next->layer == layer && next->x < x0) ++next;
+    for (int x = x0; x <= x1; ++x) {
+      const int c = x - left;
+      const bool main = l.spans->top(c) <= l.spans->bottom(c);
+      if (next == apart.end() || next->layer != layer || next->x != x) {
+        if (main) put(x, l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy + 1);
+        continue;
       }
-      if (from <= r->bottom) put(from, r->bottom, r->rgb);
-      if (!placed) merged.push_back({r->top, r->bottom});
-      covered.swap(merged);
+      // The main run may have grown over runs put apart before it did.
+      column.clear();
+      if (main) column.push_back({x, layer, l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy + 1});
+      for (; next != apart.end() && next->layer == layer && next->x == x; ++next)
+        column.push_back(*next);
+      std::sort(column.begin(), column.end(),
+                [](const LayerRun& a, const LayerRun& b) { return a.top < b.top; });
+      int a = column[0].top, b = column[0].end;
+      for (size_t i = 1; i < column.size(); ++i) {
+        if (column[i].top > b) {
+          put(x, a, b);
+          a = column[i].top;
+        }
+        b = std::max(b, column[i].end);
+      }
+      put(x, a, b);
     }
+    while (next != apart.end() && next->layer == layer) ++next;
   }
 }
 
-// Writes what the columns [x0, x1] show into rows [y0, y1] of `image`, a row at a time:
-// a row's pixels lie side by side in memory, a column's a row's length apart each. The
-// row's colours are kept column by column (0 where nothing shows: the colours are
-// opaque), changed where a run starts or ends, and written in blocks of kBlock columns,
-// only the blocks something shows in.
+// Writes layers' runs (columns [x0, x1]) into rows [y0, y1] of `image`, a row at a time:
+// a row's pixels lie side by side in memory, a column's a row's length apart each. Each
+// column keeps the layers over it on this row, one bit each, and its colour, the last
+// one's (0 where none: the colours are opaque); both change where a run starts or ends.
+// The row is written in blocks of kBlock columns, only the blocks something shows in.
 class RowWriter {
  public:
   static constexpr int kBlock = 16;
 
-  void write(QImage& image, int x0, int x1, int y0, int y1,
-             const std::vector<std::vector<Shown>>& shown) {
+  void write(QImage& image, int x0, int x1, int y0, int y1, const std::vector<LayerRun>& runs,
+             const QRgb* colours) {
     const int width = x1 - x0 + 1, rows = y1 - y0 + 1;
     const int blocks = (width + kBlock - 1) / kBlock;
     colour_.assign(static_cast<size_t>(blocks) * kBlock, 0);
+    layers_.assign(width, 0);
     active_.assign(blocks, 0);
-    // The changes by row, counted first: a run's end before any start on its row, so a
-    // column's next run may start right where one ends.
-    first_.assign(rows + 2, 0);
-    auto clipped = [&](const Shown& s, int& top, int& end) {
-      top = std::max(s.top, y0);
-      end = std::min(s.bottom, y1) + 1;
-      return top < end;
-    };
-    for (const auto& part : shown)
-      for (const Shown& s : part) {
-        int top, end;
-        if (!clipped(s, top, end)) continue;
-        ++first_[top - y0 + 1];
-        if (end <= y1) ++first_[end - y0 + 1];
-      }
-    for (int r = 0; r <= rows; ++r) first_[r + 1] += first_[r];
-    changes_.resize(first_[rows + 1]);
-    fill_ = first_;
-    for (const bool starts : {false, true})
-      for (const auto& part : shown)
-        for (const Shown& s : part) {
-          int top, end;
-          if (!clipped(s, top, end)) continue;
-          if (starts)
-            changes_[fill_[top - y0]++] = {s.x - x0, s.rgb};
-          else if (end <= y1)
-            changes_[fill_[end - y0]++] = {s.x - x0, 0};
-        }
+    // The changes by row, the ends of a row's runs before its starts: a layer's run and
+    // another's that starts where it ends never share a pixel's bit. Bucket 2r holds row
+    // r's ends, 2r + 1 its starts; each is counted two places on, then placed one on, so
+    // that bucket b ends up from first_[b] to first_[b + 1].
+    first_.assign(2 * rows + 2, 0);
+    for (const LayerRun& s : runs) {
+      if (s.top > y1 || s.end <= y0) continue;
+      ++first_[2 * (std::max(s.top, y0) - y0) + 3];
+      if (s.end <= y1) ++first_[2 * (s.end - y0) + 2];
+    }
+    for (size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
+    changes_.resize(first_.back());
+    for (const LayerRun& s : runs) {
+      if (s.top > y1 || s.end <= y0) continue;
+      // The column and the layer (below kSweepLayers) in one number.
+      const unsigned change = static_cast<unsigned>(s.x - x0) << 6 | static_cast<unsigned>(s.layer);
+      changes_[first_[2 * (std::max(s.top, y0) - y0) + 2]++] = change;
+      if (s.end <= y1) changes_[first_[2 * (s.end - y0) + 1]++] = change;
+    }
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    int anyActive = 0;
+    int shown = 0;
+    // A column's colour, after a change of the layers over it.
+    auto recolour = [&](unsigned column) {
+      const unsigned long long over = layers_[column];
+      const QRgb c = colours[63 - __builtin_clzll(over | 1)] & (over ? ~QRgb(0) : 0);
+      QRgb& colour = colour_[column];
+      const int d = (c != 0) - (colour != 0);
+      colour = c;
+      active_[column / kBlock] += d;
+      shown += d;
+    };
     for (int r = 0; r < rows; ++r) {
-      for (int i = first_[r]; i < first_[r + 1]; ++i) {
-        const Change& c = changes_[i];
-        const int d = c.rgb ? 1 : -1;
-        colour_[c.column] = c.rgb;
-        active_[c.column / kBlock] += d;
-        anyActive += d;
+      for (int i = first_[2 * r], e = first_[2 * r + 1]; i < e; ++i) {
+        const unsigned column = changes_[i] >> 6;
+        layers_[column] &= ~(1ULL << (changes_[i] & 63));
+        recolour(column);
       }
-      if (anyActive == 0) continue;
+      for (int i = first_[2 * r + 1], e = first_[2 * r + 2]; i < e; ++i) {
+        const unsigned column = changes_[i] >> 6;
+        layers_[column] |= 1ULL << (changes_[i] & 63);
+        recolour(column);
+      }
+      if (shown == 0) continue;
       auto* row = reinterpret_cast<QRgb*>(bits + (y0 + r) * stride) + x0;
       for (int b = 0; b < blocks; ++b) {
         const int n = active_[b];
@@ -488,54 +485,46 @@ class RowWriter {
   }
 
  private:
-  struct Change {
-    int column;
-    QRgb rgb;  // 0: the column's run ends
-  };
   std::vector<QRgb> colour_;
-  std::vector<int> active_, first_, fill_;
-  std::vector<Change> changes_;
+  std::vector<unsigned long long> layers_;
+  std::vector<int> active_, first_;
+  std::vector<unsigned> changes_;
 };
 
-// Fills the layers into `image` as filling them one after another would, writing each
-// pixel once.
+// Fills the layers into `image` as filling them one after another would, each pixel
+// written once by each sweep of up to kSweepLayers of them.
 void fillLayers(QImage& image, const std::vector<Layer>& layers) {
-  int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
-  for (const Layer& l : layers) {
-    const int a = std::max(l.r.left(), l.spans->left() + l.dx);
-    const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
-    if (a > b || l.r.top() > l.r.bottom()) continue;
-    x0 = std::min(x0, a);
-    x1 = std::max(x1, b);
-    y0 = std::min(y0, l.r.top());
-    y1 = std::max(y1, l.r.bottom());
+  for (size_t first = 0; first < layers.size(); first += kSweepLayers) {
+    const size_t last = std::min(layers.size(), first + kSweepLayers);
+    int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+    QRgb colours[kSweepLayers];
+    for (size_t k = first; k < last; ++k) {
+      const Layer& l = layers[k];
+      colours[k - first] = l.rgb;
+      const int a = std::max(l.r.left(), l.spans->left() + l.dx);
+      const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
+      if (a > b || l.r.top() > l.r.bottom()) continue;
+      x0 = std::min(x0, a);
+      x1 = std::max(x1, b);
+      y0 = std::min(y0, l.r.top());
+      y1 = std::max(y1, l.r.bottom());
+    }
+    if (x0 > x1) continue;
+    std::vector<LayerRun> runs;
+    size_t columns = 0;
+    for (size_t k = first; k < last; ++k)
+      columns += layers[k].spans->columns() + layers[k].spans->apart().size();
+    runs.reserve(columns);
+    layerRuns(layers, first, last, runs);
+    // Stretches of rows are written side by side.
+    const int rows = y1 - y0 + 1;
+    const size_t parts = stretchCount(static_cast<size_t>(rows), 128);
+    onThreads(parts, [&](size_t t) {
+      RowWriter writer;
+      writer.write(image, x0, x1, y0 + static_cast<int>(rows * t / parts),
+                   y0 + static_cast<int>(rows * (t + 1) / parts) - 1, runs, colours);
+    });
   }
-  if (x0 > x1) return;
-  // The rare runs apart from their column's main one, by column.
-  struct Apart {
-    int x, layer, top, bottom;
-  };
-  std::vector<Apart> apart;
-  for (size_t k = 0; k < layers.size(); ++k)
-    for (const QRect& q : layers[k].spans->apart())
-      apart.push_back({q.left() + layers[k].dx, static_cast<int>(k), q.top() + layers[k].dy,
-                       q.bottom() + layers[k].dy});
-  std::sort(apart.begin(), apart.end(), [](const Apart& a, const Apart& b) { return a.x < b.x; });
-  // What each stretch of columns shows is worked out side by side, then each stretch of
-  // rows is written side by side.
-  const int columns = x1 - x0 + 1, rows = y1 - y0 + 1;
-  size_t parts = stretchCount(static_cast<size_t>(columns), 256);
-  std::vector<std::vector<Shown>> shown(parts);
-  onThreads(parts, [&](size_t t) {
-    showColumns(layers, apart, x0 + static_cast<int>(columns * t / parts),
-                x0 + static_cast<int>(columns * (t + 1) / parts) - 1, shown[t]);
-  });
-  parts = stretchCount(static_cast<size_t>(rows), 128);
-  onThreads(parts, [&](size_t t) {
-    RowWriter writer;
-    writer.write(image, x0, x1, y0 + static_cast<int>(rows * t / parts),
-                 y0 + static_cast<int>(rows * (t + 1) / parts) - 1, shown);
-  });
 }
 
 }  // namespace
