@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -258,6 +259,8 @@ void StrokeSpans::addSegment(QPointF p, QPointF q, double radius) {
 }
 
 void StrokeSpans::build(const QPolygonF& line, double radius, const QRect& pixels) {
+  static std::atomic<unsigned long long> builds{0};
+  generation_ = ++builds;
   left_ = pixels.left();
   right_ = pixels.right();
   rowTop_ = pixels.top();
@@ -392,22 +395,22 @@ void layerRuns(const std::vector<Layer>& layers, size_t first, size_t last,
   }
 }
 
-// Writes layers' runs (columns [x0, x1]) into rows [y0, y1] of `image`, a row at a time:
+// Writes layers' runs (columns [x0, x1]) into rows [y0, y1] of an image, a row at a time:
 // a row's pixels lie side by side in memory, a column's a row's length apart each. Each
 // column keeps the layers over it on this row, one bit each, and its colour, the last
 // one's (0 where none: the colours are opaque); both change where a run starts or ends.
 // The row is written in blocks of kBlock columns, only the blocks something shows in.
+// The changes, sorted by row once, serve every sweep of the same runs.
 class RowWriter {
  public:
   static constexpr int kBlock = 16;
 
-  void write(QImage& image, int x0, int x1, int y0, int y1, const std::vector<LayerRun>& runs,
-             const QRgb* colours) {
-    const int width = x1 - x0 + 1, rows = y1 - y0 + 1;
-    const int blocks = (width + kBlock - 1) / kBlock;
-    colour_.assign(static_cast<size_t>(blocks) * kBlock, 0);
-    layers_.assign(width, 0);
-    active_.assign(blocks, 0);
+  void sort(int x0, int x1, int y0, int y1, const std::vector<LayerRun>& runs) {
+    x0_ = x0;
+    x1_ = x1;
+    y0_ = y0;
+    y1_ = y1;
+    const int rows = y1 - y0 + 1;
     // The changes by row, the ends of a row's runs before its starts: a layer's run and
     // another's that starts where it ends never share a pixel's bit. Bucket 2r holds row
     // r's ends, 2r + 1 its starts; each is counted two places on, then placed one on, so
@@ -427,6 +430,14 @@ class RowWriter {
       changes_[first_[2 * (std::max(s.top, y0) - y0) + 2]++] = change;
       if (s.end <= y1) changes_[first_[2 * (s.end - y0) + 1]++] = change;
     }
+  }
+
+  void sweep(QImage& image, const QRgb* colours) {
+    const int x0 = x0_, width = x1_ - x0_ + 1, y0 = y0_, rows = y1_ - y0_ + 1;
+    const int blocks = (width + kBlock - 1) / kBlock;
+    colour_.assign(static_cast<size_t>(blocks) * kBlock, 0);
+    layers_.assign(width, 0);
+    active_.assign(blocks, 0);
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     int shown = 0;
@@ -485,45 +496,80 @@ class RowWriter {
   }
 
  private:
+  int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
+  std::vector<int> first_;
+  std::vector<unsigned> changes_;
+  // A sweep's row state.
   std::vector<QRgb> colour_;
   std::vector<unsigned long long> layers_;
-  std::vector<int> active_, first_;
-  std::vector<unsigned> changes_;
+  std::vector<int> active_;
 };
+
+// The sweeps of the latest fills: a replot whose curves (and their shadows) lie where
+// they lay, in the same areas, sorts no change again; their colours may differ.
+struct Sweep {
+  std::vector<long long> key;  // each layer's spans (as built), move and area
+  std::vector<RowWriter> stretches;
+};
+constexpr size_t kSweepsKept = 4;
+
+// The sweep of layers [first, last), found among those kept (and moved first) or made
+// and kept in place of the one used longest ago.
+Sweep& sweepOf(const std::vector<Layer>& layers, size_t first, size_t last, bool& made) {
+  thread_local std::vector<Sweep> kept;
+  std::vector<long long> key;
+  for (size_t k = first; k < last; ++k) {
+    const Layer& l = layers[k];
+    key.insert(key.end(), {static_cast<long long>(l.spans->generation()), l.dx, l.dy, l.r.left(),
+                           l.r.top(), l.r.right(), l.r.bottom()});
+  }
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const Sweep& s) { return s.key == key; });
+  made = found == kept.end();
+  if (made) {
+    if (kept.size() < kSweepsKept) kept.emplace_back();
+    found = kept.end() - 1;
+    found->key = std::move(key);
+  }
+  std::rotate(kept.begin(), found, found + 1);
+  return kept.front();
+}
 
 // Fills the layers into `image` as filling them one after another would, each pixel
 // written once by each sweep of up to kSweepLayers of them.
 void fillLayers(QImage& image, const std::vector<Layer>& layers) {
   for (size_t first = 0; first < layers.size(); first += kSweepLayers) {
     const size_t last = std::min(layers.size(), first + kSweepLayers);
-    int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
     QRgb colours[kSweepLayers];
-    for (size_t k = first; k < last; ++k) {
-      const Layer& l = layers[k];
-      colours[k - first] = l.rgb;
-      const int a = std::max(l.r.left(), l.spans->left() + l.dx);
-      const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
-      if (a > b || l.r.top() > l.r.bottom()) continue;
-      x0 = std::min(x0, a);
-      x1 = std::max(x1, b);
-      y0 = std::min(y0, l.r.top());
-      y1 = std::max(y1, l.r.bottom());
+    for (size_t k = first; k < last; ++k) colours[k - first] = layers[k].rgb;
+    bool made = false;
+    Sweep& sweep = sweepOf(layers, first, last, made);
+    if (made) {
+      int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+      size_t columns = 0;
+      for (size_t k = first; k < last; ++k) {
+        const Layer& l = layers[k];
+        columns += l.spans->columns() + l.spans->apart().size();
+        const int a = std::max(l.r.left(), l.spans->left() + l.dx);
+        const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
+        if (a > b || l.r.top() > l.r.bottom()) continue;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, b);
+        y0 = std::min(y0, l.r.top());
+        y1 = std::max(y1, l.r.bottom());
+      }
+      std::vector<LayerRun> runs;
+      runs.reserve(columns);
+      if (x0 <= x1) layerRuns(layers, first, last, runs);
+      // Stretches of rows, written side by side.
+      const int rows = x0 <= x1 ? y1 - y0 + 1 : 0;
+      const size_t parts = rows > 0 ? stretchCount(static_cast<size_t>(rows), 128) : 0;
+      sweep.stretches.resize(parts);
+      onThreads(parts, [&](size_t t) {
+        sweep.stretches[t].sort(x0, x1, y0 + static_cast<int>(rows * t / parts),
+                                y0 + static_cast<int>(rows * (t + 1) / parts) - 1, runs);
+      });
     }
-    if (x0 > x1) continue;
-    std::vector<LayerRun> runs;
-    size_t columns = 0;
-    for (size_t k = first; k < last; ++k)
-      columns += layers[k].spans->columns() + layers[k].spans->apart().size();
-    runs.reserve(columns);
-    layerRuns(layers, first, last, runs);
-    // Stretches of rows are written side by side.
-    const int rows = y1 - y0 + 1;
-    const size_t parts = stretchCount(static_cast<size_t>(rows), 128);
-    onThreads(parts, [&](size_t t) {
-      RowWriter writer;
-      writer.write(image, x0, x1, y0 + static_cast<int>(rows * t / parts),
-                   y0 + static_cast<int>(rows * (t + 1) / parts) - 1, runs, colours);
-    });
+    onThreads(sweep.stretches.size(), [&](size_t t) { sweep.stretches[t].sweep(image, colours); });
   }
 }
 

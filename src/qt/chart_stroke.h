@@ -28,6 +28,8 @@ class StrokeSpans {
   int top(int c) const { return top_[c]; }
   int bottom(int c) const { return bottom_[c]; }
   const std::vector<QRect>& apart() const { return apart_; }
+  // A number of its own for each build: spans of one generation hold the same pixels.
+  unsigned long long generation() const { return generation_; }
 
  private:
   void addRun(int i, int a, int b);
@@ -38,6 +40,7 @@ class StrokeSpans {
   int left_ = 0, right_ = -1, rowTop_ = 0, rowBottom_ = -1;
   std::vector<int> top_, bottom_;
   std::vector<QRect> apart_;
+  unsigned long long generation_ = 0;
 };
 
 // The pixels of a line worked out apart from its painting, for a painter whose device
