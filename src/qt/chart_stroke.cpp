@@ -512,6 +512,7 @@ struct Sweep {
   std::vector<RowWriter> stretches;
 };
 constexpr size_t kSweepsKept = 4;
+thread_local unsigned long long sorted = 0;
 
 // The sweep of layers [first, last), found among those kept (and moved first) or made
 // and kept in place of the one used longest ago.
@@ -526,6 +527,7 @@ Sweep& sweepOf(const std::vector<Layer>& layers, size_t first, size_t last, bool
   auto found = std::find_if(kept.begin(), kept.end(), [&](const Sweep& s) { return s.key == key; });
   made = found == kept.end();
   if (made) {
+    ++sorted;
     if (kept.size() < kSweepsKept) kept.emplace_back();
     found = kept.end() - 1;
     found->key = std::move(key);
@@ -613,6 +615,8 @@ bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fil
   if (image) fillLayers(*image, layers);
   return true;
 }
+
+unsigned long long sortedSweeps() { return sorted; }
 
 bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius, const QColor& color,
                      const QRectF& area, int shadowDepth, const QColor& shadow) {

@@ -71,6 +71,10 @@ struct PreparedFill {
   double shift;
 };
 bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fills);
+// How many times the fills of prepared lines on this thread have sorted the changes of
+// their rows, rather than reusing those of an earlier fill of the same lines (as
+// prepared) in the same areas, whatever their colours.
+unsigned long long sortedSweeps();
 
 // Fills the pixels of `line` (painter coordinates) inside `area` in `color`. With a
 // `shadowDepth`, the same pixels moved right and up by that much are first filled in
