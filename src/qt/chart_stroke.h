@@ -62,9 +62,10 @@ bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const Q
 // Prepared lines filled one after another in their colours (each after its shadow), as
 // fillPreparedStroke fills each, by a painter whose device transform is the translation
 // each was prepared for less its `shift` (its own move onto pixel centres). Written
-// straight into a raster image, each pixel is written once, in the colour of the last
-// line (or shadow) over it, and stretches of columns are filled side by side on threads
-// of their own. False (drawing nothing) when a line was prepared for another translation.
+// straight into a raster image a row at a time, each pixel is written once (once for
+// every 64 lines and shadows), in the colour of the last line (or shadow) over it, and
+// stretches of rows are filled side by side on threads of their own. False (drawing
+// nothing) when a line was prepared for another translation.
 struct PreparedFill {
   const PreparedStroke* stroke;
   QColor color, shadow;
