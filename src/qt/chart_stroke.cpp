@@ -8,9 +8,15 @@
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <tuple>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/on_threads.h"
 
@@ -253,6 +259,8 @@ void StrokeSpans::addSegment(QPointF p, QPointF q, double radius) {
 }
 
 void StrokeSpans::build(const QPolygonF& line, double radius, const QRect& pixels) {
+  static std::atomic<unsigned long long> builds{0};
+  generation_ = ++builds;
   left_ = pixels.left();
   right_ = pixels.right();
   rowTop_ = pixels.top();
@@ -330,105 +338,249 @@ struct Layer {
   QRgb rgb;
 };
 
-// Fills the layers into `image` as filling them one after another would, writing each
-// pixel once: column by column, the last layer's runs first, each earlier one only
-// where no later one covers it.
-void fillLayers(QImage& image, const std::vector<Layer>& layers) {
-  int x0 = INT_MAX, x1 = INT_MIN;
-  for (const Layer& l : layers) {
-    const int a = std::max(l.r.left(), l.spans->left() + l.dx);
-    const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
-    if (a > b || l.r.top() > l.r.bottom()) continue;
-    x0 = std::min(x0, a);
-    x1 = std::max(x1, b);
-  }
-  if (x0 > x1) return;
-  // The rare runs apart from their column's main one, by column.
-  struct Apart {
-    int x, layer, top, bottom;
-  };
-  std::vector<Apart> apart;
-  for (size_t k = 0; k < layers.size(); ++k)
+// At most this many layers are filled in one sweep: a pixel's layers are one bit each.
+constexpr size_t kSweepLayers = 64;
+
+// A run of rows [top, end) of column x of layer `layer` (of at most kSweepLayers); the
+// runs of a layer in a column are apart.
+struct LayerRun {
+  int x, layer, top, end;
+};
+
+// The runs of layers [first, last) within their areas, those of a layer in a column
+// merged where they meet.
+void layerRuns(const std::vector<Layer>& layers, size_t first, size_t last,
+               std::vector<LayerRun>& out) {
+  // The rare runs apart from their column's main one, by layer, column and row.
+  std::vector<LayerRun> apart;
+  for (size_t k = first; k < last; ++k)
     for (const QRect& q : layers[k].spans->apart())
-      apart.push_back({q.left() + layers[k].dx, static_cast<int>(k), q.top() + layers[k].dy,
-                       q.bottom() + layers[k].dy});
-  std::sort(apart.begin(), apart.end(), [](const Apart& a, const Apart& b) { return a.x < b.x; });
-  uchar* bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  struct Run {
-    int top, bottom;
-    QRgb rgb;
-  };
-  // Columns [first, last]: apart from every other stretch of columns, so stretches are
-  // filled side by side.
-  auto fillColumns = [&](int first, int last) {
-    std::vector<Run> runs;
-    std::vector<std::pair<int, int>> covered, merged;
-    size_t next =
-        static_cast<size_t>(std::lower_bound(apart.begin(), apart.end(), first,
-                                             [](const Apart& a, int x) { return a.x < x; }) -
-                            apart.begin());
-    for (int x = first; x <= last; ++x) {
-      runs.clear();
-      while (next < apart.size() && apart[next].x < x) ++next;
-      size_t a = next;
-      for (size_t k = 0; k < layers.size(); ++k) {
-        const Layer& l = layers[k];
-        auto add = [&](int top, int bottom) {
-          top = std::max(top, l.r.top());
-          bottom = std::min(bottom, l.r.bottom());
-          if (top <= bottom) runs.push_back({top, bottom, l.rgb});
-        };
-        if (x < l.r.left() || x > l.r.right()) continue;
-        const int c = x - l.dx - l.spans->left();
-        if (c >= 0 && c < l.spans->columns() && l.spans->top(c) <= l.spans->bottom(c))
-          add(l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy);
-        for (size_t i = a; i < apart.size() && apart[i].x == x; ++i)
-          if (apart[i].layer == static_cast<int>(k)) add(apart[i].top, apart[i].bottom);
+      apart.push_back({q.left() + layers[k].dx, static_cast<int>(k - first), q.top() + layers[k].dy,
+                       q.bottom() + layers[k].dy + 1});
+  std::sort(apart.begin(), apart.end(), [](const LayerRun& a, const LayerRun& b) {
+    return std::tie(a.layer, a.x, a.top) < std::tie(b.layer, b.x, b.top);
+  });
+  auto next = apart.begin();
+  std::vector<LayerRun> column;
+  for (size_t k = first; k < last; ++k) {
+    const Layer& l = layers[k];
+    const int layer = static_cast<int>(k - first);
+    const int top = l.r.top(), end = l.r.bottom() + 1;
+    auto put = [&](int x, int a, int b) {
+      a = std::max(a, top);
+      b = std::min(b, end);
+      if (a < b) out.push_back({x, layer, a, b});
+    };
+    const int left = l.spans->left() + l.dx;
+    const int x0 = std::max(l.r.left(), left);
+    const int x1 = std::min(l.r.right(), left + l.spans->columns() - 1);
+    while (next != apart.end() && next->layer == layer && next->x < x0) ++next;
+    for (int x = x0; x <= x1; ++x) {
+      const int c = x - left;
+      const bool main = l.spans->top(c) <= l.spans->bottom(c);
+      if (next == apart.end() || next->layer != layer || next->x != x) {
+        if (main) put(x, l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy + 1);
+        continue;
       }
-      if (runs.empty()) continue;
-      uchar* column = bits + x * qsizetype(sizeof(QRgb));
-      auto put = [&](int top, int bottom, QRgb rgb) {
-        uchar* p = column + top * stride;
-        for (int j = top; j <= bottom; ++j, p += stride) *reinterpret_cast<QRgb*>(p) = rgb;
-      };
-      covered.clear();
-      for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
-        // The gaps of [top, bottom] between the rows already covered (sorted, apart).
-        int from = r->top;
-        merged.clear();
-        bool placed = false;
-        for (const auto& [t, b] : covered) {
-          if (b < r->top - 1 || t > r->bottom + 1) {
-            if (!placed && t > r->bottom + 1) {
-              merged.push_back({r->top, r->bottom});
-              placed = true;
-            }
-            merged.push_back({t, b});
+      // The main run may have grown over runs put apart before it did.
+      column.clear();
+      if (main) column.push_back({x, layer, l.spans->top(c) + l.dy, l.spans->bottom(c) + l.dy + 1});
+      for (; next != apart.end() && next->layer == layer && next->x == x; ++next)
+        column.push_back(*next);
+      std::sort(column.begin(), column.end(),
+                [](const LayerRun& a, const LayerRun& b) { return a.top < b.top; });
+      int a = column[0].top, b = column[0].end;
+      for (size_t i = 1; i < column.size(); ++i) {
+        if (column[i].top > b) {
+          put(x, a, b);
+          a = column[i].top;
+        }
+        b = std::max(b, column[i].end);
+      }
+      put(x, a, b);
+    }
+    while (next != apart.end() && next->layer == layer) ++next;
+  }
+}
+
+// Writes layers' runs (columns [x0, x1]) into rows [y0, y1] of an image, a row at a time:
+// a row's pixels lie side by side in memory, a column's a row's length apart each. Each
+// column keeps the layers over it on this row, one bit each, and its colour, the last
+// one's (0 where none: the colours are opaque); both change where a run starts or ends.
+// The row is written in blocks of kBlock columns, only the blocks something shows in.
+// The changes, sorted by row once, serve every sweep of the same runs.
+class RowWriter {
+ public:
+  static constexpr int kBlock = 16;
+
+  void sort(int x0, int x1, int y0, int y1, const std::vector<LayerRun>& runs) {
+    x0_ = x0;
+    x1_ = x1;
+    y0_ = y0;
+    y1_ = y1;
+    const int rows = y1 - y0 + 1;
+    // The changes by row, the ends of a row's runs before its starts: a layer's run and
+    // another's that starts where it ends never share a pixel's bit. Bucket 2r holds row
+    // r's ends, 2r + 1 its starts; each is counted two places on, then placed one on, so
+    // that bucket b ends up from first_[b] to first_[b + 1].
+    first_.assign(2 * rows + 2, 0);
+    for (const LayerRun& s : runs) {
+      if (s.top > y1 || s.end <= y0) continue;
+      ++first_[2 * (std::max(s.top, y0) - y0) + 3];
+      if (s.end <= y1) ++first_[2 * (s.end - y0) + 2];
+    }
+    for (size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
+    changes_.resize(first_.back());
+    for (const LayerRun& s : runs) {
+      if (s.top > y1 || s.end <= y0) continue;
+      // The column and the layer (below kSweepLayers) in one number.
+      const unsigned change = static_cast<unsigned>(s.x - x0) << 6 | static_cast<unsigned>(s.layer);
+      changes_[first_[2 * (std::max(s.top, y0) - y0) + 2]++] = change;
+      if (s.end <= y1) changes_[first_[2 * (s.end - y0) + 1]++] = change;
+    }
+  }
+
+  void sweep(QImage& image, const QRgb* colours) {
+    const int x0 = x0_, width = x1_ - x0_ + 1, y0 = y0_, rows = y1_ - y0_ + 1;
+    const int blocks = (width + kBlock - 1) / kBlock;
+    colour_.assign(static_cast<size_t>(blocks) * kBlock, 0);
+    layers_.assign(width, 0);
+    active_.assign(blocks, 0);
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    int shown = 0;
+    // A column's colour, after a change of the layers over it.
+    auto recolour = [&](unsigned column) {
+      const unsigned long long over = layers_[column];
+      const QRgb c = colours[63 - __builtin_clzll(over | 1)] & (over ? ~QRgb(0) : 0);
+      QRgb& colour = colour_[column];
+      const int d = (c != 0) - (colour != 0);
+      colour = c;
+      active_[column / kBlock] += d;
+      shown += d;
+    };
+    for (int r = 0; r < rows; ++r) {
+      for (int i = first_[2 * r], e = first_[2 * r + 1]; i < e; ++i) {
+        const unsigned column = changes_[i] >> 6;
+        layers_[column] &= ~(1ULL << (changes_[i] & 63));
+        recolour(column);
+      }
+      for (int i = first_[2 * r + 1], e = first_[2 * r + 2]; i < e; ++i) {
+        const unsigned column = changes_[i] >> 6;
+        layers_[column] |= 1ULL << (changes_[i] & 63);
+        recolour(column);
+      }
+      if (shown == 0) continue;
+      auto* row = reinterpret_cast<QRgb*>(bits + (y0 + r) * stride) + x0;
+      for (int b = 0; b < blocks; ++b) {
+        const int n = active_[b];
+        if (n == 0) continue;
+        const int from = b * kBlock;
+        QRgb* p = row + from;
+        const QRgb* c = colour_.data() + from;
+#ifdef __SSE2__
+        if (from + kBlock <= width) {
+          if (n == kBlock) {
+            for (int k = 0; k < kBlock; k += 4)
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k)));
             continue;
           }
-          if (t > from) put(from, std::min(t - 1, r->bottom), r->rgb);
-          from = std::max(from, b + 1);
-          // Touching or overlapping: one covered stretch with the run.
-          if (!placed) {
-            merged.push_back({std::min(t, r->top), std::max(b, r->bottom)});
-            placed = true;
-          } else {
-            merged.back().second = std::max(merged.back().second, b);
+          const __m128i zero = _mm_setzero_si128();
+          for (int k = 0; k < kBlock; k += 4) {
+            auto* q = reinterpret_cast<__m128i*>(p + k);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
+            const __m128i keep = _mm_cmpeq_epi32(v, zero);
+            _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(q)), v));
           }
+          continue;
         }
-        if (from <= r->bottom) put(from, r->bottom, r->rgb);
-        if (!placed) merged.push_back({r->top, r->bottom});
-        covered.swap(merged);
+#endif
+        const int to = std::min(kBlock, width - from);
+        for (int k = 0; k < to; ++k)
+          if (c[k]) p[k] = c[k];
       }
     }
-  };
-  const int columns = x1 - x0 + 1;
-  const size_t parts = stretchCount(static_cast<size_t>(columns), 256);
-  onThreads(parts, [&](size_t t) {
-    fillColumns(x0 + static_cast<int>(columns * t / parts),
-                x0 + static_cast<int>(columns * (t + 1) / parts) - 1);
-  });
+  }
+
+ private:
+  int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
+  std::vector<int> first_;
+  std::vector<unsigned> changes_;
+  // A sweep's row state.
+  std::vector<QRgb> colour_;
+  std::vector<unsigned long long> layers_;
+  std::vector<int> active_;
+};
+
+// The sweeps of the latest fills: a replot whose curves (and their shadows) lie where
+// they lay, in the same areas, sorts no change again; their colours may differ.
+struct Sweep {
+  std::vector<long long> key;  // each layer's spans (as built), move and area
+  std::vector<RowWriter> stretches;
+};
+constexpr size_t kSweepsKept = 4;
+thread_local unsigned long long sorted = 0;
+
+// The sweep of layers [first, last), found among those kept (and moved first) or made
+// and kept in place of the one used longest ago.
+Sweep& sweepOf(const std::vector<Layer>& layers, size_t first, size_t last, bool& made) {
+  thread_local std::vector<Sweep> kept;
+  std::vector<long long> key;
+  for (size_t k = first; k < last; ++k) {
+    const Layer& l = layers[k];
+    key.insert(key.end(), {static_cast<long long>(l.spans->generation()), l.dx, l.dy, l.r.left(),
+                           l.r.top(), l.r.right(), l.r.bottom()});
+  }
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const Sweep& s) { return s.key == key; });
+  made = found == kept.end();
+  if (made) {
+    ++sorted;
+    if (kept.size() < kSweepsKept) kept.emplace_back();
+    found = kept.end() - 1;
+    found->key = std::move(key);
+  }
+  std::rotate(kept.begin(), found, found + 1);
+  return kept.front();
+}
+
+// Fills the layers into `image` as filling them one after another would, each pixel
+// written once by each sweep of up to kSweepLayers of them.
+void fillLayers(QImage& image, const std::vector<Layer>& layers) {
+  for (size_t first = 0; first < layers.size(); first += kSweepLayers) {
+    const size_t last = std::min(layers.size(), first + kSweepLayers);
+    QRgb colours[kSweepLayers];
+    for (size_t k = first; k < last; ++k) colours[k - first] = layers[k].rgb;
+    bool made = false;
+    Sweep& sweep = sweepOf(layers, first, last, made);
+    if (made) {
+      int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+      size_t columns = 0;
+      for (size_t k = first; k < last; ++k) {
+        const Layer& l = layers[k];
+        columns += l.spans->columns() + l.spans->apart().size();
+        const int a = std::max(l.r.left(), l.spans->left() + l.dx);
+        const int b = std::min(l.r.right(), l.spans->left() + l.spans->columns() - 1 + l.dx);
+        if (a > b || l.r.top() > l.r.bottom()) continue;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, b);
+        y0 = std::min(y0, l.r.top());
+        y1 = std::max(y1, l.r.bottom());
+      }
+      std::vector<LayerRun> runs;
+      runs.reserve(columns);
+      if (x0 <= x1) layerRuns(layers, first, last, runs);
+      // Stretches of rows, written side by side.
+      const int rows = x0 <= x1 ? y1 - y0 + 1 : 0;
+      const size_t parts = rows > 0 ? stretchCount(static_cast<size_t>(rows), 128) : 0;
+      sweep.stretches.resize(parts);
+      onThreads(parts, [&](size_t t) {
+        sweep.stretches[t].sort(x0, x1, y0 + static_cast<int>(rows * t / parts),
+                                y0 + static_cast<int>(rows * (t + 1) / parts) - 1, runs);
+      });
+    }
+    onThreads(sweep.stretches.size(), [&](size_t t) { sweep.stretches[t].sweep(image, colours); });
+  }
 }
 
 }  // namespace
@@ -471,6 +623,8 @@ bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fil
   if (image) fillLayers(*image, layers);
   return true;
 }
+
+unsigned long long sortedSweeps() { return sorted; }
 
 bool fillRoundStroke(QPainter* painter, const QPolygonF& line, double radius, const QColor& color,
                      const QRectF& area, int shadowDepth, const QColor& shadow) {

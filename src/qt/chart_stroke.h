@@ -28,6 +28,8 @@ class StrokeSpans {
   int top(int c) const { return top_[c]; }
   int bottom(int c) const { return bottom_[c]; }
   const std::vector<QRect>& apart() const { return apart_; }
+  // A number of its own for each build: spans of one generation hold the same pixels.
+  unsigned long long generation() const { return generation_; }
 
  private:
   void addRun(int i, int a, int b);
@@ -38,6 +40,7 @@ class StrokeSpans {
   int left_ = 0, right_ = -1, rowTop_ = 0, rowBottom_ = -1;
   std::vector<int> top_, bottom_;
   std::vector<QRect> apart_;
+  unsigned long long generation_ = 0;
 };
 
 // The pixels of a line worked out apart from its painting, for a painter whose device
@@ -59,15 +62,20 @@ bool fillPreparedStroke(QPainter* painter, const PreparedStroke& stroke, const Q
 // Prepared lines filled one after another in their colours (each after its shadow), as
 // fillPreparedStroke fills each, by a painter whose device transform is the translation
 // each was prepared for less its `shift` (its own move onto pixel centres). Written
-// straight into a raster image, each pixel is written once, in the colour of the last
-// line (or shadow) over it, and stretches of columns are filled side by side on threads
-// of their own. False (drawing nothing) when a line was prepared for another translation.
+// straight into a raster image a row at a time, each pixel is written once (once for
+// every 64 lines and shadows), in the colour of the last line (or shadow) over it, and
+// stretches of rows are filled side by side on threads of their own. False (drawing
+// nothing) when a line was prepared for another translation.
 struct PreparedFill {
   const PreparedStroke* stroke;
   QColor color, shadow;
   double shift;
 };
 bool fillPreparedStrokes(QPainter* painter, const std::vector<PreparedFill>& fills);
+// How many times the fills of prepared lines on this thread have sorted the changes of
+// their rows, rather than reusing those of an earlier fill of the same lines (as
+// prepared) in the same areas, whatever their colours.
+unsigned long long sortedSweeps();
 
 // Fills the pixels of `line` (painter coordinates) inside `area` in `color`. With a
 // `shadowDepth`, the same pixels moved right and up by that much are first filled in

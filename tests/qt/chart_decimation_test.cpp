@@ -479,5 +479,84 @@ TEST(ChartDecimation, CurvesFilledTogetherAreTheCurvesFilledInTurn) {
   }
 }
 
+// A second fill of the same curves reuses the order in which its rows' pixels change,
+// whatever their colours; lines worked out again, or another clip, sort it again. Past
+// 64 lines and shadows (32 curves in the 3D view) they are filled 64 at a time, in turn.
+TEST(ChartDecimation, CurvesFilledAgainSortTheirRowsOnlyWhenTheyMoved) {
+  testing::qtApp();
+  const View view{617, 433};
+  QwtScaleMap xMap, yMap;
+  viewMaps(view, xMap, yMap);
+  const QRectF canvas(0, 0, view.width, view.height);
+  std::vector<std::unique_ptr<model::LineSeries>> series;
+  std::vector<std::unique_ptr<ChartCurve>> curves;
+  for (int k = 0; k < 40; ++k) {
+    const Shape& shape = kShapes[k % std::size(kShapes)];
+    series.push_back(std::make_unique<model::LineSeries>(nullptr, shape.name, model::colors::Red));
+    fill(*series.back(), shape, 3000 + 500 * k);
+    curves.push_back(std::make_unique<ChartCurve>(*series.back()));
+    ChartCurve& curve = *curves.back();
+    curve.points().publish(series.back()->count());
+    curve.setLine(QColor::fromHsv(k * 9, 255, 200), 1 + k % 2);
+    curve.setDepth(k < 6 ? 0 : 9);
+    curve.prepare(xMap, yMap, canvas, QTransform());
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t curves;
+    QRect clip;  // none when null
+    int sorted;  // sweeps sorted by the fill
+  };
+  const QRect clip(30, 20, 400, 300);
+  const Step steps[] = {
+      {"the first fill", [] {}, 6, {}, 1},
+      {"the same again", [] {}, 6, {}, 0},
+      {"other colours",
+       [&] {
+         for (int k = 0; k < 6; ++k)
+           curves[k]->setLine(QColor::fromHsv(k * 40, 200, 255), 1 + k % 2);
+       },
+       6,
+       {},
+       0},
+      {"a clip", [] {}, 6, clip, 1},
+      {"the same clip again", [] {}, 6, clip, 0},
+      {"a curve worked out again",
+       [&] {
+         curves[2]->dropPrepared();
+         curves[2]->prepare(xMap, yMap, canvas, QTransform());
+       },
+       6, clip, 1},
+      {"74 lines and shadows", [] {}, 40, {}, 2},
+      {"74 again", [] {}, 40, {}, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    auto draw = [&](bool together) {
+      QImage img(view.width, view.height, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      if (!step.clip.isNull()) p.setClipRect(step.clip);
+      std::vector<qt::PreparedFill> fills;
+      for (size_t k = 0; k < step.curves; ++k) {
+        qt::PreparedFill f;
+        EXPECT_TRUE(curves[k]->preparedFill(&p, xMap, yMap, canvas, f));
+        fills.push_back(f);
+      }
+      const unsigned long long before = qt::sortedSweeps();
+      if (together)
+        EXPECT_TRUE(qt::fillPreparedStrokes(&p, fills));
+      else
+        for (size_t k = 0; k < step.curves; ++k)
+          curves[k]->drawSeries(&p, xMap, yMap, canvas, 0, -1);
+      EXPECT_EQ(qt::sortedSweeps() - before, together ? step.sorted : 0);
+      return img;
+    };
+    EXPECT_EQ(differingPixels(draw(true), draw(false)), 0);
+  }
+}
+
 }  // namespace
 }  // namespace kaldren
