@@ -37,6 +37,9 @@ struct CurveReading {
   // lies on the table's own times.
   double firstSeconds = 0, secondsPerPoint = 0.5;
   std::shared_ptr<const std::vector<double>> times;
+  // The values lie on the table's own time even without `times` (evenly, by an
+  // interval): the statistics show as for a curve with times.
+  bool timed = false;
   // The decimals the column's cells carry (the statistics are shown to them); -1: not
   // known, numbers as everywhere else.
   int decimals = -1;

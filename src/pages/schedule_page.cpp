@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/captions.h"
 #include "data/number_text.h"
 #include "pages/run_coordinator.h"
 #include "pages/schedule_chart.h"
@@ -66,6 +67,12 @@ void SchedulePage::layout() {
   TrackBar1.setBounds(2, 104, 72, 26);
   Label12.setBounds(76, 110, 54, 13);
   ProgressBar1.setBounds(8, 131, 117, 12);
+  PointsLabel.setBounds(8, 152, 70, 13);
+  PointsPerTick.setBounds(80, 148, 45, 21);
+  for (const char* n : {"1", "10", "100", "1000", "10000"}) PointsPerTick.addItem(n);
+  PointsPerTick.setItemIndex(0);
+  PointsLabel.setVisible(false);
+  PointsPerTick.setVisible(false);
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
   Label4.setTextFit(TextFit::TitledNumber);
@@ -143,6 +150,26 @@ bool SchedulePage::constructAllowed() const { return curveCount() < kScheduleSer
 
 void SchedulePage::dataOpened(bool tableRead) {
   if (tableRead) consGraph.setEnabled(constructAllowed());
+  showPointsPerTick(tableRead && work_.longTable() != nullptr);
+}
+
+size_t SchedulePage::pointsPerTick() const {
+  if (!pointsShown_) return 1;
+  const int i = PointsPerTick.itemIndex();
+  return i < 0 ? 1 : static_cast<size_t>(std::stoul(PointsPerTick.items()[static_cast<size_t>(i)]));
+}
+
+// The choice takes a row of its own under the progress bar while the animation's
+// controls show.
+void SchedulePage::showPointsPerTick(bool on) {
+  if (on == pointsShown_) return;
+  pointsShown_ = on;
+  PointsLabel.setVisible(on);
+  PointsPerTick.setVisible(on);
+  if (!CheckBox1.checked()) return;
+  const int room = on ? kPointsRow : -kPointsRow;
+  GroupBox2.setHeight(GroupBox2.height() + room);
+  GroupBox3.setTop(GroupBox3.top() + room);
 }
 
 std::vector<std::string> SchedulePage::record() const { return st().ScheduleHistory; }
@@ -194,6 +221,7 @@ void SchedulePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, Caption::No, RadioButton3);
   captionFrom(lines, Caption::Schedule, TabSheet2);
   captionFrom(lines, Caption::Derivative, CheckBox5);
+  PointsLabel.setCaption(addedCaption(lines, Caption::PointsPerTick));
   cursorReadings_.setCaptions(lines);
 }
 
