@@ -166,6 +166,7 @@ void SchedulePage::AbortActionExecute() {
 
 void SchedulePage::ClearActionExecute() {
   if (run_.active) return;  // the run's series is not finished
+  followTable();
   for (int k = kScheduleSeries - 1; k >= 0; --k)
     clearCurve(Chart1.seriesAt(static_cast<size_t>(k)));
   st().SeriesOnSchedule = 0;

@@ -92,6 +92,7 @@ void SchedulePage::consGraphClick() {
   // those states draws nothing, as the disabled button would.
   if (run_.active || work_.runs().running() || curveCount() >= kScheduleSeries) return;
 
+  followTable();
   Chart1.undoZoom();
   Timer1.setInterval(TrackBar1.position());
 
@@ -353,14 +354,20 @@ void SchedulePage::RadioButton3Click() {
 // The rate and progress controls sit in the lower part of the group, shown only while
 // it is tall.
 void SchedulePage::CheckBox1Click() {
-  // The points-per-tick row, while shown, below the progress bar.
-  const int points = pointsShown_ ? kPointsRow : 0;
+  // The points-per-tick row, while shown (a long table is loaded), below the progress
+  // bar.
   if (CheckBox1.checked()) {
+    animationShown_ = false;
+    followTable();
+    const int points = pointsShown_ ? kPointsRow : 0;
     GroupBox2.setHeight(149 + points);
     GroupBox3.setTop(GroupBox3.top() + 48 + points);
+    animationShown_ = true;
   } else {
+    const int points = pointsShown_ ? kPointsRow : 0;
     GroupBox2.setHeight(102);
     GroupBox3.setTop(GroupBox3.top() - 48 - points);
+    animationShown_ = false;
   }
 }
 

@@ -153,6 +153,8 @@ void SchedulePage::dataOpened(bool tableRead) {
   showPointsPerTick(tableRead && work_.longTable() != nullptr);
 }
 
+void SchedulePage::followTable() { showPointsPerTick(work_.longTable() != nullptr); }
+
 size_t SchedulePage::pointsPerTick() const {
   if (!pointsShown_) return 1;
   const int i = PointsPerTick.itemIndex();
@@ -166,7 +168,8 @@ void SchedulePage::showPointsPerTick(bool on) {
   pointsShown_ = on;
   PointsLabel.setVisible(on);
   PointsPerTick.setVisible(on);
-  if (!CheckBox1.checked()) return;
+  // The group is tall only while "Animate:" is checked and its handler has run.
+  if (!CheckBox1.checked() || !animationShown_) return;
   const int room = on ? kPointsRow : -kPointsRow;
   GroupBox2.setHeight(GroupBox2.height() + room);
   GroupBox3.setTop(GroupBox3.top() + room);

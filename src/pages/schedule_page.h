@@ -163,6 +163,9 @@ class SchedulePage final : public ChartPage {
   // The points-per-tick choice shown (a long table is loaded) or hidden; the animation
   // controls' group makes room for it.
   void showPointsPerTick(bool on);
+  // ... as the loaded table asks: a page learns of a long table when it is opened, at
+  // its next Construct, Clear or "Animate:".
+  void followTable();
   void beginScheduleRun(ScheduleCurve curve);
   void endScheduleRun();
   void scheduleTick();
@@ -211,6 +214,8 @@ class SchedulePage final : public ChartPage {
   size_t longDrawn_ = 0;
   double longFirstX_ = 0, longLastX_ = 0;
   bool pointsShown_ = false;
+  // The animation's controls have their room (CheckBox1Click ran for the check).
+  bool animationShown_ = false;
   // Whether the curve in series k appended its record to ScheduleHistory.
   std::array<bool, kScheduleSeries> scheduleRecorded_{};
   model::CursorPair cursors_;
