@@ -2,6 +2,8 @@
 // A column of a long table as the pages take it: the table's own values when nothing has
 // to be filled in (no copy), a filled copy when the missing-value choice fills or skips
 // rows, and the times of its samples.
+#include <string>
+
 #include "analysis/column_samples.h"
 #include "data/long_table.h"
 #include "data/time_base.h"
@@ -24,5 +26,9 @@ ColumnSamples longColumn(const LongTable& table, int col, const TableTiming& tim
 // A long column of at most kMaxShortSamples values as a column of the text table would
 // give it (Samples, SampleCount, times), so that it is drawn and fitted as one.
 ColumnSamples shortColumn(const ColumnSamples& column);
+
+// Why a portrait of a long column is not drawn: it joins its points in time order, and
+// tens of millions of them fill no picture a user can read.
+std::string portraitTooLongMessage(const std::string& column, size_t count);
 
 }  // namespace kaldren

@@ -4,11 +4,13 @@
 // several points a tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/long_column.h"
 #include "numeric/curve_stats.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
@@ -221,6 +223,72 @@ TEST_F(LongSchedule, ATextTableHidesTheChoiceAndDrawsOneATick) {
   f->schedule.Timer1.fire();
   EXPECT_EQ(series(0).count(), 1u);
   EXPECT_EQ(runToEnd(), 4);
+}
+
+}  // namespace
+}  // namespace kaldren
+
+namespace kaldren {
+namespace {
+
+using LongFive = LongSchedule;
+
+// The five charts draw long columns through their shared points, the chosen number of
+// values a tick, each scaled between its minimum and maximum.
+TEST_F(LongFive, ARunDrawsSharedPointsTheChosenValuesATick) {
+  FiveSchedulesPage& five = f->fiveSchedules;
+  five.ComboBox5.setItemIndex(1);  // A
+  five.ComboBox6.setItemIndex(2);  // B
+  five.RadioButton8.setChecked(true);
+  five.PointsPerTick.userSelect(4);  // 10000
+  five.Button9Click();
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  ASSERT_TRUE(five.PointsPerTick.visible());
+  EXPECT_EQ(five.GroupBox9.height(), 158 + 24);
+  five.Timer4.fire();
+  const model::LineSeries& a = five.drawnSeries(0);
+  ASSERT_TRUE(a.sampled());
+  EXPECT_EQ(a.sampledPoints().ys, table().column(0).values);
+  EXPECT_EQ(a.count(), 10000u);
+  EXPECT_EQ(five.drawnSeries(1).count(), 10000u);
+  EXPECT_EQ(five.Timer4.interval(), five.TrackBar4.position());
+  int ticks = 1;
+  while (five.Timer4.enabled() && ticks < 100) {
+    five.Timer4.fire();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, static_cast<int>(kRows / 10000));
+  EXPECT_EQ(a.count(), kRows);
+  EXPECT_DOUBLE_EQ(a.pointY(61234), 1);  // the spike is the maximum
+  const auto low = std::min_element(values(0).begin(), values(0).end()) - values(0).begin();
+  EXPECT_DOUBLE_EQ(a.pointY(static_cast<size_t>(low)), -1);
+  EXPECT_EQ(a.pointX(5), 5);
+}
+
+TEST_F(LongFive, SplineRefusesWithItsMessage) {
+  FiveSchedulesPage& five = f->fiveSchedules;
+  five.ComboBox5.setItemIndex(2);
+  five.RadioButton10.setChecked(true);
+  five.Button9.click();
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors().front(), splineTooManyMessage("B", static_cast<int>(kRows)));
+  EXPECT_EQ(five.drawnSeries(0).count(), 0u);
+  EXPECT_FALSE(five.running());
+}
+
+// A portrait joins its points in time order: of a long column it says why it is not
+// drawn, before any fit, and the page stays as it was.
+TEST_F(LongSchedule, PortraitsOfALongColumnSayWhyTheyAreNotDrawn) {
+  f->phase.ComboBox2.setItemIndex(0);
+  f->phase.Button5.click();
+  f->pseudoPhase.ComboBox3.setItemIndex(0);
+  f->pseudoPhase.ComboBox4.setItemIndex(1);
+  f->pseudoPhase.Button6.click();
+  EXPECT_EQ(errors(), (std::vector<std::string>(2, portraitTooLongMessage("A", kRows))));
+  EXPECT_EQ(f->phase.Chart2.seriesAt(0).count(), 0u);
+  EXPECT_EQ(f->pseudoPhase.Chart3.seriesAt(0).count(), 0u);
+  EXPECT_TRUE(f->phase.Button5.enabled());
+  EXPECT_TRUE(f->pseudoPhase.Button6.enabled());
 }
 
 }  // namespace
