@@ -160,6 +160,20 @@ CurveReading splineReading(std::string name, const TArray& values,
   return r;
 }
 
+CurveReading longReading(std::string name, std::shared_ptr<const TArray> values,
+                         const ColumnSamples& column, std::string unit) {
+  CurveReading r;
+  r.name = std::move(name);
+  r.values = std::move(values);
+  r.times = column.sharedTimes;
+  r.secondsPerPoint = column.interval > 0 ? column.interval : 0.5;
+  r.timed = column.longTimed();
+  r.note = column.leftOut;
+  r.decimals = column.decimals;
+  r.unit = std::move(unit);
+  return r;
+}
+
 CursorReadings::CursorReadings(CursorPair& pair, const ProgramContext& context)
     : pair_(pair), context_(context) {
   for (Caption c : kShown) captions_[c] = english(c);

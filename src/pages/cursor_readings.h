@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/column_samples.h"
 #include "base/captions.h"
 #include "base/program_context.h"
 #include "model/cursor_pair.h"
@@ -72,6 +73,11 @@ CurveReading sampleReading(std::string name, const TArray& values,
                            const std::vector<double>& sampleTimes);
 CurveReading splineReading(std::string name, const TArray& values,
                            const std::vector<double>& sampleTimes);
+
+// A curve of a long column (its values, or its fit's, in `values`): its samples at the
+// column's times, the column's note and decimals, the unit given.
+CurveReading longReading(std::string name, std::shared_ptr<const TArray> values,
+                         const ColumnSamples& column, std::string unit);
 
 class CursorReadings {
  public:

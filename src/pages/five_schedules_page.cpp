@@ -79,12 +79,7 @@ void FiveSchedulesPage::layout() {
   TrackBar4.setBounds(2, 108, 72, 26);
   Label21.setBounds(76, 114, 54, 13);
   ProgressBar4.setBounds(8, 138, 117, 12);
-  PointsLabel.setBounds(8, 159, 70, 13);
-  PointsPerTick.setBounds(80, 155, 45, 21);
-  for (const char* n : {"1", "10", "100", "1000", "10000"}) PointsPerTick.addItem(n);
-  PointsPerTick.setItemIndex(0);
-  PointsLabel.setVisible(false);
-  PointsPerTick.setVisible(false);
+  placePointsPerTick(PointsLabel, PointsPerTick, 155);
   Label20.setBounds(4, 376, 133, 24);
   LeftOutLabel.setBounds(4, 404, 133, 224);
   LeftOutLabel.setVisible(false);
@@ -146,9 +141,7 @@ void FiveSchedulesPage::followTable() {
 }
 
 int FiveSchedulesPage::pointsPerTick() const {
-  const int i = PointsPerTick.itemIndex();
-  if (!pointsShown_ || i < 0) return 1;
-  return std::stoi(PointsPerTick.items()[static_cast<size_t>(i)]);
+  return static_cast<int>(chosenPointsPerTick(PointsPerTick, pointsShown_));
 }
 
 Smoothing FiveSchedulesPage::chosenSmoothing() const {

@@ -208,16 +208,7 @@ void FiveSchedulesPage::prepareLongChart(int k, const ColumnSamples& c, Smoothin
   timing.clock = c.clock;
   timing.unit = timed || valueAxes_ ? unitOf(title) : "";
   timing.longColumn = c;
-  CurveReading reading;
-  reading.name = title;
-  reading.values = values;
-  reading.times = c.sharedTimes;
-  reading.secondsPerPoint = c.interval > 0 ? c.interval : 0.5;
-  reading.timed = timed;
-  reading.note = c.leftOut;
-  reading.decimals = c.decimals;
-  reading.unit = timing.unit;
-  cursorReadings_.set(drawnSeries(k), std::move(reading));
+  cursorReadings_.set(drawnSeries(k), longReading(title, values, c, timing.unit));
 
   shown_[k] = {title, c.leftOut};
   showLeftOut();

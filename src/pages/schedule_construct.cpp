@@ -204,16 +204,7 @@ void SchedulePage::setUpLongCurve(LineSeries& series, ScheduleCurve curve, bool 
   const Shown shown{timed, scale, timed || valueAxes_ ? unitOf(column.title) : "", column.clock};
   shown_[st().SeriesOnSchedule] = shown;
 
-  CurveReading reading;
-  reading.name = series.title();
-  reading.values = drawn_.longValues;
-  reading.times = column.sharedTimes;
-  reading.secondsPerPoint = column.interval > 0 ? column.interval : 0.5;
-  reading.timed = timed;
-  reading.note = column.leftOut;
-  reading.decimals = column.decimals;
-  reading.unit = shown.unit;
-  cursorReadings_.set(series, std::move(reading));
+  cursorReadings_.set(series, longReading(series.title(), drawn_.longValues, column, shown.unit));
 
   model::SampledPoints points;
   points.ys = drawn_.longValues;

@@ -67,12 +67,7 @@ void SchedulePage::layout() {
   TrackBar1.setBounds(2, 104, 72, 26);
   Label12.setBounds(76, 110, 54, 13);
   ProgressBar1.setBounds(8, 131, 117, 12);
-  PointsLabel.setBounds(8, 152, 70, 13);
-  PointsPerTick.setBounds(80, 148, 45, 21);
-  for (const char* n : {"1", "10", "100", "1000", "10000"}) PointsPerTick.addItem(n);
-  PointsPerTick.setItemIndex(0);
-  PointsLabel.setVisible(false);
-  PointsPerTick.setVisible(false);
+  placePointsPerTick(PointsLabel, PointsPerTick, 148);
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
   Label4.setTextFit(TextFit::TitledNumber);
@@ -156,9 +151,7 @@ void SchedulePage::dataOpened(bool tableRead) {
 void SchedulePage::followTable() { showPointsPerTick(work_.longTable() != nullptr); }
 
 size_t SchedulePage::pointsPerTick() const {
-  if (!pointsShown_) return 1;
-  const int i = PointsPerTick.itemIndex();
-  return i < 0 ? 1 : static_cast<size_t>(std::stoul(PointsPerTick.items()[static_cast<size_t>(i)]));
+  return chosenPointsPerTick(PointsPerTick, pointsShown_);
 }
 
 // The choice takes a row of its own under the progress bar while the animation's
