@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "base/error.h"
+#include "base/on_threads.h"
 #include "numeric/fit_times.h"
 #include "numeric/magnitude.h"
 
@@ -20,22 +20,13 @@ constexpr size_t kBlock = 4096;
 // A thread takes at least this many samples.
 constexpr size_t kPerThread = size_t{1} << 18;
 
-// Runs body(from, to, part) over n samples split into stretches, one thread each, and
-// adds the parts in the stretches' order.
+// Runs body(from, to, part) over n samples split into stretches, one thread each (as
+// many as the usable cores, eight at most), and adds the parts in the stretches' order.
 template <class Part, class Body>
 Part overStretches(size_t n, Body body) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::clamp<size_t>(n / kPerThread, 1, std::min<size_t>(cores, 16));
+  const size_t threads = stretchCount(n, kPerThread);
   std::vector<Part> parts(threads);
-  auto run = [&](size_t i) { body(n * i / threads, n * (i + 1) / threads, parts[i]); };
-  if (threads == 1) {
-    run(0);
-    return parts[0];
-  }
-  std::vector<std::thread> pool;
-  for (size_t i = 1; i < threads; ++i) pool.emplace_back(run, i);
-  run(0);
-  for (std::thread& t : pool) t.join();
+  onThreads(threads, [&](size_t i) { body(n * i / threads, n * (i + 1) / threads, parts[i]); });
   Part total = parts[0];
   for (size_t i = 1; i < threads; ++i) total += parts[i];
   return total;
