@@ -54,11 +54,10 @@ int clampedInt(size_t n) { return static_cast<int>(std::min<size_t>(n, 214748364
 }  // namespace
 
 ColumnSamples longColumn(const LongTable& table, int col, const TableTiming& timing) {
-  if (col < 0 || col >= table.columns())
-    throw Error("The table has " + std::to_string(table.columns()) +
-                " columns: there is no column " + std::to_string(col + 1) + ".");
-  const LongColumn& source = table.column(col);
   ColumnSamples c;
+  // As a column past the text table's: no number.
+  if (col < 0 || col >= table.columns()) return c;
+  const LongColumn& source = table.column(col);
   c.title = source.title;
   c.decimals = source.decimals;
   c.clock = table.clock();

@@ -18,9 +18,9 @@ inline constexpr size_t kMaxShortSamples = 65535;
 // the column ends at its first missing value (a view of the table's array, count set);
 // Previous and Interpolate fill the missing values above its last number (Interpolate by
 // time when the table has times), Skip leaves their rows out (with a time base only:
-// without one it ends the column as End does). A column with no number has count 0.
-// Throws Error for a column past the table's, and for a sample in a row past the last
-// of the table's times.
+// without one it ends the column as End does). A column with no number, or past the
+// table's, has count 0. Throws Error for a sample in a row past the last of the table's
+// times.
 ColumnSamples longColumn(const LongTable& table, int col, const TableTiming& timing);
 
 // A long column of at most kMaxShortSamples values as a column of the text table would

@@ -48,6 +48,11 @@ TEST(LongTableColumn, EndViewsTheTablesArrayUpToItsFirstMissingValue) {
   const ColumnSamples p = longColumn(tail, 0, timing(MissingValues::Previous));
   EXPECT_EQ(p.shared, tail.column(0).values);
   EXPECT_EQ(p.count, 2u);
+
+  // No number at all, or no such column: nothing to draw.
+  EXPECT_EQ(longColumn(tableOf({kNaN, 3}), 0, timing(MissingValues::End)).count, 0u);
+  EXPECT_EQ(longColumn(t, 1, timing(MissingValues::End)).count, 0u);
+  EXPECT_EQ(longColumn(t, -1, timing(MissingValues::End)).count, 0u);
 }
 
 TEST(LongTableColumn, FillingChoicesCopyTheColumnFilled) {

@@ -48,13 +48,17 @@ class LongSchedule : public testing::LoadedWindow {
     a[61234] = 400;  // a one-sample spike
     table->addColumn({"A", std::make_shared<const std::vector<double>>(std::move(a)), -1});
     table->addColumn({"B", std::make_shared<const std::vector<double>>(std::move(b)), 3});
+    // Ends at row 1001, above more numbers.
+    std::vector<double> c(kRows, 2.5);
+    c[1000] = std::nan("");
+    table->addColumn({"C", std::make_shared<const std::vector<double>>(std::move(c)), 1});
     std::vector<double> times(kRows);
     for (size_t k = 0; k < kRows; ++k) times[k] = 0.001 * static_cast<double>(k * k % 7 + 10 * k);
     std::sort(times.begin(), times.end());
     rowTimes = std::make_shared<const std::vector<double>>(std::move(times));
     static_cast<LongForm&>(*f).long_ = table;
     // The text table holds the titles only.
-    load({{"A", {}}, {"B", {}}});
+    load({{"A", {}}, {"B", {}}, {"C", {}}});
   }
   const LongTable& table() { return *static_cast<LongForm&>(*f).long_; }
   const std::vector<double>& values(int col) { return *table().column(col).values; }
@@ -165,6 +169,20 @@ TEST_F(LongSchedule, LsmFitsEveryRowAndEqualsTheShortFitOnAShortColumn) {
     ASSERT_NEAR(b.values[k], a.values[k], 1e-9 * a.valueAbsMax) << k;
     ASSERT_NEAR(b.derivs[k], a.derivs[k], 1e-9 * a.derivAbsMax) << k;
   }
+}
+
+// A column of a long table that fits the text table's count is drawn as one of it.
+TEST_F(LongSchedule, AColumnThatEndsEarlyIsDrawnAsATextTablesColumn) {
+  f->schedule.ComboBox1.setItemIndex(2);
+  splineSmoothing();
+  construct();
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_FALSE(series(0).sampled());
+  EXPECT_EQ(series(0).count(), 50u * 999);
+  EXPECT_EQ(f->schedule.drawn().column.SampleCount, 1000);
+  EXPECT_EQ(f->schedule.LeftOutLabel.caption(),
+            leftOutText(std::string(english(Caption::ColumnLeftOut)), "C", 1000,
+                        ColumnEnd{1001, static_cast<int>(kRows) - 1001}));
 }
 
 TEST_F(LongSchedule, SplineRefusesWithItsMessageAndDrawsNothing) {
