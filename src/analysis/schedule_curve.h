@@ -33,6 +33,10 @@ struct CurveSource {
   ColumnSamples column;
   LsmFit lsm;
   SplineFit spline;
+  // For a long column: the array the curve is drawn from (the column's own values, or
+  // the fit's values or slopes moved here), shared with the series and the readout; the
+  // fit's arrays are then left empty, its maxima kept.
+  SharedValues longValues{};
 };
 
 // The array the curve's points come from, the absolute maximum that scales it, and the

@@ -237,6 +237,7 @@ class TForm1 : public model::Form, public Workspace {
   model::Services& services() override { return services_; }
   const ProgramContext& context() const override { return context_; }
   const DataTable& table() const override { return table_; }
+  const LongTable* longTable() const override { return nullptr; }
   // How the loaded table's rows are timed and its missing values read; the pages' column
   // extraction follows it.
   const TableTiming& tableTiming() const { return timing_; }

@@ -164,6 +164,7 @@ namespace kaldren {
   X(PictureTooLarge, 135, "The picture would be %1 × %2 pixels; it can be at most 10000 × 10000.") \
   X(DarkCharts, 138, "Dark charts")                                                                \
   X(DarkPicture, 139, "Dark picture")                                                              \
+  X(PointsPerTick, 140, "Points a tick:")                                                          \
   X(TimeHalfSecond, 144, "0.5 s a sample")                                                         \
   X(TimeIntervalKind, 145, "A sample interval or rate:")                                           \
   X(TimeColumnKind, 146, "A time column")                                                          \

@@ -1,5 +1,7 @@
 #include "pages/chart_page.h"
 
+#include <string>
+
 #include "base/error.h"
 #include "pages/run_coordinator.h"
 #include "pages/workspace.h"
@@ -30,6 +32,21 @@ void ChartPage::replayAtOnce(model::CheckBox& animate, const std::vector<std::st
 void clearCurve(model::LineSeries& series) {
   series.clear();
   series.setTitle(" ");
+}
+
+void placePointsPerTick(model::Label& label, model::ComboBox& box, int top) {
+  label.setBounds(8, top + 4, 70, 13);
+  box.setBounds(80, top, 45, 21);
+  for (const char* n : {"1", "10", "100", "1000", "10000"}) box.addItem(n);
+  box.setItemIndex(0);
+  label.setVisible(false);
+  box.setVisible(false);
+}
+
+size_t chosenPointsPerTick(const model::ComboBox& box, bool shown) {
+  const int i = box.itemIndex();
+  if (!shown || i < 0) return 1;
+  return static_cast<size_t>(std::stoul(box.items()[static_cast<size_t>(i)]));
 }
 
 }  // namespace kaldren

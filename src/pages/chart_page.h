@@ -91,4 +91,10 @@ class ChartPage {
 // Empties a curve and blanks its legend entry, as a curve that is taken off the chart.
 void clearCurve(model::LineSeries& series);
 
+// The points-per-tick choice of a run (1, 10, ... 10000 points a tick), a label and a
+// box in a row at `top` of the animation's group, hidden until a long table is loaded.
+void placePointsPerTick(model::Label& label, model::ComboBox& box, int top);
+// The points the box chooses; 1 while `shown` is false.
+size_t chosenPointsPerTick(const model::ComboBox& box, bool shown);
+
 }  // namespace kaldren

@@ -23,25 +23,50 @@ constexpr Caption kShown[] = {
     Caption::StatMin,   Caption::StatMax,       Caption::StatPeakToPeak, Caption::StatIntegral,
     Caption::StatRate,  Caption::Hertz};
 
+// Statistics of at most this many samples without times of their own are read with the
+// times the readout gives them.
+constexpr size_t kCopiedStatistics = 65535;
+
 // A cell with nothing to read: the curve has not reached the cursor.
 const char* const kNothing = "\xE2\x80\x94";  // —
 
 // The point of `s` a cursor at `x` reads: the nearest one, unless `x` lies beyond the
 // drawn part of the curve by more than half a step (a run has not come there yet).
-std::ptrdiff_t pointAt(const LineSeries& s, double x) {
-  const std::vector<double>& xs = s.xs();
-  const size_t n = xs.size();
-  if (n == 0 || std::isnan(x)) return -1;
-  const auto it = std::lower_bound(xs.begin(), xs.end(), x);
-  std::ptrdiff_t i = it - xs.begin();
+// `at(i)` is point i's x, `first` the first point whose x is not below `x`.
+template <class X>
+std::ptrdiff_t nearestPoint(size_t n, double x, size_t first, X at) {
+  std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first);
   if (i == static_cast<std::ptrdiff_t>(n) ||
       (i > 0 &&
-       std::fabs(xs[static_cast<size_t>(i) - 1] - x) <= std::fabs(xs[static_cast<size_t>(i)] - x)))
+       std::fabs(at(static_cast<size_t>(i) - 1) - x) <= std::fabs(at(static_cast<size_t>(i)) - x)))
     --i;
-  const double step = n > 1 ? (xs.back() - xs.front()) / static_cast<double>(n - 1) : 0;
+  const double front = at(0), back = at(n - 1);
+  const double step = n > 1 ? (back - front) / static_cast<double>(n - 1) : 0;
   const double slack = step / 2 + 1e-9 * std::max(1.0, std::fabs(x));
-  if (x < xs.front() - slack || x > xs.back() + slack) return -1;
+  if (x < front - slack || x > back + slack) return -1;
   return i;
+}
+
+std::ptrdiff_t pointAt(const LineSeries& s, double x) {
+  const size_t n = s.count();
+  if (n == 0 || std::isnan(x)) return -1;
+  // Points shared with a long table are searched where they lie.
+  if (s.sampled())
+    return nearestPoint(n, x, s.lowerBound(x), [&s](size_t i) { return s.pointX(i); });
+  const std::vector<double>& xs = s.xs();
+  const auto it = std::lower_bound(xs.begin(), xs.end(), x);
+  return nearestPoint(n, x, static_cast<size_t>(it - xs.begin()),
+                      [&xs](size_t i) { return xs[i]; });
+}
+
+// The statistics of n values a step apart in time, from the values where they lie (a
+// long curve's): the figures of curveStats, which read no time but the integral's, and
+// the integral by trapezoids of the step.
+CurveStats evenStats(const double* values, size_t n, double step) {
+  CurveStats s = curveStats(values, values, n);
+  s.integral = 0;
+  for (size_t k = 1; k < n; ++k) s.integral += 0.5 * (values[k] + values[k - 1]) * step;
+  return s;
 }
 
 // `v` to `digits` significant digits.
@@ -132,6 +157,20 @@ CurveReading splineReading(std::string name, const TArray& values,
   if (!sampleTimes.empty())
     r.times = std::make_shared<const std::vector<double>>(
         splinePointTimes(sampleTimes, static_cast<int>(values.size())));
+  return r;
+}
+
+CurveReading longReading(std::string name, std::shared_ptr<const TArray> values,
+                         const ColumnSamples& column, std::string unit) {
+  CurveReading r;
+  r.name = std::move(name);
+  r.values = std::move(values);
+  r.times = column.sharedTimes;
+  r.secondsPerPoint = column.interval > 0 ? column.interval : 0.5;
+  r.timed = column.longTimed();
+  r.note = column.leftOut;
+  r.decimals = column.decimals;
+  r.unit = std::move(unit);
   return r;
 }
 
@@ -280,7 +319,7 @@ void CursorReadings::addStatistics(CursorReadout& r, const std::vector<Look>& lo
   for (size_t i = 0; i < looks.size(); ++i) {
     const Look& look = looks[i];
     const CurveReading& reading = readingOf(look);
-    if (!statistics_ && !reading.times) continue;
+    if (!statistics_ && !reading.times && !reading.timed) continue;
     CursorReadout::Row row{r.rows[i].name, look.series->color(), {}};
     const auto& points = look.points;
     const bool both = points.size() == 2 && points[0] >= 0 && points[1] >= 0 && reading.values;
@@ -315,12 +354,20 @@ void CursorReadings::addStatistics(CursorReadout& r, const std::vector<Look>& lo
       rows.push_back(std::move(row));
       continue;
     }
-    std::vector<double> t, v;
-    for (size_t k = lo; k <= hi; ++k) {
-      t.push_back(reading.seconds(k));
-      v.push_back((*reading.values)[k]);
+    // Read where the samples lie when the curve has a time for each, or is too long to
+    // copy; else from the times the readout gives them.
+    const size_t count = hi - lo + 1;
+    const double* values = reading.values->data() + lo;
+    CurveStats st;
+    if (reading.times && hi < reading.times->size()) {
+      st = curveStats(reading.times->data() + lo, values, count);
+    } else if (count > kCopiedStatistics) {
+      st = evenStats(values, count, reading.secondsPerPoint);
+    } else {
+      std::vector<double> t;
+      for (size_t k = lo; k <= hi; ++k) t.push_back(reading.seconds(k));
+      st = curveStats(t.data(), values, count);
     }
-    const CurveStats st = curveStats(t.data(), v.data(), t.size());
     const std::string valueUnit = reading.unit.empty() ? "" : " " + reading.unit;
     auto value = [&](double x) {
       return (reading.decimals >= 0 ? fixedNumber(x, reading.decimals, decSep) : cell(x)) +

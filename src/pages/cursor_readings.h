@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/column_samples.h"
 #include "base/captions.h"
 #include "base/program_context.h"
 #include "model/cursor_pair.h"
@@ -37,6 +38,9 @@ struct CurveReading {
   // lies on the table's own times.
   double firstSeconds = 0, secondsPerPoint = 0.5;
   std::shared_ptr<const std::vector<double>> times;
+  // The values lie on the table's own time even without `times` (evenly, by an
+  // interval): the statistics show as for a curve with times.
+  bool timed = false;
   // The decimals the column's cells carry (the statistics are shown to them); -1: not
   // known, numbers as everywhere else.
   int decimals = -1;
@@ -69,6 +73,11 @@ CurveReading sampleReading(std::string name, const TArray& values,
                            const std::vector<double>& sampleTimes);
 CurveReading splineReading(std::string name, const TArray& values,
                            const std::vector<double>& sampleTimes);
+
+// A curve of a long column (its values, or its fit's, in `values`): its samples at the
+// column's times, the column's note and decimals, the unit given.
+CurveReading longReading(std::string name, std::shared_ptr<const TArray> values,
+                         const ColumnSamples& column, std::string unit);
 
 class CursorReadings {
  public:

@@ -79,6 +79,7 @@ void FiveSchedulesPage::layout() {
   TrackBar4.setBounds(2, 108, 72, 26);
   Label21.setBounds(76, 114, 54, 13);
   ProgressBar4.setBounds(8, 138, 117, 12);
+  placePointsPerTick(PointsLabel, PointsPerTick, 155);
   Label20.setBounds(4, 376, 133, 24);
   LeftOutLabel.setBounds(4, 404, 133, 224);
   LeftOutLabel.setVisible(false);
@@ -119,6 +120,28 @@ void FiveSchedulesPage::wire() {
     if (!LeftOutLabel.caption().empty())
       work_.services().messages->showInfo(LeftOutLabel.caption());
   };
+}
+
+void FiveSchedulesPage::dataOpened(bool tableRead) {
+  ChartPage::dataOpened(tableRead);
+  followTable();
+}
+
+void FiveSchedulesPage::followTable() {
+  const bool on = work_.longTable() != nullptr;
+  if (on == pointsShown_) return;
+  pointsShown_ = on;
+  PointsLabel.setVisible(on);
+  PointsPerTick.setVisible(on);
+  // A row more in the group; the time and the left-out line move down by it.
+  const int room = on ? 24 : -24;
+  GroupBox9.setHeight(GroupBox9.height() + room);
+  Label20.setTop(Label20.top() + room);
+  LeftOutLabel.setTop(LeftOutLabel.top() + room);
+}
+
+int FiveSchedulesPage::pointsPerTick() const {
+  return static_cast<int>(chosenPointsPerTick(PointsPerTick, pointsShown_));
 }
 
 Smoothing FiveSchedulesPage::chosenSmoothing() const {
@@ -185,6 +208,7 @@ void FiveSchedulesPage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, Caption::Spline, RadioButton10);
   captionFrom(lines, Caption::No, RadioButton8);
   captionFrom(lines, Caption::LsmDegree, Label17);
+  PointsLabel.setCaption(addedCaption(lines, Caption::PointsPerTick));
   cursorReadings_.setCaptions(lines);
 }
 

@@ -3,6 +3,7 @@
 // item first), each in its own chart of the stack, drawn together by Timer4 (one value
 // per tick) or Timer5 (one spline interval per tick) while Label20 counts the seconds.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class FiveSchedulesPage final : public ChartPage {
   model::TrackBar TrackBar4{&GroupBox9, "TrackBar4", 1, 100, 50};
   model::Label Label21{&GroupBox9, "Label21", "50 ms/p"};
   model::ProgressBar ProgressBar4{&GroupBox9, "ProgressBar4"};
+  // Under the rate while a long table is loaded: how many values a tick draws.
+  model::Label PointsLabel{&GroupBox9, "PointsLabel5",
+                           std::string(english(Caption::PointsPerTick))};
+  model::ComboBox PointsPerTick{&GroupBox9, "PointsPerTick5"};
   model::Label Label20{&TabSheet5, "Label20", "T= 0 s."};
   // Under it, shown only when a drawn column ended at an empty cell above more numbers:
   // each such column's sentence, one a line. A click shows them whole.
@@ -111,6 +116,9 @@ class FiveSchedulesPage final : public ChartPage {
   model::Timer& runTimer() { return run_.spline ? Timer5 : Timer4; }
   // The next value of the charts to draw: a run carries it from tick to tick.
   int drawIndex() const { return run_.drawIndex; }
+  // The values a tick draws on each chart (not for a spline, which draws an interval):
+  // the choice while it is shown, else 1.
+  int pointsPerTick() const;
   // The one pair of measuring cursors through all five charts.
   model::CursorPair& cursors() { return cursors_; }
 
@@ -118,6 +126,7 @@ class FiveSchedulesPage final : public ChartPage {
   std::vector<model::Timer*> timers() override { return {&Timer4, &Timer5}; }
   model::Control& constructButton() override { return Button9; }
   bool constructAllowed() const override { return work_.state().DataLoaded; }
+  void dataOpened(bool tableRead) override;
   std::vector<model::ComboBox*> columnPickers() override {
     const auto five = pickers();
     return {five.begin(), five.end()};
@@ -157,12 +166,16 @@ class FiveSchedulesPage final : public ChartPage {
   void wire();
   void lockChoices();
   bool prepareChart(int k, int column, Smoothing s);
+  void prepareLongChart(int k, const ColumnSamples& c, Smoothing s);
   void tick(bool spline);
   void clearCurves();
   void showLeftOut();
   // The charts' time axes and value axes as their columns and the options ask.
   void showAxes();
   int runSecondsAt(int i, bool spline) const;
+  // The points-per-tick row shown while a long table is loaded (checked when the table
+  // is opened and at Construct); the controls below make room for it.
+  void followTable();
 
   struct Run {
     bool active = false;
@@ -171,7 +184,9 @@ class FiveSchedulesPage final : public ChartPage {
     // the longest is drawn.
     std::array<int, kFiveCharts> length{};
     int total = 0;
-    uint16_t drawIndex = 0;
+    int drawIndex = 0;
+    // The values each tick draws.
+    int step = 1;
   };
   Run run_;
   // Each chart's values and bounds, from the last Construct that prepared it.
@@ -183,9 +198,13 @@ class FiveSchedulesPage final : public ChartPage {
     ClockTime clock;
     std::string unit;
     bool drawn = false;
+    // A long column's chart: its column (values and times shared with the table), drawn
+    // through the series' shared points.
+    std::optional<ColumnSamples> longColumn;
   };
   std::array<Timing, kFiveCharts> timing_;
   bool valueAxes_ = false;
+  bool pointsShown_ = false;
   model::Axis designLeft_;
   // The Schedule page's Clear, Undo and Redo are held off while this page builds and
   // draws, and get back their states afterwards.

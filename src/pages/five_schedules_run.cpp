@@ -2,6 +2,7 @@
 // column, the two ticks, the end of a run, pause and resume, Abort.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,12 +63,14 @@ void FiveSchedulesPage::showLeftOut() {
 void FiveSchedulesPage::Button9Click() {
   // One run at a time: another page's run (or this one's) keeps the page as it is.
   if (run_.active || !work_.runs().begin(*this)) return;
+  followTable();
   lockChoices();
   clearCurves();
   g5abort();
   // New curves are shown whole: a zoom of the last ones does not carry over.
   stack.undoZoom();
   run_ = Run{};
+  run_.step = pointsPerTick();
 
   const Smoothing smoothing = chosenSmoothing();
   const auto boxes = pickers();
@@ -114,6 +117,10 @@ void FiveSchedulesPage::Button9Click() {
 bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   const std::optional<ColumnSamples> samples = work_.CM(column);
   if (!samples) return false;
+  if (samples->isLong()) {
+    prepareLongChart(k, *samples, s);
+    return true;
+  }
   const int n = samples->SampleCount;
   const std::string title = pickers()[k]->text();
   if (const std::string why = fiveCannotDrawMessage(title, n, s); !why.empty()) throw Error(why);
@@ -176,6 +183,64 @@ bool FiveSchedulesPage::prepareChart(int k, int column, Smoothing s) {
   return true;
 }
 
+// A long column's chart: its values (or its fit's) shared with the series and the
+// readout, scaled as fivePoint scales them.
+void FiveSchedulesPage::prepareLongChart(int k, const ColumnSamples& c, Smoothing s) {
+  const std::string title = pickers()[k]->text();
+  if (s == Smoothing::Spline) (void)work_.spline(c);  // refuses its count
+  const SharedValues values =
+      s == Smoothing::No ? c.shared
+                         : std::make_shared<const TArray>(std::move(
+                               work_.mnk(c, static_cast<uint8_t>(UpDown4.position())).values));
+  const size_t n = c.count;
+  const auto first = values->begin(), last = first + static_cast<std::ptrdiff_t>(n);
+  const auto [lo, hi] = std::minmax_element(first, last);
+  FiveCurve& curve = curves_[k];
+  curve = FiveCurve{};
+  curve.min = *lo;
+  curve.max = *hi;
+  run_.length[k] = static_cast<int>(std::min<size_t>(n, 2147483647u));
+
+  const bool timed = c.longTimed();
+  Timing& timing = timing_[k];
+  timing = Timing{};
+  timing.drawn = true;
+  timing.clock = c.clock;
+  timing.unit = timed || valueAxes_ ? unitOf(title) : "";
+  timing.longColumn = c;
+  cursorReadings_.set(drawnSeries(k), longReading(title, values, c, timing.unit));
+
+  shown_[k] = {title, c.leftOut};
+  showLeftOut();
+  titleLabels()[k]->setCaption(title);
+  titleLabels()[k]->setHint(c.leftOut.empty() ? title : c.leftOut);
+  const char decSep = work_.context().decimalSeparator;
+  maximumLabels()[k]->setTextFit(TextFit::Number, decSep);
+  maximumLabels()[k]->setCaption(formatNumber(
+      *std::max_element(c.shared->begin(), c.shared->begin() + static_cast<std::ptrdiff_t>(n)),
+      decSep));
+  Chart& chart = *charts()[k];
+  Axis bottom = chart.bottomAxis();
+  bottom.min = 0;
+  bottom.max = static_cast<double>(n - 1);
+  bottom.grid = true;
+  chart.setBottomAxis(bottom);
+
+  // The minimum at -1 and the maximum at 1, halved as fivePoint does against overflow.
+  SampledPoints points;
+  points.ys = values;
+  points.xs = c.sharedTimes;
+  points.dx = c.interval > 0 ? c.interval : 1;
+  const double half = 0.5 * curve.max - 0.5 * curve.min;
+  if (half > 0) {
+    points.yScale = 1 / half;
+    points.yOffset = -curve.min / half - 1;
+  } else {
+    points.yScale = 0;
+  }
+  drawnSeries(k).setSampled(std::move(points));
+}
+
 void FiveSchedulesPage::Timer4Timer() {
   if (!run_.active || run_.spline) {  // a tick after its run ended has nothing to draw
     Timer4.setEnabled(false);
@@ -201,12 +266,16 @@ void FiveSchedulesPage::tick(bool spline) {
   timer.setInterval(TrackBar4.position());
   Label20.setCaption(durationText(runSecondsAt(i, spline)));
 
-  const int step = spline ? kFivePointsPerTick : 1;
+  const int step = spline ? kFivePointsPerTick : run_.step;
   const int end = std::min(i + step, run_.total);
   for (int k = 0; k < kFiveCharts; ++k) {
     const int last = std::min(end, run_.length[k]);
     if (i >= last) continue;
     LineSeries& series = drawnSeries(k);
+    if (timing_[k].longColumn) {
+      series.setSampledCount(static_cast<size_t>(last));
+      continue;
+    }
     const LineSeries::Batch batch(series);
     const FiveCurve& curve = curves_[k];
     const std::vector<double>& xs = timing_[k].xs;
@@ -218,7 +287,7 @@ void FiveSchedulesPage::tick(bool spline) {
         series.addXY(xs[static_cast<size_t>(j)], y);
     }
   }
-  run_.drawIndex = static_cast<uint16_t>(end);
+  run_.drawIndex = end;
   if (end >= run_.total) {
     t45e(timer);
     ProgressBar4.setPosition(0);
@@ -230,8 +299,12 @@ void FiveSchedulesPage::tick(bool spline) {
 int FiveSchedulesPage::runSecondsAt(int i, bool spline) const {
   for (int k = 0; k < kFiveCharts; ++k) {
     const std::vector<double>& xs = timing_[k].xs;
-    if (run_.length[k] == run_.total && static_cast<size_t>(i) < xs.size())
+    if (run_.length[k] != run_.total) continue;
+    if (static_cast<size_t>(i) < xs.size())
       return static_cast<int>(std::floor(xs[static_cast<size_t>(i)]));
+    const std::optional<ColumnSamples>& c = timing_[k].longColumn;
+    if (c && c->longTimed() && i >= 0 && static_cast<size_t>(i) < c->count)
+      return static_cast<int>(std::floor(c->longSeconds(static_cast<size_t>(i))));
   }
   return fiveSecondsAt(i, spline);
 }
@@ -243,11 +316,20 @@ void FiveSchedulesPage::setValueAxes(bool on) {
 }
 
 void FiveSchedulesPage::showAxes() {
-  std::vector<const std::vector<double>*> timed;
-  for (const Timing& t : timing_)
-    if (!t.xs.empty()) timed.push_back(&t.xs);
   // One span for all five: the charts share their time axis.
-  const TimeSpan span = spanOf(timed);
+  std::vector<TimeSpan> timed;
+  for (const Timing& t : timing_) {
+    if (!t.xs.empty())
+      timed.push_back({t.xs.front(), t.xs.back()});
+    else if (t.longColumn && t.longColumn->longTimed())
+      timed.push_back(
+          {t.longColumn->longSeconds(0), t.longColumn->longSeconds(t.longColumn->count - 1)});
+  }
+  TimeSpan span = timed.empty() ? TimeSpan{} : timed.front();
+  for (const TimeSpan& t : timed) {
+    span.first = std::min(span.first, t.first);
+    span.last = std::max(span.last, t.last);
+  }
   const char decSep = work_.context().decimalSeparator;
   const auto five = charts();
   for (int k = 0; k < kFiveCharts; ++k) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/long_column.h"
 #include "base/error.h"
 #include "data/number_text.h"
 #include "numeric/kld.h"
@@ -96,6 +97,7 @@ void PhasePage::Button5Click() {
 void PhasePage::constructPortrait(const ColumnSamples& column) {
   const PortraitSmoothing s = smoothing();
   const std::string title = ComboBox2.text();
+  if (column.isLong()) throw Error(portraitTooLongMessage(title, column.count));
   if (s == PortraitSmoothing::Lsm)
     lsmFit_ = work_.mnk(column, static_cast<uint8_t>(UpDown3.position()));
   else

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/long_column.h"
 #include "base/error.h"
 #include "data/number_text.h"
 #include "numeric/kld.h"
@@ -73,6 +74,7 @@ bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& captio
   const std::optional<ColumnSamples> c = work_.CM(column);
   if (!c) return false;
   const std::string title = std::string(work_.table().cell(column, 0));
+  if (c->isLong()) throw Error(portraitTooLongMessage(title, c->count));
   const double max = Maxm(c->Samples, c->SampleCount);
   caption.setCaption(title + " max= " + formatNumber(max, work_.context().decimalSeparator));
   leftOut = c->leftOut;

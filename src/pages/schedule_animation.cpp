@@ -49,6 +49,10 @@ void SchedulePage::Timer1Timer() {
 
 void SchedulePage::scheduleTick() {
   Timer1.setInterval(TrackBar1.position());
+  if (drawn_.column.isLong()) {
+    longTick();
+    return;
+  }
   const ScheduleCurve curve = run_.curve;
   const bool isSpline = curve.smoothing == Smoothing::Spline;
   const int s0 = drawIndex_;
@@ -61,7 +65,11 @@ void SchedulePage::scheduleTick() {
   const TArray& values = curveValues(drawn_, curve);
   const double scale = curveScale(drawn_, curve);
   const int points = curvePoints(drawn_, curve);
-  const int s1 = isSpline ? s0 + kSchedulePointsPerTick - 1 : s0;
+  // A tick draws one sample (a spline: one sample interval), or as many as chosen, the
+  // last tick what is left.
+  const int perTick = static_cast<int>(pointsPerTick());
+  int s1 = isSpline ? s0 + kSchedulePointsPerTick * perTick - 1 : s0 + perTick - 1;
+  if (perTick > 1) s1 = std::min(s1, points - 1);
   const int available = std::min<int>(static_cast<int>(values.size()), points);
   if (!isSpline && points < 2) throw Error(tooFewForCurveMessage(run_.column, points));
   if (s1 >= available)
@@ -76,10 +84,15 @@ void SchedulePage::scheduleTick() {
     for (int s = s0; s <= s1; ++s)
       series.addXY(xs_.empty() ? s / n : xs_[static_cast<size_t>(s)],
                    Normir(values, static_cast<uint16_t>(s), scale));
-  } else {
+  } else if (perTick == 1) {
     postroenie(values, scale, static_cast<uint16_t>(s0), points);
+  } else {
+    const LineSeries::Batch batch(Chart1.seriesAt(st().SeriesOnSchedule));
+    for (int s = s0; s <= s1; ++s) postroenie(values, scale, static_cast<uint16_t>(s), points);
   }
-  ProgressBar1.setPosition(ProgressBar1.position() + 1);
+  // One step a sample drawn.
+  ProgressBar1.setPosition(ProgressBar1.position() +
+                           (isSpline ? (s1 - s0 + 1) / kSchedulePointsPerTick : s1 - s0 + 1));
 
   if (s1 >= points - 1) {
     ++st().SeriesOnSchedule;
@@ -88,6 +101,29 @@ void SchedulePage::scheduleTick() {
     cmd().UndoAction.setEnabled(true);
   }
   drawIndex_ = static_cast<uint16_t>(s1 + 1);
+}
+
+// A long curve's tick: the series shows that many more of its shared points.
+void SchedulePage::longTick() {
+  const ColumnSamples& c = drawn_.column;
+  LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
+  const size_t n = c.count, s0 = longDrawn_;
+  Label5.setCaption(
+      durationText(c.longTimed() ? static_cast<int>(std::floor(c.longSeconds(std::min(s0, n - 1))))
+                                 : static_cast<int>(s0 / 2)));
+  if (!series.sampled() || s0 >= n || !drawn_.longValues || drawn_.longValues->size() < n)
+    throw Error("Column " + run_.column + ": the curve being drawn has " + std::to_string(n) +
+                " points; the run cannot draw point " + std::to_string(s0 + 1) + " and stops.");
+  const size_t s1 = std::min(n, s0 + pointsPerTick());
+  series.setSampledCount(s1);
+  longDrawn_ = s1;
+  ProgressBar1.setPosition(static_cast<int>(std::min<size_t>(s1, 2147483647u)));
+  if (s1 >= n) {
+    ++st().SeriesOnSchedule;
+    timerend();
+    if (st().SeriesOnSchedule >= kScheduleSeries) consGraph.setEnabled(false);
+    cmd().UndoAction.setEnabled(true);
+  }
 }
 
 void SchedulePage::timerend() {
@@ -130,6 +166,7 @@ void SchedulePage::AbortActionExecute() {
 
 void SchedulePage::ClearActionExecute() {
   if (run_.active) return;  // the run's series is not finished
+  followTable();
   for (int k = kScheduleSeries - 1; k >= 0; --k)
     clearCurve(Chart1.seriesAt(static_cast<size_t>(k)));
   st().SeriesOnSchedule = 0;

@@ -1,7 +1,9 @@
 // The "Schedule" page's Construct: the column extracted and smoothed, the information
 // labels, the settings kept for Redo and for the project, and the curve drawn at once
 // or handed to the timer. Also the handlers of the smoothing and animation choices.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -90,6 +92,7 @@ void SchedulePage::consGraphClick() {
   // those states draws nothing, as the disabled button would.
   if (run_.active || work_.runs().running() || curveCount() >= kScheduleSeries) return;
 
+  followTable();
   Chart1.undoZoom();
   Timer1.setInterval(TrackBar1.position());
 
@@ -109,15 +112,35 @@ void SchedulePage::consGraphClick() {
     if (curve.smoothing == Smoothing::Lsm)
       src.lsm = work_.mnk(src.column, static_cast<uint8_t>(UpDown2.position()));
     if (curve.smoothing == Smoothing::Spline) src.spline = work_.spline(src.column);
+    if (src.column.isLong()) {
+      // The curve's array shared with the series and the readout, not copied.
+      if (curve.smoothing == Smoothing::No)
+        src.longValues = src.column.shared;
+      else
+        src.longValues = std::make_shared<const TArray>(
+            std::move(curve.derivative ? src.lsm.derivs : src.lsm.values));
+      src.lsm.values = {};
+      src.lsm.derivs = {};
+    }
     drawn_ = std::move(src);
     const ColumnSamples& c = drawn_.column;
 
-    ProgressBar1.setMax(c.SampleCount);
-    // On the table's times the column lasts to its last sample's time.
-    Label5.setCaption(durationText(c.times.size() >= c.SampleCount && c.SampleCount > 0
-                                       ? static_cast<int>(std::floor(c.times[c.SampleCount - 1u]))
-                                       : (c.SampleCount - 1) / 2));
-    const double max = Maxm(c.Samples, c.SampleCount);
+    double max = 0;
+    if (c.isLong()) {
+      ProgressBar1.setMax(static_cast<int>(std::min<size_t>(c.count, 2147483647u)));
+      Label5.setCaption(durationText(c.longTimed()
+                                         ? static_cast<int>(std::floor(c.longSeconds(c.count - 1)))
+                                         : static_cast<int>((c.count - 1) / 2)));
+      max = *std::max_element(c.shared->begin(),
+                              c.shared->begin() + static_cast<std::ptrdiff_t>(c.count));
+    } else {
+      ProgressBar1.setMax(c.SampleCount);
+      // On the table's times the column lasts to its last sample's time.
+      Label5.setCaption(durationText(c.times.size() >= c.SampleCount && c.SampleCount > 0
+                                         ? static_cast<int>(std::floor(c.times[c.SampleCount - 1u]))
+                                         : (c.SampleCount - 1) / 2));
+      max = Maxm(c.Samples, c.SampleCount);
+    }
     const char decSep = work_.context().decimalSeparator;
     // Cut to the group's width, the title first; the number keeps its exponent.
     Label4.setTextFit(TextFit::TitledNumber, decSep);
@@ -156,6 +179,47 @@ void SchedulePage::graph() {
     throw Error("The chart holds six curves: remove one with Undo or Clear first.");
   const ScheduleCurve curve = chosenCurve();
   const bool isSpline = curve.smoothing == Smoothing::Spline;
+  if (drawn_.column.isLong()) {
+    if (isSpline || !drawn_.longValues || drawn_.longValues->size() < drawn_.column.count)
+      throw Error("The curve of column " + ComboBox1.text() + " cannot be drawn: its values hold " +
+                  std::to_string(drawn_.longValues ? drawn_.longValues->size() : 0) + " of its " +
+                  std::to_string(drawn_.column.count) + " points.");
+    LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
+    series.setTitle(curveTitle(ComboBox1.text(), curve));
+    xs_.clear();
+    setUpLongCurve(series, curve, !CheckBox1.checked());
+  } else {
+    graphShort(curve);
+  }
+  finishGraph(curve);
+}
+
+// A long column's curve: shared values, x from the table's times, the interval or
+// 0 .. 1; the cursors read the exact samples.
+void SchedulePage::setUpLongCurve(LineSeries& series, ScheduleCurve curve, bool all) {
+  const ColumnSamples& column = drawn_.column;
+  const size_t n = column.count;
+  const bool timed = column.longTimed();
+  const double scale = curveScale(drawn_, curve);
+  const Shown shown{timed, scale, timed || valueAxes_ ? unitOf(column.title) : "", column.clock};
+  shown_[st().SeriesOnSchedule] = shown;
+
+  cursorReadings_.set(series, longReading(series.title(), drawn_.longValues, column, shown.unit));
+
+  model::SampledPoints points;
+  points.ys = drawn_.longValues;
+  points.xs = column.sharedTimes;
+  points.count = all ? n : 0;
+  points.dx = column.interval > 0 ? column.interval : 1.0 / static_cast<double>(n - 1);
+  points.yScale = scale == 0 ? 0 : 1 / scale;
+  longFirstX_ = timed ? column.longSeconds(0) : 0;
+  longLastX_ = timed ? column.longSeconds(n - 1) : 1;
+  longDrawn_ = points.count;
+  series.setSampled(std::move(points));
+}
+
+void SchedulePage::graphShort(ScheduleCurve curve) {
+  const bool isSpline = curve.smoothing == Smoothing::Spline;
   // Check the whole curve before anything is drawn or started, so neither the
   // immediate drawing nor a tick ever reads past the array.
   const int points = curvePoints(drawn_, curve);
@@ -191,7 +255,9 @@ void SchedulePage::graph() {
   reading.decimals = column.decimals;
   reading.unit = shown.unit;
   cursorReadings_.set(series, std::move(reading));
+}
 
+void SchedulePage::finishGraph(ScheduleCurve curve) {
   if (CheckBox1.checked()) {
     drawIndex_ = 0;
     consGraph.setEnabled(false);
@@ -218,6 +284,7 @@ void SchedulePage::graph() {
 // Up to 65535 points in one go: room is made once, and each point is one division and
 // one append.
 void SchedulePage::drawWholeCurve(ScheduleCurve curve) {
+  if (drawn_.column.isLong()) return;  // its points are the series' already
   const TArray& values = curveValues(drawn_, curve);
   const double scale = curveScale(drawn_, curve);
   const int n = curvePoints(drawn_, curve);
@@ -278,12 +345,20 @@ void SchedulePage::RadioButton3Click() {
 // The rate and progress controls sit in the lower part of the group, shown only while
 // it is tall.
 void SchedulePage::CheckBox1Click() {
+  // The points-per-tick row, while shown (a long table is loaded), below the progress
+  // bar.
   if (CheckBox1.checked()) {
-    GroupBox2.setHeight(149);
-    GroupBox3.setTop(GroupBox3.top() + 48);
+    animationShown_ = false;
+    followTable();
+    const int points = pointsShown_ ? kPointsRow : 0;
+    GroupBox2.setHeight(149 + points);
+    GroupBox3.setTop(GroupBox3.top() + 48 + points);
+    animationShown_ = true;
   } else {
+    const int points = pointsShown_ ? kPointsRow : 0;
     GroupBox2.setHeight(102);
-    GroupBox3.setTop(GroupBox3.top() - 48);
+    GroupBox3.setTop(GroupBox3.top() - 48 - points);
+    animationShown_ = false;
   }
 }
 

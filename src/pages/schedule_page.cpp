@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/captions.h"
 #include "data/number_text.h"
 #include "pages/run_coordinator.h"
 #include "pages/schedule_chart.h"
@@ -66,6 +67,7 @@ void SchedulePage::layout() {
   TrackBar1.setBounds(2, 104, 72, 26);
   Label12.setBounds(76, 110, 54, 13);
   ProgressBar1.setBounds(8, 131, 117, 12);
+  placePointsPerTick(PointsLabel, PointsPerTick, 148);
   GroupBox3.setBounds(2, 218, 133, 74);
   Label4.setBounds(8, 18, 121, 28);
   Label4.setTextFit(TextFit::TitledNumber);
@@ -143,6 +145,27 @@ bool SchedulePage::constructAllowed() const { return curveCount() < kScheduleSer
 
 void SchedulePage::dataOpened(bool tableRead) {
   if (tableRead) consGraph.setEnabled(constructAllowed());
+  showPointsPerTick(tableRead && work_.longTable() != nullptr);
+}
+
+void SchedulePage::followTable() { showPointsPerTick(work_.longTable() != nullptr); }
+
+size_t SchedulePage::pointsPerTick() const {
+  return chosenPointsPerTick(PointsPerTick, pointsShown_);
+}
+
+// The choice takes a row of its own under the progress bar while the animation's
+// controls show.
+void SchedulePage::showPointsPerTick(bool on) {
+  if (on == pointsShown_) return;
+  pointsShown_ = on;
+  PointsLabel.setVisible(on);
+  PointsPerTick.setVisible(on);
+  // The group is tall only while "Animate:" is checked and its handler has run.
+  if (!CheckBox1.checked() || !animationShown_) return;
+  const int room = on ? kPointsRow : -kPointsRow;
+  GroupBox2.setHeight(GroupBox2.height() + room);
+  GroupBox3.setTop(GroupBox3.top() + room);
 }
 
 std::vector<std::string> SchedulePage::record() const { return st().ScheduleHistory; }
@@ -194,6 +217,7 @@ void SchedulePage::setCaptions(const std::vector<std::string>& lines) {
   captionFrom(lines, Caption::No, RadioButton3);
   captionFrom(lines, Caption::Schedule, TabSheet2);
   captionFrom(lines, Caption::Derivative, CheckBox5);
+  PointsLabel.setCaption(addedCaption(lines, Caption::PointsPerTick));
   cursorReadings_.setCaptions(lines);
 }
 

@@ -22,6 +22,8 @@ namespace kaldren {
 
 class SchedulePage final : public ChartPage {
  public:
+  // The height of the points-per-tick row.
+  static constexpr int kPointsRow = 24;
   SchedulePage(Workspace& work, model::PageControl& pages, model::Form& window);
 
   model::Page TabSheet2;
@@ -42,6 +44,9 @@ class SchedulePage final : public ChartPage {
   model::TrackBar TrackBar1{&GroupBox2, "TrackBar1", 1, 100, 50};
   model::Label Label12{&GroupBox2, "Label12", "50 ms/p"};
   model::ProgressBar ProgressBar1{&GroupBox2, "ProgressBar1"};
+  // Under the rate while a long table is loaded: how many points a tick draws.
+  model::Label PointsLabel{&GroupBox2, "PointsLabel", std::string(english(Caption::PointsPerTick))};
+  model::ComboBox PointsPerTick{&GroupBox2, "PointsPerTick"};
   model::GroupBox GroupBox3{&TabSheet2, "GroupBox3", "Schedule info"};
   model::Label Label4{&GroupBox3, "Label4"};
   model::Label Label5{&GroupBox3, "Label5"};
@@ -98,6 +103,9 @@ class SchedulePage final : public ChartPage {
   CurveSource& drawn() { return drawn_; }
   // The next point of the curve to draw: a run carries it from tick to tick.
   int drawIndex() const { return drawIndex_; }
+  // The points a tick draws (for a spline, the sample intervals): the choice while it
+  // is shown, else 1.
+  size_t pointsPerTick() const;
 
   model::Page& sheet() override { return TabSheet2; }
   std::vector<model::Timer*> timers() override { return {&Timer1}; }
@@ -145,6 +153,19 @@ class SchedulePage final : public ChartPage {
   void lockChoices();
   void enableScheduleChoices();
   void drawWholeCurve(ScheduleCurve curve);
+  // graph() for a column of the text table, and what follows for either kind.
+  void graphShort(ScheduleCurve curve);
+  void finishGraph(ScheduleCurve curve);
+  // A long column's curve: its reading for the cursors and its points shared with the
+  // series, all of them or (for a run) none yet.
+  void setUpLongCurve(model::LineSeries& series, ScheduleCurve curve, bool all);
+  void longTick();
+  // The points-per-tick choice shown (a long table is loaded) or hidden; the animation
+  // controls' group makes room for it.
+  void showPointsPerTick(bool on);
+  // ... as the loaded table asks: a page learns of a long table when it is opened, at
+  // its next Construct, Clear or "Animate:".
+  void followTable();
   void beginScheduleRun(ScheduleCurve curve);
   void endScheduleRun();
   void scheduleTick();
@@ -189,6 +210,12 @@ class SchedulePage final : public ChartPage {
   model::Axis designBottom_;
   bool bottomTimed_ = false;
   uint16_t drawIndex_ = 0;
+  // A long curve's run: the points drawn so far; and where the curve spans in x.
+  size_t longDrawn_ = 0;
+  double longFirstX_ = 0, longLastX_ = 0;
+  bool pointsShown_ = false;
+  // The animation's controls have their room (CheckBox1Click ran for the check).
+  bool animationShown_ = false;
   // Whether the curve in series k appended its record to ScheduleHistory.
   std::array<bool, kScheduleSeries> scheduleRecorded_{};
   model::CursorPair cursors_;

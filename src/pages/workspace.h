@@ -24,6 +24,7 @@
 #include "analysis/column_samples.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
+#include "data/long_table.h"
 #include "model/action.h"
 #include "model/services.h"
 #include "numeric/lsm.h"
@@ -51,12 +52,17 @@ class Workspace {
   virtual model::Services& services() = 0;
   virtual const ProgramContext& context() const = 0;
   virtual const DataTable& table() const = 0;
+  // The table loaded when it is too long for the text table: its columns as numbers. The
+  // text table then holds only the titles (row 0), so that pickers and titles work as
+  // ever. Null while the table is a text table.
+  virtual const LongTable* longTable() const = 0;
   virtual AnalysisState& state() = 0;
   virtual Commands& commands() = 0;
   virtual RunCoordinator& runs() = 0;
 
   // Column `column` of the table as numbers; nothing when it holds none (the user has
-  // been told). A text cell throws.
+  // been told). A text cell throws. A long table's column longer than the text table's
+  // comes as shared values (ColumnSamples::isLong).
   virtual std::optional<ColumnSamples> CM(int column) = 0;
   // The least-squares fit of degree m, and the spline, of an extracted column; a
   // refusal throws, naming the column.
