@@ -89,8 +89,12 @@ int runLsm(const Args& args, std::ostream& out) {
   const Column column = readColumn(args[0], args[1]);
   // With a time option the fit runs over the samples' times: derivatives per second.
   const bool timed = !column.times.empty();
+  const size_t n = column.samples.size();
+  // A long column is fitted on all its samples.
   const LsmFit fit =
-      timed
+      n > column.count() ? lsmFit(column.samples.data(), n, static_cast<uint8_t>(m), column.title,
+                                  timed ? column.times.data() : nullptr)
+      : timed
           ? mnk(column.samples, column.times, column.count(), static_cast<uint8_t>(m), column.title)
           : mnk(column.samples, column.count(), static_cast<uint8_t>(m), column.title);
   return writePairs(timed ? &column.times : nullptr, fit.values, fit.derivs,
@@ -100,6 +104,9 @@ int runLsm(const Args& args, std::ostream& out) {
 int runSpline(const Args& args, std::ostream& out) {
   if (args.size() != 2) throw Error("usage: kaldren-cli spline FILE C");
   const Column column = readColumn(args[0], args[1]);
+  // A long column is far past the spline's limit: the count it has is named.
+  if (column.samples.size() > column.count())
+    throw Error(splineTooManyMessage(column.title, static_cast<int>(column.samples.size())));
   const bool timed = !column.times.empty();
   const SplineFit fit = timed ? spline(column.samples, column.times, column.count(), column.title)
                               : spline(column.samples, column.count(), column.title);

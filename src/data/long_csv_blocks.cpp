@@ -69,10 +69,13 @@ size_t recordsInBlock(const LongCsvFile& file, uint64_t blockBytes, size_t k,
   const uint64_t from = std::max(blockFrom == 0 ? 0 : blockFrom - 1, begin);
   const uint64_t to = std::min((k + 1) * blockBytes - 1, end == 0 ? 0 : end - 1);
   size_t n = blockFrom <= begin && begin < end && begin < (k + 1) * blockBytes ? 1 : 0;
-  if (from >= to) return n;
-  buffer.clear();
-  file.appendRange(from, to, buffer);
-  n += static_cast<size_t>(std::count(buffer.begin(), buffer.end(), file.lineEnd()));
+  // In pieces that stay in the core's cache as they are counted.
+  constexpr uint64_t kPiece = uint64_t{256} << 10;
+  for (uint64_t at = from; at < to; at += kPiece) {
+    buffer.clear();
+    file.appendRange(at, std::min(at + kPiece, to), buffer);
+    n += static_cast<size_t>(std::count(buffer.begin(), buffer.end(), file.lineEnd()));
+  }
   return n;
 }
 

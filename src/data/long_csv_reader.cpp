@@ -1,5 +1,6 @@
 #include "data/long_csv_reader.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,15 @@ uint64_t availableMemory() {
   const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page)
                                : std::numeric_limits<uint64_t>::max();
+}
+
+// Asks for the pages of a long column to be huge ones: a column of tens of millions of
+// values then costs a few hundred page faults, not a few hundred thousand.
+void adviseHugePages(void* data, size_t bytes) {
+  constexpr uintptr_t kPage = 4096;
+  const auto from = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 // A time the coordinator refuses in row order: the cell is read back from the file for
@@ -302,8 +312,11 @@ void LongReader::allocate() {
   try {
     onThreads(std::min(cols_, threads_), [&](size_t t) {
       for (size_t c = t; c < cols_; c += std::min(cols_, threads_)) {
-        values_[c] = std::make_shared<std::vector<double>>(
-            rows_, textColumn_[c] ? std::numeric_limits<double>::quiet_NaN() : 0.0);
+        auto v = std::make_shared<std::vector<double>>();
+        v->reserve(rows_);
+        adviseHugePages(v->data(), rows_ * sizeof(double));
+        v->resize(rows_, textColumn_[c] ? std::numeric_limits<double>::quiet_NaN() : 0.0);
+        values_[c] = std::move(v);
         to_[c] = values_[c]->data();
       }
     });
@@ -340,6 +353,8 @@ void LongReader::parseBlock(size_t k, BlockResult& out, Worker& w) {
     refuseRow(col, row, cell, what);
   };
   std::vector<std::string_view>& fields = w.fields;
+  // Records of numbers alone are read as they are scanned; others field by field.
+  const bool plain = timeCells_ == TimeCells::None || timeCells_ == TimeCells::Numbers;
   BlockLines lines(file_, k * blockBytes_, (k + 1) * blockBytes_, w.buffer);
   size_t record = firstRecord_[k];
   const size_t end = firstRecord_[k + 1];
@@ -351,9 +366,16 @@ void LongReader::parseBlock(size_t k, BlockResult& out, Worker& w) {
       ++record;
       continue;
     }
+    const size_t row = record - headerRows_;
+    if (plain &&
+        plainRecord(line, settings_.delimiter, cols_, to_.data(), row, out.decimals.data())) {
+      ++record;
+      ++out.rows;
+      if ((record & 1023) == 0 && (stop_ || cancelled())) return;
+      continue;
+    }
     const size_t n = w.splitter.split(line, lineNo, fields);
     if (n != cols_) w.splitter.ragged(lineNo, n, cols_);
-    const size_t row = record - headerRows_;
     for (size_t c = 0; c < cols_; ++c) {
       if (textColumn_[c]) continue;
       double v;

@@ -82,12 +82,10 @@ namespace {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A short decimal ("-12.375"): digits, at most one mark, nothing else. Its digits as an
-// integer below 2^53 and a power of ten up to 1e22 are both exact doubles, so their
-// quotient is the correctly rounded value, as strtod gives it.
-bool shortDecimal(std::string_view cell, double& value, int& decimals) {
-  const char* p = cell.data();
-  const char* const end = p + cell.size();
+}  // namespace
+
+const char* scanShortDecimal(const char* p, const char* end, char comma, double& value,
+                             int& decimals) {
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   uint64_t m = 0;
@@ -96,7 +94,7 @@ bool shortDecimal(std::string_view cell, double& value, int& decimals) {
     m = m * 10 + static_cast<unsigned>(*p++ - '0');
   size_t count = static_cast<size_t>(p - digits);
   int d = 0;
-  if (p < end && (*p == '.' || *p == ',')) {
+  if (p < end && (*p == '.' || *p == comma)) {
     const char* fraction = ++p;
     while (p < end && static_cast<unsigned>(*p - '0') < 10)
       m = m * 10 + static_cast<unsigned>(*p++ - '0');
@@ -104,12 +102,37 @@ bool shortDecimal(std::string_view cell, double& value, int& decimals) {
     count += static_cast<size_t>(d);
   }
   // Nineteen digits cannot overflow 64 bits.
-  if (p != end || count == 0 || count > 19 || d > 22 || m > (uint64_t{1} << 53)) return false;
+  if (count == 0 || count > 19 || d > 22 || m > (uint64_t{1} << 53)) return nullptr;
   const double v = d == 0 ? static_cast<double>(m) : static_cast<double>(m) / kPow10[d];
   value = negative ? -v : v;
   decimals = d < 17 ? d : 17;
+  return p;
+}
+
+bool plainRecord(std::string_view line, char delim, size_t cols, double* const* to, size_t row,
+                 int* decimals) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  // A comma is a decimal mark only where it cannot be the delimiter.
+  const char comma = delim == ',' ? '.' : ',';
+  for (size_t c = 0; c < cols; ++c) {
+    double v;
+    int d;
+    p = scanShortDecimal(p, end, comma, v, d);
+    if (!p) return false;
+    if (c + 1 < cols) {
+      if (p == end || *p != delim) return false;
+      ++p;
+    } else if (p != end) {
+      return false;
+    }
+    to[c][row] = v;
+    if (d > decimals[c]) decimals[c] = d;
+  }
   return true;
 }
+
+namespace {
 
 bool isClean(std::string_view text, char decSep) {
   bool clean = true;
@@ -121,7 +144,8 @@ bool isClean(std::string_view text, char decSep) {
 
 bool cellValue(std::string_view cell, char decSep, std::string& scratch, double& value,
                int& decimals) {
-  if (shortDecimal(cell, value, decimals)) return true;
+  const char* const end = cell.data() + cell.size();
+  if (scanShortDecimal(cell.data(), end, ',', value, decimals) == end) return true;
   if (isMissingCell(cell)) {
     value = std::numeric_limits<double>::quiet_NaN();
     decimals = -1;

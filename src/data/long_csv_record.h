@@ -38,4 +38,17 @@ class RecordSplitter {
 bool cellValue(std::string_view cell, char decSep, std::string& scratch, double& value,
                int& decimals);
 
+// A short decimal ("-12.375") at p: digits with at most one mark ('.' or `comma`), its
+// digits as an integer below 2^53 and a power of ten up to 1e22 (both exact doubles, so
+// their quotient is the correctly rounded value, as strtod gives it). Its end, or null
+// where what stands at p is none.
+const char* scanShortDecimal(const char* p, const char* end, char comma, double& value,
+                             int& decimals);
+
+// A record of short decimals only, read as it is scanned into to[c][row], each
+// column's decimals raised; false where it holds anything else (the record is then
+// read field by field).
+bool plainRecord(std::string_view line, char delim, size_t cols, double* const* to, size_t row,
+                 int* decimals);
+
 }  // namespace kaldren
