@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/timed_column.h"
 #include "base/error.h"
 #include "cli/cli_time_options.h"
 #include "data/long_csv_reader.h"
@@ -66,26 +67,6 @@ ColumnEnd applyMissing(std::vector<double>& values, MissingValues missing,
                   : ColumnEnd{};
 }
 
-// The samples filled in between two numbers put on the line between them by time.
-void interpolateByTime(const std::vector<char>& filled, Column& c) {
-  const size_t n = filled.size();
-  size_t above = n;
-  for (size_t k = 0; k < n; ++k) {
-    if (!filled[k]) {
-      above = k;
-      continue;
-    }
-    size_t below = k + 1;
-    while (below < n && filled[below]) ++below;
-    if (above == n || below == n) continue;
-    const double t0 = c.times[above], t1 = c.times[below];
-    const double v0 = c.samples[above], v1 = c.samples[below];
-    for (size_t j = k; j < below; ++j)
-      c.samples[j] = t1 > t0 ? v0 + (v1 - v0) * (c.times[j] - t0) / (t1 - t0) : v0;
-    k = below - 1;
-  }
-}
-
 }  // namespace
 
 bool isLongCsv(const std::string& path) { return csvIsLong(path); }
@@ -125,7 +106,7 @@ Column readLongColumn(const std::string& path, const std::string& colText,
     for (size_t r : rows) {
       column.times.push_back(times ? (*times)[r] : static_cast<double>(r) * timing.base.interval);
     }
-    if (byTime) interpolateByTime(filled, column);
+    if (byTime) interpolateFilledByTime(filled, column.times, column.samples);
   }
   tellLeftOut(column.title, column.samples.size(), end);
   return column;
