@@ -65,6 +65,7 @@
 #include "data/number_text.h"
 #include "data/readers.h"
 #include "data/text_lines.h"
+#include "long_csv_bench.h"
 #include "numeric/number_format.h"
 
 extern char** environ;
@@ -72,8 +73,13 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using kaldren::usableCores;
 using kaldren::bench::BenchDir;
+using kaldren::bench::kLongColumns;
+using kaldren::bench::kLongRows;
+using kaldren::bench::longCsvFile;
 using kaldren::bench::medianOf;
+using kaldren::bench::splitLongCsv;
 using kaldren::bench::timedRun;
 
 constexpr int kColumns = 20;
@@ -772,6 +778,48 @@ void reportXlsxVsInflate() {
     std::printf("xlsx_wide_130 rows=0 ms=refused (%s)\n", e.what());
   }
 }
+// A fresh `kaldren-cli stats` of the long file (every value read, on the cores this
+// process may use) against the one-thread split of it, and the peak of that load per
+// value.
+void BM_LongCsv20M(benchmark::State& state) {
+  const std::string path = longCsvFile(benchDir().path_);
+  if (path.empty()) {
+    state.SkipWithError("cannot write the long file");
+    return;
+  }
+  ::setenv("LC_ALL", "C", 1);
+  constexpr int kRounds = 3;
+  std::vector<double> load, split;
+  long peak = -1;
+  for (auto _ : state) {
+    for (int r = 0; r < kRounds; ++r) {
+      const double l = timedRun({kCli, "stats", path, "0"}, "/dev/null");
+      const std::string s = runChild({selfExe(), "--split-long", path});
+      if (l < 0 || s.empty()) {
+        state.SkipWithError("the long load failed");
+        return;
+      }
+      load.push_back(l);
+      split.push_back(std::stod(s) / 1e6);
+    }
+    const std::string p = runChild({selfExe(), "--peak", kCli, "stats", path, "0"});
+    peak = p.empty() ? -1 : std::stol(p);
+  }
+  const double ratio = medianOf(load) / medianOf(split);
+  const double values = static_cast<double>(kLongRows * kLongColumns);
+  const double perValue = static_cast<double>(peak) * 1024 / values;
+  state.counters["ratio"] = ratio;
+  state.counters["bytes_per_value"] = perValue;
+  std::printf(
+      "long_csv_20M_vs_split cores=%zu ratio=%.3f (median of %d: load %.0f ms, split %.0f ms; "
+      "%.0f MB)\n",
+      usableCores(), ratio, kRounds, medianOf(load), medianOf(split),
+      static_cast<double>(fs::file_size(path)) / 1e6);
+  std::printf("long_csv_20M_peak_per_value bytes=%.3f (peak %.1f MiB over %.0f values)\n", perValue,
+              static_cast<double>(peak) / 1024, values);
+  fs::remove(path);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadXlsx)->Unit(benchmark::kMillisecond);
@@ -796,6 +844,7 @@ BENCHMARK(BM_FreshLoadVsSplit)
 BENCHMARK(BM_PeakVsFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PrintWideVsNarrow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvPeakVsBound)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongCsv20M)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   const bool fresh = argc == 3 || (argc == 4 && std::strcmp(argv[3], "nothp") == 0);
@@ -804,6 +853,7 @@ int main(int argc, char** argv) {
   if (fresh && std::strcmp(argv[1], "--fresh-split") == 0) return freshSplit(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--peak") == 0) return peakOf(argv + 2);
   if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return loadOnly(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--split-long") == 0) return splitLongCsv(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

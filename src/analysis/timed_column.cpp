@@ -19,6 +19,14 @@ void interpolateByTime(const DataTable& table, int col, const std::vector<int>& 
   const size_t n = rows.size();
   std::vector<char> filled(n);
   for (size_t k = 0; k < n; ++k) filled[k] = isMissingCell(table.cell(col, rows[k]));
+  interpolateFilledByTime(filled, c.times, c.Samples);
+}
+
+}  // namespace
+
+void interpolateFilledByTime(const std::vector<char>& filled, const std::vector<double>& times,
+                             TArray& samples) {
+  const size_t n = filled.size();
   size_t above = n;  // the last sample read from a number, none yet
   for (size_t k = 0; k < n; ++k) {
     if (!filled[k]) {
@@ -29,15 +37,13 @@ void interpolateByTime(const DataTable& table, int col, const std::vector<int>& 
     while (below < n && filled[below]) ++below;
     // Above the first number the column takes that number, as the extraction did.
     if (above == n || below == n) continue;
-    const double t0 = c.times[above], t1 = c.times[below];
-    const double v0 = c.Samples[above], v1 = c.Samples[below];
+    const double t0 = times[above], t1 = times[below];
+    const double v0 = samples[above], v1 = samples[below];
     for (size_t j = k; j < below; ++j)
-      c.Samples[j] = t1 > t0 ? v0 + (v1 - v0) * (c.times[j] - t0) / (t1 - t0) : v0;
+      samples[j] = t1 > t0 ? v0 + (v1 - v0) * (times[j] - t0) / (t1 - t0) : v0;
     k = below - 1;
   }
 }
-
-}  // namespace
 
 ColumnSamples timedColumn(const DataTable& table, int col, const TableTiming& timing, char decSep) {
   ColumnSamples c;

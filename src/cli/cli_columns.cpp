@@ -10,6 +10,7 @@
 #include "analysis/timed_column.h"
 #include "base/captions.h"
 #include "base/error.h"
+#include "cli/cli_long.h"
 #include "cli/cli_time_options.h"
 #include "data/column_extraction.h"
 #include "data/file_kind.h"
@@ -130,6 +131,10 @@ void tellLeftOut(const std::string& title, size_t used, ColumnEnd end) {
 Column readColumn(const std::string& path, const std::string& colText) {
   // The index is checked before the file is read, as it always was.
   strToInt(colText);
+  // Delimited text too long for a text table is read as a long table.
+  const Reader* reader = readerOfPath(path);
+  if (reader && reader->kind == FileKind::Csv && isLongCsv(path))
+    return readLongColumn(path, colText, chosenCsv);
   DataTable table;
   readTable(path, table);
   return columnOf(table, colText);

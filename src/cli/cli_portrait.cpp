@@ -95,6 +95,12 @@ int runPhase(const Args& args, std::ostream& out) {
   if (args.size() < 3) throw Error(kPhaseUsage);
   const Smoothing s = smoothingOf(args, 2, kPhaseUsage);
   const Column column = readColumn(args[0], args[1]);
+  // A portrait is drawn from a text table's column: a long one is not cut short silently.
+  if (column.samples.size() > column.count()) {
+    throw Error("kaldren-cli: phase draws the portrait of at most " +
+                std::to_string(column.count()) + " numbers; column " + column.title + " has " +
+                std::to_string(column.samples.size()));
+  }
   const Smoothed fit = smooth(column, s);
   const PortraitPath path =
       s.kind == PortraitSmoothing::Lsm ? phasePath(fit.lsm, column.count()) : phasePath(fit.spline);

@@ -16,6 +16,12 @@ struct CurveStats {
 };
 
 // Of the n samples (times[k], values[k]), times ascending. With n = 0 every figure is 0.
+// A curve of more than 65536 samples is summed in blocks on every usable core (the same
+// result on any number of them).
 CurveStats curveStats(const double* times, const double* values, size_t n);
+
+// The same of n samples `step` seconds apart (a curve without times of its own), of any
+// count, summed in blocks as a long curve is.
+CurveStats curveStatsEven(const double* values, size_t n, double step);
 
 }  // namespace kaldren

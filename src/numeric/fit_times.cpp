@@ -12,6 +12,10 @@ namespace kaldren {
 void checkFitTimes(const TArray& times, size_t n, const std::string& columnName) {
   if (times.size() < n)
     throw std::invalid_argument("a fit on times needs a time for each of its samples");
+  checkFitTimes(times.data(), n, columnName);
+}
+
+void checkFitTimes(const double* times, size_t n, const std::string& columnName) {
   for (size_t k = 0; k < n; ++k) {
     if (!std::isfinite(times[k]))
       throw Error("Column " + columnName + ": number " + std::to_string(k + 1) +
@@ -24,7 +28,12 @@ void checkFitTimes(const TArray& times, size_t n, const std::string& columnName)
 }
 
 std::optional<double> equalStep(const TArray& times, size_t n) {
-  if (n < 2 || times.size() < n) return std::nullopt;
+  if (times.size() < n) return std::nullopt;
+  return equalStep(times.data(), n);
+}
+
+std::optional<double> equalStep(const double* times, size_t n) {
+  if (n < 2) return std::nullopt;
   double lo = times[1] - times[0], hi = lo;
   for (size_t k = 2; k < n; ++k) {
     const double step = times[k] - times[k - 1];

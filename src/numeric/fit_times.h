@@ -18,11 +18,14 @@ inline constexpr double kEqualStepTolerance = 1e-9;
 // (std::invalid_argument otherwise: the caller's mistake, not the data's), each finite
 // and none before the one above it (kaldren::Error naming the column and the sample).
 void checkFitTimes(const TArray& times, size_t n, const std::string& columnName);
+// The same on n times at `times`.
+void checkFitTimes(const double* times, size_t n, const std::string& columnName);
 
 // The step h of the first n times when every step between neighbours lies within
 // kEqualStepTolerance of the others, relative to the largest: (t_(n-1) - t_0) / (n-1).
 // None when they differ, when all n times are one (no step at all) or for n < 2.
 std::optional<double> equalStep(const TArray& times, size_t n);
+std::optional<double> equalStep(const double* times, size_t n);
 
 // A time as messages show it: the shortest text that reads back as the same number.
 std::string timeText(double seconds);

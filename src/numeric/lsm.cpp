@@ -45,7 +45,7 @@ inline double centred(size_t k, double span) {
   return (2.0 * static_cast<double>(k) - span) / span;
 }
 
-double mean(const TArray& y, size_t n) {
+double mean(const double* y, size_t n) {
   double total = 0;
   for (size_t k0 = 0; k0 < n; k0 += kBlock) {
     double block = 0;
@@ -282,13 +282,26 @@ class LegendreLeastSquares {
   std::array<double, kMaxTerms> diag_{}, vv_{};
 };
 
+// The largest magnitude of the first `count` entries (NaN when one is NaN): Maxa's, for
+// counts of any size.
+double absMax(const TArray& a, size_t count) {
+  if (count <= 65535) return Maxa(a, static_cast<uint16_t>(count));
+  double best = 0;
+  for (size_t k = 0; k < count && k < a.size(); ++k) {
+    const double v = std::fabs(a[k]);
+    if (std::isnan(v)) return v;
+    best = std::max(best, v);
+  }
+  return best;
+}
+
 // Sets the maxima of the fit's values and derivatives. A curve that leaves the double
 // range even so (a fit overshooting 1.7e308, a slope of 1e308 per sample) would be
 // drawn flat at 0; it is refused instead, and `fit` emptied. The coefficients are not
 // drawn: one past the range is kept as an infinity.
 void keepInRange(LsmFit& fit, size_t count, uint8_t m, const std::string& columnName) {
-  fit.valueAbsMax = Maxa(fit.values, static_cast<uint16_t>(count));
-  fit.derivAbsMax = Maxa(fit.derivs, static_cast<uint16_t>(count));
+  fit.valueAbsMax = absMax(fit.values, count);
+  fit.derivAbsMax = absMax(fit.derivs, count);
   std::string refusal = rangeRefusal(columnName, "LSM of degree " + std::to_string(m),
                                      fit.valueAbsMax, fit.derivAbsMax);
   if (!refusal.empty()) {
@@ -297,7 +310,7 @@ void keepInRange(LsmFit& fit, size_t count, uint8_t m, const std::string& column
   }
 }
 
-size_t differentTimes(const TArray& times, size_t n) {
+size_t differentTimes(const double* times, size_t n) {
   size_t count = n > 0 ? 1 : 0;
   for (size_t k = 1; k < n; ++k)
     if (times[k] != times[k - 1]) ++count;
@@ -306,7 +319,7 @@ size_t differentTimes(const TArray& times, size_t n) {
 
 // The fit of the deviations of y from their mean on the abscissae u; values, slopes per
 // second (du/dt = alpha) and the coefficients in t - t_0 into `fit`.
-void fitOnTimes(const TArray& y, const TArray& u, size_t m, double alpha, LsmFit& fit) {
+void fitOnTimes(const double* y, const TArray& u, size_t m, double alpha, LsmFit& fit) {
   const size_t count = u.size();
   const double level = mean(y, count);
   TArray e(count);
@@ -349,24 +362,9 @@ void fitOnTimes(const TArray& y, const TArray& u, size_t m, double alpha, LsmFit
   fit.coeffs = toIndexBasis(powers, alpha);
 }
 
-}  // namespace
-
-LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName) {
-  LsmFit fit;
-  mnk(samples, n, m, columnName, fit);
-  return fit;
-}
-
-void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName, LsmFit& fit) {
-  if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
-  const size_t count = std::min<size_t>(n, samples.size());
-  if (count <= m) throw Error(lsmTooFewMessage(columnName, static_cast<int>(count), m));
-
-  // A column near the top of the double range is fitted scaled by a power of two: its
-  // mean and sums would overflow.
-  const ScaledColumn column(samples, count);
-  const TArray& y = column.values();
-
+// The fit of the index on `count` samples at y (scaled as need be), without the
+// scaling back and the range check.
+void fitIndex(const double* y, size_t count, uint8_t m, LsmFit& fit) {
   // count >= m + 1 >= 2, so the span below is at least 1.
   const double span = static_cast<double>(count - 1);
   const auto mom = moments(count, m, span);
@@ -416,10 +414,69 @@ void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& column
     fit.derivs[count - 1 - k] = dMirror;
   }
   fit.coeffs = toIndexBasis(a, alpha);
+}
+
+void checkCount(size_t count, uint8_t m, const std::string& columnName) {
+  if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
+  if (count <= m) throw Error(lsmTooFewMessage(columnName, static_cast<int>(count), m));
+}
+
+void fitOfIndex(const ScaledColumn& column, size_t count, uint8_t m, const std::string& columnName,
+                LsmFit& fit) {
+  fitIndex(column.data(), count, m, fit);
   column.scaleBack(fit.values);
   column.scaleBack(fit.derivs);
   column.scaleBack(fit.coeffs);
   keepInRange(fit, count, m, columnName);
+}
+
+// The fit on `count` samples at times[k]: the index's rescaled when the steps are
+// equal, else on the times themselves.
+void fitOfTimes(const ScaledColumn& column, const double* times, size_t count, uint8_t m,
+                const std::string& columnName, LsmFit& fit) {
+  if (const std::optional<double> h = equalStep(times, count)) {
+    // A steady rate: the fit of the index, its slopes per second.
+    fitOfIndex(column, count, m, columnName, fit);
+    for (double& d : fit.derivs) d /= *h;
+    double power = 1;
+    for (double& c : fit.coeffs) {
+      c /= power;
+      power *= *h;
+    }
+    keepInRange(fit, count, m, columnName);
+    return;
+  }
+  const size_t different = differentTimes(times, count);
+  if (different <= m) {
+    throw Error(
+        lsmTooFewTimesMessage(columnName, static_cast<int>(count), static_cast<int>(different), m));
+  }
+  // At least two different times, so the span is positive.
+  const double first = times[0], span = times[count - 1] - first;
+  TArray u(count);
+  // From t_0 first: times far from zero keep their digits.
+  for (size_t k = 0; k < count; ++k) u[k] = (2 * (times[k] - first) - span) / span;
+  fitOnTimes(column.data(), u, m, 2 / span, fit);
+  column.scaleBack(fit.values);
+  column.scaleBack(fit.derivs);
+  column.scaleBack(fit.coeffs);
+  keepInRange(fit, count, m, columnName);
+}
+
+}  // namespace
+
+LsmFit mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName) {
+  LsmFit fit;
+  mnk(samples, n, m, columnName, fit);
+  return fit;
+}
+
+void mnk(const TArray& samples, uint16_t n, uint8_t m, const std::string& columnName, LsmFit& fit) {
+  const size_t count = std::min<size_t>(n, samples.size());
+  checkCount(count, m, columnName);
+  // A column near the top of the double range is fitted scaled by a power of two: its
+  // mean and sums would overflow.
+  fitOfIndex(ScaledColumn(samples, count), count, m, columnName, fit);
 }
 
 LsmFit mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
@@ -431,40 +488,23 @@ LsmFit mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
 
 void mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
          const std::string& columnName, LsmFit& fit) {
-  if (m < kMinLsmDegree || m > kMaxLsmDegree) throw Error(lsmDegreeMessage(m));
   const size_t count = std::min<size_t>(n, samples.size());
-  if (count <= m) throw Error(lsmTooFewMessage(columnName, static_cast<int>(count), m));
+  checkCount(count, m, columnName);
   checkFitTimes(times, count, columnName);
+  fitOfTimes(ScaledColumn(samples, count), times.data(), count, m, columnName, fit);
+}
 
-  if (const std::optional<double> h = equalStep(times, count)) {
-    // A steady rate: the fit of the index, its slopes per second.
-    mnk(samples, n, m, columnName, fit);
-    for (double& d : fit.derivs) d /= *h;
-    double power = 1;
-    for (double& c : fit.coeffs) {
-      c /= power;
-      power *= *h;
-    }
-    keepInRange(fit, count, m, columnName);
-    return;
-  }
-
-  const size_t different = differentTimes(times, count);
-  if (different <= m) {
-    throw Error(
-        lsmTooFewTimesMessage(columnName, static_cast<int>(count), static_cast<int>(different), m));
-  }
-  const ScaledColumn column(samples, count);
-  // At least two different times, so the span is positive.
-  const double first = times[0], span = times[count - 1] - first;
-  TArray u(count);
-  // From t_0 first: times far from zero keep their digits.
-  for (size_t k = 0; k < count; ++k) u[k] = (2 * (times[k] - first) - span) / span;
-  fitOnTimes(column.values(), u, m, 2 / span, fit);
-  column.scaleBack(fit.values);
-  column.scaleBack(fit.derivs);
-  column.scaleBack(fit.coeffs);
-  keepInRange(fit, count, m, columnName);
+LsmFit lsmFit(const double* values, size_t n, uint8_t m, const std::string& columnName,
+              const double* times) {
+  checkCount(n, m, columnName);
+  if (times) checkFitTimes(times, n, columnName);
+  LsmFit fit;
+  const ScaledColumn column(values, n);
+  if (times)
+    fitOfTimes(column, times, n, m, columnName, fit);
+  else
+    fitOfIndex(column, n, m, columnName, fit);
+  return fit;
 }
 
 }  // namespace kaldren

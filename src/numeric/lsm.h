@@ -14,6 +14,7 @@
 // second. Uneven times have no mirrored pairs to lean on: that fit is solved by
 // Householder's QR on Legendre polynomials in u, which keeps the digits the normal
 // equations would lose, and refined once on the residual.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,12 @@ LsmFit mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
            const std::string& columnName);
 void mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
          const std::string& columnName, LsmFit& fit);
+
+// The same fits of n samples of any count (a long table's column, never copied): on the
+// sample index, or with sample k at times[k] when `times` is given (n of them). The
+// same mathematics and refusals as mnk; for n up to 65535 the same results.
+LsmFit lsmFit(const double* values, size_t n, uint8_t m, const std::string& columnName,
+              const double* times = nullptr);
 
 // The refusal texts, shared with the command line.
 std::string lsmDegreeMessage(int m);

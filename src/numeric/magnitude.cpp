@@ -15,9 +15,22 @@ constexpr int kOrdinaryExponent = 64;
 
 }  // namespace
 
-ScaledColumn::ScaledColumn(const TArray& samples, size_t n) : samples_(samples) {
+ScaledColumn::ScaledColumn(const TArray& samples, size_t n)
+    : array_(&samples), data_(samples.data()) {
   n = std::min(n, samples.size());
-  const double largest = Maxa(samples, static_cast<uint16_t>(std::min<size_t>(n, 65535)));
+  scale(Maxa(samples, static_cast<uint16_t>(std::min<size_t>(n, 65535))), n);
+}
+
+ScaledColumn::ScaledColumn(const double* samples, size_t n) : data_(samples) {
+  double largest = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(samples[k]);
+    if (!(a <= largest)) largest = a;  // a NaN stays
+  }
+  scale(largest, n);
+}
+
+void ScaledColumn::scale(double largest, size_t n) {
   if (largest == 0 || !std::isfinite(largest)) return;
   int e = 0;
   std::frexp(largest, &e);
@@ -25,7 +38,7 @@ ScaledColumn::ScaledColumn(const TArray& samples, size_t n) : samples_(samples) 
   exponent_ = e;
   scaled_ = true;
   copy_.resize(n);
-  for (size_t k = 0; k < n; ++k) copy_[k] = std::ldexp(samples[k], -e);
+  for (size_t k = 0; k < n; ++k) copy_[k] = std::ldexp(data_[k], -e);
 }
 
 void ScaledColumn::scaleBack(TArray& a) const {

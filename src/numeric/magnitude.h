@@ -17,12 +17,19 @@ namespace kaldren {
 class ScaledColumn {
  public:
   ScaledColumn(const TArray& samples, size_t n);
-  const TArray& values() const { return scaled_ ? copy_ : samples_; }
+  // The n samples at `samples`, of any count (a long table's column).
+  ScaledColumn(const double* samples, size_t n);
+  // The samples as an array: only of a column made from one.
+  const TArray& values() const { return scaled_ ? copy_ : *array_; }
+  const double* data() const { return scaled_ ? copy_.data() : data_; }
   // Every entry of `a` scaled back in place: multiplied by 2^exponent (0: not scaled).
   void scaleBack(TArray& a) const;
 
  private:
-  const TArray& samples_;
+  void scale(double largest, size_t n);
+
+  const TArray* array_ = nullptr;
+  const double* data_;
   TArray copy_;
   int exponent_ = 0;
   bool scaled_ = false;
