@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "numeric/fit_times.h"
 #include "numeric/kld.h"
+#include "numeric/lsm_long.h"
 #include "numeric/magnitude.h"
 
 namespace kaldren {
@@ -496,6 +497,8 @@ void mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
 
 LsmFit lsmFit(const double* values, size_t n, uint8_t m, const std::string& columnName,
               const double* times) {
+  // Past a short column's length the fit that holds no matrix of the column's size.
+  if (n > kMaxShortFit) return mnkLong(values, times, n, m, columnName);
   checkCount(n, m, columnName);
   if (times) checkFitTimes(times, n, columnName);
   LsmFit fit;

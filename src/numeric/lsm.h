@@ -57,7 +57,9 @@ void mnk(const TArray& samples, const TArray& times, uint16_t n, uint8_t m,
 
 // The same fits of n samples of any count (a long table's column, never copied): on the
 // sample index, or with sample k at times[k] when `times` is given (n of them). The
-// same mathematics and refusals as mnk; for n up to 65535 the same results.
+// same mathematics and refusals as mnk; for n up to 65535 the same results. Longer
+// columns are fitted by mnkLong (lsm_long.h), which leaves coeffs empty.
+inline constexpr size_t kMaxShortFit = 65535;
 LsmFit lsmFit(const double* values, size_t n, uint8_t m, const std::string& columnName,
               const double* times = nullptr);
 
