@@ -5,6 +5,8 @@
 // project as", a project without a table applied to another data file). The window
 // composes one and keeps the controls they act on (its actions, dialogs and grid); the
 // work is done here, in one file per concern (app/file_commands*.cpp).
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
+#include "data/long_csv_reader.h"
+#include "data/long_table.h"
 #include "data/project_companion.h"
 #include "data/project_file.h"
 #include "data/time_base.h"
@@ -28,6 +32,8 @@ class TForm1;
 class FileCommands {
  public:
   explicit FileCommands(TForm1& form);
+  // A file still being read is cancelled, and waited for.
+  ~FileCommands();
 
   // Reload and the recent files' entries, held off during a run as "Open data base" is.
   void setUp();
@@ -59,6 +65,22 @@ class FileCommands {
   void openDroppedFiles(const std::vector<std::string>& paths);
   // Whether a drop of `paths` would open one of them now (none during a run).
   bool acceptsDrop(const std::vector<std::string>& paths) const;
+
+  // ---- Files too long for the text table ----------------------------------------------
+  // Whether a delimited text file is too long for the text table, and its reading into a
+  // long table: the delimited text reader's unless a test sets its own. The reading runs
+  // on a thread of its own and calls nothing of the window.
+  std::function<bool(const std::string& path)> isLong = csvIsLong;
+  std::function<LongTable(const std::string& path, const CsvSettings& settings,
+                          const TableTiming& timing, const LongReadControl& control)>
+      readLong = readLongCsv;
+  // A long file is being read (the status area shows it).
+  bool longReading() const { return longRead_ != nullptr; }
+  // The status area's Cancel: the reading stops and nothing of the work changes.
+  void cancelLongRead();
+  // A tick of the status area's timer: the progress shown, and once the reading has
+  // ended, its table taken as the open (or reload) takes a table, or its failure told.
+  void followLongRead();
 
   // ---- Work not saved ---------------------------------------------------------------
   // Before the work is replaced or the window closes: when the curves and portraits are
@@ -106,6 +128,26 @@ class FileCommands {
   std::string composeProjectFile() const;
 
  private:
+  // A long file read in the background, and what takes its table.
+  struct LongRead;
+  enum class LongThen { Open, Reload };
+  std::unique_ptr<LongRead> longRead_;
+  // Whether `path`, picked under the reader `chosen`, is delimited text too long for the
+  // text table. A file that cannot be told so is read as any other is.
+  bool opensLong(const std::string& path, FileKind chosen);
+  // Asks the delimited text dialog over the file's first lines, then starts reading it;
+  // nothing when the user cancelled.
+  void openLong(const std::string& path);
+  void startLongRead(const std::string& path, const CsvSettings& settings,
+                     const TableTiming& timing, LongThen then);
+  // The work replaced by an opened table: `values` the long table it is the titles of.
+  void takeOpenedTable(DataTable table, std::unique_ptr<LongTable> values, char mark,
+                       FileKind reader);
+  // Reload's rebuilding of the pages' work on the table read again.
+  void rebuildOn(DataTable fresh, std::unique_ptr<LongTable> values, char mark,
+                 const OpenedFile& source);
+  // The settings the open file was read with as a long table; none for any other.
+  std::optional<CsvSettings> longSettings_;
   // The timing the table being opened takes; the default unless asked otherwise.
   TableTiming openTiming_;
   std::optional<TableTiming> presetTiming_;

@@ -83,6 +83,13 @@ class FileSystem {
   virtual bool fileExists(const std::string& path) = 0;
   // The file's bytes; throws kaldren::Error with a clear message when it cannot be read.
   virtual std::string readFile(const std::string& path) = 0;
+  // The file's first `bytes` bytes (all of a shorter one), as readFile reads them. This
+  // one reads the whole file; the disk's reads no further.
+  virtual std::string readFileHead(const std::string& path, size_t bytes) {
+    std::string all = readFile(path);
+    if (all.size() > bytes) all.resize(bytes);
+    return all;
+  }
   // Writes the bytes whole; throws kaldren::Error on failure.
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
   // Writes the bytes `next` gives, a piece a call until an empty one, as writeFile

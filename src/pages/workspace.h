@@ -24,6 +24,7 @@
 #include "analysis/column_samples.h"
 #include "base/program_context.h"
 #include "data/data_table.h"
+#include "data/long_table.h"
 #include "model/action.h"
 #include "model/services.h"
 #include "numeric/lsm.h"
@@ -51,6 +52,7 @@ class Workspace {
   virtual model::Services& services() = 0;
   virtual const ProgramContext& context() const = 0;
   virtual const DataTable& table() const = 0;
+  virtual const LongTable* longTable() const = 0;
   virtual AnalysisState& state() = 0;
   virtual Commands& commands() = 0;
   virtual RunCoordinator& runs() = 0;

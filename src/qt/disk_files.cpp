@@ -1,6 +1,7 @@
 #include "qt/disk_files.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/text_lines.h"
 
@@ -12,6 +13,16 @@ bool DiskFiles::fileExists(const std::string& path) {
 }
 
 std::string DiskFiles::readFile(const std::string& path) { return readFileBytes(path); }
+
+std::string DiskFiles::readFileHead(const std::string& path, size_t bytes) {
+  std::ifstream in(path, std::ios::binary);
+  // What cannot be opened as a file is told as a whole read tells it.
+  if (!fileExists(path) || !in) return readFileBytes(path);
+  std::string head(bytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(bytes));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
 
 void DiskFiles::writeFile(const std::string& path, const std::string& bytes) {
   writeFileReplacing(path, bytes, *ops_);

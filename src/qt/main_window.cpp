@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -66,6 +67,19 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
 
   for (ChartPage* page : form.chartPages())
     for (model::Timer* t : page->timers()) bindTimer(*t, this);
+
+  // The status area shows only while a long file is read: the pages keep their size
+  // otherwise.
+  auto* reading = new QWidget(statusBar());
+  reading->setObjectName(toQ(form.LongReadStatus.name()));
+  reading->setFixedSize(form.LongReadStatus.width(), form.LongReadStatus.height());
+  statusBar()->addWidget(reading);
+  statusBar()->setSizeGripEnabled(false);
+  longRead_ = std::make_unique<WidgetTree>(form.LongReadStatus, reading);
+  auto showReading = [this] { statusBar()->setVisible(form_.LongReadStatus.visible()); };
+  follow(form.LongReadStatus.changed, this, showReading);
+  showReading();
+  bindTimer(form.LongReadTimer, this);
 
   setAcceptDrops(true);
   form.onClose = [this] { close(); };

@@ -1,0 +1,207 @@
+// Opening delimited text too long for the text table: its dialog over its first lines,
+// the reading in the background with its progress and Cancel in the status area, the
+// work kept until the table has been read, the grid over the long table, Reload.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/files_fixture.h"
+
+namespace kaldren {
+namespace {
+
+using testing::buildWork;
+using testing::Harness;
+using testing::ksdb;
+using testing::threeColumns;
+using testing::Work;
+using testing::workOf;
+
+constexpr size_t kRows = 70000;
+const char kHead[] = "t;U\r\n0;1,5\r\n1;2,25\r\n";
+
+// A reading that waits for the test: it tells half the file read, then holds until it is
+// let go (or cancelled), then gives its table or its failure.
+struct FakeReading {
+  std::atomic<bool> go{false};
+  std::atomic<int> reads{0};
+  std::string failure;  // thrown as the reader's refusal when set
+  CsvSettings settings;
+  std::shared_ptr<std::vector<double>> u = std::make_shared<std::vector<double>>();
+
+  FakeReading() {
+    for (size_t k = 0; k < kRows; ++k) u->push_back(0.25 * static_cast<double>(k));
+    (*u)[7] = std::nan("");
+  }
+  LongTable read(const CsvSettings& s, const LongReadControl& control) {
+    ++reads;
+    settings = s;
+    control.progress(50, 100);
+    while (!go && !*control.cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*control.cancel) throw LongReadCancelled{};
+    if (!failure.empty()) throw Error(failure);
+    LongTable t;
+    std::vector<double> rows;
+    for (size_t k = 0; k < kRows; ++k) rows.push_back(static_cast<double>(k));
+    t.addColumn({"t", std::make_shared<const std::vector<double>>(rows), 0});
+    t.addColumn({"U", u, 2});
+    return t;
+  }
+};
+
+class LongOpen : public ::testing::Test {
+ protected:
+  LongOpen() {
+    f = &h.createAndShow();
+    h.files.files["/d/big.csv"] = kHead;
+    h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
+    f->fileCommands.isLong = [](const std::string& p) { return p == "/d/big.csv"; };
+    f->fileCommands.readLong = [this](const std::string&, const CsvSettings& s, const TableTiming&,
+                                      const LongReadControl& c) { return reading.read(s, c); };
+  }
+  // Opens the long file, OK in its dialog.
+  void openLong() {
+    h.windows.whileShown = [](model::Form& form) {
+      ASSERT_EQ(form.name(), "CsvImportForm");
+      static_cast<CsvImportForm&>(form).OkButton.click();
+    };
+    h.open("/d/big.csv", 4);
+    h.windows.whileShown = nullptr;
+  }
+  // The status area's timer ticks until `done` holds (a few seconds at most).
+  template <class Done>
+  void tickUntil(Done done) {
+    for (int k = 0; k < 5000 && !done(); ++k) {
+      f->LongReadTimer.fire();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done());
+  }
+  void tickToTheEnd() {
+    tickUntil([this] { return !f->fileCommands.longReading(); });
+  }
+
+  FakeReading reading;
+  Harness h;
+  TForm1* f = nullptr;
+};
+
+TEST_F(LongOpen, ReadsInTheBackgroundThenTakesTheTable) {
+  h.open("/d/m.ksdb", 2);
+  const Work before = workOf(*f);
+  openLong();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+
+  // While it reads: the progress shows, the data commands and Construct are off, the
+  // loaded table stays; another open is refused.
+  EXPECT_TRUE(f->LongReadStatus.visible());
+  EXPECT_EQ(f->LongReadLabel.caption(), "Reading \"big.csv\"…");
+  EXPECT_EQ(f->LongReadCancel.caption(), "Cancel");
+  tickUntil([this] { return f->LongReadProgress.position() == f->LongReadProgress.max() / 2; });
+  EXPECT_EQ(reading.settings.delimiter, ';');  // as the dialog detected them
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  EXPECT_FALSE(f->OpenAction.enabled());
+  EXPECT_FALSE(f->OpenProjectAction.enabled());
+  EXPECT_FALSE(f->ReloadAction.enabled());
+  EXPECT_FALSE(f->schedule.consGraph.enabled());
+  EXPECT_EQ(workOf(*f).shown, before.shown);
+  EXPECT_EQ(f->longTable(), nullptr);
+  f->fileCommands.openNamedFile("/d/big.csv", FileKind::Csv);
+  ASSERT_EQ(h.messages.errors.size(), 1u);
+  EXPECT_EQ(h.messages.errors[0],
+            "\"big.csv\" is still being read: wait for it, or cancel it, before opening another "
+            "file.");
+
+  reading.go = true;
+  tickToTheEnd();
+  EXPECT_FALSE(f->LongReadStatus.visible());
+  EXPECT_FALSE(f->LongReadTimer.enabled());
+  ASSERT_NE(f->longTable(), nullptr);
+  EXPECT_EQ(f->longTable()->rows(), kRows);
+  // The text table holds the titles; the grid shows every row of the long table.
+  EXPECT_EQ(f->table().colCount(), 2);
+  EXPECT_EQ(f->table().rowCount(), 1);
+  EXPECT_EQ(f->table().cell(1, 0), "U");
+  EXPECT_EQ(f->StringGrid1.colCount(), 2);
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+  const model::GridCells& cells = *f->StringGrid1.cells();
+  EXPECT_EQ(cells.cell(1, 0), "U");
+  EXPECT_EQ(cells.cell(1, 2), "0,25");  // its column's decimals, the file's mark
+  EXPECT_EQ(cells.cell(1, 8), "");      // missing
+  EXPECT_EQ(cells.cell(0, static_cast<int>(kRows)), "69999");
+  EXPECT_EQ(cells.cell(1, static_cast<int>(kRows)), "17499,75");
+  EXPECT_EQ(cells.cell(2, 1), "");
+  EXPECT_EQ(f->schedule.ComboBox1.items(), (std::vector<std::string>{"t", "U"}));
+  EXPECT_TRUE(f->state().DataLoaded);
+  EXPECT_TRUE(f->OpenAction.enabled());
+  EXPECT_TRUE(f->ReloadAction.enabled());
+  EXPECT_TRUE(f->schedule.consGraph.enabled());
+  EXPECT_EQ(f->caption(), std::string(kMainCaption) + " - big.csv");
+}
+
+// Cancel, or a file the reader refuses, leaves the work exactly as it was.
+struct EndCase {
+  const char* name;
+  bool cancel;
+  std::string failure;
+  std::vector<std::string> errors;
+};
+
+class LongOpenEnds : public LongOpen, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(LongOpenEnds, LeaveTheWorkAsItWas) {
+  const EndCase& c = GetParam();
+  h.open("/d/m.ksdb", 2);
+  buildWork(*f);
+  const Work before = workOf(*f);
+  reading.failure = c.failure;
+  openLong();
+  ASSERT_TRUE(f->fileCommands.longReading());
+  if (c.cancel)
+    f->LongReadCancel.click();
+  else
+    reading.go = true;
+  tickToTheEnd();
+  EXPECT_EQ(h.messages.errors, c.errors);
+  EXPECT_EQ(workOf(*f), before);
+  EXPECT_EQ(f->longTable(), nullptr);
+  EXPECT_FALSE(f->LongReadStatus.visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, LongOpenEnds,
+    ::testing::Values(EndCase{"Cancelled", true, {}, {}},
+                      EndCase{"Refused",
+                              false,
+                              "\"big.csv\", line 9, column \"U\": \"x\" is not a number",
+                              {"\"big.csv\", line 9, column \"U\": \"x\" is not a number"}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Reload reads the long file again with the settings it was opened with, no dialog asked.
+TEST_F(LongOpen, ReloadReadsItAgainTheSameWay) {
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  ASSERT_NE(f->longTable(), nullptr);
+  h.windows.modalShown.clear();
+  (*reading.u)[0] = 9.5;
+  f->ReloadAction.userExecute();
+  EXPECT_TRUE(f->fileCommands.longReading());
+  tickToTheEnd();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_TRUE(h.windows.modalShown.empty());
+  EXPECT_EQ(reading.reads, 2);
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  EXPECT_EQ(f->StringGrid1.cells()->cell(1, 1), "9,50");
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+  EXPECT_TRUE(f->ReloadAction.enabled());
+}
+
+}  // namespace
+}  // namespace kaldren
