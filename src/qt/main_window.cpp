@@ -25,6 +25,7 @@
 #include "qt/chart_binder.h"
 #include "qt/chart_cursors.h"
 #include "qt/chart_link_binder.h"
+#include "qt/grid_view.h"
 #include "qt/model_link.h"
 #include "qt/program_look.h"
 #include "qt/qt_text.h"
@@ -117,10 +118,10 @@ void MainWindow::bindCharts() {
       gridMenu_->setObjectName(QStringLiteral("GridPopupMenu"));
       actions_->fillMenu(gridMenu_, form_.GridPopupMenu);
       grid->setContextMenuPolicy(Qt::CustomContextMenu);
-      auto* view = qobject_cast<QTableView*>(grid);
+      auto* view = qobject_cast<GridView*>(grid);
       connect(grid, &QWidget::customContextMenuRequested, gridMenu_,
               [menu = gridMenu_, grid, view](const QPoint& at) {
-                if (!view || view->rowAt(at.y()) == 0) menu->popup(grid->mapToGlobal(at));
+                if (!view || view->gridRowAt(at.y()) == 0) menu->popup(grid->mapToGlobal(at));
               });
     }
 
