@@ -196,10 +196,7 @@ ColumnEnd extractColumn(const DataTable& table, int col, char decSep, TArray& sa
   return {};
 }
 
-namespace {
-
-// The digits after the decimal mark of `cell`, less an exponent's shift.
-int decimalsOf(std::string_view cell) {
+int cellDecimals(std::string_view cell) {
   size_t i = 0;
   while (i < cell.size() && cell[i] != '.' && cell[i] != ',') ++i;
   if (i == cell.size()) return 0;
@@ -213,8 +210,6 @@ int decimalsOf(std::string_view cell) {
   return std::clamp(digits, 0, 17);
 }
 
-}  // namespace
-
 int columnDecimals(const DataTable& table, int col, int rows) {
   // A block of cells at a time: quicker than a call of cell() for each.
   constexpr int kBlock = 1024;
@@ -223,7 +218,7 @@ int columnDecimals(const DataTable& table, int col, int rows) {
   for (int from = 1; from <= rows; from += kBlock) {
     const int n = std::min(kBlock, rows - from + 1);
     table.cells(col, from, n, cells);
-    for (int k = 0; k < n; ++k) most = std::max(most, decimalsOf(cells[k]));
+    for (int k = 0; k < n; ++k) most = std::max(most, cellDecimals(cells[k]));
   }
   return most;
 }

@@ -49,4 +49,7 @@ bool isMissingCell(std::string_view cell);
 // (less an exponent's shift: "1.5e-3" has four), missing cells and the rest ignored.
 int columnDecimals(const DataTable& table, int col, int rows);
 
+// The digits after the decimal mark of one cell as columnDecimals counts them (0 to 17).
+int cellDecimals(std::string_view cell);
+
 }  // namespace kaldren

@@ -164,7 +164,7 @@ bool sameState(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-int openFileForReading(const std::string& path, struct stat& st, FileReadOps& ops) {
+int openFileForReading(const std::string& path, struct stat& st, FileReadOps& ops, bool anySize) {
   // O_NONBLOCK: opening a named pipe would otherwise wait for a writer, forever. The
   // check after the open sees what was opened, even if the name was swapped in between.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -181,7 +181,7 @@ int openFileForReading(const std::string& path, struct stat& st, FileReadOps& op
   }
   // Reads of a regular file do not block; the flag only mattered for the open.
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+  if (!anySize && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
     throw Error("Cannot read file \"" + path + "\": it has " + std::to_string(st.st_size) +
                 " bytes, more than the " + std::to_string(kMaxFileBytes) +
                 " a table file may have");

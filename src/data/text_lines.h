@@ -47,9 +47,9 @@ std::string readFileBytes(const std::string& path, FileReadOps& ops = systemFile
 TextBuffer readFileText(const std::string& path, FileReadOps& ops = systemFileReadOps());
 // The file opened as readFileBytes opens it, with its checks and messages, for a
 // reader that reads it as it goes: the descriptor, which the caller closes, and the
-// file's state then in `st`.
+// file's state then in `st`. `anySize`: a file of any size (read in pieces, never whole).
 int openFileForReading(const std::string& path, struct stat& st,
-                       FileReadOps& ops = systemFileReadOps());
+                       FileReadOps& ops = systemFileReadOps(), bool anySize = false);
 // Throws readFileBytes' "it changed while it was read" when the file open on `fd` no
 // longer has the state `before`.
 void checkFileUnchanged(int fd, const struct stat& before, const std::string& path,
