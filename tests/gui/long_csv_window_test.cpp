@@ -28,7 +28,7 @@ using kaldren::testing::SampleWindow;
 using kaldren::testing::saveScreenshot;
 using kaldren::testing::whenModal;
 
-constexpr int kRows = 2'000'000;
+constexpr int kRows = 20000000;
 
 // A row's values: its time and four columns of three decimals.
 void appendRow(std::string& out, int k) {
