@@ -298,6 +298,10 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
   std::optional<PickedFile> data;  // the table a project without one took instead
   if (reader == FileKind::Project) {
     loaded = loadProject(path);
+    if (openLongProject(path, loaded)) {
+      if (!overWork) st_.DataLoaded = false;  // marked once its data file has been read
+      return;
+    }
     data = offerDataForProject(path, loaded);
   } else {
     loaded.table = readDataFile(path, reader);

@@ -74,6 +74,10 @@ class FileCommands {
   std::function<LongTable(const std::string& path, const CsvSettings& settings,
                           const TableTiming& timing, const LongReadControl& control)>
       readLong = readLongCsv;
+  // The settings a long file's first records suggest, for a project's data file.
+  std::function<CsvSettings(const std::string& path)> detectLong = [](const std::string& p) {
+    return detectLongCsvSettings(p);
+  };
   // A long file is being read (the status area shows it).
   bool longReading() const { return longRead_ != nullptr; }
   // The status area's Cancel: the reading stops and nothing of the work changes.
@@ -123,6 +127,8 @@ class FileCommands {
   // its table, or that of `dataPath` when one is named (as a project applied to another
   // data file), and its curves and portraits replayed. Throws on the first failure.
   void openProjectForPicture(const std::string& projectPath, const std::string& dataPath);
+  // The table a project of the work holds: none of a long table's cells.
+  const DataTable& projectTable() const;
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;
@@ -130,7 +136,7 @@ class FileCommands {
  private:
   // A long file read in the background, and what takes its table.
   struct LongRead;
-  enum class LongThen { Open, Reload };
+  enum class LongThen { Open, Reload, Project };
   std::unique_ptr<LongRead> longRead_;
   // Whether `path`, picked under the reader `chosen`, is delimited text too long for the
   // text table. A file that cannot be told so is read as any other is.
@@ -138,8 +144,13 @@ class FileCommands {
   // Asks the delimited text dialog over the file's first lines, then starts reading it;
   // nothing when the user cancelled.
   void openLong(const std::string& path);
-  void startLongRead(const std::string& path, const CsvSettings& settings,
-                     const TableTiming& timing, LongThen then);
+  // The reading started, or null while one goes or a run holds the data.
+  LongRead* startLongRead(const std::string& path, const CsvSettings& settings,
+                          const TableTiming& timing, LongThen then);
+  // A project of a long table reads its data file in the background and is opened on
+  // it (true). A data file that is gone or has changed since the project was saved is
+  // told and taken off the project, which then opens as one without a table (false).
+  bool openLongProject(const std::string& path, LoadedProject& project);
   // The work replaced by an opened table: `values` the long table it is the titles of.
   void takeOpenedTable(DataTable table, std::unique_ptr<LongTable> values, char mark,
                        FileKind reader);
@@ -187,6 +198,11 @@ class FileCommands {
   // is returned and its table has taken the project's. Nothing when the user declines.
   std::optional<PickedFile> offerDataForProject(const std::string& projectPath,
                                                 LoadedProject& project);
+  // The work replaced by an opened project, its table the project's, that of the data
+  // file `data` it was applied to, or (`values`) the long table its titles are of.
+  void takeProject(const std::string& path, LoadedProject project,
+                   const std::optional<PickedFile>& data, std::unique_ptr<LongTable> values,
+                   char mark);
   // A project opened on the table of another file: the work is that file's.
   void finishProjectOnData(const PickedFile& data);
   // Before a dropped or recent file replaces the work: what the Open commands put

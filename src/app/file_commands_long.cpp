@@ -4,6 +4,7 @@
 // they are until the reading has ended; a cancelled or refused reading changes nothing.
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -57,9 +58,10 @@ void FileCommands::openLong(const std::string& path) {
                 form_.CsvDialog.timing(), LongThen::Open);
 }
 
-void FileCommands::startLongRead(const std::string& path, const CsvSettings& settings,
-                                 const TableTiming& timing, LongThen then) {
-  if (longRead_ || !runs_.hold()) return;
+FileCommands::LongRead* FileCommands::startLongRead(const std::string& path,
+                                                    const CsvSettings& settings,
+                                                    const TableTiming& timing, LongThen then) {
+  if (longRead_ || !runs_.hold()) return nullptr;
   auto read = std::make_unique<LongRead>();
   read->path = path;
   read->settings = settings;
@@ -91,6 +93,34 @@ void FileCommands::startLongRead(const std::string& path, const CsvSettings& set
   form_.LongReadStatus.setVisible(true);
   form_.LongReadTimer.setInterval(kFollowMs);
   form_.LongReadTimer.setEnabled(true);
+  return longRead_.get();
+}
+
+bool FileCommands::openLongProject(const std::string& path, LoadedProject& project) {
+  if (!project.companion.data) return false;
+  const LongSource data = *project.companion.data;
+  project.companion.data.reset();
+  const std::string name = extractFileName(data.path);
+  const std::optional<model::FileSystem::Stamp> now = services_.files->fileStamp(data.path);
+  if (!now) {
+    services_.messages->showError(filled(filesText(Caption::LongDataMissing), data.path));
+    return false;
+  }
+  if (now->bytes != data.bytes || now->modifiedNs != data.modifiedNs) {
+    services_.messages->showError(filled(filesText(Caption::LongDataChanged), name));
+    return false;
+  }
+  if (longRead_) {
+    services_.messages->showError(
+        filled(filesText(Caption::LongReadBusy), extractFileName(longRead_->path)));
+    return true;
+  }
+  LongRead* r =
+      startLongRead(data.path, detectLong(data.path), project.companion.timing, LongThen::Project);
+  if (!r) return true;
+  r->projectPath = path;
+  r->project = std::move(project);
+  return true;
 }
 
 void FileCommands::cancelLongRead() {
@@ -137,6 +167,11 @@ void FileCommands::followLongRead() {
     return;
   }
   if (!mayDiscardWork()) return;
+  if (r->then == LongThen::Project) {
+    r->project->table = std::move(titles);
+    takeProject(r->projectPath, std::move(*r->project), std::nullopt, std::move(values), mark);
+    return;
+  }
   takeOpenedTable(std::move(titles), std::move(values), mark, FileKind::Csv);
   form_.setCaptionForFile(r->path);
   fileOpened(r->path, FileKind::Csv);

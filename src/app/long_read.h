@@ -17,6 +17,9 @@ struct FileCommands::LongRead {
   CsvSettings settings;
   TableTiming timing;
   LongThen then = LongThen::Open;
+  // The project opened on the table, when it is a project's data file.
+  std::string projectPath;
+  std::optional<LoadedProject> project;
   std::atomic<bool> cancel{false};
   std::atomic<uint64_t> done{0}, total{0};
   std::atomic<bool> ended{false};

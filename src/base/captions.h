@@ -197,6 +197,9 @@ namespace kaldren {
   X(LongReadCancel, 173, "Cancel")                                                                 \
   X(LongReadBusy, 174,                                                                             \
     "\"%1\" is still being read: wait for it, or cancel it, before opening another file.")         \
+  X(LongDataMissing, 175, "The project's data file \"%1\" is not there.")                          \
+  X(LongDataChanged, 176,                                                                          \
+    "The project's data file \"%1\" has changed since the project was saved.")                     \
   X(CompanionUnreadable, 180,                                                                      \
     "The settings kept beside the project in \"%1\" cannot be read: %2. The project opens with "   \
     "the default time base.")                                                                      \

@@ -2,7 +2,9 @@
 // What the program asks of its platform: message boxes, modal windows, file dialogs,
 // the file system, a blocking sleep and the settings store. The Qt program supplies
 // real ones; tests supply scripted ones and read back what was shown.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +91,16 @@ class FileSystem {
     std::string all = readFile(path);
     if (all.size() > bytes) all.resize(bytes);
     return all;
+  }
+  // The file's size and modification time (ns since 1970); none when there is no such
+  // file. This one reads the file for its size and knows no time (0).
+  struct Stamp {
+    uint64_t bytes = 0;
+    int64_t modifiedNs = 0;
+  };
+  virtual std::optional<Stamp> fileStamp(const std::string& path) {
+    if (!fileExists(path)) return std::nullopt;
+    return Stamp{readFile(path).size(), 0};
   }
   // Writes the bytes whole; throws kaldren::Error on failure.
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;

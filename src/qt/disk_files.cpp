@@ -1,5 +1,7 @@
 #include "qt/disk_files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +24,13 @@ std::string DiskFiles::readFileHead(const std::string& path, size_t bytes) {
   in.read(head.data(), static_cast<std::streamsize>(bytes));
   head.resize(static_cast<size_t>(in.gcount()));
   return head;
+}
+
+std::optional<model::FileSystem::Stamp> DiskFiles::fileStamp(const std::string& path) {
+  struct stat st {};
+  if (!fileExists(path) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return Stamp{static_cast<uint64_t>(st.st_size),
+               static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 void DiskFiles::writeFile(const std::string& path, const std::string& bytes) {

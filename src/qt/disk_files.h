@@ -15,6 +15,7 @@ class DiskFiles : public model::FileSystem {
   bool fileExists(const std::string& path) override;
   std::string readFile(const std::string& path) override;
   std::string readFileHead(const std::string& path, size_t bytes) override;
+  std::optional<Stamp> fileStamp(const std::string& path) override;
   void writeFile(const std::string& path, const std::string& bytes) override;
   void writeFileFrom(const std::string& path,
                      const std::function<std::string_view()>& next) override;

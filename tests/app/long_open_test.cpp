@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/files_fixture.h"
+#include "data/project_file.h"
 
 namespace kaldren {
 namespace {
@@ -51,6 +52,7 @@ struct FakeReading {
     for (size_t k = 0; k < kRows; ++k) rows.push_back(static_cast<double>(k));
     t.addColumn({"t", std::make_shared<const std::vector<double>>(rows), 0});
     t.addColumn({"U", u, 2});
+    t.setSource({"/d/big.csv", sizeof kHead - 1, 0});
     return t;
   }
 };
@@ -202,6 +204,100 @@ TEST_F(LongOpen, ReloadReadsItAgainTheSameWay) {
   EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
   EXPECT_TRUE(f->ReloadAction.enabled());
 }
+
+// A project of a long table holds its records and no cell; the file beside it names the
+// data file, its size and its time, and opening it reads that file again.
+class LongProject : public LongOpen {
+ protected:
+  LongProject() {
+    f->fileCommands.detectLong = [](const std::string&) {
+      CsvSettings s;
+      s.delimiter = ';';
+      s.decimalMark = ',';
+      return s;
+    };
+  }
+  void saveAs(const std::string& path) {
+    h.dialogs.answers.push_back(testing::ScriptedDialogs::Answer{path, 1});
+    f->SaveProjectasAction.userExecute();
+  }
+  void openProject(const std::string& path) {
+    h.dialogs.answers.push_back(testing::ScriptedDialogs::Answer{path, 1});
+    f->OpenProjectAction.userExecute();
+  }
+};
+
+TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  TableTiming ms;
+  ms.base.kind = TimeKind::Interval;
+  ms.base.interval = 1e-3;
+  f->setTableTiming(ms);
+  saveAs("/d/long.ksp");
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  // As a project without a table is written.
+  const DataTable none;
+  EXPECT_EQ(h.files.files.at("/d/long.ksp"),
+            composeProject(none, projectHeaderLines(none, ProjectRecords{})));
+  EXPECT_EQ(h.files.files.at("/d/long.ksp.kaldren"),
+            "time=interval\r\ninterval=0.001\r\ndata=/d/big.csv\r\ndata_bytes=" +
+                std::to_string(sizeof kHead - 1) + "\r\ndata_modified=0\r\n");
+
+  h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
+  h.open("/d/m.ksdb", 2);
+  openProject("/d/long.ksp");
+  ASSERT_TRUE(f->fileCommands.longReading());
+  EXPECT_EQ(f->table().colCount(), 3);  // the open work stays while it reads
+  tickToTheEnd();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(reading.reads, 2);
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  ASSERT_NE(f->longTable(), nullptr);
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+  EXPECT_EQ(f->table().cell(1, 0), "U");
+  EXPECT_EQ(f->state().ProjectFileName, "/d/long.ksp");
+  EXPECT_EQ(f->tableTiming().base.kind, TimeKind::Interval);
+  EXPECT_EQ(f->caption(), std::string(kMainCaption) + " - long.ksp");
+  EXPECT_FALSE(f->fileCommands.workUnsaved());
+}
+
+// A data file gone or changed since the save is told; the project opens as one without
+// a table, which offers another data file for its curves.
+struct DataCase {
+  const char* name;
+  std::string dataLines;
+  std::string error;
+};
+
+class LongProjectData : public LongProject, public ::testing::WithParamInterface<DataCase> {};
+
+TEST_P(LongProjectData, GoneOrChangedIsTold) {
+  const DataCase& c = GetParam();
+  const DataTable none;
+  h.files.files["/d/long.ksp"] = composeProject(none, projectHeaderLines(none, ProjectRecords{}));
+  h.files.files["/d/long.ksp.kaldren"] = "time=default\r\n" + c.dataLines;
+  openProject("/d/long.ksp");
+  EXPECT_FALSE(f->fileCommands.longReading());
+  EXPECT_EQ(reading.reads, 0);
+  EXPECT_EQ(h.messages.errors, std::vector<std::string>{c.error});
+  EXPECT_EQ(f->state().ProjectFileName, "/d/long.ksp");
+  EXPECT_EQ(f->longTable(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LongProjectData,
+    ::testing::Values(
+        DataCase{"Gone", "data=/d/gone.csv\r\ndata_bytes=5\r\ndata_modified=0\r\n",
+                 "The project's data file \"/d/gone.csv\" is not there."},
+        DataCase{"Resized", "data=/d/big.csv\r\ndata_bytes=5\r\ndata_modified=0\r\n",
+                 "The project's data file \"big.csv\" has changed since the project was saved."},
+        DataCase{"Touched",
+                 "data=/d/big.csv\r\ndata_bytes=" + std::to_string(sizeof kHead - 1) +
+                     "\r\ndata_modified=7\r\n",
+                 "The project's data file \"big.csv\" has changed since the project was saved."}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace kaldren
