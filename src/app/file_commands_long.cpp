@@ -170,6 +170,11 @@ void FileCommands::followLongRead() {
   if (r->then == LongThen::Project) {
     r->project->table = std::move(titles);
     takeProject(r->projectPath, std::move(*r->project), std::nullopt, std::move(values), mark);
+    // Reload reads the data file again, as after its own open.
+    if (opened_) {
+      opened_ = OpenedFile{r->path, FileKind::Csv};
+      longSettings_ = r->settings;
+    }
     return;
   }
   takeOpenedTable(std::move(titles), std::move(values), mark, FileKind::Csv);

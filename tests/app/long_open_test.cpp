@@ -261,6 +261,12 @@ TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
   EXPECT_EQ(f->tableTiming().base.kind, TimeKind::Interval);
   EXPECT_EQ(f->caption(), std::string(kMainCaption) + " - long.ksp");
   EXPECT_FALSE(f->fileCommands.workUnsaved());
+  // Reload reads the data file again.
+  f->ReloadAction.userExecute();
+  tickToTheEnd();
+  EXPECT_EQ(reading.reads, 3);
+  ASSERT_NE(f->longTable(), nullptr);
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
 }
 
 // A data file gone or changed since the save is told; the project opens as one without
