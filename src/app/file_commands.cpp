@@ -148,7 +148,7 @@ std::optional<FileCommands::PickedFile> FileCommands::readPicked(const std::stri
   try {
     std::optional<DataTable> t = readBy(path, chosen, askCsv);
     if (!t) return std::nullopt;
-    return PickedFile{std::move(*t), {path, chosen}, chosen};
+    return PickedFile{std::move(*t), {path, chosen}, chosen, false};
   } catch (const Error&) {
     refusal = std::current_exception();
   }
@@ -163,7 +163,7 @@ std::optional<FileCommands::PickedFile> FileCommands::readPicked(const std::stri
     std::rethrow_exception(refusal);
   }
   if (!t) return std::nullopt;
-  return PickedFile{std::move(*t), {path, named->kind}, chosen};
+  return PickedFile{std::move(*t), {path, named->kind}, chosen, false};
 }
 
 void FileCommands::showOpenedName(const PickedFile& picked) {
@@ -303,6 +303,10 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
       return;
     }
     data = offerDataForProject(path, loaded);
+    if (data && data->reading) {
+      if (!overWork) st_.DataLoaded = false;
+      return;
+    }
   } else {
     loaded.table = readDataFile(path, reader);
   }

@@ -151,6 +151,10 @@ class FileCommands {
   // it (true). A data file that is gone or has changed since the project was saved is
   // told and taken off the project, which then opens as one without a table (false).
   bool openLongProject(const std::string& path, LoadedProject& project);
+  // Starts reading the long file `dataPath` for `project` (`onData`: a data file picked
+  // for a project without a table); false when nothing was started.
+  bool readProjectData(const std::string& path, LoadedProject& project, const std::string& dataPath,
+                       bool onData);
   // The work replaced by an opened table: `values` the long table it is the titles of.
   void takeOpenedTable(DataTable table, std::unique_ptr<LongTable> values, char mark,
                        FileKind reader);
@@ -186,6 +190,9 @@ class FileCommands {
     DataTable table;
     OpenedFile file;
     FileKind chosen = FileKind::None;  // the reader of the filter
+    // Too long for the text table: it is being read in the background, and the project
+    // it was picked for opens on it once it has been read.
+    bool reading = false;
   };
   std::optional<PickedFile> readPicked(const std::string& path, FileKind chosen, bool askCsv);
   std::optional<DataTable> readBy(const std::string& path, FileKind reader, bool askCsv);

@@ -110,15 +110,22 @@ bool FileCommands::openLongProject(const std::string& path, LoadedProject& proje
     services_.messages->showError(filled(filesText(Caption::LongDataChanged), name));
     return false;
   }
+  readProjectData(path, project, data.path, false);
+  return true;
+}
+
+bool FileCommands::readProjectData(const std::string& path, LoadedProject& project,
+                                   const std::string& dataPath, bool onData) {
   if (longRead_) {
     services_.messages->showError(
         filled(filesText(Caption::LongReadBusy), extractFileName(longRead_->path)));
-    return true;
+    return false;
   }
-  LongRead* r =
-      startLongRead(data.path, detectLong(data.path), project.companion.timing, LongThen::Project);
-  if (!r) return true;
+  LongRead* r = startLongRead(services_.files->absolutePath(dataPath), detectLong(dataPath),
+                              project.companion.timing, LongThen::Project);
+  if (!r) return false;
   r->projectPath = path;
+  r->onData = onData;
   r->project = std::move(project);
   return true;
 }
@@ -169,7 +176,9 @@ void FileCommands::followLongRead() {
   if (!mayDiscardWork()) return;
   if (r->then == LongThen::Project) {
     r->project->table = std::move(titles);
-    takeProject(r->projectPath, std::move(*r->project), std::nullopt, std::move(values), mark);
+    std::optional<PickedFile> data;
+    if (r->onData) data = PickedFile{DataTable(), {r->path, FileKind::Csv}, FileKind::Csv, false};
+    takeProject(r->projectPath, std::move(*r->project), data, std::move(values), mark);
     // Reload reads the data file again, as after its own open.
     if (opened_) {
       opened_ = OpenedFile{r->path, FileKind::Csv};

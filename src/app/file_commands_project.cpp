@@ -213,6 +213,7 @@ void FileCommands::OpenProjectActionExecute() {
   LoadedProject project = loadProject(path);
   if (openLongProject(path, project)) return;
   const std::optional<PickedFile> data = offerDataForProject(path, project);
+  if (data && data->reading) return;
   if (!mayDiscardWork()) return;
   takeProject(path, std::move(project), data, nullptr, '.');
 }
@@ -285,6 +286,13 @@ std::optional<FileCommands::PickedFile> FileCommands::offerDataForProject(
   const FileKind reader = readerOfOpenFilter(form_.OpenDialogData.filterIndex);
   if (reader == FileKind::None) return std::nullopt;
   form_.OpenDialog1.filterIndex = form_.OpenDialogData.filterIndex;
+  if (opensLong(form_.OpenDialogData.fileName, reader)) {
+    if (!readProjectData(projectPath, project, form_.OpenDialogData.fileName, true))
+      return std::nullopt;
+    PickedFile started;
+    started.reading = true;
+    return started;
+  }
   // Read whole here, before the open work is touched.
   std::optional<PickedFile> picked = readPicked(form_.OpenDialogData.fileName, reader, false);
   if (!picked) return std::nullopt;

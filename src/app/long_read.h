@@ -20,6 +20,7 @@ struct FileCommands::LongRead {
   // The project opened on the table, when it is a project's data file.
   std::string projectPath;
   std::optional<LoadedProject> project;
+  bool onData = false;  // a data file picked for a project without a table
   std::atomic<bool> cancel{false};
   std::atomic<uint64_t> done{0}, total{0};
   std::atomic<bool> ended{false};

@@ -269,6 +269,33 @@ TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
   EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
 }
 
+// A long data file picked for a project without a table is read in the background and
+// the project opens on it, as on a short one.
+TEST_F(LongProject, APickedLongDataFileIsReadForAProjectWithoutATable) {
+  reading.go = true;
+  const DataTable none;
+  ProjectRecords records;
+  records.schedule = {"1", "0", "0", "1"};
+  h.files.files["/d/curves.ksp"] = composeProject(none, projectHeaderLines(none, records));
+  h.messages.answers.push_back(true);  // apply the curves to another data file
+  h.dialogs.answers.push_back(testing::ScriptedDialogs::Answer{"/d/curves.ksp", 1});
+  h.dialogs.answers.push_back(testing::ScriptedDialogs::Answer{"/d/big.csv", 4});
+  f->OpenProjectAction.userExecute();
+  ASSERT_TRUE(f->fileCommands.longReading());
+  tickToTheEnd();
+  EXPECT_EQ(reading.reads, 1);
+  ASSERT_NE(f->longTable(), nullptr);
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+  // The work is the data file's: saving asks for a name, Reload reads the file.
+  EXPECT_EQ(f->state().ProjectFileName, "");
+  EXPECT_EQ(f->caption(), std::string(kMainCaption) + " - big.csv");
+  ASSERT_TRUE(f->fileCommands.openedFile());
+  EXPECT_EQ(f->fileCommands.openedFile()->path, "/d/big.csv");
+  f->ReloadAction.userExecute();
+  tickToTheEnd();
+  EXPECT_EQ(reading.reads, 2);
+}
+
 // A data file gone or changed since the save is told; the project opens as one without
 // a table, which offers another data file for its curves.
 struct DataCase {
