@@ -53,17 +53,18 @@ void GridModel::setWindow(int first, int rows) {
   rows = std::max(rows, 1);
   // The window's last row may be cut by the view's bottom: it may start one row later.
   first = std::clamp(first, 0, std::max(0, rows_ - rows + 1));
-  if (rows != windowRows_) {
-    beginResetModel();
-    first_ = first;
-    windowRows_ = rows;
-    endResetModel();
-    return;
-  }
-  if (first == first_) return;
+  const bool moved = first != first_;
+  // Rows come and go at the window's end (a reset would lose the view's column widths).
+  const int before = shownRows();
+  const int after = std::min(rows, rows_ - first);
+  if (after > before) beginInsertRows(QModelIndex(), before, after - 1);
+  if (after < before) beginRemoveRows(QModelIndex(), after, before - 1);
   first_ = first;
-  if (shownRows() > 0 && cols_ > 0)
-    emit dataChanged(index(0, 0), index(shownRows() - 1, cols_ - 1), {Qt::DisplayRole});
+  windowRows_ = rows;
+  if (after > before) endInsertRows();
+  if (after < before) endRemoveRows();
+  if (moved && after > 0 && cols_ > 0)
+    emit dataChanged(index(0, 0), index(after - 1, cols_ - 1), {Qt::DisplayRole});
 }
 
 }  // namespace kaldren::qt

@@ -34,8 +34,8 @@ class GridModel : public QAbstractTableModel {
   // The grid row of the model's row 0.
   int firstRow() const { return first_; }
   int windowRows() const { return windowRows_; }
-  // The window shows `rows` grid rows from `first` (kept within the grid); a window of
-  // another size resets the model, a move only changes its cells.
+  // The window shows `rows` grid rows from `first` (kept within the grid): rows come or
+  // go at its end, a move changes its cells.
   void setWindow(int first, int rows);
 
  private:

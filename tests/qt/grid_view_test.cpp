@@ -310,6 +310,13 @@ TEST(LongGridView, ScrollsThroughEveryRowHoldingOnlyTheRowsShown) {
   view->scrollToGridRow(1000);
   EXPECT_EQ(m->index(0, 0).data().toString(), "499.5");
   EXPECT_FALSE(view->currentIndex().isValid());
+  // A taller view shows more rows from the same one, the column as wide as it was made.
+  view->setColumnWidth(0, 150);
+  form.grid.setBounds(0, 0, 600, 500);
+  QApplication::processEvents();
+  EXPECT_GT(m->rowCount(), shown);
+  EXPECT_EQ(m->index(0, 0).data().toString(), "499.5");
+  EXPECT_EQ(view->columnWidth(0), 150);
 }
 
 }  // namespace
