@@ -96,6 +96,7 @@ void CsvImportForm::load(std::string text, std::string source) {
   source_ = std::move(source);
   table_ = DataTable();
   accepted_ = false;
+  headOnly_ = false;
   timing_ = TableTiming();
   selectMissingChoice(MissingBox, timing_.missing);
   CsvSettings detected = detectCsvSettings(text_);
@@ -103,8 +104,18 @@ void CsvImportForm::load(std::string text, std::string source) {
   selectSettings(detected);
 }
 
+bool CsvImportForm::runOnHead(std::string head, std::string source) {
+  load(std::move(head), std::move(source));
+  headOnly_ = true;
+  return show();
+}
+
 bool CsvImportForm::run(std::string text, std::string source) {
   load(std::move(text), std::move(source));
+  return show();
+}
+
+bool CsvImportForm::show() {
   if (windows_) windows_->showModal(*this);
   // The text is not needed once the dialog is closed: a large file's memory goes now.
   std::string().swap(text_);
@@ -172,9 +183,11 @@ std::string_view CsvImportForm::cell(int col, int row) const {
 void CsvImportForm::OkButtonClick() {
   // The status line says why.
   if (timing_.missing == MissingValues::Skip && timing_.base.isDefault()) return;
-  DataTable read;
-  readCsv(text_, settings_, read, source_);
-  table_ = std::move(read);
+  if (!headOnly_) {
+    DataTable read;
+    readCsv(text_, settings_, read, source_);
+    table_ = std::move(read);
+  }
   accepted_ = true;
   if (windows_) windows_->closeModal(*this);
 }

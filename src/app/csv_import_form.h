@@ -45,6 +45,10 @@ class CsvImportForm : public model::Form, private model::GridCells {
   // Shows the dialog over the decoded `text` of the file `source`, with the settings
   // detected from it; true when the user accepted and the table was read (takeTable()).
   bool run(std::string text, std::string source);
+  // As run(), over the first lines of a file too long for a text table (`head`): the
+  // preview and the choices are the same, and OK reads nothing; the caller reads the
+  // file with settings() and timing().
+  bool runOnHead(std::string head, std::string source);
   // Sets the text and the detected settings without showing anything (run() does it
   // first).
   void load(std::string text, std::string source);
@@ -77,6 +81,8 @@ class CsvImportForm : public model::Form, private model::GridCells {
   std::string_view cell(int col, int row) const override;
 
  private:
+  // Shows the dialog over the text loaded; true when the user accepted.
+  bool show();
   void settingsChanged();
   void refreshPreview();
   void fillBoxes();
@@ -87,7 +93,8 @@ class CsvImportForm : public model::Form, private model::GridCells {
   std::vector<std::vector<std::string>> shown_;  // rows of the preview, titles first
   DataTable table_;
   bool accepted_ = false;
-  bool filling_ = false;  // the program sets the controls: no preview per control
+  bool headOnly_ = false;  // the text is the file's first lines only
+  bool filling_ = false;   // the program sets the controls: no preview per control
   // Captions of the choices, in the window's language.
   std::string comma_, semicolon_, tab_, none_, point_, splitWarning_, skipNeedsTime_;
   TableTiming timing_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "app/file_command_texts.h"
 #include "app/form1.h"
+#include "app/long_read.h"
 #include "base/captions.h"
 #include "base/error.h"
 #include "data/file_names.h"
@@ -81,9 +83,23 @@ void FileCommands::OpenActionExecute() {
   if (!services_.files->fileExists(path)) (void)services_.files->readFile(path);
   // Read whole into a table of its own before anything of the work is touched: a file
   // that is refused, or Cancel in the delimited text dialog, leaves the work as it is.
-  std::optional<PickedFile> picked =
-      readPicked(path, readerOfOpenFilter(form_.OpenDialog1.filterIndex), true);
+  const FileKind chosen = readerOfOpenFilter(form_.OpenDialog1.filterIndex);
+  // One too long for the text table is read in the background, the work kept meanwhile.
+  if (opensLong(path, chosen)) {
+    openLong(path);
+    return;
+  }
+  std::optional<PickedFile> picked = readPicked(path, chosen, true);
   if (!picked || !mayDiscardWork()) return;
+  takeOpenedTable(std::move(picked->table), nullptr, '.', picked->file.reader);
+  showOpenedName(*picked);
+  fileOpened(path, picked->file.reader);
+  workSaved();
+  form_.setTableTiming(openTiming_);
+}
+
+void FileCommands::takeOpenedTable(DataTable table, std::unique_ptr<LongTable> values, char mark,
+                                   FileKind reader) {
   forgetOpenedFile();
   if (st_.DataLoaded) {
     form_.ClearAction.execute();  // only while Clear is enabled
@@ -92,20 +108,17 @@ void FileCommands::OpenActionExecute() {
   }
   // Another file starts with the default timing; a reload keeps the table's.
   form_.setTableTiming(TableTiming{});
-  table_ = std::move(picked->table);
-  showTable(picked->file.reader);
+  table_ = std::move(table);
+  form_.setLongTable(std::move(values), mark);
+  showTable(reader);
   form_.ZapolnenieComboboxov();
   for (ChartPage* p : form_.chartPages()) p->constructButton().setEnabled(true);
   st_.DataLoaded = true;
-  showOpenedName(*picked);
   form_.Form4->GroupBox3.setEnabled(true);
   st_.ScheduleHistory.clear();
   st_.ProjectFileName.clear();
   form_.SaveProjectasAction.setEnabled(true);
   form_.ClearC2C3();
-  fileOpened(path, picked->file.reader);
-  workSaved();
-  form_.setTableTiming(openTiming_);
 }
 
 void FileCommands::OpenWithTiming(const TableTiming& timing) {
@@ -135,7 +148,7 @@ std::optional<FileCommands::PickedFile> FileCommands::readPicked(const std::stri
   try {
     std::optional<DataTable> t = readBy(path, chosen, askCsv);
     if (!t) return std::nullopt;
-    return PickedFile{std::move(*t), {path, chosen}, chosen};
+    return PickedFile{std::move(*t), {path, chosen}, chosen, false};
   } catch (const Error&) {
     refusal = std::current_exception();
   }
@@ -150,7 +163,7 @@ std::optional<FileCommands::PickedFile> FileCommands::readPicked(const std::stri
     std::rethrow_exception(refusal);
   }
   if (!t) return std::nullopt;
-  return PickedFile{std::move(*t), {path, named->kind}, chosen};
+  return PickedFile{std::move(*t), {path, named->kind}, chosen, false};
 }
 
 void FileCommands::showOpenedName(const PickedFile& picked) {
@@ -178,6 +191,7 @@ void FileCommands::fileOpened(const std::string& path, FileKind reader) {
 
 void FileCommands::forgetOpenedFile() {
   opened_.reset();
+  longSettings_.reset();
   form_.ReloadAction.setEnabled(false);
 }
 
@@ -191,22 +205,35 @@ DataTable FileCommands::readDataFile(const std::string& path, FileKind reader) {
 void FileCommands::showTable(FileKind reader) {
   const Reader* r = readerOf(reader);
   form_.StringGrid1.setColCount(table_.colCount());
-  form_.StringGrid1.setRowCount(table_.rowCount() + (r ? r->shownExtraRows : 0));
+  if (const LongTable* values = form_.longTable())
+    form_.StringGrid1.setRowCount(
+        static_cast<int>(std::min<size_t>(values->rows() + 1, std::numeric_limits<int>::max())));
+  else
+    form_.StringGrid1.setRowCount(table_.rowCount() + (r ? r->shownExtraRows : 0));
   form_.StringGrid1.refresh();
 }
 
 // ---- Reload ------------------------------------------------------------------------
 
 void FileCommands::ReloadActionExecute() {
-  if (!opened_ || runs_.running()) return;
+  if (!opened_ || runs_.running() || runs_.held()) return;
   const OpenedFile source = *opened_;
-  const std::string name = extractFileName(source.path);
+  if (longSettings_) {
+    startLongRead(source.path, *longSettings_, form_.tableTiming(), LongThen::Reload);
+    return;
+  }
   DataTable fresh;
   try {
     fresh = readDataFile(source.path, source.reader);
   } catch (const Error& e) {
-    throw Error(filled(filesText(Caption::ReloadFailed), name, e.what()));
+    throw Error(filled(filesText(Caption::ReloadFailed), extractFileName(source.path), e.what()));
   }
+  rebuildOn(std::move(fresh), nullptr, '.', source);
+}
+
+void FileCommands::rebuildOn(DataTable fresh, std::unique_ptr<LongTable> values, char mark,
+                             const OpenedFile& source) {
+  const std::string name = extractFileName(source.path);
   if (!mayDiscardWork()) return;
 
   // What the pages show, as a project of the work would record it, and the choices
@@ -222,6 +249,7 @@ void FileCommands::ReloadActionExecute() {
   form_.RedoAction.setEnabled(false);
   form_.clearTableAndPickers();
   table_ = std::move(fresh);
+  form_.setLongTable(std::move(values), mark);
   showTable(source.reader);
   form_.ZapolnenieComboboxov();
   form_.ClearC2C3();
@@ -255,6 +283,10 @@ void FileCommands::ReloadActionExecute() {
 // ---- The open by name --------------------------------------------------------------
 
 void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
+  if (reader != FileKind::Project && opensLong(path, reader)) {
+    openLong(path);
+    return;
+  }
   // Over open work the file is read whole first, so one that cannot be read leaves the
   // work as it is. At start-up nothing is open: the open is marked before the read.
   const bool overWork = st_.DataLoaded;
@@ -266,7 +298,15 @@ void FileCommands::openNamedFile(const std::string& path, FileKind reader) {
   std::optional<PickedFile> data;  // the table a project without one took instead
   if (reader == FileKind::Project) {
     loaded = loadProject(path);
+    if (openLongProject(path, loaded)) {
+      if (!overWork) st_.DataLoaded = false;  // marked once its data file has been read
+      return;
+    }
     data = offerDataForProject(path, loaded);
+    if (data && data->reading) {
+      if (!overWork) st_.DataLoaded = false;
+      return;
+    }
   } else {
     loaded.table = readDataFile(path, reader);
   }
@@ -332,7 +372,7 @@ bool FileCommands::acceptsDrop(const std::vector<std::string>& paths) const {
 }
 
 void FileCommands::openDroppedFiles(const std::vector<std::string>& paths) {
-  if (paths.empty() || runs_.running()) return;
+  if (paths.empty() || runs_.running() || runs_.held()) return;
   const auto first = std::find_if(paths.begin(), paths.end(), [](const std::string& p) {
     return fileKindOf(p) != FileKind::None;
   });

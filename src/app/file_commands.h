@@ -5,6 +5,8 @@
 // project as", a project without a table applied to another data file). The window
 // composes one and keeps the controls they act on (its actions, dialogs and grid); the
 // work is done here, in one file per concern (app/file_commands*.cpp).
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
+#include "data/long_csv_reader.h"
+#include "data/long_table.h"
 #include "data/project_companion.h"
 #include "data/project_file.h"
 #include "data/time_base.h"
@@ -28,6 +32,8 @@ class TForm1;
 class FileCommands {
  public:
   explicit FileCommands(TForm1& form);
+  // A file still being read is cancelled, and waited for.
+  ~FileCommands();
 
   // Reload and the recent files' entries, held off during a run as "Open data base" is.
   void setUp();
@@ -59,6 +65,26 @@ class FileCommands {
   void openDroppedFiles(const std::vector<std::string>& paths);
   // Whether a drop of `paths` would open one of them now (none during a run).
   bool acceptsDrop(const std::vector<std::string>& paths) const;
+
+  // ---- Files too long for the text table ----------------------------------------------
+  // Whether a delimited text file is too long for the text table, and its reading into a
+  // long table: the delimited text reader's unless a test sets its own. The reading runs
+  // on a thread of its own and calls nothing of the window.
+  std::function<bool(const std::string& path)> isLong = csvIsLong;
+  std::function<LongTable(const std::string& path, const CsvSettings& settings,
+                          const TableTiming& timing, const LongReadControl& control)>
+      readLong = readLongCsv;
+  // The settings a long file's first records suggest, for a project's data file.
+  std::function<CsvSettings(const std::string& path)> detectLong = [](const std::string& p) {
+    return detectLongCsvSettings(p);
+  };
+  // A long file is being read (the status area shows it).
+  bool longReading() const { return longRead_ != nullptr; }
+  // The status area's Cancel: the reading stops and nothing of the work changes.
+  void cancelLongRead();
+  // A tick of the status area's timer: the progress shown, and once the reading has
+  // ended, its table taken as the open (or reload) takes a table, or its failure told.
+  void followLongRead();
 
   // ---- Work not saved ---------------------------------------------------------------
   // Before the work is replaced or the window closes: when the curves and portraits are
@@ -101,11 +127,42 @@ class FileCommands {
   // its table, or that of `dataPath` when one is named (as a project applied to another
   // data file), and its curves and portraits replayed. Throws on the first failure.
   void openProjectForPicture(const std::string& projectPath, const std::string& dataPath);
+  // The table a project of the work holds: none of a long table's cells.
+  const DataTable& projectTable() const;
   // The header lines and the whole file of the work as it stands.
   std::vector<std::string> projectHeader() const;
   std::string composeProjectFile() const;
 
  private:
+  // A long file read in the background, and what takes its table.
+  struct LongRead;
+  enum class LongThen { Open, Reload, Project };
+  std::unique_ptr<LongRead> longRead_;
+  // Whether `path`, picked under the reader `chosen`, is delimited text too long for the
+  // text table. A file that cannot be told so is read as any other is.
+  bool opensLong(const std::string& path, FileKind chosen);
+  // Asks the delimited text dialog over the file's first lines, then starts reading it;
+  // nothing when the user cancelled.
+  void openLong(const std::string& path);
+  // The reading started, or null while one goes or a run holds the data.
+  LongRead* startLongRead(const std::string& path, const CsvSettings& settings,
+                          const TableTiming& timing, LongThen then);
+  // A project of a long table reads its data file in the background and is opened on
+  // it (true). A data file that is gone or has changed since the project was saved is
+  // told and taken off the project, which then opens as one without a table (false).
+  bool openLongProject(const std::string& path, LoadedProject& project);
+  // Starts reading the long file `dataPath` for `project` (`onData`: a data file picked
+  // for a project without a table); false when nothing was started.
+  bool readProjectData(const std::string& path, LoadedProject& project, const std::string& dataPath,
+                       bool onData);
+  // The work replaced by an opened table: `values` the long table it is the titles of.
+  void takeOpenedTable(DataTable table, std::unique_ptr<LongTable> values, char mark,
+                       FileKind reader);
+  // Reload's rebuilding of the pages' work on the table read again.
+  void rebuildOn(DataTable fresh, std::unique_ptr<LongTable> values, char mark,
+                 const OpenedFile& source);
+  // The settings the open file was read with as a long table; none for any other.
+  std::optional<CsvSettings> longSettings_;
   // The timing the table being opened takes; the default unless asked otherwise.
   TableTiming openTiming_;
   std::optional<TableTiming> presetTiming_;
@@ -133,6 +190,9 @@ class FileCommands {
     DataTable table;
     OpenedFile file;
     FileKind chosen = FileKind::None;  // the reader of the filter
+    // Too long for the text table: it is being read in the background, and the project
+    // it was picked for opens on it once it has been read.
+    bool reading = false;
   };
   std::optional<PickedFile> readPicked(const std::string& path, FileKind chosen, bool askCsv);
   std::optional<DataTable> readBy(const std::string& path, FileKind reader, bool askCsv);
@@ -145,6 +205,11 @@ class FileCommands {
   // is returned and its table has taken the project's. Nothing when the user declines.
   std::optional<PickedFile> offerDataForProject(const std::string& projectPath,
                                                 LoadedProject& project);
+  // The work replaced by an opened project, its table the project's, that of the data
+  // file `data` it was applied to, or (`values`) the long table its titles are of.
+  void takeProject(const std::string& path, LoadedProject project,
+                   const std::optional<PickedFile>& data, std::unique_ptr<LongTable> values,
+                   char mark);
   // A project opened on the table of another file: the work is that file's.
   void finishProjectOnData(const PickedFile& data);
   // Before a dropped or recent file replaces the work: what the Open commands put

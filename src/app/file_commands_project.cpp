@@ -72,8 +72,14 @@ ProjectRecords FileCommands::records() const {
   return r;
 }
 
+const DataTable& FileCommands::projectTable() const {
+  // A long table is not the project's: its file is named beside it (writeCompanion).
+  static const DataTable kNoCells;
+  return form_.longTable() ? kNoCells : table_;
+}
+
 std::vector<std::string> FileCommands::projectHeader() const {
-  return projectHeaderLines(table_, records());
+  return projectHeaderLines(projectTable(), records());
 }
 
 // ---- Work not saved -----------------------------------------------------------------
@@ -105,13 +111,13 @@ bool FileCommands::mayDiscardWork() {
 }
 
 std::string FileCommands::composeProjectFile() const {
-  return composeProject(table_, projectHeader());
+  return composeProject(projectTable(), projectHeader());
 }
 
 void FileCommands::writeProject(const std::string& path) {
   // Written as it is composed, and checked on the way: what would read back otherwise
   // is found without a second pass, and the whole file is never held.
-  ProjectComposer composer(table_, projectHeader(), context_.decimalSeparator);
+  ProjectComposer composer(projectTable(), projectHeader(), context_.decimalSeparator);
   services_.files->writeFileFrom(path, [&composer] { return composer.next(); });
   workSaved();
   writeCompanion(path);
@@ -127,7 +133,10 @@ void FileCommands::writeCompanion(const std::string& projectPath) {
   // with, as the options' default.
   std::optional<bool> valueAxes;
   if (form_.Form4 && form_.Form4->CheckBox12.checked()) valueAxes = true;
-  const ProjectCompanion companion{form_.tableTiming(), valueAxes};
+  // A long table's file is named, with what tells whether it changed since.
+  std::optional<LongSource> data;
+  if (const LongTable* values = form_.longTable()) data = values->source();
+  const ProjectCompanion companion{form_.tableTiming(), valueAxes, data};
   const std::string path = companionPath(projectPath);
   try {
     if (companion.needed())
@@ -202,9 +211,16 @@ void FileCommands::OpenProjectActionExecute() {
   const std::string path = form_.OpenDialog2.fileName;
   // The whole file is read and checked first: a broken project leaves the open work.
   LoadedProject project = loadProject(path);
+  if (openLongProject(path, project)) return;
   const std::optional<PickedFile> data = offerDataForProject(path, project);
+  if (data && data->reading) return;
   if (!mayDiscardWork()) return;
+  takeProject(path, std::move(project), data, nullptr, '.');
+}
 
+void FileCommands::takeProject(const std::string& path, LoadedProject project,
+                               const std::optional<PickedFile>& data,
+                               std::unique_ptr<LongTable> values, char mark) {
   forgetOpenedFile();
   form_.RedoAction.setEnabled(false);
   if (st_.DataLoaded) form_.clearTableAndPickers();
@@ -214,6 +230,8 @@ void FileCommands::OpenProjectActionExecute() {
   form_.ClearAction.execute();  // only while Clear is enabled
   if (const std::string m = companionMessage(path, project); !m.empty())
     services_.messages->showError(m);
+  // Before the replay, which reads the long table's columns.
+  form_.setLongTable(std::move(values), mark);
   try {
     OpenProjPostr(std::move(project));
   } catch (...) {
@@ -243,9 +261,7 @@ void FileCommands::OpenProjPostr(LoadedProject project) {
   form_.setTableTiming(project.companion.timing);
   if (project.companion.valueAxes && form_.Form4)
     form_.Form4->CheckBox12.setChecked(*project.companion.valueAxes);
-  form_.StringGrid1.setColCount(table_.colCount());
-  form_.StringGrid1.setRowCount(table_.rowCount());
-  form_.StringGrid1.refresh();
+  showTable(FileKind::Project);
   form_.ZapolnenieComboboxov();
   // Every replayed chart is drawn at once; each page clears its own "Animate" box.
   form_.schedule.CheckBox1.setChecked(false);
@@ -270,6 +286,13 @@ std::optional<FileCommands::PickedFile> FileCommands::offerDataForProject(
   const FileKind reader = readerOfOpenFilter(form_.OpenDialogData.filterIndex);
   if (reader == FileKind::None) return std::nullopt;
   form_.OpenDialog1.filterIndex = form_.OpenDialogData.filterIndex;
+  if (opensLong(form_.OpenDialogData.fileName, reader)) {
+    if (!readProjectData(projectPath, project, form_.OpenDialogData.fileName, true))
+      return std::nullopt;
+    PickedFile started;
+    started.reading = true;
+    return started;
+  }
   // Read whole here, before the open work is touched.
   std::optional<PickedFile> picked = readPicked(form_.OpenDialogData.fileName, reader, false);
   if (!picked) return std::nullopt;

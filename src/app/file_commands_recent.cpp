@@ -91,7 +91,7 @@ void FileCommands::showRecentFiles() {
 }
 
 void FileCommands::openRecentFile(size_t slot) {
-  if (slot >= recent_.entries().size() || runs_.running()) return;
+  if (slot >= recent_.entries().size() || runs_.running() || runs_.held()) return;
   const RecentFile file = recent_.entries()[slot];
   if (!services_.files->fileExists(file.path)) {
     recent_.remove(file.path);

@@ -126,6 +126,11 @@ void TForm1::layoutControls() {
   for (Page* p : PageControl1.pages()) p->setBounds(0, 0, 926, 629);
   StringGrid1.setBounds(0, 0, 926, 629);
   TimingLabel.setVisible(false);
+  LongReadStatus.setBounds(0, 0, 480, 22);
+  LongReadLabel.setBounds(0, 3, 250, 16);
+  LongReadProgress.setBounds(255, 3, 150, 16);
+  LongReadCancel.setBounds(410, 0, 70, 22);
+  LongReadStatus.setVisible(false);
   layoutDataPage(926, 629);
 }
 
@@ -149,6 +154,8 @@ void TForm1::wireHandlers() {
   CopyChartAction.onExecute = [this] { CopyChartActionExecute(); };
   TimeAction.onExecute = [this] { TimeActionExecute(); };
   ImportWorkbookAction.onExecute = [this] { ImportWorkbookActionExecute(); };
+  LongReadCancel.onClick = [this] { fileCommands.cancelLongRead(); };
+  LongReadTimer.onTimer = [this] { fileCommands.followLongRead(); };
   CsvDialog.onTime = [this] { CsvTimeClick(); };
   timePreview = [this](const DataTable& table, const TimeBase& base) {
     return firstTimes(table, base, context_.decimalSeparator);

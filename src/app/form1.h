@@ -23,6 +23,7 @@
 #include "base/program_context.h"
 #include "data/data_table.h"
 #include "data/file_kind.h"
+#include "data/long_table.h"
 #include "data/project_file.h"
 #include "data/time_base.h"
 #include "model/action.h"
@@ -31,6 +32,7 @@
 #include "model/form.h"
 #include "model/services.h"
 #include "model/string_grid.h"
+#include "model/timer.h"
 #include "pages/five_schedules_page.h"
 #include "pages/phase_page.h"
 #include "pages/pseudo_phase_page.h"
@@ -50,6 +52,9 @@ class TForm1 : public model::Form, public Workspace {
   model::Services& services_;
   ProgramContext context_;
   DataTable table_;
+  // The table read from a file too long for the text table, while one is loaded: the
+  // text table then holds its titles only.
+  std::unique_ptr<LongTable> longTable_;
   TableCells tableCells_{table_};
   AnalysisState st_;
   TableTiming timing_;
@@ -120,6 +125,15 @@ class TForm1 : public model::Form, public Workspace {
   // Below the grid, shown while the table has a time or a missing-value reading of its
   // own: what they are.
   model::Label TimingLabel{&TabSheet1, "TimingLabel"};
+
+  // ---- The status area: a long file being read ------------------------------------
+  // Shown (below the pages) while a file too long for the text table is read: what is
+  // read, how far, and its Cancel. The binding places it; the timer follows the read.
+  model::Panel LongReadStatus{nullptr, "LongReadStatus"};
+  model::Label LongReadLabel{&LongReadStatus, "LongReadLabel"};
+  model::ProgressBar LongReadProgress{&LongReadStatus, "LongReadProgress"};
+  model::Button LongReadCancel{&LongReadStatus, "LongReadCancel"};
+  model::Timer LongReadTimer{this, "LongReadTimer"};
   SchedulePage schedule{*this, PageControl1, *this};
   PhasePage phase{*this, PageControl1, *this};
   PseudoPhasePage pseudoPhase{*this, PageControl1, *this};
@@ -237,7 +251,10 @@ class TForm1 : public model::Form, public Workspace {
   model::Services& services() override { return services_; }
   const ProgramContext& context() const override { return context_; }
   const DataTable& table() const override { return table_; }
-  const LongTable* longTable() const override { return nullptr; }
+  const LongTable* longTable() const override { return longTable_.get(); }
+  // The long table becomes the loaded one (null: none is), its values written in the
+  // grid with `mark` as the decimal mark.
+  void setLongTable(std::unique_ptr<LongTable> table, char mark = '.');
   // How the loaded table's rows are timed and its missing values read; the pages' column
   // extraction follows it.
   const TableTiming& tableTiming() const { return timing_; }

@@ -6,8 +6,14 @@
 
 namespace kaldren {
 
+void TForm1::setLongTable(std::unique_ptr<LongTable> table, char mark) {
+  longTable_ = std::move(table);
+  tableCells_.showLong(longTable_.get(), mark);
+}
+
 void TForm1::clearTableAndPickers() {
   table_.clear();
+  setLongTable(nullptr);
   StringGrid1.setColCount(1);
   StringGrid1.setRowCount(1);
   StringGrid1.refresh();

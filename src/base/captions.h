@@ -194,6 +194,13 @@ namespace kaldren {
   X(TimingInterval, 169, "%1 a sample")                                                            \
   X(TimingColumn, 170, "column \"%1\"")                                                            \
   X(TimingDateTime, 171, "columns \"%1\" and \"%2\"")                                              \
+  X(LongReading, 172, "Reading \"%1\"…")                                                           \
+  X(LongReadCancel, 173, "Cancel")                                                                 \
+  X(LongReadBusy, 174,                                                                             \
+    "\"%1\" is still being read: wait for it, or cancel it, before opening another file.")         \
+  X(LongDataMissing, 175, "The project's data file \"%1\" is not there.")                          \
+  X(LongDataChanged, 176,                                                                          \
+    "The project's data file \"%1\" has changed since the project was saved.")                     \
   X(CompanionUnreadable, 180,                                                                      \
     "The settings kept beside the project in \"%1\" cannot be read: %2. The project opens with "   \
     "the default time base.")                                                                      \

@@ -77,6 +77,19 @@ int columnIndex(std::string_view text) {
   return v;
 }
 
+template <class N>
+N wholeNumber(std::string_view text, const char* what) {
+  N v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) throw LineProblem{what};
+  return v;
+}
+
+LongSource& dataOf(ProjectCompanion& c) {
+  if (!c.data) c.data.emplace();
+  return *c.data;
+}
+
 void setValue(ProjectCompanion& c, std::string_view key, std::string_view value) {
   TimeBase& base = c.timing.base;
   if (key == "time") {
@@ -95,6 +108,14 @@ void setValue(ProjectCompanion& c, std::string_view key, std::string_view value)
     const std::optional<MissingValues> missing = valueOf(kMissing, value);
     if (!missing) throw LineProblem{"missing values are one of " + choices(kMissing)};
     c.timing.missing = *missing;
+  } else if (key == "data") {
+    if (value.empty()) throw LineProblem{"the data file needs its name"};
+    dataOf(c).path = std::string(value);
+  } else if (key == "data_bytes") {
+    dataOf(c).bytes = wholeNumber<uint64_t>(value, "the data file's size is a whole number");
+  } else if (key == "data_modified") {
+    dataOf(c).modifiedNs =
+        wholeNumber<int64_t>(value, "the data file's time is a whole number of nanoseconds");
   } else if (key == "value_axes") {
     if (value != "0" && value != "1") throw LineProblem{"value axes are 1 or 0"};
     c.valueAxes = value == "1";
@@ -111,6 +132,12 @@ std::string timingProblem(const TableTiming& t) {
     return "a time base of kind date_time needs its time_column";
   if (b.kind == TimeKind::Default && t.missing == MissingValues::Skip)
     return "missing=skip needs a time base other than the default";
+  return {};
+}
+
+// Whether the data file's lines hold together.
+std::string dataProblem(const ProjectCompanion& c) {
+  if (c.data && c.data->path.empty()) return "data_bytes and data_modified need their data file";
   return {};
 }
 
@@ -133,6 +160,11 @@ std::string composeCompanion(const ProjectCompanion& c) {
   if (c.timing.missing != MissingValues::End)
     line("missing", std::string(nameOf(kMissing, c.timing.missing)));
   if (c.valueAxes) line("value_axes", *c.valueAxes ? "1" : "0");
+  if (c.data) {
+    line("data", c.data->path);
+    line("data_bytes", std::to_string(c.data->bytes));
+    line("data_modified", std::to_string(c.data->modifiedNs));
+  }
   return text;
 }
 
@@ -155,6 +187,7 @@ ProjectCompanion parseCompanion(const std::string& text) {
     }
   }
   if (std::string problem = timingProblem(c.timing); !problem.empty()) throw Error(problem);
+  if (std::string problem = dataProblem(c); !problem.empty()) throw Error(problem);
   return c;
 }
 

@@ -10,6 +10,9 @@
 //   zone=Europe/Berlin     empty: the machine's zone
 //   missing=interpolate    end | skip | previous | interpolate
 //   value_axes=1           1 or 0
+//   data=/m/bench.csv      the long table's data file, which the project holds no cell of
+//   data_bytes=812345678   its size when the project was saved
+//   data_modified=1767225600123456789   its modification time then, in ns since 1970
 //
 // A key left out keeps its default; a key the program does not know is passed over, so
 // later versions can add lines that this one still opens. Blank lines and lines that
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "data/long_table.h"
 #include "data/time_base.h"
 
 namespace kaldren {
@@ -27,9 +31,11 @@ namespace kaldren {
 struct ProjectCompanion {
   TableTiming timing;
   std::optional<bool> valueAxes;  // none: the options' own choice
+  // The data file of a project of a long table, as it was when the project was saved.
+  std::optional<LongSource> data;
   // Whether a project needs a companion at all: not for the default timing without a
-  // value-axes choice, which is what a project without one opens with.
-  bool needed() const { return !timing.isDefault() || valueAxes.has_value(); }
+  // value-axes choice or a data file, which is what a project without one opens with.
+  bool needed() const { return !timing.isDefault() || valueAxes.has_value() || data; }
   friend bool operator==(const ProjectCompanion&, const ProjectCompanion&) = default;
 };
 

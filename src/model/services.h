@@ -2,7 +2,9 @@
 // What the program asks of its platform: message boxes, modal windows, file dialogs,
 // the file system, a blocking sleep and the settings store. The Qt program supplies
 // real ones; tests supply scripted ones and read back what was shown.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,23 @@ class FileSystem {
   virtual bool fileExists(const std::string& path) = 0;
   // The file's bytes; throws kaldren::Error with a clear message when it cannot be read.
   virtual std::string readFile(const std::string& path) = 0;
+  // The file's first `bytes` bytes (all of a shorter one), as readFile reads them. This
+  // one reads the whole file; the disk's reads no further.
+  virtual std::string readFileHead(const std::string& path, size_t bytes) {
+    std::string all = readFile(path);
+    if (all.size() > bytes) all.resize(bytes);
+    return all;
+  }
+  // The file's size and modification time (ns since 1970); none when there is no such
+  // file. This one reads the file for its size and knows no time (0).
+  struct Stamp {
+    uint64_t bytes = 0;
+    int64_t modifiedNs = 0;
+  };
+  virtual std::optional<Stamp> fileStamp(const std::string& path) {
+    if (!fileExists(path)) return std::nullopt;
+    return Stamp{readFile(path).size(), 0};
+  }
   // Writes the bytes whole; throws kaldren::Error on failure.
   virtual void writeFile(const std::string& path, const std::string& bytes) = 0;
   // Writes the bytes `next` gives, a piece a call until an empty one, as writeFile

@@ -12,7 +12,7 @@ class GridCells {
  public:
   virtual ~GridCells() = default;
   // A cell outside the source reads as the empty text; the view is valid until the
-  // source changes.
+  // source changes (a cell the source writes when asked: until the next is asked for).
   virtual std::string_view cell(int col, int row) const = 0;
 };
 

@@ -5,8 +5,32 @@
 namespace kaldren {
 
 bool RunCoordinator::begin(ChartPage& page) {
-  if (runner_) return false;
+  if (runner_ || held_) return false;
   runner_ = &page;
+  holdAll();
+  return true;
+}
+
+void RunCoordinator::end(ChartPage& page) {
+  if (runner_ != &page) return;
+  runner_ = nullptr;
+  restoreAll(&page);
+}
+
+bool RunCoordinator::hold() {
+  if (runner_ || held_) return false;
+  held_ = true;
+  holdAll();
+  return true;
+}
+
+void RunCoordinator::release() {
+  if (!held_) return;
+  held_ = false;
+  restoreAll(nullptr);
+}
+
+void RunCoordinator::holdAll() {
   constructWas_.clear();
   for (ChartPage* p : pages_) {
     constructWas_.push_back(p->constructButton().enabled());
@@ -16,16 +40,13 @@ bool RunCoordinator::begin(ChartPage& page) {
     h.was = h.action->enabled();
     h.action->setEnabled(false);
   }
-  return true;
 }
 
-void RunCoordinator::end(ChartPage& page) {
-  if (runner_ != &page) return;
-  runner_ = nullptr;
+void RunCoordinator::restoreAll(const ChartPage* kept) {
   for (size_t k = 0; k < pages_.size(); ++k) {
     ChartPage& p = *pages_[k];
     const bool was = k < constructWas_.size() && constructWas_[k];
-    p.constructButton().setEnabled(p.constructAllowed() && (&p == &page || was));
+    p.constructButton().setEnabled(p.constructAllowed() && (&p == kept || was));
   }
   for (Held& h : data_) h.action->setEnabled(h.was);
 }

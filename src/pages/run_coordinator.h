@@ -26,6 +26,14 @@ class RunCoordinator {
   bool begin(ChartPage& page);
   // Ends `page`'s run; a page that is not running changes nothing.
   void end(ChartPage& page);
+  // Holds off what a run holds off while no page runs (a file read in the background):
+  // false, and nothing changes, while a run goes or the hold is already taken. No run
+  // begins while it is held.
+  bool hold();
+  // Lets go of the hold: the Constructs follow their pages' rules again and the data
+  // commands come back as they were. Nothing changes without a hold.
+  void release();
+  bool held() const { return held_; }
 
  private:
   struct Held {
@@ -38,6 +46,12 @@ class RunCoordinator {
   // off before the run stay off after it.
   std::vector<bool> constructWas_;
   ChartPage* runner_ = nullptr;
+  bool held_ = false;
+  // Switches everything off, noting what was on.
+  void holdAll();
+  // Gives the data commands back their states and each page's Construct its rule
+  // (`kept`: that page's even where it was off before).
+  void restoreAll(const ChartPage* kept);
 };
 
 }  // namespace kaldren

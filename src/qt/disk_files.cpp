@@ -1,6 +1,9 @@
 #include "qt/disk_files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "data/text_lines.h"
 
@@ -12,6 +15,23 @@ bool DiskFiles::fileExists(const std::string& path) {
 }
 
 std::string DiskFiles::readFile(const std::string& path) { return readFileBytes(path); }
+
+std::string DiskFiles::readFileHead(const std::string& path, size_t bytes) {
+  std::ifstream in(path, std::ios::binary);
+  // What cannot be opened as a file is told as a whole read tells it.
+  if (!fileExists(path) || !in) return readFileBytes(path);
+  std::string head(bytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(bytes));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
+
+std::optional<model::FileSystem::Stamp> DiskFiles::fileStamp(const std::string& path) {
+  struct stat st {};
+  if (!fileExists(path) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return Stamp{static_cast<uint64_t>(st.st_size),
+               static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
 
 void DiskFiles::writeFile(const std::string& path, const std::string& bytes) {
   writeFileReplacing(path, bytes, *ops_);

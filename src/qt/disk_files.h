@@ -14,6 +14,8 @@ class DiskFiles : public model::FileSystem {
   // True for an existing regular file (or a link to one); a folder is no file.
   bool fileExists(const std::string& path) override;
   std::string readFile(const std::string& path) override;
+  std::string readFileHead(const std::string& path, size_t bytes) override;
+  std::optional<Stamp> fileStamp(const std::string& path) override;
   void writeFile(const std::string& path, const std::string& bytes) override;
   void writeFileFrom(const std::string& path,
                      const std::function<std::string_view()>& next) override;

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QToolTip>
 #include <algorithm>
@@ -68,6 +69,121 @@ void GridView::reset() {
   horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
 }
 
+GridModel* GridView::windowedModel() const {
+  auto* m = qobject_cast<GridModel*>(model());
+  return m && m->windowed() ? m : nullptr;
+}
+
+int GridView::fullRows() const {
+  return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+int GridView::firstGridRow() const {
+  const GridModel* m = windowedModel();
+  return m ? m->firstRow() : 0;
+}
+
+int GridView::gridRowAt(int y) const {
+  const int row = rowAt(y);
+  return row < 0 ? -1 : firstGridRow() + row;
+}
+
+void GridView::updateGeometries() {
+  GridModel* m = windowedModel();
+  // The table view sets the scroll bar for the rows it holds: no move of the window.
+  settingBar_ = m != nullptr;
+  QTableView::updateGeometries();
+  settingBar_ = false;
+  if (!m) return;
+  // One row more than fit whole: the one cut at the bottom shows too.
+  const int full = fullRows();
+  m->setWindow(m->firstRow(), full + 1);
+  settingBar_ = true;
+  verticalScrollBar()->setRange(0, std::max(0, m->gridRows() - full));
+  verticalScrollBar()->setPageStep(full);
+  verticalScrollBar()->setSingleStep(1);
+  verticalScrollBar()->setValue(m->firstRow());
+  settingBar_ = false;
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+  if (!windowedModel()) {
+    QTableView::scrollContentsBy(dx, dy);
+    return;
+  }
+  // The rows stay where they are; the window moves under them.
+  if (dx) QTableView::scrollContentsBy(dx, 0);
+  if (dy && !settingBar_) moveWindow(verticalScrollBar()->value());
+}
+
+void GridView::scrollToGridRow(int row) {
+  if (windowedModel()) verticalScrollBar()->setValue(row);
+}
+
+void GridView::moveWindow(int first) {
+  GridModel* m = windowedModel();
+  const QModelIndex current = currentIndex();
+  const int row = current.isValid() ? m->firstRow() + current.row() : -1;
+  m->setWindow(first, m->windowRows());
+  if (verticalScrollBar()->value() != m->firstRow()) verticalScrollBar()->setValue(m->firstRow());
+  if (row < 0) return;
+  const int shown = row - m->firstRow();
+  if (shown >= 0 && shown < m->rowCount())
+    selectionModel()->setCurrentIndex(m->index(shown, current.column()),
+                                      QItemSelectionModel::ClearAndSelect);
+  else
+    selectionModel()->clear();
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // Row 0 of a window is always shown: only the columns scroll to the cell.
+  if (windowedModel() && index.isValid()) {
+    QTableView::scrollTo(model()->index(0, index.column()), hint);
+    return;
+  }
+  QTableView::scrollTo(index, hint);
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  GridModel* m = windowedModel();
+  const QModelIndex current = currentIndex();
+  if (!m || !current.isValid()) return QTableView::moveCursor(action, modifiers);
+  const int full = fullRows();
+  const int col = current.column();
+  const int last = m->gridRows() - 1;
+  int row = m->firstRow() + std::min(current.row(), full - 1);
+  switch (action) {
+    case MoveDown:
+      row = std::min(row + 1, last);
+      break;
+    case MoveUp:
+      row = std::max(row - 1, 0);
+      break;
+    case MovePageDown:
+      row = std::min(row + full, last);
+      break;
+    case MovePageUp:
+      row = std::max(row - full, 0);
+      break;
+    case MoveHome:
+    case MoveEnd:
+      if (!(modifiers & Qt::ControlModifier)) return QTableView::moveCursor(action, modifiers);
+      row = action == MoveHome ? 0 : last;
+      break;
+    default:
+      return QTableView::moveCursor(action, modifiers);
+  }
+  // The window follows the cursor so that its row is shown whole.
+  int first = m->firstRow();
+  if (row < first) first = row;
+  if (row > first + full - 1) first = row - full + 1;
+  if (first != m->firstRow()) {
+    selectionModel()->clear();
+    verticalScrollBar()->setValue(first);
+  }
+  return m->index(row - m->firstRow(), col);
+}
+
 int GridView::borderAt(int x) const {
   const int columns = model() ? model()->columnCount() : 0;
   if (columns == 0) return -1;
@@ -83,9 +199,14 @@ int GridView::borderAt(int x) const {
 
 int GridView::titleWidth(int column) const {
   if (!model() || column < 0 || column >= model()->columnCount()) return kMinColumnWidth;
+  // A window scrolled down is read at the top for a moment: row 0 is the title.
+  GridModel* m = windowedModel();
+  const int first = m ? m->firstRow() : 0;
+  if (first) m->setWindow(0, m->windowRows());
   const QModelIndex title = model()->index(0, column);
   // What the delegate needs to paint the title uncut, and the grid line.
   int w = itemDelegate(title)->sizeHint(viewOptions(), title).width() + (showGrid() ? 1 : 0);
+  if (first) m->setWindow(first, m->windowRows());
   // A title longer than the view would push the next border out of reach; its tip shows it.
   w = std::min(w, std::max(viewport()->width(), horizontalHeader()->defaultSectionSize()));
   return std::max(w, kMinColumnWidth);

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "qt/chart_binder.h"
 #include "qt/chart_cursors.h"
 #include "qt/chart_link_binder.h"
+#include "qt/grid_view.h"
 #include "qt/model_link.h"
 #include "qt/program_look.h"
 #include "qt/qt_text.h"
@@ -67,6 +69,19 @@ MainWindow::MainWindow(TForm1& form) : form_(form) {
   for (ChartPage* page : form.chartPages())
     for (model::Timer* t : page->timers()) bindTimer(*t, this);
 
+  // The status area shows only while a long file is read: the pages keep their size
+  // otherwise.
+  auto* reading = new QWidget(statusBar());
+  reading->setObjectName(toQ(form.LongReadStatus.name()));
+  reading->setFixedSize(form.LongReadStatus.width(), form.LongReadStatus.height());
+  statusBar()->addWidget(reading);
+  statusBar()->setSizeGripEnabled(false);
+  longRead_ = std::make_unique<WidgetTree>(form.LongReadStatus, reading);
+  auto showReading = [this] { statusBar()->setVisible(form_.LongReadStatus.visible()); };
+  follow(form.LongReadStatus.changed, this, showReading);
+  showReading();
+  bindTimer(form.LongReadTimer, this);
+
   setAcceptDrops(true);
   form.onClose = [this] { close(); };
   follow(form.changed, this, [this] { sync(); });
@@ -103,10 +118,10 @@ void MainWindow::bindCharts() {
       gridMenu_->setObjectName(QStringLiteral("GridPopupMenu"));
       actions_->fillMenu(gridMenu_, form_.GridPopupMenu);
       grid->setContextMenuPolicy(Qt::CustomContextMenu);
-      auto* view = qobject_cast<QTableView*>(grid);
+      auto* view = qobject_cast<GridView*>(grid);
       connect(grid, &QWidget::customContextMenuRequested, gridMenu_,
               [menu = gridMenu_, grid, view](const QPoint& at) {
-                if (!view || view->rowAt(at.y()) == 0) menu->popup(grid->mapToGlobal(at));
+                if (!view || view->gridRowAt(at.y()) == 0) menu->popup(grid->mapToGlobal(at));
               });
     }
 

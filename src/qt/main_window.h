@@ -66,6 +66,7 @@ class MainWindow : public QMainWindow {
   QMenu* gridMenu_ = nullptr;
   ActionBinder* actions_ = nullptr;
   std::unique_ptr<WidgetTree> widgets_;
+  std::unique_ptr<WidgetTree> longRead_;  // the status area's reading of a long file
   std::set<const model::Chart*> chartsBound_;
   std::set<const model::ChartLink*> linksBound_;
   QSize pageSize_;

@@ -16,7 +16,7 @@ using testing::thrownMessage;
 
 ProjectCompanion companion(TimeBase base, MissingValues missing = MissingValues::End,
                            std::optional<bool> valueAxes = std::nullopt) {
-  return ProjectCompanion{TableTiming{std::move(base), missing}, valueAxes};
+  return ProjectCompanion{TableTiming{std::move(base), missing}, valueAxes, std::nullopt};
 }
 
 TimeBase interval(double seconds) {
@@ -58,6 +58,13 @@ TEST(ProjectCompanion, IsWrittenAsKeyValueLinesAndReadBackTheSame) {
       {companion(TimeBase{}, MissingValues::End, false), "time=default\r\nvalue_axes=0\r\n"},
       {companion(column(3), MissingValues::End, true),
        "time=column\r\ncolumn=3\r\nvalue_axes=1\r\n"},
+      // A project of a long table names its data file, its size and its time.
+      {ProjectCompanion{TableTiming{interval(1e-3), MissingValues::End}, std::nullopt,
+                        LongSource{"/m/bench 1kHz.csv", 812345678, 1767225600123456789}},
+       "time=interval\r\ninterval=0.001\r\ndata=/m/bench 1kHz.csv\r\ndata_bytes=812345678\r\n"
+       "data_modified=1767225600123456789\r\n"},
+      {ProjectCompanion{TableTiming{}, std::nullopt, LongSource{"/m/b.csv", 9, -5}},
+       "time=default\r\ndata=/m/b.csv\r\ndata_bytes=9\r\ndata_modified=-5\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.c.needed()) << c.text;
@@ -107,6 +114,12 @@ TEST(ProjectCompanion, RefusesWhatItCannotTake) {
       {"time=column\n", "a time base of kind column needs its column"},
       {"time=date_time\ncolumn=0\n", "a time base of kind date_time needs its time_column"},
       {"missing=skip\n", "missing=skip needs a time base other than the default"},
+      {"data=\n", "line 1 \"data=\": the data file needs its name"},
+      {"data=/m/b.csv\ndata_bytes=-1\n",
+       "line 2 \"data_bytes=-1\": the data file's size is a whole number"},
+      {"data=/m/b.csv\ndata_modified=1.5\n",
+       "line 2 \"data_modified=1.5\": the data file's time is a whole number of nanoseconds"},
+      {"data_bytes=10\n", "data_bytes and data_modified need their data file"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(thrownMessage([&] { parseCompanion(c.text); }), c.message) << c.text;

@@ -9,11 +9,13 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/form.h"
 #include "pages/table_cells.h"
@@ -248,6 +250,73 @@ TEST_F(GridViewTest, ANewTableStartsAtTheDefaultWidths) {
   form.grid.refresh();
   EXPECT_EQ(view->columnWidth(0), 64);
   EXPECT_EQ(view->columnWidth(1), 64);
+}
+
+}  // namespace
+}  // namespace kaldren::qt
+
+namespace kaldren::qt {
+namespace {
+
+// A long table's grid: twenty million rows shown through a window of the rows the view
+// shows, the scroll bar, the wheel's and the keys' moves covering every row.
+TEST(LongGridView, ScrollsThroughEveryRowHoldingOnlyTheRowsShown) {
+  qtApp();
+  constexpr int kRows = 20'000'000;
+  GridForm form;
+  auto values = std::make_shared<std::vector<double>>(kRows);
+  for (int k = 0; k < kRows; ++k) (*values)[static_cast<size_t>(k)] = k * 0.5;
+  LongTable table;
+  table.addColumn({"U", values, 1});
+  form.table.setCell(0, 0, "U");
+  form.cells.showLong(&table);
+  auto host = std::make_unique<QWidget>();
+  host->resize(600, 300);
+  WidgetTree tree(form, host.get());
+  form.grid.setRowCount(kRows + 1);
+  form.grid.refresh();
+  auto* view = tree.widgetAs<GridView>(form.grid);
+  ASSERT_NE(view, nullptr);
+  host->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+
+  // The model and the view's rows are the rows shown, not the table's.
+  const QAbstractItemModel* m = view->model();
+  const int shown = m->rowCount();
+  EXPECT_GT(shown, 5);
+  EXPECT_LT(shown, 40);
+  EXPECT_EQ(view->verticalHeader()->count(), shown);
+  EXPECT_EQ(m->index(0, 0).data().toString(), "U");
+  EXPECT_EQ(view->verticalScrollBar()->maximum(), kRows + 1 - (shown - 1));
+
+  view->scrollToBottom();
+  EXPECT_EQ(view->firstGridRow(), kRows + 1 - (shown - 1));
+  EXPECT_EQ(m->index(shown - 2, 0).data().toString(), "9999999.5");
+  EXPECT_EQ(view->gridRowAt(view->rowViewportPosition(shown - 2)), kRows);
+
+  // The keys move the cell through the window: Ctrl+Home to the title, Down past the
+  // rows shown, Ctrl+End to the last.
+  view->setFocus();
+  view->setCurrentIndex(m->index(0, 0));
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(view->firstGridRow(), 0);
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  for (int k = 0; k < shown + 3; ++k) QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(view->firstGridRow() + view->currentIndex().row(), shown + 3);
+  EXPECT_EQ(view->currentIndex().data().toString(), QString::number((shown + 2) * 0.5, 'f', 1));
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(view->currentIndex().data().toString(), "9999999.5");
+  // The scroll bar moves the window; the current cell, on a row no longer shown, goes.
+  view->scrollToGridRow(1000);
+  EXPECT_EQ(m->index(0, 0).data().toString(), "499.5");
+  EXPECT_FALSE(view->currentIndex().isValid());
+  // A taller view shows more rows from the same one, the column as wide as it was made.
+  view->setColumnWidth(0, 150);
+  form.grid.setBounds(0, 0, 600, 500);
+  QApplication::processEvents();
+  EXPECT_GT(m->rowCount(), shown);
+  EXPECT_EQ(m->index(0, 0).data().toString(), "499.5");
+  EXPECT_EQ(view->columnWidth(0), 150);
 }
 
 }  // namespace
