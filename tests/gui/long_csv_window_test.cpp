@@ -12,8 +12,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "gui_app.h"
 #include "qt/form_dialog.h"
@@ -74,10 +77,27 @@ bool waitFor(Done done, int ms = 60000) {
   return done();
 }
 
+// The file's own reader, held once it has read part of the file until it is cancelled (or
+// a minute has passed): on a machine of many cores the whole file would otherwise be read
+// before the click on Cancel arrives.
+LongTable readHeldUntilCancelled(const std::string& path, const CsvSettings& settings,
+                                 const TableTiming& timing, const LongReadControl& control) {
+  LongReadControl held = control;
+  held.progress = [control](uint64_t done, uint64_t total) {
+    if (control.progress) control.progress(done, total);
+    if (done == 0 || done >= total || !control.cancel) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!control.cancel->load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  return readLongCsv(path, settings, timing, held);
+}
+
 TEST(LongCsvWindow, ReadsWithProgressAndCancelKeepsTheEarlierTable) {
   SampleWindow s;
   ASSERT_TRUE(s.host);
   TForm1& f = s.form();
+  f.fileCommands.readLong = readHeldUntilCancelled;
   const QString path = writeLongCsv(s.data.path(), kRows);
   ASSERT_FALSE(path.isEmpty());
   const std::string firstTitle(f.table().cell(0, 0));
