@@ -687,13 +687,13 @@ class PartStream {
     // A chunk of 1 MiB, or the whole of a smaller part (and the byte that tells its end).
     const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20));
     grow(chunk);
-    pkg_.memory().take(chunk, "its part " + name_);
-    ahead_.resize(chunk);
+    pkg_.memory().take(2 * chunk, "its part " + name_);
+    for (std::string& a : ahead_) a.resize(chunk);
     readAhead();
   }
   ~PartStream() {
     if (pending_.valid()) pending_.wait();
-    pkg_.memory().giveBack(buf_.size() + ahead_.size());
+    pkg_.memory().giveBack(buf_.size() + ahead_[0].size() + ahead_[1].size());
   }
   PartStream(const PartStream&) = delete;
   PartStream& operator=(const PartStream&) = delete;
@@ -748,10 +748,12 @@ class PartStream {
   }
 
  private:
-  // The next chunk inflates on a thread of its own while the one before is scanned.
+  // The next chunk inflates on a thread of its own, into the buffer not being taken
+  // from, while the one before is scanned.
   void readAhead() {
-    pending_ = std::async(std::launch::async, [this] {
-      return pkg_.readSome(member_, name_, ahead_.data(), ahead_.size());
+    std::string& into = ahead_[1 - current_];
+    pending_ = std::async(std::launch::async, [this, &into] {
+      return pkg_.readSome(member_, name_, into.data(), into.size());
     });
   }
   // Up to `room` more inflated bytes at `to`; 0 at the part's end. An error of the
@@ -761,12 +763,14 @@ class PartStream {
       if (!pending_.valid()) return 0;
       aheadEnd_ = pending_.get();
       aheadAt_ = 0;
+      current_ = 1 - current_;
       if (aheadEnd_ == 0) return 0;
+      // The chunk after it inflates while this one is taken.
+      readAhead();
     }
     const size_t n = std::min(room, aheadEnd_ - aheadAt_);
-    std::memcpy(to, ahead_.data() + aheadAt_, n);
+    std::memcpy(to, ahead_[current_].data() + aheadAt_, n);
     aheadAt_ += n;
-    if (aheadAt_ == aheadEnd_) readAhead();
     return n;
   }
 
@@ -800,7 +804,10 @@ class PartStream {
   size_t pos_ = 0, end_ = 0, checked_ = 0;
   uint64_t inflated_ = 0;
   bool done_ = false, wellEncoded_ = true;
-  std::string ahead_;  // the chunk read ahead, from aheadAt_ to aheadEnd_
+  // The chunks read ahead: the one taken from, ahead_[current_] from aheadAt_ to
+  // aheadEnd_, and the one inflating.
+  std::string ahead_[2];
+  int current_ = 1;
   size_t aheadAt_ = 0, aheadEnd_ = 0;
   std::future<size_t> pending_;  // its reading; last, so that it ends first
 };
