@@ -157,13 +157,23 @@ bool excelDecimalText(std::string_view t, char decSep, std::string& out) {
   }
   int exponent = intDigits > 0 ? intDigits - 1 : -(leadingZeros + 1);
   if (n > kDigits) {
-    // The decimal lies within 0.12 of a unit of its fifteenth digit from its double;
-    // past that distance from a half, both round the same way.
-    const int past =
-        (digits[kDigits] - '0') * 10 + (n > kDigits + 1 ? digits[kDigits + 1] - '0' : 0);
-    if (past >= 38 && past < 62) return false;
+    // The decimal lies within half a step of its double, and a double's step is at most
+    // 2^-52 of it: counted in units of the fifteenth digit, at most the first fifteen
+    // digits times 2^-53. Farther than that from a half, both round the same way.
+    uint64_t lead = 0;
+    for (int k = 0; k < kDigits; ++k) lead = lead * 10 + static_cast<uint64_t>(digits[k] - '0');
+    constexpr int kPastShown = 9;
+    uint64_t past = 0, scale = 1;
+    for (int k = kDigits; k < kDigits + kPastShown; ++k) {
+      past = past * 10 + static_cast<uint64_t>(k < n ? digits[k] - '0' : 0);
+      scale *= 10;
+    }
+    // What the digits past the ninth of these could add is less than 1e-9.
+    const double fraction = static_cast<double>(past) / static_cast<double>(scale);
+    const double halfStep = static_cast<double>(lead + 1) * 0x1p-53;
+    if (std::fabs(fraction - 0.5) <= halfStep * 1.0001 + 1e-7) return false;
     n = kDigits;
-    if (past >= 62) {
+    if (fraction > 0.5) {
       int k = n - 1;
       while (k >= 0 && digits[k] == '9') digits[k--] = '0';
       if (k >= 0) {

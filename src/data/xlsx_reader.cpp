@@ -687,8 +687,10 @@ class PartStream {
     // A chunk of 1 MiB, or the whole of a smaller part (and the byte that tells its end).
     const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20));
     grow(chunk);
-    pkg_.memory().take(2 * chunk, "its part " + name_);
-    for (std::string& a : ahead_) a.resize(chunk);
+    // Read ahead in two halves of it: one inflating while the other is taken from.
+    const size_t half = std::max<size_t>(chunk / 2, 1);
+    pkg_.memory().take(2 * half, "its part " + name_);
+    for (std::string& a : ahead_) a.resize(half);
     readAhead();
   }
   ~PartStream() {
