@@ -127,30 +127,34 @@ bool excelDecimalText(std::string_view t, char decSep, std::string& out) {
   // The general format's digits and the range in which it writes a number unscaled.
   constexpr int kDigits = 15, kFixedMax = 15, kFixedMin = -5;
   if (t.empty() || t.size() > 40) return false;
-  size_t i = 0;
-  const bool negative = t[0] == '-';
-  if (negative) ++i;
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  // The whole part, then the fraction after the point: no point first or last.
+  const auto* point = static_cast<const char*>(std::memchr(p, '.', static_cast<size_t>(end - p)));
+  const char* const wholeEnd = point ? point : end;
+  if (p == wholeEnd || (point && point + 1 == end)) return false;
   char digits[48];
-  int n = 0, intDigits = 0, leadingZeros = 0;  // zeros after the point, before a digit
-  bool point = false;
-  const size_t first = i;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '.') {
-      if (point || i == first || i + 1 == t.size()) return false;
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      if (n == 0 && c == '0') {
-        if (point) ++leadingZeros;
-        continue;
-      }
-      digits[n++] = c;
-      if (!point) ++intDigits;
-    } else {
-      return false;
+  int n = 0, leadingZeros = 0;  // zeros after the point, before a digit
+  auto take = [&digits, &n](const char* from, const char* to) {
+    for (; from != to; ++from) {
+      if (static_cast<unsigned>(*from - '0') > 9) return false;
+      digits[n++] = *from;
     }
+    return true;
+  };
+  while (p != wholeEnd && *p == '0') ++p;
+  if (!take(p, wholeEnd)) return false;
+  const int intDigits = n;
+  if (point) {
+    const char* f = point + 1;
+    if (n == 0) {
+      while (f != end && *f == '0') ++f;
+      leadingZeros = static_cast<int>(f - point - 1);
+    }
+    if (!take(f, end)) return false;
   }
-  if (i == first) return false;
   if (n == 0) {
     out.assign(1, '0');
     return true;

@@ -577,16 +577,17 @@ void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const Shee
     checked();
   } else {
     if (!cell.hasV) return;  // a cell with a style (or a formula) but no value
-    checked();
     if (type.empty() || type == "n") {
       const std::string_view t = trimmed(text);
-      if (t.empty()) return;  // an empty <v/>: no value
       const uint32_t style =
           static_cast<uint32_t>(std::min<uint64_t>(unsignedValue(cell.style, 0), 0xFFFFFFFF));
       const ExcelNumberKind kind =
           style < ctx.kinds.size() ? ctx.kinds[style] : ExcelNumberKind::Number;
-      // Most numbers are written straight from their decimal form.
+      // Most numbers are written straight from their decimal form, which is all digits
+      // and so is text.
       if (kind != ExcelNumberKind::Number || !excelDecimalText(t, ctx.decSep, scratch)) {
+        checked();
+        if (t.empty()) return;  // an empty <v/>: no value
         double value = 0;
         if (!numberValue(t, value))
           damaged(source, "a number cell holds '" + std::string(text) + "'");
@@ -594,6 +595,7 @@ void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const Shee
       }
       text = scratch;
     } else if (type == "s") {
+      checked();
       const uint64_t k = unsignedValue(text, ~uint64_t{0});
       if (k >= ctx.sst.items.size())
         damaged(source, "a text cell names a string that is not there");
@@ -601,19 +603,23 @@ void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const Shee
       cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), ctx.sst.items[k]);
       return;
     } else if (type == "b") {
+      checked();
       const std::string_view b = trimmed(text);
       if (b != "1" && b != "0" && b != "true" && b != "false")
         damaged(source, "a boolean cell holds '" + std::string(text) + "'");
       scratch = excelBoolText(b == "1" || b == "true");
       text = scratch;
     } else if (type == "str" || type == "e") {
+      checked();
       unescaped();
     } else if (type == "d") {
+      checked();
       // Cut to its date and time: never in the middle of a character.
       scratch = isoDateText(text);
       text = scratch;
       checked();
     } else {
+      checked();
       damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
     }
   }
