@@ -9,14 +9,16 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <pugixml.hpp>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -196,7 +198,10 @@ class Package {
  public:
   Package(const WorkbookInput& input, std::string_view source, const ExcelLimits& limits,
           MemoryBudget& memory)
-      : source_(source), budget_(limits.maxInflatedBytes), memory_(memory) {
+      : source_(source),
+        budget_(limits.maxInflatedBytes),
+        chunk_(std::max<size_t>(limits.chunkBytes, 2)),
+        memory_(memory) {
     zip_error_t ze;
     zip_error_init(&ze);
     // A file is read where its parts are, as they inflate: it is never held whole.
@@ -220,6 +225,8 @@ class Package {
   }
 
   MemoryBudget& memory() { return memory_; }
+  // How much of a part read as a stream is taken at a time.
+  size_t chunkBytes() const { return chunk_; }
 
   bool has(const std::string& name) const {
     return zip_name_locate(zip_.get(), name.c_str(), ZIP_FL_NOCASE) >= 0;
@@ -295,6 +302,7 @@ class Package {
   std::string_view source_;
   std::unique_ptr<zip_t, ZipCloser> zip_;
   uint64_t budget_;
+  size_t chunk_;
   MemoryBudget& memory_;
 };
 
@@ -681,6 +689,47 @@ void readSheetWhole(Package& pkg, const std::string& name, const SheetContext& c
 // well-formed, for pugixml to read whole and word its message.
 struct LeftToWhole {};
 
+// Whether bytes that come in pieces are UTF-8: a character cut between two pieces is
+// judged once the next one completes it.
+class Utf8Check {
+ public:
+  // The next piece; an empty one ends the bytes.
+  void add(std::string_view piece) {
+    if (!valid_) return;
+    if (piece.empty()) {
+      valid_ = carry_.empty();
+      return;
+    }
+    if (!carry_.empty()) {
+      const size_t len = leadLength(static_cast<unsigned char>(carry_[0]));
+      const size_t take = std::min(len - carry_.size(), piece.size());
+      carry_.append(piece.substr(0, take));
+      piece.remove_prefix(take);
+      if (carry_.size() < len) return;
+      valid_ = isValidUtf8(carry_);
+      carry_.clear();
+    }
+    size_t cut = piece.size();
+    for (size_t k = 1; k <= 3 && k <= piece.size(); ++k) {
+      const auto b = static_cast<unsigned char>(piece[piece.size() - k]);
+      if ((b & 0xC0) == 0x80) continue;
+      if (leadLength(b) > k) cut = piece.size() - k;
+      break;
+    }
+    valid_ = valid_ && isValidUtf8(piece.substr(0, cut));
+    carry_.assign(piece.substr(cut));
+  }
+  bool valid() const { return valid_; }
+
+ private:
+  static size_t leadLength(unsigned char b) {
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  }
+
+  std::string carry_;  // the start of a character cut at the end of the last piece
+  bool valid_ = true;
+};
+
 // The inflated bytes of a part, a chunk at a time. The bytes from the scanner's place
 // on stay in one piece; only they are held, and they count against the budget of what
 // a workbook holds.
@@ -690,8 +739,8 @@ class PartStream {
 
   PartStream(Package& pkg, const std::string& name) : pkg_(pkg), name_(name) {
     member_ = pkg.open(name, false);
-    // A chunk of 1 MiB, or the whole of a smaller part (and the byte that tells its end).
-    const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20));
+    // A chunk, or the whole of a smaller part (and the byte that tells its end).
+    const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, pkg.chunkBytes()));
     grow(chunk);
     // Read ahead in two halves of it: one inflating while the other is taken from.
     const size_t half = std::max<size_t>(chunk / 2, 1);
@@ -700,7 +749,14 @@ class PartStream {
     readAhead();
   }
   ~PartStream() {
-    if (pending_.valid()) pending_.wait();
+    if (reader_.joinable()) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_all();
+      reader_.join();
+    }
     pkg_.memory().giveBack(buf_.size() + ahead_[0].size() + ahead_[1].size());
   }
   PartStream(const PartStream&) = delete;
@@ -709,7 +765,8 @@ class PartStream {
   const char* at() const { return buf_.data() + pos_; }
   size_t available() const { return end_ - pos_; }
   void skip(size_t n) { pos_ += n; }
-  bool wellEncoded() const { return wellEncoded_; }
+  // Whether the part's bytes are UTF-8; known once it has ended.
+  bool wellEncoded() const { return encoding_.valid(); }
   uint64_t statedSize() const { return member_.size; }
 
   // The offset from here of the next `c` at or past `from`, read in as far as needed;
@@ -733,17 +790,13 @@ class PartStream {
   // Reads on; false at the part's end.
   bool more() {
     if (done_) return false;
-    const size_t keep = std::min(pos_, checked_);
-    if (keep > 0) {
-      std::memmove(buf_.data(), buf_.data() + keep, end_ - keep);
-      end_ -= keep;
-      pos_ -= keep;
-      checked_ -= keep;
+    if (pos_ > 0) {
+      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+      end_ -= pos_;
+      pos_ = 0;
     }
     if (end_ == buf_.size()) grow(2 * buf_.size());
     const size_t n = takeAhead(buf_.data() + end_, buf_.size() - end_);
-    // A NUL ends a part parsed in place: pugixml's to judge.
-    if (std::memchr(buf_.data() + end_, '\0', n)) throw LeftToWhole{};
     end_ += n;
     inflated_ += n;
     if (inflated_ > member_.size) pkg_.wrongSize(name_);
@@ -751,25 +804,72 @@ class PartStream {
       done_ = true;
       if (inflated_ != member_.size) pkg_.wrongSize(name_);
     }
-    checkEncoding();
     return n > 0;
   }
 
  private:
-  // The next chunk inflates on a thread of its own, into the buffer not being taken
-  // from, while the one before is scanned.
+  // A chunk read ahead: its size, and whether it holds a NUL.
+  struct Chunk {
+    size_t size = 0;
+    bool nul = false;
+  };
+  // The next chunk inflates on a thread of the part's own, into the buffer not being
+  // taken from, while the one before is scanned; its bytes are checked there too. One
+  // chunk is read at a time, each once the one before was taken.
   void readAhead() {
-    std::string& into = ahead_[1 - current_];
-    pending_ = std::async(std::launch::async, [this, &into] {
-      return pkg_.readSome(member_, name_, into.data(), into.size());
-    });
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      into_ = &ahead_[1 - current_];
+      asked_ = true;
+    }
+    inFlight_ = true;
+    if (reader_.joinable())
+      wake_.notify_all();
+    else
+      reader_ = std::thread([this] { readChunks(); });
+  }
+  void readChunks() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return asked_ || stop_; });
+      if (stop_) return;
+      asked_ = false;
+      std::string& into = *into_;
+      lock.unlock();
+      Chunk c;
+      std::exception_ptr error;
+      try {
+        c.size = pkg_.readSome(member_, name_, into.data(), into.size());
+        c.nul = std::memchr(into.data(), '\0', c.size) != nullptr;
+        encoding_.add(std::string_view(into.data(), c.size));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      read_ = c;
+      error_ = error;
+      ready_ = true;
+      answered_.notify_all();
+    }
+  }
+  // The chunk asked for last, once it is read.
+  Chunk awaitChunk() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait(lock, [this] { return ready_; });
+    ready_ = false;
+    inFlight_ = false;
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    return read_;
   }
   // Up to `room` more inflated bytes at `to`; 0 at the part's end. An error of the
   // inflation comes out here.
   size_t takeAhead(char* to, size_t room) {
     if (aheadAt_ == aheadEnd_) {
-      if (!pending_.valid()) return 0;
-      aheadEnd_ = pending_.get();
+      if (!inFlight_) return 0;
+      const Chunk chunk = awaitChunk();
+      // A NUL ends a part parsed in place: pugixml's to judge.
+      if (chunk.nul) throw LeftToWhole{};
+      aheadEnd_ = chunk.size;
       aheadAt_ = 0;
       current_ = 1 - current_;
       if (aheadEnd_ == 0) return 0;
@@ -788,36 +888,27 @@ class PartStream {
     buf_.resize(size);
   }
 
-  // The bytes read so far are UTF-8, but for a character the next chunk completes.
-  void checkEncoding() {
-    size_t cut = end_;
-    if (!done_) {
-      for (size_t k = 1; k <= 3 && k <= end_ - checked_; ++k) {
-        const auto b = static_cast<unsigned char>(buf_[end_ - k]);
-        if ((b & 0xC0) == 0x80) continue;
-        const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (len > k) cut = end_ - k;
-        break;
-      }
-    }
-    if (wellEncoded_ && !isValidUtf8(std::string_view(buf_.data() + checked_, cut - checked_)))
-      wellEncoded_ = false;
-    checked_ = cut;
-  }
-
   Package& pkg_;
   const std::string& name_;
   Package::Member member_;
   std::string buf_;
-  size_t pos_ = 0, end_ = 0, checked_ = 0;
+  size_t pos_ = 0, end_ = 0;
   uint64_t inflated_ = 0;
-  bool done_ = false, wellEncoded_ = true;
+  bool done_ = false;
+  Utf8Check encoding_;  // of the chunks read ahead
   // The chunks read ahead: the one taken from, ahead_[current_] from aheadAt_ to
   // aheadEnd_, and the one inflating.
   std::string ahead_[2];
   int current_ = 1;
   size_t aheadAt_ = 0, aheadEnd_ = 0;
-  std::future<size_t> pending_;  // its reading; last, so that it ends first
+  // The reading thread, and what it is asked and answers under mutex_.
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable wake_, answered_;
+  std::string* into_ = nullptr;
+  Chunk read_;
+  std::exception_ptr error_;
+  bool asked_ = false, ready_ = false, stop_ = false, inFlight_ = false;
 };
 
 bool nameStart(char c) {

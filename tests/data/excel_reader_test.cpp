@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <string>
 #include <vector>
@@ -378,6 +379,86 @@ TEST(BadWorkbook, InflationLimitCountsWhatIsHeldOfTheSheet) {
       [&] { readWorkbook(bytes, '.', small, "tall", ExcelLimits{size_t{64} << 10}); });
   EXPECT_NE(message.find("limit a workbook may take"), std::string::npos) << message;
   EXPECT_EQ(small.storedColumns(), 0);
+}
+
+// A package's bytes with one part's content given anew.
+std::string withPart(const std::string& package, const char* name, const std::string& content) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* bytes = zip_source_buffer_create(package.data(), package.size(), 0, &error);
+  zip_source_keep(bytes);
+  zip_t* zip = zip_open_from_source(bytes, 0, &error);
+  zip_source_t* part = zip_source_buffer_create(content.data(), content.size(), 0, &error);
+  EXPECT_TRUE(zip && part && zip_file_add(zip, name, part, ZIP_FL_OVERWRITE) >= 0);
+  EXPECT_EQ(zip_close(zip), 0);
+  std::string out;
+  EXPECT_EQ(zip_source_open(bytes), 0);
+  char buf[4096];
+  for (zip_int64_t n; (n = zip_source_read(bytes, buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<size_t>(n));
+  zip_source_close(bytes);
+  zip_source_free(bytes);
+  return out;
+}
+
+// A sheet is read as it inflates, a chunk at a time: an entity, a character, a tag or a
+// whole cell cut between two chunks reads as it does in one, at any chunk size; a sheet
+// cut short is refused as the XML it is not, and the table stays as it was.
+TEST(WorkbookStream, ChunksOfAnySizeReadTheSameCells) {
+  testing::TempDir dir;
+  const std::string path = dir.file("base.xlsx");
+  lxw_workbook* wb = workbook_new(path.c_str());
+  worksheet_write_number(workbook_add_worksheet(wb, "Data"), 0, 0, 1, nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  std::string sheet =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension "
+      "ref=\"A1:C6\"/><sheetData>";
+  for (int r = 1; r <= 6; r += 2) {
+    const std::string a = "A" + std::to_string(r), b = "B" + std::to_string(r),
+                      c = "C" + std::to_string(r), next = std::to_string(r + 1);
+    sheet +=
+        "<row r=\"" + std::to_string(r) + "\"><c r=\"" + a +
+        "\" t=\"inlineStr\"><is><t>a&amp;b&lt;c&gt;&quot;d&apos;</t></is></c><c r=\"" + b +
+        "\"><v>-0.01004856554243207</v></c><c r=\"" + c +
+        "\" t=\"inlineStr\"><is><t>&#x263A;&#9731; \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80</t></is>"
+        "</c></row>\n<row r=\"" +
+        next + "\" spans=\"1:3\"><c r=\"A" + next + "\" t=\"b\"><v>1</v></c><c r=\"B" + next +
+        "\" s=\"0\" ><v> 12.5 </v></c>"
+        "<c t=\"inlineStr\"><is><r><t>run</t></r><r><rPr/><t xml:space=\"preserve\"> two</t>"
+        "</r></is></c></row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  const std::string book = withPart(readFileBytes(path), "xl/worksheets/sheet1.xml", sheet);
+  const Row odd{"a&b<c>\"d'", "-0.0100485655424321",
+                "\xE2\x98\xBA\xE2\x98\x83 \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"};
+  const Row even{"True", "12.5", "run two"};
+  for (const size_t chunk : {size_t{1} << 20, size_t{2}, size_t{3}, size_t{5}, size_t{8},
+                             size_t{13}, size_t{64}, size_t{1000}}) {
+    ExcelLimits limits;
+    limits.chunkBytes = chunk;
+    DataTable t;
+    readWorkbook(book, '.', t, "split", limits);
+    ASSERT_EQ(t.rowCount(), 6) << chunk;
+    ASSERT_EQ(t.colCount(), 3) << chunk;
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(row(t, r), r % 2 ? even : odd) << chunk << " " << r;
+  }
+  const size_t rootEnd = sheet.rfind("</worksheet>");
+  for (size_t cut = 0; cut <= rootEnd; cut += 23) {
+    const std::string cutBook =
+        withPart(readFileBytes(path), "xl/worksheets/sheet1.xml", sheet.substr(0, cut));
+    for (const size_t chunk : {size_t{1} << 20, size_t{5}}) {
+      ExcelLimits limits;
+      limits.chunkBytes = chunk;
+      DataTable t;
+      const std::string message =
+          testing::thrownMessage([&] { readWorkbook(cutBook, '.', t, "cut", limits); });
+      EXPECT_NE(message.find("the part xl/worksheets/sheet1.xml is not well-formed XML"),
+                std::string::npos)
+          << cut << ": " << message;
+      EXPECT_EQ(t.storedColumns(), 0) << cut;
+    }
+  }
 }
 
 // A sheet's cells take about their text in memory, a few bytes each besides: 160,000
