@@ -8,6 +8,8 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -459,6 +461,40 @@ TEST(WorkbookStream, ChunksOfAnySizeReadTheSameCells) {
       EXPECT_EQ(t.storedColumns(), 0) << cut;
     }
   }
+}
+
+// Every workbook fixture reads the same, or is refused with the same words, whatever
+// the size of the chunks its sheet or its workbook stream is read in (but for the few
+// whose sheets or strings are megabytes).
+TEST(WorkbookStream, EveryFixtureReadsTheSameInSmallChunks) {
+  const std::set<std::string> large{"bomb_strings.xlsx",       "many_strings.xlsx",
+                                    "shared_long_string.xlsx", "xw_row65535.xlsx",
+                                    "xw_row65536.xlsx",        "xw_row70000.xlsx"};
+  auto read = [](const std::string& bytes, size_t chunk, DataTable& t) {
+    ExcelLimits limits;
+    limits.chunkBytes = chunk;
+    return testing::thrownMessage([&] { readWorkbook(bytes, '.', t, "book", limits); });
+  };
+  int opened = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
+    const std::string name = entry.path().filename().string();
+    if (large.count(name)) continue;
+    const std::string bytes = readFileBytes(entry.path().string());
+    DataTable whole;
+    const std::string message = read(bytes, ExcelLimits{}.chunkBytes, whole);
+    for (const size_t chunk : {size_t{11}, size_t{300}}) {
+      DataTable t;
+      ASSERT_EQ(read(bytes, chunk, t), message) << name << " " << chunk;
+      ASSERT_EQ(t.rowCount(), whole.rowCount()) << name << " " << chunk;
+      ASSERT_EQ(t.colCount(), whole.colCount()) << name << " " << chunk;
+      for (int c = 0; c < t.colCount(); ++c)
+        for (int r = 0; r < t.rowCount(); ++r)
+          if (t.cell(c, r) != whole.cell(c, r))
+            FAIL() << name << " " << chunk << " " << c << " " << r;
+    }
+    opened += message.empty();
+  }
+  EXPECT_GT(opened, 20);
 }
 
 // A sheet's cells take about their text in memory, a few bytes each besides: 160,000
