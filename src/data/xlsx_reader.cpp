@@ -962,21 +962,23 @@ void attributeValue(std::string_view raw, std::string& out) {
   out.assign(raw);
 }
 
-// The sheet scanned as it inflates: the markup's grammar as far as the cells need it,
-// rows and cells placed as their elements close, and the same choices as pugixml's
-// tree makes of them (the first sheetData of the root, the first <v> or <is> of a
-// cell, every <t> of an inline string and the first of each run). A refusal found in
-// a cell waits for the part's end: a part that is not well-formed is refused for that.
-class SheetScanner {
+// A part scanned as it inflates: the markup's grammar as far as its reader needs it,
+// with the same choices as pugixml's tree makes. `Scanner` gives each element its
+// `Role` (Role{} for any it does not read), takes the attributes and the elements'
+// opening and closing, and may read a common form of its own in one go (quick());
+// the character data at the depth it collects at goes where it says. Whatever is not
+// well-formed, or is markup left to pugixml, is thrown as LeftToWhole.
+template <class Scanner, class Role>
+class MarkupScanner {
  public:
-  SheetScanner(Package& pkg, const std::string& name, const SheetContext& ctx, SheetCells& cells)
-      : pkg_(pkg), in_(pkg, name), name_(name), ctx_(ctx), cells_(cells) {}
-  ~SheetScanner() {
+  MarkupScanner(Package& pkg, const std::string& name) : pkg_(pkg), in_(pkg, name), name_(name) {}
+  ~MarkupScanner() {
     for (const std::string& n : names_) pkg_.memory().giveBack(sizeof(std::string) + n.size());
   }
-  SheetScanner(const SheetScanner&) = delete;
-  SheetScanner& operator=(const SheetScanner&) = delete;
+  MarkupScanner(const MarkupScanner&) = delete;
+  MarkupScanner& operator=(const MarkupScanner&) = delete;
 
+  // Scans the whole part; its scanner's finish() then says what it makes of it.
   void run() {
     prologue();
     for (;;) {
@@ -987,17 +989,13 @@ class SheetScanner {
       }
       text(std::string_view(in_.at(), lt));
       in_.skip(lt);
-      if (open_.empty() || open_.back() != Role::Row || !quickCell()) tag();
+      if (!self().quick()) tag();
     }
     if (!open_.empty() || !rootSeen_) throw LeftToWhole{};
-    if (pending_) std::rethrow_exception(pending_);
-    checkSheetEnd(in_.wellEncoded(), name_, ctx_);
+    self().finish();
   }
 
- private:
-  // What stands at each depth of the sheet's elements, as far as the cells care.
-  enum class Role : uint8_t { Other, Dimension, SheetData, Row, Cell, Value, Inline, Run, Text };
-
+ protected:
   void prologue() {
     while (in_.available() < 6 && in_.more()) {
     }
@@ -1054,7 +1052,7 @@ class SheetScanner {
     const std::string_view name(p + 1, i - 1);
     const size_t colon = name.rfind(':');
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-    const Role role = roleOf(local);
+    const Role role = self().roleOf(local);
     bool selfClosing = false;
     for (;;) {
       p = in_.at();
@@ -1091,7 +1089,7 @@ class SheetScanner {
         p = in_.at();
         attr = std::string_view(p + a, attr.size());
       }
-      attribute(role, attr, std::string_view(p + i + 1, close - i - 1));
+      self().attribute(role, attr, std::string_view(p + i + 1, close - i - 1));
       i = close + 1;
     }
     const std::string_view nameNow(in_.at() + 1, name.size());
@@ -1102,6 +1100,62 @@ class SheetScanner {
     open(role);
     in_.skip(gt + 1);
     if (selfClosing) close();
+  }
+
+  void open(Role role) {
+    if (open_.empty()) {
+      if (rootSeen_) throw LeftToWhole{};
+      rootSeen_ = true;
+    }
+    self().opened(role);
+    open_.push_back(role);
+  }
+  void close() {
+    const Role role = open_.back();
+    open_.pop_back();
+    pkg_.memory().giveBack(sizeof(std::string) + names_.back().size());
+    names_.pop_back();
+    if (target_ && open_.size() + 1 == collectDepth_) target_ = nullptr;
+    self().closed(role);
+  }
+  void collect(std::string& into) {
+    target_ = &into;
+    collectDepth_ = open_.size() + 1;
+  }
+
+  Scanner& self() { return static_cast<Scanner&>(*this); }
+
+  Package& pkg_;
+  PartStream in_;
+  const std::string& name_;
+  std::vector<Role> open_;  // the role of each open element
+  std::vector<std::string> names_;
+  std::string* target_ = nullptr;  // where the text at collectDepth_ goes
+  size_t collectDepth_ = 0;
+  bool rootSeen_ = false;
+};
+
+// What stands at each depth of the sheet's elements, as far as the cells care.
+enum class SheetRole : uint8_t { Other, Dimension, SheetData, Row, Cell, Value, Inline, Run, Text };
+
+// The sheet scanned as it inflates: rows and cells placed as their elements close, and
+// the same choices as pugixml's tree makes of them (the first sheetData of the root,
+// the first <v> or <is> of a cell, every <t> of an inline string and the first of each
+// run). A refusal found in a cell waits for the part's end: a part that is not
+// well-formed is refused for that.
+class SheetScanner : public MarkupScanner<SheetScanner, SheetRole> {
+ public:
+  SheetScanner(Package& pkg, const std::string& name, const SheetContext& ctx, SheetCells& cells)
+      : MarkupScanner(pkg, name), ctx_(ctx), cells_(cells) {}
+
+ private:
+  friend class MarkupScanner<SheetScanner, SheetRole>;
+  using Role = SheetRole;
+
+  bool quick() { return !open_.empty() && open_.back() == Role::Row && quickCell(); }
+  void finish() {
+    if (pending_) std::rethrow_exception(pending_);
+    checkSheetEnd(in_.wellEncoded(), name_, ctx_);
   }
 
   // A cell in its common form, <c r=".." s=".." t=".."><v>value</v></c>, whole in the
@@ -1197,11 +1251,7 @@ class SheetScanner {
     }
   }
 
-  void open(Role role) {
-    if (open_.empty()) {
-      if (rootSeen_) throw LeftToWhole{};
-      rootSeen_ = true;
-    }
+  void opened(Role role) {
     switch (role) {
       case Role::SheetData:
         dataSeen_ = true;
@@ -1233,7 +1283,6 @@ class SheetScanner {
     }
     rowHasR_ = false;
     rowR_.clear();
-    open_.push_back(role);
   }
 
   // The sheet's stated range ("A1:T65535"), a hint of how many cells come.
@@ -1245,17 +1294,7 @@ class SheetScanner {
     dimension_.clear();
   }
 
-  void collect(std::string& into) {
-    target_ = &into;
-    collectDepth_ = open_.size() + 1;
-  }
-
-  void close() {
-    const Role role = open_.back();
-    open_.pop_back();
-    pkg_.memory().giveBack(sizeof(std::string) + names_.back().size());
-    names_.pop_back();
-    if (target_ && open_.size() + 1 == collectDepth_) target_ = nullptr;
+  void closed(Role role) {
     if (role != Role::Cell) return;
     cell_.hasV = vSeen_;
     cell_.hasIs = isSeen_;
@@ -1278,19 +1317,12 @@ class SheetScanner {
     }
   }
 
-  Package& pkg_;
-  PartStream in_;
-  const std::string& name_;
   const SheetContext& ctx_;
   SheetCells& cells_;
-  std::vector<Role> open_;
-  std::vector<std::string> names_;
   CellParts cell_;
   std::string vText_, isText_, rowR_, dimension_, scratch_;
-  std::string* target_ = nullptr;  // where the text at collectDepth_ goes
   uint32_t rowNo_ = 0, colNo_ = 0;
-  size_t collectDepth_ = 0;
-  bool rootSeen_ = false, dataSeen_ = false, rowHasR_ = false;
+  bool dataSeen_ = false, rowHasR_ = false;
   bool vSeen_ = false, isSeen_ = false, typeSeen_ = false, styleSeen_ = false, runText_ = false;
   std::exception_ptr pending_;
 };
