@@ -225,6 +225,15 @@ class Package {
   }
 
   MemoryBudget& memory() { return memory_; }
+  // Counts a part that is read as a stream but whose text is held, as read() counts
+  // it: refused when its stated size would take the total past the budget. Its size,
+  // for uncountHeld.
+  uint64_t countHeld(const std::string& name) {
+    const uint64_t size = open(name, true).size;
+    budget_ -= size;
+    return size;
+  }
+  void uncountHeld(uint64_t bytes) { budget_ += bytes; }
   // How much of a part read as a stream is taken at a time.
   size_t chunkBytes() const { return chunk_; }
 
@@ -428,7 +437,10 @@ struct SharedStrings {
   }
 };
 
-SharedStrings readSharedStrings(Package& pkg, const std::string& name, std::string_view source) {
+// The shared strings parsed whole by pugixml: for the parts the streaming reader leaves
+// to it.
+SharedStrings readSharedStringsWhole(Package& pkg, const std::string& name,
+                                     std::string_view source) {
   SharedStrings out;
   out.part = name;
   Xml xml;
@@ -1326,6 +1338,79 @@ class SheetScanner : public MarkupScanner<SheetScanner, SheetRole> {
   bool vSeen_ = false, isSeen_ = false, typeSeen_ = false, styleSeen_ = false, runText_ = false;
   std::exception_ptr pending_;
 };
+
+enum class StringRole : uint8_t { Other, Item, Text, Run, RunText };
+
+// The shared strings scanned as they inflate: each <si> of the root taken as it closes,
+// its text that of its own <t> elements and of the first <t> of each run (phonetic
+// guides are not part of it), as pugixml's tree gives them.
+class StringsScanner : public MarkupScanner<StringsScanner, StringRole> {
+ public:
+  StringsScanner(Package& pkg, const std::string& name, std::string_view source, SharedStrings& out)
+      : MarkupScanner(pkg, name), source_(source), out_(out) {}
+
+ private:
+  friend class MarkupScanner<StringsScanner, StringRole>;
+  using Role = StringRole;
+
+  bool quick() { return false; }
+  Role roleOf(std::string_view local) const {
+    const Role parent = open_.empty() ? Role::Other : open_.back();
+    if (open_.size() == 1 && local == "si") return Role::Item;
+    if (parent == Role::Item && local == "t") return Role::Text;
+    if (parent == Role::Item && local == "r") return Role::Run;
+    if (parent == Role::Run && local == "t" && !runText_) return Role::RunText;
+    return Role::Other;
+  }
+  void attribute(Role, std::string_view, std::string_view raw) {
+    if (raw.find('<') != std::string_view::npos) throw LeftToWhole{};
+  }
+  void opened(Role role) {
+    if (role == Role::Run) runText_ = false;
+    if (role == Role::RunText) runText_ = true;
+    if (role == Role::Text || role == Role::RunText) collect(text_);
+  }
+  void closed(Role role) {
+    if (role != Role::Item) return;
+    unescapeXstring(text_);
+    if (!isValidUtf8(text_)) out_.notUtf8.push_back(out_.items.size());
+    // The string and its slot (twice, for the list's growth), as the part's.
+    if (!pkg_.memory().tryTake(2 * sizeof(std::string) +
+                               (text_.size() > 15 ? text_.size() + 1 : 0)))
+      pkg_.memory().exceeded("its part " + name_);
+    out_.items.push_back(std::move(text_));
+    text_.clear();
+  }
+  void finish() {
+    // Bytes that are not UTF-8 outside every string's text.
+    if (!in_.wellEncoded() && out_.notUtf8.empty()) damaged(source_, notUtf8("the part " + name_));
+  }
+
+  std::string_view source_;
+  SharedStrings& out_;
+  std::string text_;  // of the item being read
+  bool runText_ = false;
+};
+
+// The shared strings, read as they inflate; what the scanner leaves to pugixml is read
+// whole. Their text is held, so the part counts against the inflation budget whole.
+SharedStrings readSharedStrings(Package& pkg, const std::string& name, std::string_view source) {
+  const uint64_t held = pkg.countHeld(name);
+  MemoryBudget& memory = pkg.memory();
+  const size_t before = memory.left();
+  {
+    SharedStrings out;
+    out.part = name;
+    try {
+      StringsScanner(pkg, name, source, out).run();
+      return out;
+    } catch (const LeftToWhole&) {
+    }
+  }
+  memory.giveBack(before - memory.left());
+  pkg.uncountHeld(held);
+  return readSharedStringsWhole(pkg, name, source);
+}
 
 }  // namespace
 

@@ -403,19 +403,24 @@ std::string withPart(const std::string& package, const char* name, const std::st
   return out;
 }
 
-// A sheet is read as it inflates, a chunk at a time: an entity, a character, a tag or a
-// whole cell cut between two chunks reads as it does in one, at any chunk size; a sheet
-// cut short is refused as the XML it is not, and the table stays as it was.
+// A sheet and its shared strings are read as they inflate, a chunk at a time: an
+// entity, a character, a tag or a whole cell cut between two chunks reads as it does in
+// one, at any chunk size; a part cut short is refused as the XML it is not, and the
+// table stays as it was.
 TEST(WorkbookStream, ChunksOfAnySizeReadTheSameCells) {
   testing::TempDir dir;
   const std::string path = dir.file("base.xlsx");
   lxw_workbook* wb = workbook_new(path.c_str());
-  worksheet_write_number(workbook_add_worksheet(wb, "Data"), 0, 0, 1, nullptr);
+  worksheet_write_string(workbook_add_worksheet(wb, "Data"), 0, 0, "shared", nullptr);
   ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-  std::string sheet =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
-      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension "
-      "ref=\"A1:C6\"/><sheetData>";
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  const std::string strings =
+      head + "<sst" + ns +
+      " count=\"3\" uniqueCount=\"3\"><si><t>a&amp;b&lt;c&gt;</t></si><si><r><rPr><b/></rPr>"
+      "<t>run</t></r><r><t xml:space=\"preserve\"> two&#x263A;</t></r><rPh sb=\"0\" eb=\"1\">"
+      "<t>guide</t></rPh></si>\n<si><t>\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80_x0041_</t></si></sst>";
+  std::string sheet = head + "<worksheet" + ns + "><dimension ref=\"A1:D6\"/><sheetData>";
   for (int r = 1; r <= 6; r += 2) {
     const std::string a = "A" + std::to_string(r), b = "B" + std::to_string(r),
                       c = "C" + std::to_string(r), next = std::to_string(r + 1);
@@ -424,17 +429,21 @@ TEST(WorkbookStream, ChunksOfAnySizeReadTheSameCells) {
         "\" t=\"inlineStr\"><is><t>a&amp;b&lt;c&gt;&quot;d&apos;</t></is></c><c r=\"" + b +
         "\"><v>-0.01004856554243207</v></c><c r=\"" + c +
         "\" t=\"inlineStr\"><is><t>&#x263A;&#9731; \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80</t></is>"
-        "</c></row>\n<row r=\"" +
-        next + "\" spans=\"1:3\"><c r=\"A" + next + "\" t=\"b\"><v>1</v></c><c r=\"B" + next +
+        "</c><c t=\"s\"><v>" +
+        std::to_string((r - 1) % 3) + "</v></c></row>\n<row r=\"" + next +
+        "\" spans=\"1:3\"><c r=\"A" + next + "\" t=\"b\"><v>1</v></c><c r=\"B" + next +
         "\" s=\"0\" ><v> 12.5 </v></c>"
         "<c t=\"inlineStr\"><is><r><t>run</t></r><r><rPr/><t xml:space=\"preserve\"> two</t>"
-        "</r></is></c></row>";
+        "</r></is></c><c t=\"s\"><v>" +
+        std::to_string(r % 3) + "</v></c></row>";
   }
   sheet += "</sheetData></worksheet>";
-  const std::string book = withPart(readFileBytes(path), "xl/worksheets/sheet1.xml", sheet);
-  const Row odd{"a&b<c>\"d'", "-0.0100485655424321",
-                "\xE2\x98\xBA\xE2\x98\x83 \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"};
-  const Row even{"True", "12.5", "run two"};
+  const std::string base = readFileBytes(path);
+  const std::string book =
+      withPart(withPart(base, "xl/worksheets/sheet1.xml", sheet), "xl/sharedStrings.xml", strings);
+  const std::string shared[] = {"a&b<c>", "run two\xE2\x98\xBA",
+                                "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                "A"};
   for (const size_t chunk : {size_t{1} << 20, size_t{2}, size_t{3}, size_t{5}, size_t{8},
                              size_t{13}, size_t{64}, size_t{1000}}) {
     ExcelLimits limits;
@@ -442,23 +451,40 @@ TEST(WorkbookStream, ChunksOfAnySizeReadTheSameCells) {
     DataTable t;
     readWorkbook(book, '.', t, "split", limits);
     ASSERT_EQ(t.rowCount(), 6) << chunk;
-    ASSERT_EQ(t.colCount(), 3) << chunk;
-    for (int r = 0; r < 6; ++r) EXPECT_EQ(row(t, r), r % 2 ? even : odd) << chunk << " " << r;
+    ASSERT_EQ(t.colCount(), 4) << chunk;
+    for (int r = 0; r < 6; r += 2) {
+      EXPECT_EQ(row(t, r), (Row{"a&b<c>\"d'", "-0.0100485655424321",
+                                "\xE2\x98\xBA\xE2\x98\x83 \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80",
+                                shared[r % 3]}))
+          << chunk << " " << r;
+      EXPECT_EQ(row(t, r + 1), (Row{"True", "12.5", "run two", shared[(r + 1) % 3]}))
+          << chunk << " " << r;
+    }
   }
-  const size_t rootEnd = sheet.rfind("</worksheet>");
-  for (size_t cut = 0; cut <= rootEnd; cut += 23) {
-    const std::string cutBook =
-        withPart(readFileBytes(path), "xl/worksheets/sheet1.xml", sheet.substr(0, cut));
-    for (const size_t chunk : {size_t{1} << 20, size_t{5}}) {
-      ExcelLimits limits;
-      limits.chunkBytes = chunk;
-      DataTable t;
-      const std::string message =
-          testing::thrownMessage([&] { readWorkbook(cutBook, '.', t, "cut", limits); });
-      EXPECT_NE(message.find("the part xl/worksheets/sheet1.xml is not well-formed XML"),
-                std::string::npos)
-          << cut << ": " << message;
-      EXPECT_EQ(t.storedColumns(), 0) << cut;
+  struct Part {
+    const char* name;
+    const std::string& text;
+    const char* root;
+  };
+  for (const Part& part : {Part{"xl/worksheets/sheet1.xml", sheet, "</worksheet>"},
+                           Part{"xl/sharedStrings.xml", strings, "</sst>"}}) {
+    const std::string other = &part.text == &sheet ? strings : sheet;
+    const char* otherName =
+        &part.text == &sheet ? "xl/sharedStrings.xml" : "xl/worksheets/sheet1.xml";
+    for (size_t cut = 0; cut <= part.text.rfind(part.root); cut += 23) {
+      const std::string cutBook =
+          withPart(withPart(base, otherName, other), part.name, part.text.substr(0, cut));
+      for (const size_t chunk : {size_t{1} << 20, size_t{5}}) {
+        ExcelLimits limits;
+        limits.chunkBytes = chunk;
+        DataTable t;
+        const std::string message =
+            testing::thrownMessage([&] { readWorkbook(cutBook, '.', t, "cut", limits); });
+        EXPECT_NE(message.find("the part " + std::string(part.name) + " is not well-formed XML"),
+                  std::string::npos)
+            << cut << ": " << message;
+        EXPECT_EQ(t.storedColumns(), 0) << cut;
+      }
     }
   }
 }
