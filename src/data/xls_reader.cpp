@@ -1,5 +1,5 @@
-// The Excel 97-2003 (BIFF8) reader: libgsf opens the compound file, and the cell
-// records of the first worksheet are read here.
+// The Excel 97-2003 (BIFF8) reader: libgsf opens the compound file, and the records of
+// its workbook stream are read here as they come, a chunk of the stream at a time.
 #include <gsf/gsf.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
-// The Office Open XML (.xlsx) reader: libzip opens the package from memory, pugixml
-// parses its parts. The first sheet is the first one of the workbook's own list (the
+// The Office Open XML (.xlsx) reader: libzip opens the package, from memory or from
+// the file; the first sheet and the shared strings are scanned as they inflate by a
+// scanner of our own, pugixml parses the other parts (and the markup the scanner leaves
+// to it). The first sheet is the first one of the workbook's own list (the
 // tab order), found through the package's relationships, whatever the order of the
 // files in the archive.
 #include <locale.h>
