@@ -80,7 +80,9 @@ class Records {
       : in_(stream),
         size_(size),
         read_(pos),
-        chunk_(std::max<size_t>(chunk, 2)),
+        // A chunk, or the whole of a smaller stream.
+        chunk_(static_cast<size_t>(
+            std::max<uint64_t>(std::min<uint64_t>(size - std::min(pos, size), chunk), 2))),
         budget_(budget),
         source_(source) {
     if (gsf_input_seek(in_, static_cast<gsf_off_t>(pos), G_SEEK_SET))
