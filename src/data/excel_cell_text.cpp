@@ -166,18 +166,19 @@ bool excelDecimalText(std::string_view t, char decSep, std::string& out) {
     // digits times 2^-53. Farther than that from a half, both round the same way.
     uint64_t lead = 0;
     for (int k = 0; k < kDigits; ++k) lead = lead * 10 + static_cast<uint64_t>(digits[k] - '0');
-    constexpr int kPastShown = 9;
-    uint64_t past = 0, scale = 1;
-    for (int k = kDigits; k < kDigits + kPastShown; ++k) {
+    // The digits past the fifteenth, in billionths of its unit; what the digits past
+    // the ninth of these could add is less than one.
+    constexpr uint64_t kHalf = 500000000;
+    uint64_t past = 0;
+    for (int k = kDigits; k < kDigits + 9; ++k)
       past = past * 10 + static_cast<uint64_t>(k < n ? digits[k] - '0' : 0);
-      scale *= 10;
-    }
-    // What the digits past the ninth of these could add is less than 1e-9.
-    const double fraction = static_cast<double>(past) / static_cast<double>(scale);
-    const double halfStep = static_cast<double>(lead + 1) * 0x1p-53;
-    if (std::fabs(fraction - 0.5) <= halfStep * 1.0001 + 1e-7) return false;
+    // Half a step, in the same billionths, rounded up and with a margin.
+    const auto halfStep =
+        static_cast<uint64_t>((static_cast<unsigned __int128>(lead + 1) * 1000000000) >> 53) + 1;
+    const uint64_t distance = past > kHalf ? past - kHalf : kHalf - past;
+    if (distance <= halfStep + (halfStep >> 12) + 100) return false;
     n = kDigits;
-    if (fraction > 0.5) {
+    if (past > kHalf) {
       int k = n - 1;
       while (k >= 0 && digits[k] == '9') digits[k--] = '0';
       if (k >= 0) {
