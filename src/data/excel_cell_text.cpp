@@ -127,43 +127,58 @@ bool excelDecimalText(std::string_view t, char decSep, std::string& out) {
   // The general format's digits and the range in which it writes a number unscaled.
   constexpr int kDigits = 15, kFixedMax = 15, kFixedMin = -5;
   if (t.empty() || t.size() > 40) return false;
-  size_t i = 0;
-  const bool negative = t[0] == '-';
-  if (negative) ++i;
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  // The whole part, then the fraction after the point: no point first or last.
+  const auto* point = static_cast<const char*>(std::memchr(p, '.', static_cast<size_t>(end - p)));
+  const char* const wholeEnd = point ? point : end;
+  if (p == wholeEnd || (point && point + 1 == end)) return false;
   char digits[48];
-  int n = 0, intDigits = 0, leadingZeros = 0;  // zeros after the point, before a digit
-  bool point = false;
-  const size_t first = i;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '.') {
-      if (point || i == first || i + 1 == t.size()) return false;
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      if (n == 0 && c == '0') {
-        if (point) ++leadingZeros;
-        continue;
-      }
-      digits[n++] = c;
-      if (!point) ++intDigits;
-    } else {
-      return false;
+  int n = 0, leadingZeros = 0;  // zeros after the point, before a digit
+  auto take = [&digits, &n](const char* from, const char* to) {
+    for (; from != to; ++from) {
+      if (static_cast<unsigned>(*from - '0') > 9) return false;
+      digits[n++] = *from;
     }
+    return true;
+  };
+  while (p != wholeEnd && *p == '0') ++p;
+  if (!take(p, wholeEnd)) return false;
+  const int intDigits = n;
+  if (point) {
+    const char* f = point + 1;
+    if (n == 0) {
+      while (f != end && *f == '0') ++f;
+      leadingZeros = static_cast<int>(f - point - 1);
+    }
+    if (!take(f, end)) return false;
   }
-  if (i == first) return false;
   if (n == 0) {
     out.assign(1, '0');
     return true;
   }
   int exponent = intDigits > 0 ? intDigits - 1 : -(leadingZeros + 1);
   if (n > kDigits) {
-    // The decimal lies within 0.12 of a unit of its fifteenth digit from its double;
-    // past that distance from a half, both round the same way.
-    const int past =
-        (digits[kDigits] - '0') * 10 + (n > kDigits + 1 ? digits[kDigits + 1] - '0' : 0);
-    if (past >= 38 && past < 62) return false;
+    // The decimal lies within half a step of its double, and a double's step is at most
+    // 2^-52 of it: counted in units of the fifteenth digit, at most the first fifteen
+    // digits times 2^-53. Farther than that from a half, both round the same way.
+    uint64_t lead = 0;
+    for (int k = 0; k < kDigits; ++k) lead = lead * 10 + static_cast<uint64_t>(digits[k] - '0');
+    // The digits past the fifteenth, in billionths of its unit; what the digits past
+    // the ninth of these could add is less than one.
+    constexpr uint64_t kHalf = 500000000;
+    uint64_t past = 0;
+    for (int k = kDigits; k < kDigits + 9; ++k)
+      past = past * 10 + static_cast<uint64_t>(k < n ? digits[k] - '0' : 0);
+    // Half a step, in the same billionths, rounded up and with a margin.
+    const auto halfStep =
+        static_cast<uint64_t>((static_cast<unsigned __int128>(lead + 1) * 1000000000) >> 53) + 1;
+    const uint64_t distance = past > kHalf ? past - kHalf : kHalf - past;
+    if (distance <= halfStep + (halfStep >> 12) + 100) return false;
     n = kDigits;
-    if (past >= 62) {
+    if (past > kHalf) {
       int k = n - 1;
       while (k >= 0 && digits[k] == '9') digits[k--] = '0';
       if (k >= 0) {

@@ -21,6 +21,8 @@ struct ExcelLimits {
   // shared by many cells, an element the parser keeps as a node), so a workbook that
   // would need more is refused before it takes it.
   size_t maxMemoryBytes = size_t{2} << 30;
+  // How much of a part read as it inflates is taken at a time (at least 2 bytes).
+  size_t chunkBytes = size_t{1} << 20;
 };
 
 // Fills `table`, expected empty, from the bytes of a workbook. The kind is taken from

@@ -29,6 +29,10 @@ class MemoryBudget {
   // tryTake, or Error "Cannot load <source>: <what> would take more than the <limit>
   // bytes of memory a workbook may take".
   void take(size_t n, const std::string& what);
+  // The same for a fixed `what`, made into a message only when it is needed.
+  void take(size_t n, const char* what) {
+    if (!tryTake(n)) exceeded(what);
+  }
   [[noreturn]] void exceeded(const std::string& what) const;
 
  private:

@@ -1,7 +1,8 @@
-// The Excel 97-2003 (BIFF8) reader: libgsf opens the compound file, and the cell
-// records of the first worksheet are read here.
+// The Excel 97-2003 (BIFF8) reader: libgsf opens the compound file, and the records of
+// its workbook stream are read here as they come, a chunk of the stream at a time.
 #include <gsf/gsf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -66,50 +67,96 @@ struct Record {
   std::string_view data;
 };
 
-// The records of a BIFF stream from a given offset.
-class Records {
- public:
-  Records(std::string_view stream, size_t pos, std::string_view source)
-      : s_(stream), pos_(pos), source_(source) {}
-
-  bool next(Record& r) {
-    if (pos_ >= s_.size()) return false;
-    if (s_.size() - pos_ < 4) fail(source_, "the workbook is truncated (a cut record)");
-    const uint16_t id = u16(s_.data() + pos_);
-    const uint16_t len = u16(s_.data() + pos_ + 2);
-    if (s_.size() - pos_ - 4 < len) fail(source_, "the workbook is truncated (a cut record)");
-    r = {id, s_.substr(pos_ + 4, len)};
-    pos_ += 4 + size_t{len};
-    return true;
-  }
-  // The record that next() would return, without taking it.
-  bool peekId(uint16_t& id) const {
-    if (s_.size() - pos_ < 4 || pos_ >= s_.size()) return false;
-    id = u16(s_.data() + pos_);
-    return true;
-  }
-
- private:
-  std::string_view s_;
-  size_t pos_;
-  std::string_view source_;
-};
-
 [[noreturn]] void damaged(std::string_view source, const char* what) {
   fail(source, std::string("the workbook is damaged (") + what + ")");
 }
 
+// The records of the workbook stream from a given offset, read from it a chunk at a
+// time: a record's data stays valid until the next call.
+class Records {
+ public:
+  Records(GsfInput* stream, uint64_t size, uint64_t pos, size_t chunk, MemoryBudget& budget,
+          std::string_view source)
+      : in_(stream),
+        size_(size),
+        read_(pos),
+        // A chunk, or the whole of a smaller stream.
+        chunk_(static_cast<size_t>(
+            std::max<uint64_t>(std::min<uint64_t>(size - std::min(pos, size), chunk), 2))),
+        budget_(budget),
+        source_(source) {
+    if (gsf_input_seek(in_, static_cast<gsf_off_t>(pos), G_SEEK_SET))
+      damaged(source_, "its workbook stream cannot be read");
+  }
+  ~Records() { budget_.giveBack(buf_.size()); }
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+
+  bool next(Record& r) {
+    if (left() == 0) return false;
+    if (!have(4)) fail(source_, "the workbook is truncated (a cut record)");
+    const uint16_t id = u16(buf_.data() + pos_);
+    const uint16_t len = u16(buf_.data() + pos_ + 2);
+    if (!have(size_t{4} + len)) fail(source_, "the workbook is truncated (a cut record)");
+    r = {id, std::string_view(buf_.data() + pos_ + 4, len)};
+    pos_ += 4 + size_t{len};
+    return true;
+  }
+  // The record that next() would return, without taking it.
+  bool peekId(uint16_t& id) {
+    if (!have(4)) return false;
+    id = u16(buf_.data() + pos_);
+    return true;
+  }
+
+ private:
+  // Bytes of the stream not yet taken, held or not.
+  uint64_t left() const { return end_ - pos_ + (size_ - read_); }
+  // Whether `n` bytes from here are in the stream; they are then held.
+  bool have(size_t n) {
+    if (end_ - pos_ >= n) return true;
+    if (left() < n) return false;
+    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    const size_t room = std::max(n, chunk_);
+    if (buf_.size() < room) {
+      budget_.take(room - buf_.size(), "its workbook stream");
+      buf_.resize(room);
+    }
+    const auto more = static_cast<size_t>(std::min<uint64_t>(buf_.size() - end_, size_ - read_));
+    if (!gsf_input_read(in_, more, reinterpret_cast<guint8*>(buf_.data() + end_)))
+      damaged(source_, "its workbook stream cannot be read");
+    end_ += more;
+    read_ += more;
+    return true;
+  }
+
+  GsfInput* in_;
+  uint64_t size_, read_;  // the stream's size, and the offset read up to
+  size_t chunk_;
+  MemoryBudget& budget_;
+  std::string_view source_;
+  std::string buf_;
+  size_t pos_ = 0, end_ = 0;
+};
+
 // A record's data followed by that of its CONTINUE records, read as one stream; a
-// character array cut by a record boundary resumes with a new option byte.
+// character array cut by a record boundary resumes with a new option byte. The
+// CONTINUE records come from the given parts, or as they are reached from `more`.
 class Segments {
  public:
-  explicit Segments(std::string_view source) : source_(source) {}
-  void add(std::string_view data) { segs_.push_back(data); }
+  explicit Segments(std::string_view source, Records* more = nullptr)
+      : source_(source), more_(more) {}
+  void add(std::string_view data) {
+    parts_.push_back(data);
+    if (parts_.size() == 1) seg_ = data;
+  }
 
   uint8_t byte() {
-    while (seg_ < segs_.size() && pos_ >= segs_[seg_].size()) ++seg_, pos_ = 0;
-    if (seg_ >= segs_.size()) damaged(source_, "a string runs past its record");
-    return static_cast<uint8_t>(segs_[seg_][pos_++]);
+    while (pos_ >= seg_.size())
+      if (!nextSegment()) damaged(source_, "a string runs past its record");
+    return static_cast<uint8_t>(seg_[pos_++]);
   }
   uint16_t u16v() {
     const uint16_t lo = byte();
@@ -121,16 +168,17 @@ class Segments {
   }
   void skip(uint64_t n) {
     while (n > 0) {
-      while (seg_ < segs_.size() && pos_ >= segs_[seg_].size()) ++seg_, pos_ = 0;
-      if (seg_ >= segs_.size()) damaged(source_, "a string runs past its record");
-      const size_t take = static_cast<size_t>(std::min<uint64_t>(n, segs_[seg_].size() - pos_));
+      while (pos_ >= seg_.size())
+        if (!nextSegment()) damaged(source_, "a string runs past its record");
+      const size_t take = static_cast<size_t>(std::min<uint64_t>(n, seg_.size() - pos_));
       pos_ += take;
       n -= take;
     }
   }
   bool atEnd() {
-    while (seg_ < segs_.size() && pos_ >= segs_[seg_].size()) ++seg_, pos_ = 0;
-    return seg_ >= segs_.size();
+    while (pos_ >= seg_.size())
+      if (!nextSegment()) return true;
+    return false;
   }
 
   // An XLUnicodeString body after its character count: option byte, optional run
@@ -143,16 +191,14 @@ class Segments {
     const uint32_t ext = (flags & 0x04) ? u32v() : 0;
     uint32_t pendingHigh = 0;  // a high surrogate waiting for its partner
     while (cch > 0) {
-      if (pos_ >= segs_[seg_].size()) {
+      if (pos_ >= seg_.size()) {
         // The characters go on in the next record, after a new option byte.
-        ++seg_;
-        pos_ = 0;
-        if (seg_ >= segs_.size()) damaged(source_, "a string runs past its record");
-        if (segs_[seg_].empty()) continue;
-        wide = static_cast<uint8_t>(segs_[seg_][pos_++]) & 0x01;
+        if (!nextSegment()) damaged(source_, "a string runs past its record");
+        if (seg_.empty()) continue;
+        wide = static_cast<uint8_t>(seg_[pos_++]) & 0x01;
         continue;
       }
-      const std::string_view s = segs_[seg_];
+      const std::string_view s = seg_;
       if (!wide) {
         const size_t n = std::min<size_t>(cch, s.size() - pos_);
         for (size_t k = 0; k < n; ++k) appendUtf8(out, static_cast<unsigned char>(s[pos_ + k]));
@@ -185,9 +231,30 @@ class Segments {
   }
 
  private:
+  // Moves to the next part, or to the next record when it is a CONTINUE; false when
+  // there is none.
+  bool nextSegment() {
+    pos_ = 0;
+    if (part_ + 1 < parts_.size()) {
+      seg_ = parts_[++part_];
+      return true;
+    }
+    uint16_t id;
+    Record r;
+    if (more_ == nullptr || !more_->peekId(id) || id != kContinue || !more_->next(r)) {
+      pos_ = seg_.size();
+      return false;
+    }
+    seg_ = r.data;
+    return true;
+  }
+
   std::string_view source_;
-  std::vector<std::string_view> segs_;
-  size_t seg_ = 0, pos_ = 0;
+  Records* more_;
+  std::vector<std::string_view> parts_;
+  size_t part_ = 0;
+  std::string_view seg_;  // the part being read
+  size_t pos_ = 0;
 };
 
 // A string within one record: 16-bit count (or 8-bit when `shortCount`), then the body.
@@ -244,16 +311,11 @@ struct Globals {
   std::vector<ExcelNumberKind> xfKinds;
 };
 
+// The shared strings, read as their records come.
 void readSst(Records& recs, std::string_view first, Globals& g, MemoryBudget& budget,
              std::string_view source) {
-  Segments seg(source);
+  Segments seg(source, &recs);
   seg.add(first);
-  uint16_t id;
-  Record r;
-  while (recs.peekId(id) && id == kContinue) {
-    recs.next(r);
-    seg.add(r.data);
-  }
   seg.u32v();  // total references, not needed
   const uint32_t unique = seg.u32v();
   // A hostile count reserves no more than the data could hold (3 bytes a string).
@@ -269,8 +331,7 @@ void readSst(Records& recs, std::string_view first, Globals& g, MemoryBudget& bu
   }
 }
 
-Globals readGlobals(std::string_view stream, MemoryBudget& budget, std::string_view source) {
-  Records recs(stream, 0, source);
+Globals readGlobals(Records& recs, MemoryBudget& budget, std::string_view source) {
   Record r;
   if (!recs.next(r) || r.id != kBof || r.data.size() < 4) damaged(source, "no workbook header");
   const uint16_t version = u16(r.data.data());
@@ -323,12 +384,8 @@ done:
   return g;
 }
 
-void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCells& cells,
+void readSheet(Records& recs, const Globals& g, char decSep, SheetCells& cells,
                std::string_view source) {
-  if (g.firstSheetPos < 0) return;  // a workbook of chart sheets only
-  if (static_cast<uint64_t>(g.firstSheetPos) >= stream.size())
-    damaged(source, "the first sheet lies past the end of the file");
-  Records recs(stream, static_cast<size_t>(g.firstSheetPos), source);
   Record r;
   if (!recs.next(r) || r.id != kBof) damaged(source, "no sheet header");
   auto kindOf = [&](const char* p) {
@@ -402,12 +459,13 @@ void readSheet(std::string_view stream, const Globals& g, char decSep, SheetCell
             while (recs.peekId(id) && (id == kShrFmla || id == kArray || id == kTable))
               recs.next(s);
             if (!recs.next(s) || s.id != kString) damaged(source, "a formula lost its text");
-            std::vector<std::string_view> parts{s.data};
+            // Held, as the records after them are read in.
+            std::vector<std::string> held{std::string(s.data)};
             while (recs.peekId(id) && id == kContinue) {
               recs.next(s);
-              parts.push_back(s.data);
+              held.emplace_back(s.data);
             }
-            cells.add(col, row, formulaText(parts, source));
+            cells.add(col, row, formulaText({held.begin(), held.end()}, source));
             break;
           }
           case 1:
@@ -503,15 +561,21 @@ DataTable readXls(const WorkbookInput& from, char decSep, std::string_view sourc
   // A stream cannot be larger than the file that holds it; a directory that says so lies.
   if (size < 0 || static_cast<uint64_t>(size) > from.size())
     damaged(source, "its workbook stream is larger than the file");
-  std::string stream(static_cast<size_t>(size), '\0');
-  if (size > 0 &&
-      !gsf_input_read(book, static_cast<size_t>(size), reinterpret_cast<guint8*>(stream.data())))
-    damaged(source, "its workbook stream cannot be read");
-
+  // The stream is read a chunk at a time, as its records are parsed: never whole.
+  const auto streamSize = static_cast<uint64_t>(size);
   MemoryBudget budget(limits.maxMemoryBytes, source);
-  const Globals g = readGlobals(stream, budget, source);
+  Globals g;
+  {
+    Records recs(book, streamSize, 0, limits.chunkBytes, budget, source);
+    g = readGlobals(recs, budget, source);
+  }
   SheetCells cells(source, budget);
-  readSheet(stream, g, decSep, cells, source);
+  if (g.firstSheetPos < 0) return cells.take();  // a workbook of chart sheets only
+  if (static_cast<uint64_t>(g.firstSheetPos) >= streamSize)
+    damaged(source, "the first sheet lies past the end of the file");
+  Records recs(book, streamSize, static_cast<uint64_t>(g.firstSheetPos), limits.chunkBytes, budget,
+               source);
+  readSheet(recs, g, decSep, cells, source);
   return cells.take();
 }
 

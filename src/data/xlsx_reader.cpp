@@ -1,5 +1,7 @@
-// The Office Open XML (.xlsx) reader: libzip opens the package from memory, pugixml
-// parses its parts. The first sheet is the first one of the workbook's own list (the
+// The Office Open XML (.xlsx) reader: libzip opens the package, from memory or from
+// the file; the first sheet and the shared strings are scanned as they inflate by a
+// scanner of our own, pugixml parses the other parts (and the markup the scanner leaves
+// to it). The first sheet is the first one of the workbook's own list (the
 // tab order), found through the package's relationships, whatever the order of the
 // files in the archive.
 #include <locale.h>
@@ -9,14 +11,16 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <pugixml.hpp>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -196,7 +200,10 @@ class Package {
  public:
   Package(const WorkbookInput& input, std::string_view source, const ExcelLimits& limits,
           MemoryBudget& memory)
-      : source_(source), budget_(limits.maxInflatedBytes), memory_(memory) {
+      : source_(source),
+        budget_(limits.maxInflatedBytes),
+        chunk_(std::max<size_t>(limits.chunkBytes, 2)),
+        memory_(memory) {
     zip_error_t ze;
     zip_error_init(&ze);
     // A file is read where its parts are, as they inflate: it is never held whole.
@@ -220,6 +227,17 @@ class Package {
   }
 
   MemoryBudget& memory() { return memory_; }
+  // Counts a part that is read as a stream but whose text is held, as read() counts
+  // it: refused when its stated size would take the total past the budget. Its size,
+  // for uncountHeld.
+  uint64_t countHeld(const std::string& name) {
+    const uint64_t size = open(name, true).size;
+    budget_ -= size;
+    return size;
+  }
+  void uncountHeld(uint64_t bytes) { budget_ += bytes; }
+  // How much of a part read as a stream is taken at a time.
+  size_t chunkBytes() const { return chunk_; }
 
   bool has(const std::string& name) const {
     return zip_name_locate(zip_.get(), name.c_str(), ZIP_FL_NOCASE) >= 0;
@@ -295,6 +313,7 @@ class Package {
   std::string_view source_;
   std::unique_ptr<zip_t, ZipCloser> zip_;
   uint64_t budget_;
+  size_t chunk_;
   MemoryBudget& memory_;
 };
 
@@ -420,7 +439,10 @@ struct SharedStrings {
   }
 };
 
-SharedStrings readSharedStrings(Package& pkg, const std::string& name, std::string_view source) {
+// The shared strings parsed whole by pugixml: for the parts the streaming reader leaves
+// to it.
+SharedStrings readSharedStringsWhole(Package& pkg, const std::string& name,
+                                     std::string_view source) {
   SharedStrings out;
   out.part = name;
   Xml xml;
@@ -577,16 +599,17 @@ void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const Shee
     checked();
   } else {
     if (!cell.hasV) return;  // a cell with a style (or a formula) but no value
-    checked();
     if (type.empty() || type == "n") {
       const std::string_view t = trimmed(text);
-      if (t.empty()) return;  // an empty <v/>: no value
       const uint32_t style =
           static_cast<uint32_t>(std::min<uint64_t>(unsignedValue(cell.style, 0), 0xFFFFFFFF));
       const ExcelNumberKind kind =
           style < ctx.kinds.size() ? ctx.kinds[style] : ExcelNumberKind::Number;
-      // Most numbers are written straight from their decimal form.
+      // Most numbers are written straight from their decimal form, which is all digits
+      // and so is text.
       if (kind != ExcelNumberKind::Number || !excelDecimalText(t, ctx.decSep, scratch)) {
+        checked();
+        if (t.empty()) return;  // an empty <v/>: no value
         double value = 0;
         if (!numberValue(t, value))
           damaged(source, "a number cell holds '" + std::string(text) + "'");
@@ -594,6 +617,7 @@ void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const Shee
       }
       text = scratch;
     } else if (type == "s") {
+      checked();
       const uint64_t k = unsignedValue(text, ~uint64_t{0});
       if (k >= ctx.sst.items.size())
         damaged(source, "a text cell names a string that is not there");
@@ -601,19 +625,23 @@ void storeCell(const CellView& cell, uint32_t rowNo, uint32_t& colNo, const Shee
       cells.addShared(colNo - 1, cellRow - 1, static_cast<size_t>(k), ctx.sst.items[k]);
       return;
     } else if (type == "b") {
+      checked();
       const std::string_view b = trimmed(text);
       if (b != "1" && b != "0" && b != "true" && b != "false")
         damaged(source, "a boolean cell holds '" + std::string(text) + "'");
       scratch = excelBoolText(b == "1" || b == "true");
       text = scratch;
     } else if (type == "str" || type == "e") {
+      checked();
       unescaped();
     } else if (type == "d") {
+      checked();
       // Cut to its date and time: never in the middle of a character.
       scratch = isoDateText(text);
       text = scratch;
       checked();
     } else {
+      checked();
       damaged(source, "a cell of the unknown type '" + std::string(type) + "'");
     }
   }
@@ -675,6 +703,47 @@ void readSheetWhole(Package& pkg, const std::string& name, const SheetContext& c
 // well-formed, for pugixml to read whole and word its message.
 struct LeftToWhole {};
 
+// Whether bytes that come in pieces are UTF-8: a character cut between two pieces is
+// judged once the next one completes it.
+class Utf8Check {
+ public:
+  // The next piece; an empty one ends the bytes.
+  void add(std::string_view piece) {
+    if (!valid_) return;
+    if (piece.empty()) {
+      valid_ = carry_.empty();
+      return;
+    }
+    if (!carry_.empty()) {
+      const size_t len = leadLength(static_cast<unsigned char>(carry_[0]));
+      const size_t take = std::min(len - carry_.size(), piece.size());
+      carry_.append(piece.substr(0, take));
+      piece.remove_prefix(take);
+      if (carry_.size() < len) return;
+      valid_ = isValidUtf8(carry_);
+      carry_.clear();
+    }
+    size_t cut = piece.size();
+    for (size_t k = 1; k <= 3 && k <= piece.size(); ++k) {
+      const auto b = static_cast<unsigned char>(piece[piece.size() - k]);
+      if ((b & 0xC0) == 0x80) continue;
+      if (leadLength(b) > k) cut = piece.size() - k;
+      break;
+    }
+    valid_ = valid_ && isValidUtf8(piece.substr(0, cut));
+    carry_.assign(piece.substr(cut));
+  }
+  bool valid() const { return valid_; }
+
+ private:
+  static size_t leadLength(unsigned char b) {
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  }
+
+  std::string carry_;  // the start of a character cut at the end of the last piece
+  bool valid_ = true;
+};
+
 // The inflated bytes of a part, a chunk at a time. The bytes from the scanner's place
 // on stay in one piece; only they are held, and they count against the budget of what
 // a workbook holds.
@@ -684,16 +753,25 @@ class PartStream {
 
   PartStream(Package& pkg, const std::string& name) : pkg_(pkg), name_(name) {
     member_ = pkg.open(name, false);
-    // A chunk of 1 MiB, or the whole of a smaller part (and the byte that tells its end).
-    const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, uint64_t{1} << 20));
+    // A chunk, or the whole of a smaller part (and the byte that tells its end).
+    const auto chunk = static_cast<size_t>(std::min<uint64_t>(member_.size + 1, pkg.chunkBytes()));
     grow(chunk);
-    pkg_.memory().take(chunk, "its part " + name_);
-    ahead_.resize(chunk);
+    // Read ahead in two halves of it: one inflating while the other is taken from.
+    const size_t half = std::max<size_t>(chunk / 2, 1);
+    pkg_.memory().take(2 * half, "its part " + name_);
+    for (std::string& a : ahead_) a.resize(half);
     readAhead();
   }
   ~PartStream() {
-    if (pending_.valid()) pending_.wait();
-    pkg_.memory().giveBack(buf_.size() + ahead_.size());
+    if (reader_.joinable()) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_all();
+      reader_.join();
+    }
+    pkg_.memory().giveBack(buf_.size() + ahead_[0].size() + ahead_[1].size());
   }
   PartStream(const PartStream&) = delete;
   PartStream& operator=(const PartStream&) = delete;
@@ -701,7 +779,8 @@ class PartStream {
   const char* at() const { return buf_.data() + pos_; }
   size_t available() const { return end_ - pos_; }
   void skip(size_t n) { pos_ += n; }
-  bool wellEncoded() const { return wellEncoded_; }
+  // Whether the part's bytes are UTF-8; known once it has ended.
+  bool wellEncoded() const { return encoding_.valid(); }
   uint64_t statedSize() const { return member_.size; }
 
   // The offset from here of the next `c` at or past `from`, read in as far as needed;
@@ -725,17 +804,13 @@ class PartStream {
   // Reads on; false at the part's end.
   bool more() {
     if (done_) return false;
-    const size_t keep = std::min(pos_, checked_);
-    if (keep > 0) {
-      std::memmove(buf_.data(), buf_.data() + keep, end_ - keep);
-      end_ -= keep;
-      pos_ -= keep;
-      checked_ -= keep;
+    if (pos_ > 0) {
+      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+      end_ -= pos_;
+      pos_ = 0;
     }
     if (end_ == buf_.size()) grow(2 * buf_.size());
     const size_t n = takeAhead(buf_.data() + end_, buf_.size() - end_);
-    // A NUL ends a part parsed in place: pugixml's to judge.
-    if (std::memchr(buf_.data() + end_, '\0', n)) throw LeftToWhole{};
     end_ += n;
     inflated_ += n;
     if (inflated_ > member_.size) pkg_.wrongSize(name_);
@@ -743,30 +818,81 @@ class PartStream {
       done_ = true;
       if (inflated_ != member_.size) pkg_.wrongSize(name_);
     }
-    checkEncoding();
     return n > 0;
   }
 
  private:
-  // The next chunk inflates on a thread of its own while the one before is scanned.
+  // A chunk read ahead: its size, and whether it holds a NUL.
+  struct Chunk {
+    size_t size = 0;
+    bool nul = false;
+  };
+  // The next chunk inflates on a thread of the part's own, into the buffer not being
+  // taken from, while the one before is scanned; its bytes are checked there too. One
+  // chunk is read at a time, each once the one before was taken.
   void readAhead() {
-    pending_ = std::async(std::launch::async, [this] {
-      return pkg_.readSome(member_, name_, ahead_.data(), ahead_.size());
-    });
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      into_ = &ahead_[1 - current_];
+      asked_ = true;
+    }
+    inFlight_ = true;
+    if (reader_.joinable())
+      wake_.notify_all();
+    else
+      reader_ = std::thread([this] { readChunks(); });
+  }
+  void readChunks() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return asked_ || stop_; });
+      if (stop_) return;
+      asked_ = false;
+      std::string& into = *into_;
+      lock.unlock();
+      Chunk c;
+      std::exception_ptr error;
+      try {
+        c.size = pkg_.readSome(member_, name_, into.data(), into.size());
+        c.nul = std::memchr(into.data(), '\0', c.size) != nullptr;
+        encoding_.add(std::string_view(into.data(), c.size));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      read_ = c;
+      error_ = error;
+      ready_ = true;
+      answered_.notify_all();
+    }
+  }
+  // The chunk asked for last, once it is read.
+  Chunk awaitChunk() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait(lock, [this] { return ready_; });
+    ready_ = false;
+    inFlight_ = false;
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    return read_;
   }
   // Up to `room` more inflated bytes at `to`; 0 at the part's end. An error of the
   // inflation comes out here.
   size_t takeAhead(char* to, size_t room) {
     if (aheadAt_ == aheadEnd_) {
-      if (!pending_.valid()) return 0;
-      aheadEnd_ = pending_.get();
+      if (!inFlight_) return 0;
+      const Chunk chunk = awaitChunk();
+      // A NUL ends a part parsed in place: pugixml's to judge.
+      if (chunk.nul) throw LeftToWhole{};
+      aheadEnd_ = chunk.size;
       aheadAt_ = 0;
+      current_ = 1 - current_;
       if (aheadEnd_ == 0) return 0;
+      // The chunk after it inflates while this one is taken.
+      readAhead();
     }
     const size_t n = std::min(room, aheadEnd_ - aheadAt_);
-    std::memcpy(to, ahead_.data() + aheadAt_, n);
+    std::memcpy(to, ahead_[current_].data() + aheadAt_, n);
     aheadAt_ += n;
-    if (aheadAt_ == aheadEnd_) readAhead();
     return n;
   }
 
@@ -776,33 +902,27 @@ class PartStream {
     buf_.resize(size);
   }
 
-  // The bytes read so far are UTF-8, but for a character the next chunk completes.
-  void checkEncoding() {
-    size_t cut = end_;
-    if (!done_) {
-      for (size_t k = 1; k <= 3 && k <= end_ - checked_; ++k) {
-        const auto b = static_cast<unsigned char>(buf_[end_ - k]);
-        if ((b & 0xC0) == 0x80) continue;
-        const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (len > k) cut = end_ - k;
-        break;
-      }
-    }
-    if (wellEncoded_ && !isValidUtf8(std::string_view(buf_.data() + checked_, cut - checked_)))
-      wellEncoded_ = false;
-    checked_ = cut;
-  }
-
   Package& pkg_;
   const std::string& name_;
   Package::Member member_;
   std::string buf_;
-  size_t pos_ = 0, end_ = 0, checked_ = 0;
+  size_t pos_ = 0, end_ = 0;
   uint64_t inflated_ = 0;
-  bool done_ = false, wellEncoded_ = true;
-  std::string ahead_;  // the chunk read ahead, from aheadAt_ to aheadEnd_
+  bool done_ = false;
+  Utf8Check encoding_;  // of the chunks read ahead
+  // The chunks read ahead: the one taken from, ahead_[current_] from aheadAt_ to
+  // aheadEnd_, and the one inflating.
+  std::string ahead_[2];
+  int current_ = 1;
   size_t aheadAt_ = 0, aheadEnd_ = 0;
-  std::future<size_t> pending_;  // its reading; last, so that it ends first
+  // The reading thread, and what it is asked and answers under mutex_.
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable wake_, answered_;
+  std::string* into_ = nullptr;
+  Chunk read_;
+  std::exception_ptr error_;
+  bool asked_ = false, ready_ = false, stop_ = false, inFlight_ = false;
 };
 
 bool nameStart(char c) {
@@ -856,21 +976,23 @@ void attributeValue(std::string_view raw, std::string& out) {
   out.assign(raw);
 }
 
-// The sheet scanned as it inflates: the markup's grammar as far as the cells need it,
-// rows and cells placed as their elements close, and the same choices as pugixml's
-// tree makes of them (the first sheetData of the root, the first <v> or <is> of a
-// cell, every <t> of an inline string and the first of each run). A refusal found in
-// a cell waits for the part's end: a part that is not well-formed is refused for that.
-class SheetScanner {
+// A part scanned as it inflates: the markup's grammar as far as its reader needs it,
+// with the same choices as pugixml's tree makes. `Scanner` gives each element its
+// `Role` (Role{} for any it does not read), takes the attributes and the elements'
+// opening and closing, and may read a common form of its own in one go (quick());
+// the character data at the depth it collects at goes where it says. Whatever is not
+// well-formed, or is markup left to pugixml, is thrown as LeftToWhole.
+template <class Scanner, class Role>
+class MarkupScanner {
  public:
-  SheetScanner(Package& pkg, const std::string& name, const SheetContext& ctx, SheetCells& cells)
-      : pkg_(pkg), in_(pkg, name), name_(name), ctx_(ctx), cells_(cells) {}
-  ~SheetScanner() {
+  MarkupScanner(Package& pkg, const std::string& name) : pkg_(pkg), in_(pkg, name), name_(name) {}
+  ~MarkupScanner() {
     for (const std::string& n : names_) pkg_.memory().giveBack(sizeof(std::string) + n.size());
   }
-  SheetScanner(const SheetScanner&) = delete;
-  SheetScanner& operator=(const SheetScanner&) = delete;
+  MarkupScanner(const MarkupScanner&) = delete;
+  MarkupScanner& operator=(const MarkupScanner&) = delete;
 
+  // Scans the whole part; its scanner's finish() then says what it makes of it.
   void run() {
     prologue();
     for (;;) {
@@ -881,17 +1003,13 @@ class SheetScanner {
       }
       text(std::string_view(in_.at(), lt));
       in_.skip(lt);
-      if (open_.empty() || open_.back() != Role::Row || !quickCell()) tag();
+      if (!self().quick()) tag();
     }
     if (!open_.empty() || !rootSeen_) throw LeftToWhole{};
-    if (pending_) std::rethrow_exception(pending_);
-    checkSheetEnd(in_.wellEncoded(), name_, ctx_);
+    self().finish();
   }
 
- private:
-  // What stands at each depth of the sheet's elements, as far as the cells care.
-  enum class Role : uint8_t { Other, Dimension, SheetData, Row, Cell, Value, Inline, Run, Text };
-
+ protected:
   void prologue() {
     while (in_.available() < 6 && in_.more()) {
     }
@@ -948,7 +1066,7 @@ class SheetScanner {
     const std::string_view name(p + 1, i - 1);
     const size_t colon = name.rfind(':');
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-    const Role role = roleOf(local);
+    const Role role = self().roleOf(local);
     bool selfClosing = false;
     for (;;) {
       p = in_.at();
@@ -985,7 +1103,7 @@ class SheetScanner {
         p = in_.at();
         attr = std::string_view(p + a, attr.size());
       }
-      attribute(role, attr, std::string_view(p + i + 1, close - i - 1));
+      self().attribute(role, attr, std::string_view(p + i + 1, close - i - 1));
       i = close + 1;
     }
     const std::string_view nameNow(in_.at() + 1, name.size());
@@ -996,6 +1114,62 @@ class SheetScanner {
     open(role);
     in_.skip(gt + 1);
     if (selfClosing) close();
+  }
+
+  void open(Role role) {
+    if (open_.empty()) {
+      if (rootSeen_) throw LeftToWhole{};
+      rootSeen_ = true;
+    }
+    self().opened(role);
+    open_.push_back(role);
+  }
+  void close() {
+    const Role role = open_.back();
+    open_.pop_back();
+    pkg_.memory().giveBack(sizeof(std::string) + names_.back().size());
+    names_.pop_back();
+    if (target_ && open_.size() + 1 == collectDepth_) target_ = nullptr;
+    self().closed(role);
+  }
+  void collect(std::string& into) {
+    target_ = &into;
+    collectDepth_ = open_.size() + 1;
+  }
+
+  Scanner& self() { return static_cast<Scanner&>(*this); }
+
+  Package& pkg_;
+  PartStream in_;
+  const std::string& name_;
+  std::vector<Role> open_;  // the role of each open element
+  std::vector<std::string> names_;
+  std::string* target_ = nullptr;  // where the text at collectDepth_ goes
+  size_t collectDepth_ = 0;
+  bool rootSeen_ = false;
+};
+
+// What stands at each depth of the sheet's elements, as far as the cells care.
+enum class SheetRole : uint8_t { Other, Dimension, SheetData, Row, Cell, Value, Inline, Run, Text };
+
+// The sheet scanned as it inflates: rows and cells placed as their elements close, and
+// the same choices as pugixml's tree makes of them (the first sheetData of the root,
+// the first <v> or <is> of a cell, every <t> of an inline string and the first of each
+// run). A refusal found in a cell waits for the part's end: a part that is not
+// well-formed is refused for that.
+class SheetScanner : public MarkupScanner<SheetScanner, SheetRole> {
+ public:
+  SheetScanner(Package& pkg, const std::string& name, const SheetContext& ctx, SheetCells& cells)
+      : MarkupScanner(pkg, name), ctx_(ctx), cells_(cells) {}
+
+ private:
+  friend class MarkupScanner<SheetScanner, SheetRole>;
+  using Role = SheetRole;
+
+  bool quick() { return !open_.empty() && open_.back() == Role::Row && quickCell(); }
+  void finish() {
+    if (pending_) std::rethrow_exception(pending_);
+    checkSheetEnd(in_.wellEncoded(), name_, ctx_);
   }
 
   // A cell in its common form, <c r=".." s=".." t=".."><v>value</v></c>, whole in the
@@ -1091,11 +1265,7 @@ class SheetScanner {
     }
   }
 
-  void open(Role role) {
-    if (open_.empty()) {
-      if (rootSeen_) throw LeftToWhole{};
-      rootSeen_ = true;
-    }
+  void opened(Role role) {
     switch (role) {
       case Role::SheetData:
         dataSeen_ = true;
@@ -1127,7 +1297,6 @@ class SheetScanner {
     }
     rowHasR_ = false;
     rowR_.clear();
-    open_.push_back(role);
   }
 
   // The sheet's stated range ("A1:T65535"), a hint of how many cells come.
@@ -1139,17 +1308,7 @@ class SheetScanner {
     dimension_.clear();
   }
 
-  void collect(std::string& into) {
-    target_ = &into;
-    collectDepth_ = open_.size() + 1;
-  }
-
-  void close() {
-    const Role role = open_.back();
-    open_.pop_back();
-    pkg_.memory().giveBack(sizeof(std::string) + names_.back().size());
-    names_.pop_back();
-    if (target_ && open_.size() + 1 == collectDepth_) target_ = nullptr;
+  void closed(Role role) {
     if (role != Role::Cell) return;
     cell_.hasV = vSeen_;
     cell_.hasIs = isSeen_;
@@ -1172,22 +1331,88 @@ class SheetScanner {
     }
   }
 
-  Package& pkg_;
-  PartStream in_;
-  const std::string& name_;
   const SheetContext& ctx_;
   SheetCells& cells_;
-  std::vector<Role> open_;
-  std::vector<std::string> names_;
   CellParts cell_;
   std::string vText_, isText_, rowR_, dimension_, scratch_;
-  std::string* target_ = nullptr;  // where the text at collectDepth_ goes
   uint32_t rowNo_ = 0, colNo_ = 0;
-  size_t collectDepth_ = 0;
-  bool rootSeen_ = false, dataSeen_ = false, rowHasR_ = false;
+  bool dataSeen_ = false, rowHasR_ = false;
   bool vSeen_ = false, isSeen_ = false, typeSeen_ = false, styleSeen_ = false, runText_ = false;
   std::exception_ptr pending_;
 };
+
+enum class StringRole : uint8_t { Other, Item, Text, Run, RunText };
+
+// The shared strings scanned as they inflate: each <si> of the root taken as it closes,
+// its text that of its own <t> elements and of the first <t> of each run (phonetic
+// guides are not part of it), as pugixml's tree gives them.
+class StringsScanner : public MarkupScanner<StringsScanner, StringRole> {
+ public:
+  StringsScanner(Package& pkg, const std::string& name, std::string_view source, SharedStrings& out)
+      : MarkupScanner(pkg, name), source_(source), out_(out) {}
+
+ private:
+  friend class MarkupScanner<StringsScanner, StringRole>;
+  using Role = StringRole;
+
+  bool quick() { return false; }
+  Role roleOf(std::string_view local) const {
+    const Role parent = open_.empty() ? Role::Other : open_.back();
+    if (open_.size() == 1 && local == "si") return Role::Item;
+    if (parent == Role::Item && local == "t") return Role::Text;
+    if (parent == Role::Item && local == "r") return Role::Run;
+    if (parent == Role::Run && local == "t" && !runText_) return Role::RunText;
+    return Role::Other;
+  }
+  void attribute(Role, std::string_view, std::string_view raw) {
+    if (raw.find('<') != std::string_view::npos) throw LeftToWhole{};
+  }
+  void opened(Role role) {
+    if (role == Role::Run) runText_ = false;
+    if (role == Role::RunText) runText_ = true;
+    if (role == Role::Text || role == Role::RunText) collect(text_);
+  }
+  void closed(Role role) {
+    if (role != Role::Item) return;
+    unescapeXstring(text_);
+    if (!isValidUtf8(text_)) out_.notUtf8.push_back(out_.items.size());
+    // The string and its slot (twice, for the list's growth), as the part's.
+    if (!pkg_.memory().tryTake(2 * sizeof(std::string) +
+                               (text_.size() > 15 ? text_.size() + 1 : 0)))
+      pkg_.memory().exceeded("its part " + name_);
+    out_.items.push_back(std::move(text_));
+    text_.clear();
+  }
+  void finish() {
+    // Bytes that are not UTF-8 outside every string's text.
+    if (!in_.wellEncoded() && out_.notUtf8.empty()) damaged(source_, notUtf8("the part " + name_));
+  }
+
+  std::string_view source_;
+  SharedStrings& out_;
+  std::string text_;  // of the item being read
+  bool runText_ = false;
+};
+
+// The shared strings, read as they inflate; what the scanner leaves to pugixml is read
+// whole. Their text is held, so the part counts against the inflation budget whole.
+SharedStrings readSharedStrings(Package& pkg, const std::string& name, std::string_view source) {
+  const uint64_t held = pkg.countHeld(name);
+  MemoryBudget& memory = pkg.memory();
+  const size_t before = memory.left();
+  {
+    SharedStrings out;
+    out.part = name;
+    try {
+      StringsScanner(pkg, name, source, out).run();
+      return out;
+    } catch (const LeftToWhole&) {
+    }
+  }
+  memory.giveBack(before - memory.left());
+  pkg.uncountHeld(held);
+  return readSharedStringsWhole(pkg, name, source);
+}
 
 }  // namespace
 

@@ -129,6 +129,10 @@ TEST(ExcelCellText, DecimalFormIsWrittenAsItsDouble) {
       {"99999999999999.99", "100000000000000"},
       {"1.00000000000000049", "1"},
       {"1.000000000000005", nullptr},
+      // Near a half, but farther from it than the double can be from the decimal.
+      {"1.0000000000000048", "1"},
+      {"1.0000000000000052", "1,00000000000001"},
+      {"9.00000000000000491", nullptr},
       {"1e5", nullptr},
       {"+1", nullptr},
       {"5.", nullptr},

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -378,6 +381,146 @@ TEST(BadWorkbook, InflationLimitCountsWhatIsHeldOfTheSheet) {
       [&] { readWorkbook(bytes, '.', small, "tall", ExcelLimits{size_t{64} << 10}); });
   EXPECT_NE(message.find("limit a workbook may take"), std::string::npos) << message;
   EXPECT_EQ(small.storedColumns(), 0);
+}
+
+// A package's bytes with one part's content given anew.
+std::string withPart(const std::string& package, const char* name, const std::string& content) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* bytes = zip_source_buffer_create(package.data(), package.size(), 0, &error);
+  zip_source_keep(bytes);
+  zip_t* zip = zip_open_from_source(bytes, 0, &error);
+  zip_source_t* part = zip_source_buffer_create(content.data(), content.size(), 0, &error);
+  EXPECT_TRUE(zip && part && zip_file_add(zip, name, part, ZIP_FL_OVERWRITE) >= 0);
+  EXPECT_EQ(zip_close(zip), 0);
+  std::string out;
+  EXPECT_EQ(zip_source_open(bytes), 0);
+  char buf[4096];
+  for (zip_int64_t n; (n = zip_source_read(bytes, buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<size_t>(n));
+  zip_source_close(bytes);
+  zip_source_free(bytes);
+  return out;
+}
+
+// A sheet and its shared strings are read as they inflate, a chunk at a time: an
+// entity, a character, a tag or a whole cell cut between two chunks reads as it does in
+// one, at any chunk size; a part cut short is refused as the XML it is not, and the
+// table stays as it was.
+TEST(WorkbookStream, ChunksOfAnySizeReadTheSameCells) {
+  testing::TempDir dir;
+  const std::string path = dir.file("base.xlsx");
+  lxw_workbook* wb = workbook_new(path.c_str());
+  worksheet_write_string(workbook_add_worksheet(wb, "Data"), 0, 0, "shared", nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  const std::string strings =
+      head + "<sst" + ns +
+      " count=\"3\" uniqueCount=\"3\"><si><t>a&amp;b&lt;c&gt;</t></si><si><r><rPr><b/></rPr>"
+      "<t>run</t></r><r><t xml:space=\"preserve\"> two&#x263A;</t></r><rPh sb=\"0\" eb=\"1\">"
+      "<t>guide</t></rPh></si>\n<si><t>\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80_x0041_</t></si></sst>";
+  std::string sheet = head + "<worksheet" + ns + "><dimension ref=\"A1:D6\"/><sheetData>";
+  for (int r = 1; r <= 6; r += 2) {
+    const std::string a = "A" + std::to_string(r), b = "B" + std::to_string(r),
+                      c = "C" + std::to_string(r), next = std::to_string(r + 1);
+    sheet +=
+        "<row r=\"" + std::to_string(r) + "\"><c r=\"" + a +
+        "\" t=\"inlineStr\"><is><t>a&amp;b&lt;c&gt;&quot;d&apos;</t></is></c><c r=\"" + b +
+        "\"><v>-0.01004856554243207</v></c><c r=\"" + c +
+        "\" t=\"inlineStr\"><is><t>&#x263A;&#9731; \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80</t></is>"
+        "</c><c t=\"s\"><v>" +
+        std::to_string((r - 1) % 3) + "</v></c></row>\n<row r=\"" + next +
+        "\" spans=\"1:3\"><c r=\"A" + next + "\" t=\"b\"><v>1</v></c><c r=\"B" + next +
+        "\" s=\"0\" ><v> 12.5 </v></c>"
+        "<c t=\"inlineStr\"><is><r><t>run</t></r><r><rPr/><t xml:space=\"preserve\"> two</t>"
+        "</r></is></c><c t=\"s\"><v>" +
+        std::to_string(r % 3) + "</v></c></row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  const std::string base = readFileBytes(path);
+  const std::string book =
+      withPart(withPart(base, "xl/worksheets/sheet1.xml", sheet), "xl/sharedStrings.xml", strings);
+  const std::string shared[] = {"a&b<c>", "run two\xE2\x98\xBA",
+                                "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                "A"};
+  for (const size_t chunk : {size_t{1} << 20, size_t{2}, size_t{3}, size_t{5}, size_t{8},
+                             size_t{13}, size_t{64}, size_t{1000}}) {
+    ExcelLimits limits;
+    limits.chunkBytes = chunk;
+    DataTable t;
+    readWorkbook(book, '.', t, "split", limits);
+    ASSERT_EQ(t.rowCount(), 6) << chunk;
+    ASSERT_EQ(t.colCount(), 4) << chunk;
+    for (int r = 0; r < 6; r += 2) {
+      EXPECT_EQ(row(t, r), (Row{"a&b<c>\"d'", "-0.0100485655424321",
+                                "\xE2\x98\xBA\xE2\x98\x83 \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80",
+                                shared[r % 3]}))
+          << chunk << " " << r;
+      EXPECT_EQ(row(t, r + 1), (Row{"True", "12.5", "run two", shared[(r + 1) % 3]}))
+          << chunk << " " << r;
+    }
+  }
+  struct Part {
+    const char* name;
+    const std::string& text;
+    const char* root;
+  };
+  for (const Part& part : {Part{"xl/worksheets/sheet1.xml", sheet, "</worksheet>"},
+                           Part{"xl/sharedStrings.xml", strings, "</sst>"}}) {
+    const std::string other = &part.text == &sheet ? strings : sheet;
+    const char* otherName =
+        &part.text == &sheet ? "xl/sharedStrings.xml" : "xl/worksheets/sheet1.xml";
+    for (size_t cut = 0; cut <= part.text.rfind(part.root); cut += 23) {
+      const std::string cutBook =
+          withPart(withPart(base, otherName, other), part.name, part.text.substr(0, cut));
+      for (const size_t chunk : {size_t{1} << 20, size_t{5}}) {
+        ExcelLimits limits;
+        limits.chunkBytes = chunk;
+        DataTable t;
+        const std::string message =
+            testing::thrownMessage([&] { readWorkbook(cutBook, '.', t, "cut", limits); });
+        EXPECT_NE(message.find("the part " + std::string(part.name) + " is not well-formed XML"),
+                  std::string::npos)
+            << cut << ": " << message;
+        EXPECT_EQ(t.storedColumns(), 0) << cut;
+      }
+    }
+  }
+}
+
+// Every workbook fixture reads the same, or is refused with the same words, whatever
+// the size of the chunks its sheet or its workbook stream is read in (but for the few
+// whose sheets or strings are megabytes).
+TEST(WorkbookStream, EveryFixtureReadsTheSameInSmallChunks) {
+  const std::set<std::string> large{"bomb_strings.xlsx",       "many_strings.xlsx",
+                                    "shared_long_string.xlsx", "xw_row65535.xlsx",
+                                    "xw_row65536.xlsx",        "xw_row70000.xlsx"};
+  auto read = [](const std::string& bytes, size_t chunk, DataTable& t) {
+    ExcelLimits limits;
+    limits.chunkBytes = chunk;
+    return testing::thrownMessage([&] { readWorkbook(bytes, '.', t, "book", limits); });
+  };
+  int opened = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
+    const std::string name = entry.path().filename().string();
+    if (large.count(name)) continue;
+    const std::string bytes = readFileBytes(entry.path().string());
+    DataTable whole;
+    const std::string message = read(bytes, ExcelLimits{}.chunkBytes, whole);
+    for (const size_t chunk : {size_t{11}, size_t{300}}) {
+      DataTable t;
+      ASSERT_EQ(read(bytes, chunk, t), message) << name << " " << chunk;
+      ASSERT_EQ(t.rowCount(), whole.rowCount()) << name << " " << chunk;
+      ASSERT_EQ(t.colCount(), whole.colCount()) << name << " " << chunk;
+      for (int c = 0; c < t.colCount(); ++c)
+        for (int r = 0; r < t.rowCount(); ++r)
+          if (t.cell(c, r) != whole.cell(c, r))
+            FAIL() << name << " " << chunk << " " << c << " " << r;
+    }
+    opened += message.empty();
+  }
+  EXPECT_GT(opened, 20);
 }
 
 // A sheet's cells take about their text in memory, a few bytes each besides: 160,000
