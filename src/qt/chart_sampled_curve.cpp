@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 
-#include "base/kept_threads.h"
 #include "numeric/level_pyramid.h"
 #include "qt/chart_decimation.h"
 
@@ -17,9 +16,6 @@ namespace kaldren::qt {
 namespace {
 
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
-// The columns of a long curve are cut in pieces of at least this many, a few a thread.
-constexpr double kColumnsAPart = 128;
-constexpr size_t kPiecesAThread = 3;
 
 // pixelRound, here where the columns' loops can have it inline.
 inline double toPixel(double v) { return v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
@@ -51,9 +47,6 @@ class ColumnReduction {
   double column(int k) const {
     return toPixel(xMap_.transform(xs_ ? xs_[k] : sp_.x0 + sp_.dx * static_cast<double>(k)));
   }
-
-  // Whether column `px` comes before column `beyond` in the order of the points.
-  bool before(double px, double beyond) const { return rising_ ? px < beyond : px > beyond; }
 
   // Points [from, to] into `out`, column by column.
   void run(int from, int to, std::vector<QPointF>& out) const {
@@ -196,37 +189,11 @@ bool sampledPolyline(const model::LineSeries& series, const QwtScaleMap& xMap,
   }
   const std::shared_ptr<const LevelPyramid> levels = LevelPyramid::of(sp.ys);
   const ColumnReduction reduction(sp, xMap, yMap, *levels);
-  // The columns in pieces worked out side by side on kept threads: the work is mostly
-  // waiting for memory (the edges of each column's blocks), which threads overlap.
-  KeptThreads& threads = KeptThreads::shared();
-  const double p0 = reduction.column(first), p1 = reduction.column(last);
-  const size_t parts = std::clamp<size_t>(size_t(std::abs(p1 - p0) / kColumnsAPart), 1,
-                                          kPiecesAThread * threads.width());
-  std::vector<int> starts(parts + 1, last + 1);
-  starts[0] = first;
-  for (size_t t = 1; t < parts; ++t) {
-    // The first point of the piece's first column, by halving.
-    const double edge = std::round(p0 + (p1 - p0) * double(t) / double(parts));
-    int lo = starts[t - 1], hi = last + 1;
-    while (lo < hi) {
-      const int mid = lo + (hi - lo) / 2;
-      if (reduction.before(reduction.column(mid), edge))
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    starts[t] = lo;
-  }
-  std::vector<std::vector<QPointF>> pieces(parts);
-  threads.run(parts, [&](size_t t) {
-    pieces[t].reserve(static_cast<size_t>(4 * columns / double(parts) + 16));
-    if (starts[t] < starts[t + 1]) reduction.run(starts[t], starts[t + 1] - 1, pieces[t]);
-  });
-  size_t total = 0;
-  for (const auto& piece : pieces) total += piece.size();
-  line.resize(static_cast<int>(total));
-  QPointF* at = line.data();
-  for (const auto& piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
+  std::vector<QPointF> out;
+  out.reserve(static_cast<size_t>(4 * columns + 8));
+  reduction.run(first, last, out);
+  line.resize(static_cast<int>(out.size()));
+  std::copy(out.begin(), out.end(), line.begin());
   return true;
 }
 
