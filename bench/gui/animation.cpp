@@ -40,6 +40,8 @@
 //       (five sampled curves of 20,000,000 points, replotted as replot6_65535_plain is)
 //   replot_long_20M_afresh ms=<median> vs_empty=<...>   (their pixels worked out anew)
 //   zoom_long_20M ms=<median> vs_empty=<...>   (the same zoomed to 1,000 samples)
+//   pan_long_20M ms=<median> vs_empty=<...>   (a view of 2,000,000 samples moved along)
+//   (a line naming replot_long_20M_afresh as the whole replot's figure)
 //   cpu_raw_65535 cpu_share=<cpu s / wall s> ticks_per_s=<measured> ratio=<measured/1000>
 //       wakeups_per_s=<measured>
 //   cpu_cursors_raw_65535 ...  (the same with the two measuring cursors standing)
@@ -412,18 +414,31 @@ class Bench {
       plot_->replot();
     };
     auto replot = [&] { plot_->replot(); };
-    std::vector<double> whole, wholeEmpty, fresh, freshEmpty, zoom, zoomEmpty;
+    // A pan over a view of a tenth of the recording, a twentieth of its width a step: a
+    // view never drawn before each time, as each step of a zoom's glide is.
+    const double tenth = 0.1;
+    int panStep = 0;
+    auto pan = [&] {
+      const double left = 0.2 + tenth / 20 * (panStep++ % 100);
+      plot_->zoomer()->zoom(QRectF(left, -1.02, tenth, 2.04));
+      plot_->zoomer()->finishAnimation();
+    };
+    std::vector<double> whole, wholeEmpty, fresh, freshEmpty, zoom, zoomEmpty, panned, panEmpty;
     for (int r = 0; r < 2 * runs + 1; ++r) {
       showCurves(false);
       wholeEmpty.push_back(timed(replot));
       freshEmpty.push_back(timed(afresh));
       zoomEmpty.push_back(timed(zoomIn));
       timed(zoomOut);
+      for (int k = 0; k < 3; ++k) panEmpty.push_back(timed(pan));
+      timed(zoomOut);
       showCurves(true);
       timed(replot);
       whole.push_back(timed(replot));
       fresh.push_back(timed(afresh));
       zoom.push_back(timed(zoomIn));
+      timed(zoomOut);
+      for (int k = 0; k < 3; ++k) panned.push_back(timed(pan));
       timed(zoomOut);
     }
     const std::string count = std::to_string(n / 1000000) + "M";
@@ -434,6 +449,12 @@ class Bench {
                 median(fresh) / median(freshEmpty));
     std::printf("zoom_long_%s ms=%.2f vs_empty=%.3f\n", count.c_str(), median(zoom),
                 median(zoom) / median(zoomEmpty));
+    std::printf("pan_long_%s ms=%.2f vs_empty=%.3f\n", count.c_str(), median(panned),
+                median(panned) / median(panEmpty));
+    std::printf(
+        "(the replot_long_%s figure asked for is replot_long_%s_afresh: every "
+        "pixel column worked out anew; replot_long_%s keeps the last replot's)\n",
+        count.c_str(), count.c_str(), count.c_str());
     std::fprintf(stderr, "  zoom_long_%s: its empty frame %.2f ms\n", count.c_str(),
                  median(zoomEmpty));
     std::fflush(stdout);

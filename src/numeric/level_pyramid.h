@@ -48,9 +48,35 @@ class LevelPyramid {
       const std::shared_ptr<const std::vector<double>>& values);
 
  private:
+  // A long column's levels are asked for on the processor's large pages where the system
+  // gives them: each pixel column reads blocks far from the last one's, and on small
+  // pages nearly every such read would first walk the page tables.
+  template <class T>
+  struct LevelMemory {
+    using value_type = T;
+    LevelMemory() = default;
+    template <class U>
+    LevelMemory(const LevelMemory<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLevel(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { freeLevel(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LevelMemory<U>&) const {
+      return true;
+    }
+  };
+  static void* allocateLevel(size_t bytes);
+  static void freeLevel(void* p, size_t bytes);
+
   struct Level {
-    std::vector<double> lo, hi;
-    std::vector<std::uint8_t> nan;
+    // Block i's least value at bounds[2 i] and its greatest at bounds[2 i + 1], side by
+    // side: the blocks at a stretch's end come in a few adjacent cache lines.
+    std::vector<double, LevelMemory<double>> bounds;
+    std::vector<std::uint64_t> nan;  // bit i % 64 of word i / 64: block i holds a NaN
+    size_t size() const { return bounds.size() / 2; }
+    bool hasNan(size_t i) const { return (nan[i / 64] >> (i % 64)) & 1; }
+    void setNan(size_t i) { nan[i / 64] |= std::uint64_t{1} << (i % 64); }
+    // Whether a block of [from, to) holds a NaN.
+    bool anyNan(size_t from, size_t to) const;
   };
   const double* values_;
   size_t n_;

@@ -17,17 +17,140 @@ namespace {
 
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
-// Appends the points of one column of the line, leaving out a repeat of the last one
-// (it adds no pixel) and a gap after a gap.
-struct ColumnWriter {
-  QPolygonF& out;
-  void put(double px, double py) {
-    if (!out.isEmpty()) {
+// pixelRound, here where the columns' loops can have it inline.
+inline double toPixel(double v) { return v >= 0.0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
+
+// The points of a stretch of a sampled curve reduced column by column: each pixel
+// column's points drawn as their first, lowest, highest and last, the extremes read off
+// the level pyramid. The points of a column are a run (x ascends).
+class ColumnReduction {
+ public:
+  ColumnReduction(const model::SampledPoints& sp, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                  const LevelPyramid& levels)
+      : sp_(sp),
+        ys_(sp.ys->data() + sp.first),
+        xs_(sp.xs ? sp.xs->data() + sp.first : nullptr),
+        xMap_(xMap),
+        yMap_(yMap),
+        levels_(levels),
+        rising_((xMap.p2() - xMap.p1()) * (xMap.s2() - xMap.s1()) > 0) {
+    // Evenly spaced on a linear scale, the point at pixel e is atEdge_ + perPixel_ * e.
+    estimates_ = !xs_ && !xMap.transformation() && xMap.p2() != xMap.p1() && sp.dx > 0;
+    if (estimates_) {
+      perPixel_ = (xMap.s2() - xMap.s1()) / ((xMap.p2() - xMap.p1()) * sp.dx);
+      atEdge_ = (xMap.s1() - sp.x0) / sp.dx - xMap.p1() * perPixel_;
+      step_ = rising_ ? 1 : -1;
+    }
+  }
+
+  // The column point k is drawn in (as the plain line maps it).
+  double column(int k) const {
+    return toPixel(xMap_.transform(xs_ ? xs_[k] : sp_.x0 + sp_.dx * static_cast<double>(k)));
+  }
+
+  // Points [from, to] into `out`, column by column.
+  void run(int from, int to, std::vector<QPointF>& out) const {
+    double px = column(from);
+    for (int i = from; i <= to;) {
+      double next = 0;
+      const int end = columnEnd(i, to, px, next);
+      putColumn(i, end, px, out);
+      i = end + 1;
+      px = next;
+    }
+  }
+
+ private:
+  double row(double v) const { return toPixel(yMap_.transform(sp_.yOffset + sp_.yScale * v)); }
+
+  // The last point of column px, whose first is point i, among points up to `last`; and
+  // the column of the point after it. Evenly spaced on a linear scale, it is worked out
+  // from the column's edge and checked (put right by a point where rounding erred); else
+  // found by galloping and halving.
+  int columnEnd(int i, int last, double px, double& next) const {
+    if (estimates_) {
+      // What a column a dozen on will read, fetched while this one is worked out.
+      const double ahead = atEdge_ + perPixel_ * (px + 12 * step_);
+      if (ahead > 0 && ahead < double(last)) levels_.prefetch(sp_.first + size_t(ahead));
+      const double at = std::floor(atEdge_ + perPixel_ * (px + 0.5 * step_));
+      if (at >= i && at <= last) {
+        int end = static_cast<int>(at);
+        double c = column(end);
+        if (c != px && end > i) c = column(--end);
+        if (c == px) {
+          next = end < last ? column(end + 1) : 0;
+          if (next != px) return end;
+          if (end + 1 == last || column(end + 2) != px) {
+            next = end + 1 < last ? column(end + 2) : 0;
+            return end + 1;
+          }
+        }
+      }
+    }
+    int inside = i, beyond = i + 1;
+    for (int step = 1; beyond <= last && column(beyond) == px; step *= 2) {
+      inside = beyond;
+      beyond = i + 2 * step;
+    }
+    beyond = std::min(beyond, last + 1);
+    while (beyond - inside > 1) {
+      const int mid = inside + (beyond - inside) / 2;
+      (column(mid) == px ? inside : beyond) = mid;
+    }
+    next = inside < last ? column(inside + 1) : 0;
+    return inside;
+  }
+
+  // Appends a point, leaving out a repeat of the last one (it adds no pixel) and a gap
+  // after a gap.
+  static void put(std::vector<QPointF>& out, double px, double py) {
+    if (!out.empty()) {
       const QPointF& b = out.back();
       if (b.x() == px && (b.y() == py || (std::isnan(b.y()) && std::isnan(py)))) return;
     }
-    out.append(QPointF(px, py));
+    out.emplace_back(px, py);
   }
+
+  // Points [i, end] of column px: its first, extremes and last.
+  void putColumn(int i, int end, double px, std::vector<QPointF>& out) const {
+    const ValueRange r = levels_.range(sp_.first + size_t(i), sp_.first + size_t(end));
+    if (!r.nan) {
+      put(out, px, row(ys_[i]));
+      put(out, px, row(r.lo));
+      put(out, px, row(r.hi));
+      put(out, px, row(ys_[end]));
+      return;
+    }
+    // A column with gaps: each stretch of numbers in it as its own first, extremes and
+    // last, a gap between them.
+    for (int k = i; k <= end;) {
+      if (std::isnan(ys_[k])) {
+        put(out, px, kGap);
+        ++k;
+        continue;
+      }
+      double lo = ys_[k], hi = lo;
+      const int start = k;
+      for (; k <= end && !std::isnan(ys_[k]); ++k) {
+        lo = std::min(lo, ys_[k]);
+        hi = std::max(hi, ys_[k]);
+      }
+      put(out, px, row(ys_[start]));
+      put(out, px, row(lo));
+      put(out, px, row(hi));
+      put(out, px, row(ys_[k - 1]));
+    }
+  }
+
+  const model::SampledPoints& sp_;
+  const double* ys_;
+  const double* xs_;
+  const QwtScaleMap& xMap_;
+  const QwtScaleMap& yMap_;
+  const LevelPyramid& levels_;
+  bool rising_;
+  bool estimates_ = false;
+  double perPixel_ = 0, atEdge_ = 0, step_ = 1;
 };
 
 }  // namespace
@@ -57,7 +180,6 @@ bool sampledPolyline(const model::LineSeries& series, const QwtScaleMap& xMap,
     last = std::min(to, b);
     if (first >= last) return false;
   }
-  ColumnWriter w{line};
   const double columns = std::abs(xMap.p2() - xMap.p1()) + 1;
   if (!reduce || last - first + 1 <= 2 * columns) {
     line.reserve(last - first + 1);
@@ -66,70 +188,12 @@ bool sampledPolyline(const model::LineSeries& series, const QwtScaleMap& xMap,
     return true;
   }
   const std::shared_ptr<const LevelPyramid> levels = LevelPyramid::of(sp.ys);
-  line.reserve(static_cast<int>(4 * columns + 8));
-  const bool rising = (xMap.p2() - xMap.p1()) * (xMap.s2() - xMap.s1()) > 0;
-  // Points [i, end] of column px: its first, extremes and last.
-  auto putColumn = [&](int i, int end, double px) {
-    const ValueRange r = levels->range(sp.first + size_t(i), sp.first + size_t(end));
-    if (!r.nan) {
-      w.put(px, rowOf(ys[i]));
-      w.put(px, rowOf(r.lo));
-      w.put(px, rowOf(r.hi));
-      w.put(px, rowOf(ys[end]));
-      return;
-    }
-    // A column with gaps: each stretch of numbers in it as its own first, extremes and
-    // last, a gap between them.
-    for (int k = i; k <= end;) {
-      if (std::isnan(ys[k])) {
-        w.put(px, kGap);
-        ++k;
-        continue;
-      }
-      double lo = ys[k], hi = lo;
-      const int start = k;
-      for (; k <= end && !std::isnan(ys[k]); ++k) {
-        lo = std::min(lo, ys[k]);
-        hi = std::max(hi, ys[k]);
-      }
-      w.put(px, rowOf(ys[start]));
-      w.put(px, rowOf(lo));
-      w.put(px, rowOf(hi));
-      w.put(px, rowOf(ys[k - 1]));
-    }
-  };
-  for (int i = first; i <= last;) {
-    const double px = columnOf(i);
-    // The column's points are a run. Evenly spaced, its end is worked out from the
-    // column's edge and checked; else found by galloping and halving.
-    if (!sp.xs) {
-      // What a column a dozen on will read, fetched while this one is worked out.
-      const double ahead = (xMap.invTransform(px + (rising ? 12.5 : -12.5)) - sp.x0) / sp.dx;
-      if (ahead > 0 && ahead < double(last)) levels->prefetch(sp.first + size_t(ahead));
-      const double edge = xMap.invTransform(px + (rising ? 0.5 : -0.5));
-      const double at = std::floor((edge - sp.x0) / sp.dx);
-      if (at >= i && at <= last) {
-        const int end = static_cast<int>(at);
-        if (columnOf(end) == px && (end == last || columnOf(end + 1) != px)) {
-          putColumn(i, end, px);
-          i = end + 1;
-          continue;
-        }
-      }
-    }
-    int inside = i, beyond = i + 1;
-    for (int step = 1; beyond <= last && columnOf(beyond) == px; step *= 2) {
-      inside = beyond;
-      beyond = i + 2 * step;
-    }
-    beyond = std::min(beyond, last + 1);
-    while (beyond - inside > 1) {
-      const int mid = inside + (beyond - inside) / 2;
-      (columnOf(mid) == px ? inside : beyond) = mid;
-    }
-    putColumn(i, inside, px);
-    i = inside + 1;
-  }
+  const ColumnReduction reduction(sp, xMap, yMap, *levels);
+  std::vector<QPointF> out;
+  out.reserve(static_cast<size_t>(4 * columns + 8));
+  reduction.run(first, last, out);
+  line.resize(static_cast<int>(out.size()));
+  std::copy(out.begin(), out.end(), line.begin());
   return true;
 }
 

@@ -38,9 +38,25 @@ TEST(LevelPyramid, StretchesOfAnyLengthAgreeWithAScan) {
   struct Case {
     size_t first, last;
   };
-  std::vector<Case> cases{{0, n - 1},    {0, 0},          {63, 64},         {64, 127},
-                          {5000, 8999},  {5100, 5200},    {4999, 9000},     {123457, 123457},
-                          {100, 250000}, {n - 40, n - 1}, {1023, 1024 * 17}};
+  std::vector<Case> cases{{0, n - 1},
+                          {0, 0},
+                          {63, 64},
+                          {64, 127},
+                          {5000, 8999},
+                          {5100, 5200},
+                          {4999, 9000},
+                          {123457, 123457},
+                          {100, 250000},
+                          {n - 40, n - 1},
+                          {1023, 1024 * 17},
+                          // the spike in the partial block at a stretch's start or end, or
+                          // just beside the stretch in that block
+                          {123400, 200000},
+                          {100000, 123460},
+                          {123458, 200000},
+                          {100000, 123456},
+                          {4990, 20000},
+                          {1000, 5003}};
   std::uniform_int_distribution<size_t> at(0, n - 1);
   for (int k = 0; k < 200; ++k) {
     size_t a = at(random), b = at(random);

@@ -147,6 +147,38 @@ TEST(SampledCurve, DrawsThePixelsOfTheSamePointsAsANormalCurve) {
   }
 }
 
+TEST(SampledCurve, ManySamplesAColumnDrawThePixelsOfTheSamePointsAsANormalCurve) {
+  // Hundreds of samples a pixel column, worked out in pieces side by side: a slow wave
+  // (so a column's extremes often lie in the partial blocks at its ends), noise and a
+  // few one-sample spikes.
+  testing::qtApp();
+  const int n = 400000;
+  std::mt19937 rng(5);
+  std::vector<double> values(n), times(n);
+  for (int k = 0; k < n; ++k) {
+    values[k] = 0.7 * std::sin(k / 9000.0) + 0.05 * std::uniform_real_distribution<>(-1, 1)(rng);
+    times[k] = std::pow(double(k) / (n - 1), 1.2);
+  }
+  for (int k : {1, 64 * 1001, 64 * 2002 + 63, 311111, n - 2}) values[k] = k % 2 ? 0.95 : -0.95;
+  const Values ys = std::make_shared<const std::vector<double>>(values);
+  const Values xs = std::make_shared<const std::vector<double>>(times);
+  const View views[] = {{1400, 900, 0, 1}, {1023, 600, 0.3, 0.7}, {700, 400, -0.1, 0.95}};
+  for (bool timed : {false, true}) {
+    model::LineSeries sampled(nullptr, "s", model::colors::Red);
+    model::SampledPoints p{.ys = ys, .count = size_t(n), .dx = 1.0 / (n - 1)};
+    if (timed) p.xs = xs;
+    sampled.setSampled(p);
+    model::LineSeries plain(nullptr, "p", model::colors::Red);
+    for (int k = 0; k < n; ++k) plain.addXY(sampled.pointX(k), sampled.pointY(k));
+    for (const View& v : views)
+      for (int pen : {1, 3}) {
+        SCOPED_TRACE(::testing::Message() << (timed ? "at times" : "evenly") << ", pen " << pen
+                                          << ", " << v.x0 << " ... " << v.x1);
+        EXPECT_EQ(differingPixels(render(sampled, v, pen), render(plain, v, pen)), 0);
+      }
+  }
+}
+
 TEST(SampledCurve, AGapOfMissingValuesStaysBlank) {
   testing::qtApp();
   const int n = 200000;
