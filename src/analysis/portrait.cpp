@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "numeric/kld.h"
 
@@ -46,6 +47,73 @@ PortraitAxis portraitAxis(const TArray& smoothed, uint16_t count) {
   return a;
 }
 
+namespace {
+
+// A scaled coordinate's cell, -1 .. 1 onto 0 .. kPortraitGrid - 1.
+int64_t cellOf(double v) {
+  const double c = std::floor((v + 1) * (kPortraitGrid / 2.0));
+  return static_cast<int64_t>(std::clamp(c, 0.0, kPortraitGrid - 1.0));
+}
+
+double scaled(double v, double absMax) {
+  if (absMax == 0) return std::isnan(v) ? v : 0;
+  return v / absMax;
+}
+
+}  // namespace
+
+ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                                size_t n) {
+  ReducedPortrait r;
+  // The cells of the last two kept points: b the last, a the one before it.
+  int64_t ax = 0, ay = 0, bx = 0, by = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double px = scaled(x[i], xAbsMax), py = scaled(y[i], yAbsMax);
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+      r.finite = false;
+      return r;
+    }
+    const int64_t cx = cellOf(px), cy = cellOf(py);
+    const size_t m = r.xs.size();
+    if (m > 0 && bx == cx && by == cy && i + 1 < n) continue;
+    if (m > 1) {
+      // Whole cells, so the products are exact: the last kept point lies on the segment
+      // from the one before it to this one when the three are collinear and it is not
+      // beyond either end; this point then takes its place.
+      const int64_t ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
+      if (ux * vy == uy * vx && ux * vx + uy * vy >= 0) {
+        r.xs[m - 1] = px;
+        r.ys[m - 1] = py;
+        r.index[m - 1] = i;
+        bx = cx;
+        by = cy;
+        continue;
+      }
+    }
+    r.xs.push_back(px);
+    r.ys.push_back(py);
+    r.index.push_back(i);
+    ax = bx;
+    ay = by;
+    bx = cx;
+    by = cy;
+  }
+  return r;
+}
+
+PortraitAxis portraitAxis(TArray&& smoothed) {
+  PortraitAxis a;
+  a.values = std::move(smoothed);
+  if (a.values.empty()) return a;
+  a.max = a.min = a.values.front();
+  for (const double v : a.values) {
+    a.absMax = std::max(a.absMax, std::fabs(v));
+    a.max = std::max(a.max, v);
+    a.min = std::min(a.min, v);
+  }
+  return a;
+}
+
 std::string portraitSuffix(PortraitSmoothing s) {
   return s == PortraitSmoothing::Lsm ? "-LSM" : "-Spline";
 }
@@ -60,6 +128,10 @@ std::string portraitProblem(const PortraitPath& path, const std::string& what) {
     finite = std::isfinite((*path.x)[static_cast<size_t>(i)]) &&
              std::isfinite((*path.y)[static_cast<size_t>(i)]);
   if (finite) return {};
+  return portraitRangeMessage(what);
+}
+
+std::string portraitRangeMessage(const std::string& what) {
   return "The portrait of " + what +
          " cannot be drawn: its smoothed values are too large to compute (they leave the range "
          "of numbers).";
