@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/on_threads.h"
 #include "numeric/kld.h"
 
 namespace kaldren {
@@ -62,43 +63,96 @@ double scaled(double v, double absMax) {
 
 }  // namespace
 
-ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
-                                size_t n) {
-  ReducedPortrait r;
+namespace {
+
+// The reduction of points fed to it in path order; each point it is given after the
+// first `last` says whether it must be kept.
+class Reducer {
+ public:
+  explicit Reducer(ReducedPortrait& out) : r_(out) {}
+
+  void put(double px, double py, size_t i, bool last) {
+    const int64_t cx = cellOf(px), cy = cellOf(py);
+    const size_t m = r_.xs.size();
+    if (m > 0 && bx_ == cx && by_ == cy && !last) return;
+    if (m > 1) {
+      // Whole cells, so the products are exact: the last kept point lies on the segment
+      // from the one before it to this one when the three are collinear and it is not
+      // beyond either end; this point then takes its place.
+      const int64_t ux = bx_ - ax_, uy = by_ - ay_, vx = cx - bx_, vy = cy - by_;
+      if (ux * vy == uy * vx && ux * vx + uy * vy >= 0) {
+        r_.xs[m - 1] = px;
+        r_.ys[m - 1] = py;
+        r_.index[m - 1] = i;
+        bx_ = cx;
+        by_ = cy;
+        return;
+      }
+    }
+    r_.xs.push_back(px);
+    r_.ys.push_back(py);
+    r_.index.push_back(i);
+    ax_ = bx_;
+    ay_ = by_;
+    bx_ = cx;
+    by_ = cy;
+  }
+
+ private:
+  ReducedPortrait& r_;
   // The cells of the last two kept points: b the last, a the one before it.
-  int64_t ax = 0, ay = 0, bx = 0, by = 0;
-  for (size_t i = 0; i < n; ++i) {
+  int64_t ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
+};
+
+// Points [from, to) reduced, the last of them kept.
+ReducedPortrait reducedStretch(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                               size_t from, size_t to) {
+  ReducedPortrait r;
+  Reducer reducer(r);
+  for (size_t i = from; i < to; ++i) {
     const double px = scaled(x[i], xAbsMax), py = scaled(y[i], yAbsMax);
     if (!std::isfinite(px) || !std::isfinite(py)) {
       r.finite = false;
       return r;
     }
-    const int64_t cx = cellOf(px), cy = cellOf(py);
-    const size_t m = r.xs.size();
-    if (m > 0 && bx == cx && by == cy && i + 1 < n) continue;
-    if (m > 1) {
-      // Whole cells, so the products are exact: the last kept point lies on the segment
-      // from the one before it to this one when the three are collinear and it is not
-      // beyond either end; this point then takes its place.
-      const int64_t ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
-      if (ux * vy == uy * vx && ux * vx + uy * vy >= 0) {
-        r.xs[m - 1] = px;
-        r.ys[m - 1] = py;
-        r.index[m - 1] = i;
-        bx = cx;
-        by = cy;
-        continue;
-      }
-    }
-    r.xs.push_back(px);
-    r.ys.push_back(py);
-    r.index.push_back(i);
-    ax = bx;
-    ay = by;
-    bx = cx;
-    by = cy;
+    reducer.put(px, py, i, i + 1 == to);
   }
   return r;
+}
+
+}  // namespace
+
+ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                                size_t n, size_t stretches) {
+  stretches = std::clamp<size_t>(stretches, 1, std::max<size_t>(n, 1));
+  if (stretches == 1) return reducedStretch(x, xAbsMax, y, yAbsMax, 0, n);
+  // Each stretch reduced on a thread of its own; their points then reduced once more in
+  // path order, which leaves a stretch's inside as it is and joins the stretches as one
+  // pass over the whole path would.
+  std::vector<ReducedPortrait> parts(stretches);
+  onThreads(stretches, [&](size_t t) {
+    parts[t] = reducedStretch(x, xAbsMax, y, yAbsMax, n * t / stretches, n * (t + 1) / stretches);
+  });
+  ReducedPortrait r;
+  Reducer reducer(r);
+  for (size_t t = 0; t < stretches; ++t) {
+    ReducedPortrait& part = parts[t];
+    if (!part.finite) {
+      r = ReducedPortrait{};
+      r.finite = false;
+      return r;
+    }
+    for (size_t k = 0; k < part.xs.size(); ++k)
+      reducer.put(part.xs[k], part.ys[k], part.index[k],
+                  t + 1 == stretches && k + 1 == part.xs.size());
+    part = ReducedPortrait{};
+  }
+  return r;
+}
+
+ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                                size_t n) {
+  return reducedPortrait(x, xAbsMax, y, yAbsMax, n, stretchCount(n, size_t{1} << 20));
 }
 
 PortraitAxis portraitAxis(TArray&& smoothed) {

@@ -69,9 +69,13 @@ struct ReducedPortrait {
   bool finite = true;
 };
 // Points 0 .. n-1 of x against y, x[i] / xAbsMax and y[i] / yAbsMax (0 for a zero
-// maximum), reduced in one pass.
+// maximum), reduced in one pass over stretches of a million points or more, one a
+// usable core.
 ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
                                 size_t n);
+// The same over `stretches` stretches of the path.
+ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                                size_t n, size_t stretches);
 
 // "-LSM" or "-Spline", the suffix of the axis captions.
 std::string portraitSuffix(PortraitSmoothing s);

@@ -100,27 +100,31 @@ TEST(Portrait, AReducedPathCoversTheCellsOfTheWholePath) {
     y[k] = -2 * std::sin(t) + 0.01 * std::sin(40 * t);
   }
   const double xMax = 3.5, yMax = 2.01;
-  const ReducedPortrait r = reducedPortrait(x.data(), xMax, y.data(), yMax, n);
-  ASSERT_TRUE(r.finite);
-  const size_t kept = r.xs.size();
-  ASSERT_EQ(r.ys.size(), kept);
-  ASSERT_EQ(r.index.size(), kept);
-  EXPECT_LT(kept, n / 2);
-  EXPECT_EQ(r.index.front(), 0u);
-  EXPECT_EQ(r.index.back(), n - 1);
-  const double cell = 2.0 / kPortraitGrid;
-  for (size_t j = 0; j < kept; ++j) {
-    ASSERT_EQ(r.xs[j], x[r.index[j]] / xMax);
-    ASSERT_EQ(r.ys[j], y[r.index[j]] / yMax);
-    if (j + 1 == kept) break;
-    ASSERT_LT(r.index[j], r.index[j + 1]);
-    // Every point of the path between two kept ones, against the segment joining them.
-    const double ax = r.xs[j], ay = r.ys[j], ux = r.xs[j + 1] - ax, uy = r.ys[j + 1] - ay;
-    const double length2 = ux * ux + uy * uy;
-    for (size_t i = r.index[j]; i <= r.index[j + 1]; ++i) {
-      const double px = x[i] / xMax - ax, py = y[i] / yMax - ay;
-      const double t = length2 > 0 ? std::clamp((px * ux + py * uy) / length2, 0.0, 1.0) : 0;
-      ASSERT_LE(std::hypot(px - t * ux, py - t * uy), 3 * cell) << i;
+  // In one pass, and in stretches on threads of their own joined afterwards.
+  for (size_t stretches : {1, 4}) {
+    SCOPED_TRACE(stretches);
+    const ReducedPortrait r = reducedPortrait(x.data(), xMax, y.data(), yMax, n, stretches);
+    ASSERT_TRUE(r.finite);
+    const size_t kept = r.xs.size();
+    ASSERT_EQ(r.ys.size(), kept);
+    ASSERT_EQ(r.index.size(), kept);
+    EXPECT_LT(kept, n / 2);
+    EXPECT_EQ(r.index.front(), 0u);
+    EXPECT_EQ(r.index.back(), n - 1);
+    const double cell = 2.0 / kPortraitGrid;
+    for (size_t j = 0; j < kept; ++j) {
+      ASSERT_EQ(r.xs[j], x[r.index[j]] / xMax);
+      ASSERT_EQ(r.ys[j], y[r.index[j]] / yMax);
+      if (j + 1 == kept) break;
+      ASSERT_LT(r.index[j], r.index[j + 1]);
+      // Every point of the path between two kept ones, against the segment joining them.
+      const double ax = r.xs[j], ay = r.ys[j], ux = r.xs[j + 1] - ax, uy = r.ys[j + 1] - ay;
+      const double length2 = ux * ux + uy * uy;
+      for (size_t i = r.index[j]; i <= r.index[j + 1]; ++i) {
+        const double px = x[i] / xMax - ax, py = y[i] / yMax - ay;
+        const double t = length2 > 0 ? std::clamp((px * ux + py * uy) / length2, 0.0, 1.0) : 0;
+        ASSERT_LE(std::hypot(px - t * ux, py - t * uy), 3 * cell) << i;
+      }
     }
   }
 }
@@ -133,6 +137,7 @@ TEST(Portrait, AReducedPathKeepsItsEndsAndFindsWhatIsNotANumber) {
   EXPECT_EQ(reducedPortrait(x, 0, y, 1, 3).xs, (std::vector<double>{0, 0}));
   const double bad[] = {1, std::numeric_limits<double>::quiet_NaN(), 2};
   EXPECT_FALSE(reducedPortrait(x, 1, bad, 2, 3).finite);
+  EXPECT_FALSE(reducedPortrait(x, 1, bad, 2, 3, 3).finite);
 }
 
 }  // namespace
