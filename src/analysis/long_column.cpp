@@ -142,10 +142,4 @@ ColumnSamples shortColumn(const ColumnSamples& column) {
   return c;
 }
 
-std::string portraitTooLongMessage(const std::string& column, size_t count) {
-  return "Column " + column + " has " + std::to_string(count) +
-         " numbers: a portrait takes at most " + std::to_string(kMaxShortSamples) +
-         ". Its curve over time is drawn on the \"Schedule\" and \"5 Schedules\" pages.";
-}
-
 }  // namespace kaldren

@@ -27,8 +27,4 @@ ColumnSamples longColumn(const LongTable& table, int col, const TableTiming& tim
 // give it (Samples, SampleCount, times), so that it is drawn and fitted as one.
 ColumnSamples shortColumn(const ColumnSamples& column);
 
-// Why a portrait of a long column is not drawn: it joins its points in time order, and
-// tens of millions of them fill no picture a user can read.
-std::string portraitTooLongMessage(const std::string& column, size_t count);
-
 }  // namespace kaldren

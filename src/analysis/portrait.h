@@ -4,8 +4,10 @@
 // smoothed column against its derivative, the pseudo-phase portrait one smoothed column
 // against another. Plain functions over the fits, so the pages and kaldren-cli agree on
 // every point, on how many there are and on why a portrait cannot be drawn.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "numeric/lsm.h"
 #include "numeric/spline.h"
@@ -46,9 +48,34 @@ struct PortraitAxis {
   double absMax = 0, max = 0, min = 0;
 };
 PortraitAxis portraitAxis(const TArray& smoothed, uint16_t count);
+// The same of every value of a long column's fit, taken over (no copy).
+PortraitAxis portraitAxis(TArray&& smoothed);
 // The pseudo-phase portrait: x against y, as many points as the shorter of the two
 // columns gives. The path points into the axes.
 PortraitPath pseudoPath(const PortraitAxis& x, const PortraitAxis& y);
+
+// A portrait of a long column: of its millions of points only those that change what
+// the line shows. Each point is scaled as portraitPoint scales it and placed on a grid
+// of kPortraitGrid x kPortraitGrid cells over -1 .. 1 (finer than any zoom of the chart
+// shows); a point on the same cell as the point kept before it is left out, and so is a
+// kept point that lies on the straight line between its neighbours' cells, as the
+// binding leaves out such points of the line it draws. The first and the last point
+// are always kept. Points in path order, with the index of the path point each is.
+inline constexpr int kPortraitGrid = 65536;
+struct ReducedPortrait {
+  std::vector<double> xs, ys;
+  std::vector<size_t> index;
+  // Every scaled coordinate was a finite number (see portraitProblem).
+  bool finite = true;
+};
+// Points 0 .. n-1 of x against y, x[i] / xAbsMax and y[i] / yAbsMax (0 for a zero
+// maximum), reduced in one pass over stretches of a million points or more, one a
+// usable core.
+ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                                size_t n);
+// The same over `stretches` stretches of the path.
+ReducedPortrait reducedPortrait(const double* x, double xAbsMax, const double* y, double yAbsMax,
+                                size_t n, size_t stretches);
 
 // "-LSM" or "-Spline", the suffix of the axis captions.
 std::string portraitSuffix(PortraitSmoothing s);
@@ -59,5 +86,7 @@ std::string pseudoSeriesTitle(const std::string& xTitle, const std::string& yTit
 // fit of values near the top of the number range gives), or empty when it can.
 // `what` names the portrait's columns for the message.
 std::string portraitProblem(const PortraitPath& path, const std::string& what);
+// The message of such a path.
+std::string portraitRangeMessage(const std::string& what);
 
 }  // namespace kaldren

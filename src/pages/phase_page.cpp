@@ -1,10 +1,11 @@
 // The "Phase portrait" page: its controls, Construct, tick, Stop and Abort, its record.
 #include "pages/phase_page.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "analysis/long_column.h"
 #include "base/error.h"
 #include "data/number_text.h"
 #include "numeric/kld.h"
@@ -58,6 +59,7 @@ PhasePage::PhasePage(Workspace& work, PageControl& pages, Form& window)
         /*degreeOnAfterRun=*/true});
   bindTrail(trailBox, trailPoints, trailUnit);
   bindLeftOut(leftOutLabel);
+  bindPointsPerTick(PointsLabel, PointsPerTick);
   Button5.onClick = [this] { Button5Click(); };
   Button3.onClick = [this] { Button3Click(); };
   Button4.onClick = [this] { Button4Click(); };
@@ -68,6 +70,7 @@ void PhasePage::Button5Click() {
   // One run at a time: a replay that comes here during a run draws nothing, as the
   // disabled button would.
   if (running() || work_.runs().running()) return;
+  followTable();  // the points-per-tick choice of the table loaded now
   Chart2.undoZoom();
   Timer2.setInterval(TrackBar2.position());
   work_.setLanguageChoiceEnabled(false);
@@ -96,8 +99,20 @@ void PhasePage::Button5Click() {
 
 void PhasePage::constructPortrait(const ColumnSamples& column) {
   const PortraitSmoothing s = smoothing();
+  if (column.isLong()) {
+    constructLong(column, s);
+  } else {
+    constructShort(column, s);
+  }
+  st().PhaseBuilt = true;
+  st().PhaseColumn = ComboBox2.itemIndex();
+  st().PhaseSmoothing = static_cast<uint8_t>(s);
+  st().PhaseDegree = static_cast<uint8_t>(UpDown3.position());
+  work_.commands().SaveProjectAction.setEnabled(true);
+}
+
+void PhasePage::constructShort(const ColumnSamples& column, PortraitSmoothing s) {
   const std::string title = ComboBox2.text();
-  if (column.isLong()) throw Error(portraitTooLongMessage(title, column.count));
   if (s == PortraitSmoothing::Lsm)
     lsmFit_ = work_.mnk(column, static_cast<uint8_t>(UpDown3.position()));
   else
@@ -108,18 +123,9 @@ void PhasePage::constructPortrait(const ColumnSamples& column) {
   if (!problem.empty()) throw Error(problem);
 
   ProgressBar2.setMax(path.count);
-  Series6.clear();
-  Series6.setTitle(title);
-  Label32.setCaption(
-      title + " max= " +
-      formatNumber(Maxm(column.Samples, column.SampleCount), work_.context().decimalSeparator));
-  Label33.setCaption("d(" + title + ")");
   const auto n = static_cast<uint16_t>(path.count);
+  const std::string suffixed = captionPortrait(title, Maxm(column.Samples, column.SampleCount), s);
   const Bounds bounds{Maxm(*path.x, n), Mina(*path.x, n), Maxm(*path.y, n), Mina(*path.y, n)};
-  const std::string suffixed = title + portraitSuffix(s);
-  Series6.setTitle(suffixed);
-  Label1.setCaption("d(" + suffixed + ")");
-  Label2.setCaption(suffixed);
   // On the table's own times the companion curves lie at the column's times.
   const bool timed = !column.times.empty() && column.times.size() >= column.SampleCount;
   const std::vector<double> times =
@@ -135,11 +141,41 @@ void PhasePage::constructPortrait(const ColumnSamples& column) {
     drawAll(path, bounds);
     idleControls();
   }
-  st().PhaseBuilt = true;
-  st().PhaseColumn = ComboBox2.itemIndex();
-  st().PhaseSmoothing = static_cast<uint8_t>(s);
-  st().PhaseDegree = static_cast<uint8_t>(UpDown3.position());
-  work_.commands().SaveProjectAction.setEnabled(true);
+}
+
+// A long column's least-squares fit over every row; its spline refuses the count.
+void PhasePage::constructLong(const ColumnSamples& column, PortraitSmoothing s) {
+  const std::string title = ComboBox2.text();
+  if (s == PortraitSmoothing::Spline) (void)work_.spline(column);
+  LsmFit fit = work_.mnk(column, static_cast<uint8_t>(UpDown3.position()));
+  PortraitAxis x = portraitAxis(std::move(fit.values)), y = portraitAxis(std::move(fit.derivs));
+  const Bounds bounds = boundsOf(x, y);
+  reduceLong(longPath(x, y), "column " + title);
+  lsmFit_ = LsmFit{};  // the page's fit is the shared one now
+  splineFit_ = SplineFit{};
+
+  ProgressBar2.setMax(static_cast<int>(std::min<size_t>(column.count, 2147483647u)));
+  const auto values = column.shared->begin();
+  const std::string suffixed = captionPortrait(
+      title, *std::max_element(values, values + static_cast<std::ptrdiff_t>(column.count)), s);
+  showLeftOut(column.leftOut);
+  drawLong(bounds, column, suffixed, "d(" + suffixed + ")", column.leftOut, column.leftOut,
+           CheckBox2.checked());
+  if (!CheckBox2.checked()) idleControls();
+}
+
+// The portrait's title and captions, the companion curves' captions (`max` the column's
+// largest number); returns the title with the smoothing's suffix.
+std::string PhasePage::captionPortrait(const std::string& title, double max, PortraitSmoothing s) {
+  Series6.clear();
+  Series6.setTitle(title);
+  Label32.setCaption(title + " max= " + formatNumber(max, work_.context().decimalSeparator));
+  Label33.setCaption("d(" + title + ")");
+  const std::string suffixed = title + portraitSuffix(s);
+  Series6.setTitle(suffixed);
+  Label1.setCaption("d(" + suffixed + ")");
+  Label2.setCaption(suffixed);
+  return suffixed;
 }
 
 void PhasePage::Timer2Timer() {

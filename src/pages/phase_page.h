@@ -34,6 +34,10 @@ class PhasePage final : public PortraitPage {
   model::Button Button3{&GroupBox1, "Button3", "Stop"};
   model::Button Button4{&GroupBox1, "Button4", "Abort"};
   model::ProgressBar ProgressBar2{&GroupBox1, "ProgressBar2"};
+  // Under the progress while a long table is loaded: how many points a tick draws.
+  model::Label PointsLabel{&GroupBox1, "PointsLabel2",
+                           std::string(english(Caption::PointsPerTick))};
+  model::ComboBox PointsPerTick{&GroupBox1, "PointsPerTick2"};
   model::Chart Chart2{&TabSheet3, "Chart2"};
   model::LineSeries& Series6;
   model::Label Label1{&Chart2, "Label1"};
@@ -82,6 +86,9 @@ class PhasePage final : public PortraitPage {
 
  private:
   void constructPortrait(const ColumnSamples& column);
+  void constructShort(const ColumnSamples& column, PortraitSmoothing s);
+  void constructLong(const ColumnSamples& column, PortraitSmoothing s);
+  std::string captionPortrait(const std::string& title, double max, PortraitSmoothing s);
 
   // The fit of the portrait drawn last (only that of its smoothing is filled): a run
   // draws it point by point.

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "analysis/curve_time.h"
 #include "base/captions.h"
+#include "base/error.h"
 #include "numeric/kld.h"
 #include "pages/schedule_chart.h"
 #include "pages/time_axis.h"
@@ -151,6 +154,30 @@ void PortraitPage::showLeftOut(const std::string& text) {
   trail_.leftOut->setVisible(!text.empty());
 }
 
+void PortraitPage::bindPointsPerTick(Label& label, ComboBox& box) {
+  pointsLabel_ = &label;
+  pointsBox_ = &box;
+  placePointsPerTick(label, box, c_.tallHeight - 2);
+  label.setCaption(std::string(english(Caption::PointsPerTick)));
+  followTable();
+}
+
+void PortraitPage::dataOpened(bool tableRead) {
+  ChartPage::dataOpened(tableRead);
+  followTable();
+}
+
+void PortraitPage::followTable() {
+  const bool on = work_.longTable() != nullptr;
+  if (on == pointsShown_ || !pointsBox_) return;
+  pointsShown_ = on;
+  animateToggled();
+}
+
+size_t PortraitPage::pointsPerTick() const {
+  return pointsBox_ ? chosenPointsPerTick(*pointsBox_, pointsShown_) : 1;
+}
+
 int PortraitPage::trailLength() const {
   return trail_.box && trail_.box->checked() ? trail_.points->value() : 0;
 }
@@ -166,6 +193,7 @@ void PortraitPage::trailCaptions(const std::vector<std::string>& lines) {
   const std::string hint = addedCaption(lines, Caption::TrailHint);
   trail_.box->setHint(hint);
   trail_.points->setHint(hint);
+  if (pointsLabel_) pointsLabel_->setCaption(addedCaption(lines, Caption::PointsPerTick));
 }
 
 void PortraitPage::resize() {
@@ -231,10 +259,17 @@ void PortraitPage::rateChanged() {
 // them whole rather than cut through the rate bar.
 void PortraitPage::animateToggled() {
   const bool on = c_.animate->checked();
-  c_.runGroup->setHeight(on ? c_.tallHeight : c_.shortHeight);
+  if (pointsBox_) pointsShown_ = work_.longTable() != nullptr;
+  // The points-per-tick row under the progress, while a long table is loaded.
+  const bool points = on && pointsShown_;
+  c_.runGroup->setHeight(on ? c_.tallHeight + (points ? kPointsRow : 0) : c_.shortHeight);
   for (Control* c :
        std::initializer_list<Control*>{c_.rateBar, c_.rate, c_.stop, c_.abort, c_.progress})
     c->setVisible(on);
+  if (pointsBox_) {
+    pointsLabel_->setVisible(points);
+    pointsBox_->setVisible(points);
+  }
   layoutTrail();
 }
 
@@ -313,19 +348,101 @@ void PortraitPage::prepareLower(int points, const std::vector<double>& sampleTim
   else
     lowerXs_.assign(sampleTimes.begin(),
                     sampleTimes.begin() + std::min<size_t>(sampleTimes.size(), points));
-  if (!lowerXs_.empty()) {
-    c_.lower->setBottomAxis(timeAxis(c_.lower->bottomAxis(), {lowerXs_.front(), lowerXs_.back()},
-                                     clock, work_.context().decimalSeparator));
-  } else {
-    if (c_.lower->bottomAxis().labelText) {
-      Axis bottom = designLowerBottom_;
-      bottom.visible = c_.lower->bottomAxis().visible;
-      c_.lower->setBottomAxis(bottom);
-    }
-    c_.lower->setBottomRange(0, points);
-  }
+  const bool timed = !lowerXs_.empty();
+  lowerBottom(timed ? lowerXs_.front() : 0, timed ? lowerXs_.back() : 0, timed, points, clock);
   c_.lower->seriesAt(0).clear();
   c_.lower->seriesAt(1).clear();
+}
+
+// The companion chart's time axis from `first` to `last` seconds, or its design axis
+// over 0 .. points.
+void PortraitPage::lowerBottom(double first, double last, bool timed, double points,
+                               const ClockTime& clock) {
+  if (timed) {
+    c_.lower->setBottomAxis(
+        timeAxis(c_.lower->bottomAxis(), {first, last}, clock, work_.context().decimalSeparator));
+    return;
+  }
+  if (c_.lower->bottomAxis().labelText) {
+    Axis bottom = designLowerBottom_;
+    bottom.visible = c_.lower->bottomAxis().visible;
+    c_.lower->setBottomAxis(bottom);
+  }
+  c_.lower->setBottomRange(0, points);
+}
+
+PortraitPage::LongPath PortraitPage::longPath(PortraitAxis& x, PortraitAxis& y) {
+  LongPath p;
+  p.count = std::min(x.values.size(), y.values.size());
+  p.xAbsMax = x.absMax;
+  p.yAbsMax = y.absMax;
+  p.x = std::make_shared<const TArray>(std::move(x.values));
+  p.y = std::make_shared<const TArray>(std::move(y.values));
+  return p;
+}
+
+void PortraitPage::reduceLong(LongPath path, const std::string& what) {
+  ReducedPortrait r =
+      reducedPortrait(path.x->data(), path.xAbsMax, path.y->data(), path.yAbsMax, path.count);
+  if (!r.finite) throw Error(portraitRangeMessage(what));
+  long_ = std::move(path);
+  reduced_ = std::move(r);
+}
+
+namespace {
+
+// Points drawn from `values` as NormirMM maps them between `min` and `max`.
+SampledPoints mappedPoints(SharedValues values, double max, double min, const ColumnSamples& timing,
+                           size_t count) {
+  SampledPoints p;
+  p.ys = std::move(values);
+  p.xs = timing.sharedTimes;
+  p.dx = timing.interval > 0 ? timing.interval : 1;
+  p.count = count;
+  const double half = 0.5 * max - 0.5 * min;
+  if (half > 0) {
+    p.yScale = 1 / half;
+    p.yOffset = -min / half - 1;
+  } else {
+    p.yScale = 0;
+  }
+  return p;
+}
+
+}  // namespace
+
+void PortraitPage::drawLong(const Bounds& b, const ColumnSamples& timing, const std::string& red,
+                            const std::string& blue, const std::string& redNote,
+                            const std::string& blueNote, bool animate) {
+  lowerXs_.clear();
+  const size_t n = long_.count;
+  const bool timed = timing.longTimed();
+  lowerBottom(timing.longSeconds(0), timing.longSeconds(n - 1), timed, static_cast<double>(n),
+              timing.clock);
+  const size_t shown = animate ? 0 : n;
+  c_.lower->seriesAt(0).setSampled(mappedPoints(long_.x, b.max1, b.min1, timing, shown));
+  c_.lower->seriesAt(1).setSampled(mappedPoints(long_.y, b.max2, b.min2, timing, shown));
+  auto reading = [&timing](const std::string& name, SharedValues values, const std::string& note) {
+    CurveReading r = longReading(name, std::move(values), timing, "");
+    r.note = note;
+    r.decimals = -1;  // a fit's values, not the cells'
+    return r;
+  };
+  lowerReadings_.set(c_.lower->seriesAt(0), reading(red, long_.x, redNote));
+  lowerReadings_.set(c_.lower->seriesAt(1), reading(blue, long_.y, blueNote));
+  if (animate) {
+    if (beginRun({}, b, static_cast<int>(pointsPerTick()))) run_.isLong = true;
+    return;
+  }
+  drawReduced(0, reduced_.xs.size());
+}
+
+// Reduced points [from, to) into the portrait, announced once.
+void PortraitPage::drawReduced(size_t from, size_t to) {
+  LineSeries& portrait = c_.chart->seriesAt(0);
+  const LineSeries::Batch batch(portrait);
+  portrait.reserve(portrait.count() + (to - from));
+  for (size_t k = from; k < to; ++k) portrait.addXY(reduced_.xs[k], reduced_.ys[k]);
 }
 
 void PortraitPage::readLower(const PortraitPath& path, PortraitSmoothing s, const std::string& red,

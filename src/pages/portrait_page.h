@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/column_samples.h"
 #include "analysis/portrait.h"
 #include "model/chart.h"
 #include "model/control.h"
@@ -77,8 +78,15 @@ class PortraitPage : public ChartPage {
   int trailLength() const;
   // The number a new page offers beside its trail box.
   static constexpr int kDefaultTrail = 200;
+  // The height of the points-per-tick row.
+  static constexpr int kPointsRow = 24;
+
+  // The points a run of a long column draws a tick: the page's choice while a long table
+  // is loaded, else 1.
+  size_t pointsPerTick() const;
 
   bool constructAllowed() const override { return work_.state().DataLoaded; }
+  void dataOpened(bool tableRead) override;
   model::Chart& mainChart() override { return *c_.chart; }
   model::Page& sheet() override { return *c_.sheet; }
   std::vector<model::Timer*> timers() override { return {c_.timer}; }
@@ -99,6 +107,11 @@ class PortraitPage : public ChartPage {
   // The page's information line under the trail, after bindTrail(): shown only when a
   // drawn column ended at an empty cell above more numbers; a click shows it whole.
   void bindLeftOut(model::Label& label);
+  // The points-per-tick choice, after bind(): a row under the progress while "Animate"
+  // is checked and a long table is loaded.
+  void bindPointsPerTick(model::Label& label, model::ComboBox& box);
+  // The choice shown or hidden as the loaded table is long or not.
+  void followTable();
   // The line with `text` (every column's sentence, one a line), hidden when it is empty.
   void showLeftOut(const std::string& text);
   AnalysisState& st() const { return work_.state(); }
@@ -147,6 +160,35 @@ class PortraitPage : public ChartPage {
   }
   void clearCharts();
 
+  // A portrait of a long column's fit: the two arrays (`count` points of each, shared
+  // with the companion curves, never copied) and their largest absolute values.
+  struct LongPath {
+    SharedValues x, y;
+    size_t count = 0;
+    double xAbsMax = 0, yAbsMax = 0;
+  };
+  // The path of two axes of a long column's fits (their values taken over), as many points
+  // as the shorter gives, and the companion curves' bounds from them.
+  static LongPath longPath(PortraitAxis& x, PortraitAxis& y);
+  static Bounds boundsOf(const PortraitAxis& x, const PortraitAxis& y) {
+    return {x.max, x.min, y.max, y.min};
+  }
+  // The path's reduced points (reducedPortrait) made the page's; throws Error
+  // (portraitRangeMessage of `what`) when a point is not a finite number, the page as it
+  // was.
+  void reduceLong(LongPath path, const std::string& what);
+  // The companion curves of the reduced path through shared points, mapped by `b`, at
+  // the column's times (`timing`: its times or interval; neither: point k at k), and
+  // what their cursors read (`red` and `blue` name them, `redNote` and `blueNote` as
+  // readLower's); then the whole portrait drawn, or a run begun of pointsPerTick()
+  // points a tick when `animate` (nothing drawn when another run goes).
+  void drawLong(const Bounds& b, const ColumnSamples& timing, const std::string& red,
+                const std::string& blue, const std::string& redNote, const std::string& blueNote,
+                bool animate);
+  // The long path's points, and those its run has drawn.
+  size_t longCount() const { return long_.count; }
+  size_t longDrawn() const { return run_.longNext; }
+
   // Starts the run of the path taken at its start, the companion curves mapped by `b`;
   // false when another run goes. The path points into the page's own fit, which stays
   // as it is while the run goes (no Construct then).
@@ -190,11 +232,22 @@ class PortraitPage : public ChartPage {
     Bounds bounds;
     // Commands the schedule page owns, held off while a run draws.
     bool clear = false, undo = false, redo = false;
+    // A run of the long path: the next of its points, and of its reduced points.
+    bool isLong = false;
+    size_t longNext = 0, reducedNext = 0;
   };
+  int tickLong(bool& atEnd);
+  void drawReduced(size_t from, size_t to);
+  void lowerBottom(double first, double last, bool timed, double points, const ClockTime& clock);
   Run run_;
   // The companion curves' x on the table's times; empty: point k at k.
   std::vector<double> lowerXs_;
   model::Axis designLowerBottom_;
+  LongPath long_;
+  ReducedPortrait reduced_;
+  model::Label* pointsLabel_ = nullptr;
+  model::ComboBox* pointsBox_ = nullptr;
+  bool pointsShown_ = false;
   model::CursorPair lowerCursors_;
   CursorReadings lowerReadings_{lowerCursors_, work_.context()};
 };

@@ -27,6 +27,8 @@ bool PortraitPage::beginRun(PortraitPath path, const Bounds& b, int pointsPerTic
   for (Action* a : {&cmd.ClearAction, &cmd.UndoAction, &cmd.RedoAction}) a->setEnabled(false);
 
   run_.drawIndex = 0;
+  run_.isLong = false;
+  run_.longNext = run_.reducedNext = 0;
   work_.setLanguageChoiceEnabled(false);
   c_.degree->setEnabled(false);
   c_.animate->setEnabled(false);
@@ -41,6 +43,7 @@ bool PortraitPage::beginRun(PortraitPath path, const Bounds& b, int pointsPerTic
 
 int PortraitPage::tickPoints(bool& atEnd) {
   c_.timer->setInterval(c_.rateBar->position());
+  if (run_.isLong) return tickLong(atEnd);
   const PortraitPath& path = run_.path;
   const int s0 = run_.drawIndex;
   // Never past the path, whatever the draw index says.
@@ -59,6 +62,24 @@ int PortraitPage::tickPoints(bool& atEnd) {
   return s1;
 }
 
+// The next points of a long path: the companion curves grow by them, the portrait by the
+// reduced points among them.
+int PortraitPage::tickLong(bool& atEnd) {
+  const size_t n = long_.count;
+  const size_t s1 = std::min(n, run_.longNext + static_cast<size_t>(run_.perTick));
+  size_t r1 = run_.reducedNext;
+  while (r1 < reduced_.index.size() && reduced_.index[r1] < s1) ++r1;
+  drawReduced(run_.reducedNext, r1);
+  run_.reducedNext = r1;
+  for (size_t k = 0; k < 2; ++k) {
+    LineSeries& s = c_.lower->seriesAt(k);
+    if (s.sampled()) s.setSampledCount(s1);
+  }
+  run_.longNext = s1;
+  atEnd = s1 >= n;
+  return static_cast<int>(std::min<size_t>(s1, 2147483647u)) - 1;
+}
+
 void PortraitPage::idleControls() {
   c_.timer->setEnabled(false);
   c_.stop->setEnabled(false);
@@ -75,6 +96,7 @@ void PortraitPage::endRun() {
   idleControls();
   if (!run_.active) return;
   run_.active = false;
+  run_.isLong = false;
   if (c_.degreeOnAfterRun) c_.degree->setEnabled(true);
   Commands& cmd = work_.commands();
   cmd.ClearAction.setEnabled(run_.clear);

@@ -2,6 +2,7 @@
 // record.
 #include "pages/pseudo_phase_page.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,7 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
         &Label35,   &GroupBox11,   &CheckBox8,    &CheckBox9, &CheckBox10, &Timer3});
   bindTrail(trailBox, trailPoints, trailUnit);
   bindLeftOut(leftOutLabel);
+  bindPointsPerTick(PointsLabel, PointsPerTick);
   Button6.onClick = [this] { Button6Click(); };
   Button8.onClick = [this] { Button8Click(); };
   Button7.onClick = [this] { Button7Click(); };
@@ -48,6 +50,7 @@ PseudoPhasePage::PseudoPhasePage(Workspace& work, PageControl& pages, Form& wind
 void PseudoPhasePage::Button6Click() {
   // One run at a time: a replay that comes here during a run draws nothing.
   if (running() || work_.runs().running()) return;
+  followTable();  // the points-per-tick choice of the table loaded now
   LineSeries1.setTitle(pseudoSeriesTitle(ComboBox3.text(), ComboBox4.text()));
   // The choices wait while the portrait is built; timerend2 gives them back.
   for (Control* c :
@@ -74,7 +77,18 @@ bool PseudoPhasePage::smoothColumn(int column, PortraitAxis& axis, Label& captio
   const std::optional<ColumnSamples> c = work_.CM(column);
   if (!c) return false;
   const std::string title = std::string(work_.table().cell(column, 0));
-  if (c->isLong()) throw Error(portraitTooLongMessage(title, c->count));
+  if (c->isLong()) {
+    // Every row of a long column, fitted by least squares (its spline refuses the count).
+    if (smoothing() == PortraitSmoothing::Spline) (void)work_.spline(*c);
+    const auto values = c->shared->begin();
+    caption.setCaption(
+        title + " max= " +
+        formatNumber(*std::max_element(values, values + static_cast<std::ptrdiff_t>(c->count)),
+                     work_.context().decimalSeparator));
+    leftOut = c->leftOut;
+    axis = portraitAxis(std::move(work_.mnk(*c, static_cast<uint8_t>(UpDown1.position())).values));
+    return true;
+  }
   const double max = Maxm(c->Samples, c->SampleCount);
   caption.setCaption(title + " max= " + formatNumber(max, work_.context().decimalSeparator));
   leftOut = c->leftOut;
@@ -99,32 +113,42 @@ void PseudoPhasePage::constructPortrait() {
     return;
   }
   const PortraitSmoothing s = smoothing();
-  x_ = std::move(x);
-  y_ = std::move(y);
-  const Bounds bounds{x_.max, x_.min, y_.max, y_.min};
-  // As many points as the shorter column gives.
-  const PortraitPath path = pseudoPath(x_, y_);
   const std::string xTitle = ComboBox3.text(), yTitle = ComboBox4.text();
-  const std::string problem = portraitProblem(path, "columns " + xTitle + " and " + yTitle);
-  if (!problem.empty()) throw Error(problem);
-
-  Label23.setCaption(xTitle + portraitSuffix(s));
-  Label22.setCaption(yTitle + portraitSuffix(s));
-  prepareLower(path.count);
-  readLower(path, s, xTitle + portraitSuffix(s), yTitle + portraitSuffix(s), xLeftOut, yLeftOut);
-  // One column picked for both axes tells it once.
-  showLeftOut(xLeftOut.empty() || xLeftOut == yLeftOut ? yLeftOut
-              : yLeftOut.empty()                       ? xLeftOut
-                                                       : xLeftOut + "\n" + yLeftOut);
-  // The numbers of the shorter column: its sample count, or its spline intervals + 1.
-  ProgressBar3.setMax(s == PortraitSmoothing::Lsm ? path.count
-                                                  : path.count / kPortraitSplinePointsPerTick + 1);
-
-  if (CheckBox3.checked()) {
-    beginRun(path, bounds, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
+  const std::string what = "columns " + xTitle + " and " + yTitle;
+  const bool animate = CheckBox3.checked();
+  // A fit of more values than the text table holds makes the portrait a long one.
+  if (std::max(x.values.size(), y.values.size()) > kMaxShortSamples) {
+    const Bounds bounds = boundsOf(x, y);
+    x_ = y_ = PortraitAxis{};
+    reduceLong(longPath(x, y), what);
+    captionAxes(s, xLeftOut, yLeftOut);
+    ProgressBar3.setMax(static_cast<int>(
+        std::min<size_t>((longCount() + pointsPerTick() - 1) / pointsPerTick(), 2147483647u)));
+    drawLong(bounds, ColumnSamples{}, xTitle + portraitSuffix(s), yTitle + portraitSuffix(s),
+             xLeftOut, yLeftOut, animate);
+    if (!animate) timerend2();
   } else {
-    drawAll(path, bounds);
-    timerend2();
+    x_ = std::move(x);
+    y_ = std::move(y);
+    const Bounds bounds{x_.max, x_.min, y_.max, y_.min};
+    // As many points as the shorter column gives.
+    const PortraitPath path = pseudoPath(x_, y_);
+    const std::string problem = portraitProblem(path, what);
+    if (!problem.empty()) throw Error(problem);
+
+    captionAxes(s, xLeftOut, yLeftOut);
+    prepareLower(path.count);
+    readLower(path, s, xTitle + portraitSuffix(s), yTitle + portraitSuffix(s), xLeftOut, yLeftOut);
+    // The numbers of the shorter column: its sample count, or its spline intervals + 1.
+    ProgressBar3.setMax(
+        s == PortraitSmoothing::Lsm ? path.count : path.count / kPortraitSplinePointsPerTick + 1);
+
+    if (animate) {
+      beginRun(path, bounds, s == PortraitSmoothing::Spline ? kPortraitSplinePointsPerTick : 1);
+    } else {
+      drawAll(path, bounds);
+      timerend2();
+    }
   }
   st().PseudoBuilt = true;
   st().PseudoColumnX = xColumn;
@@ -132,6 +156,17 @@ void PseudoPhasePage::constructPortrait() {
   st().PseudoSmoothing = static_cast<uint8_t>(s);
   st().PseudoDegree = static_cast<uint8_t>(UpDown1.position());
   work_.commands().SaveProjectAction.setEnabled(true);
+}
+
+// The axis captions and the information line of what the columns left out.
+void PseudoPhasePage::captionAxes(PortraitSmoothing s, const std::string& xLeftOut,
+                                  const std::string& yLeftOut) {
+  Label23.setCaption(ComboBox3.text() + portraitSuffix(s));
+  Label22.setCaption(ComboBox4.text() + portraitSuffix(s));
+  // One column picked for both axes tells it once.
+  showLeftOut(xLeftOut.empty() || xLeftOut == yLeftOut ? yLeftOut
+              : yLeftOut.empty()                       ? xLeftOut
+                                                       : xLeftOut + "\n" + yLeftOut);
 }
 
 void PseudoPhasePage::Timer3Timer() {

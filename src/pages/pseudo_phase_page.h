@@ -36,6 +36,10 @@ class PseudoPhasePage final : public PortraitPage {
   model::Button Button8{&GroupBox4, "Button8", "Stop"};
   model::Button Button7{&GroupBox4, "Button7", "Abort"};
   model::ProgressBar ProgressBar3{&GroupBox4, "ProgressBar3"};
+  // Under the progress while a long table is loaded: how many points a tick draws.
+  model::Label PointsLabel{&GroupBox4, "PointsLabel3",
+                           std::string(english(Caption::PointsPerTick))};
+  model::ComboBox PointsPerTick{&GroupBox4, "PointsPerTick3"};
   model::Chart Chart3{&TabSheet4, "Chart3"};
   model::LineSeries& LineSeries1;
   model::Label Label22{&Chart3, "Label22"};
@@ -84,6 +88,7 @@ class PseudoPhasePage final : public PortraitPage {
 
  private:
   void constructPortrait();
+  void captionAxes(PortraitSmoothing s, const std::string& xLeftOut, const std::string& yLeftOut);
   // Extracts and smooths one column into an axis of the portrait; false (the user told)
   // when the column holds no number.
   // `leftOut`: what the column leaves out below an empty cell, if anything.

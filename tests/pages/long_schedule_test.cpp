@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "analysis/long_column.h"
+#include "analysis/portrait.h"
 #include "numeric/curve_stats.h"
 #include "numeric/lsm.h"
 #include "numeric/number_format.h"
 #include "numeric/spline.h"
+#include "pages/portrait_fixture.h"
 #include "pages/schedule_fixture.h"
 
 namespace kaldren {
@@ -294,19 +296,128 @@ TEST_F(LongFive, SplineRefusesWithItsMessage) {
   EXPECT_FALSE(five.running());
 }
 
-// A portrait joins its points in time order: of a long column it says why it is not
-// drawn, before any fit, and the page stays as it was.
-TEST_F(LongSchedule, PortraitsOfALongColumnSayWhyTheyAreNotDrawn) {
-  f->phase.ComboBox2.setItemIndex(0);
+// The portraits of long columns (least squares of every row): the portrait holds the
+// reduced points of the fit's path, the companion chart the fit's own arrays through
+// shared points, its cursors reading them.
+struct LongPortraitCase {
+  testing::Portrait page;
+  // The fits of the portrait's x and y.
+  TArray x, y;
+};
+
+TArray axisValues(TForm1& f, int column, bool derivative) {
+  LsmFit fit = f.mnk(*f.CM(column), 5);
+  return derivative ? fit.derivs : fit.values;
+}
+
+double absMax(const TArray& v) {
+  double m = 0;
+  for (double d : v) m = std::max(m, std::fabs(d));
+  return m;
+}
+
+std::vector<LongPortraitCase> longPortraits(TForm1& f) {
+  std::vector<testing::Portrait> pages = testing::portraits(f);
+  // The phase portrait of A; the pseudo-phase one of A (y) against B (x).
+  pages[0].picker->setItemIndex(0);
+  pages[1].picker->setItemIndex(0);
+  pages[1].xPicker->setItemIndex(1);
+  for (const testing::Portrait& p : pages) {
+    p.lsm->click();
+    p.degree->userSetPosition(5);
+  }
+  return {{pages[0], axisValues(f, 0, false), axisValues(f, 0, true)},
+          {pages[1], axisValues(f, 1, false), axisValues(f, 0, false)}};
+}
+
+ReducedPortrait reducedOf(const LongPortraitCase& c) {
+  return reducedPortrait(c.x.data(), absMax(c.x), c.y.data(), absMax(c.y), kRows);
+}
+
+TEST_F(LongSchedule, PortraitsDrawTheReducedPathAndSharedCompanionCurves) {
+  timedBy(TimeKind::Column);
+  for (const LongPortraitCase& c : longPortraits(*f)) {
+    const testing::Portrait& p = c.page;
+    SCOPED_TRACE(p.name);
+    p.page->showLowerChart(true);
+    p.construct->click();
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    const ReducedPortrait want = reducedOf(c);
+    EXPECT_LT(want.xs.size(), kRows);
+    EXPECT_FALSE(p.portrait->sampled());
+    EXPECT_EQ(p.portrait->xs(), want.xs);
+    EXPECT_EQ(p.portrait->ys(), want.ys);
+    EXPECT_TRUE(p.built(st()));
+    const bool phase = p.xPicker == nullptr;
+    for (model::LineSeries* s : {p.red, p.blue}) {
+      ASSERT_TRUE(s->sampled());
+      EXPECT_EQ(s->count(), kRows);
+      // The phase portrait's curves lie on the table's times; the pseudo-phase ones on
+      // the index, as a text table's.
+      EXPECT_EQ(s->sampledPoints().xs, phase ? rowTimes : nullptr);
+    }
+    EXPECT_EQ(*p.red->sampledPoints().ys, c.x);
+    EXPECT_EQ(*p.blue->sampledPoints().ys, c.y);
+    EXPECT_DOUBLE_EQ(
+        p.red->pointY(static_cast<size_t>(std::max_element(c.x.begin(), c.x.end()) - c.x.begin())),
+        1);
+    const size_t i = 76543;
+    model::CursorPair& pair = p.page->lowerCursors();
+    pair.place(p.red->pointX(i));
+    const auto& rows = pair.readout(*p.red->chart()).rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].cells[1], formatNumber(c.x[i], '.'));
+    EXPECT_EQ(rows[1].cells[1], formatNumber(c.y[i], '.'));
+    pair.remove();
+  }
+}
+
+TEST_F(LongSchedule, APortraitRunDrawsTheChosenPointsATick) {
+  for (const LongPortraitCase& c : longPortraits(*f)) {
+    const testing::Portrait& p = c.page;
+    SCOPED_TRACE(p.name);
+    model::ComboBox& points = p.xPicker ? f->pseudoPhase.PointsPerTick : f->phase.PointsPerTick;
+    p.animate->setChecked(true);
+    ASSERT_TRUE(points.visible());
+    points.userSelect(3);  // 1000
+    p.page->showLowerChart(true);
+    p.construct->click();
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    const ReducedPortrait want = reducedOf(c);
+    for (size_t tick = 1; tick <= 3; ++tick) {
+      p.timer->fire();
+      EXPECT_EQ(p.red->count(), 1000 * tick);
+      EXPECT_EQ(p.blue->count(), 1000 * tick);
+      // The reduced points of the path drawn so far.
+      const auto drawn =
+          std::lower_bound(want.index.begin(), want.index.end(), 1000 * tick) - want.index.begin();
+      EXPECT_EQ(p.portrait->count(), static_cast<size_t>(drawn));
+    }
+    EXPECT_EQ(p.fireToEnd(), static_cast<int>(kRows / 1000 - 3));
+    EXPECT_EQ(p.portrait->xs(), want.xs);
+    EXPECT_EQ(p.red->count(), kRows);
+    EXPECT_FALSE(p.page->running());
+    EXPECT_TRUE(p.construct->enabled());
+    p.animate->setChecked(false);
+  }
+}
+
+// On a text table the portraits' choice is hidden and their runs draw one point a tick.
+TEST_F(LongSchedule, ATextTableHidesThePortraitsChoice) {
+  f->phase.PointsPerTick.userSelect(3);
+  f->phase.CheckBox2.setChecked(true);
+  ASSERT_TRUE(f->phase.PointsPerTick.visible());
+  EXPECT_EQ(f->phase.GroupBox1.height(), 142 + PortraitPage::kPointsRow);
+  static_cast<LongForm&>(*f).long_.reset();
+  load({{"U", testing::counting(5)}});
+  f->phase.UpDown3.userSetPosition(2);
   f->phase.Button5.click();
-  f->pseudoPhase.ComboBox3.setItemIndex(0);
-  f->pseudoPhase.ComboBox4.setItemIndex(1);
-  f->pseudoPhase.Button6.click();
-  EXPECT_EQ(errors(), (std::vector<std::string>(2, portraitTooLongMessage("A", kRows))));
-  EXPECT_EQ(f->phase.Chart2.seriesAt(0).count(), 0u);
-  EXPECT_EQ(f->pseudoPhase.Chart3.seriesAt(0).count(), 0u);
-  EXPECT_TRUE(f->phase.Button5.enabled());
-  EXPECT_TRUE(f->pseudoPhase.Button6.enabled());
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  EXPECT_FALSE(f->phase.PointsPerTick.visible());
+  EXPECT_EQ(f->phase.GroupBox1.height(), 142);
+  EXPECT_EQ(f->phase.pointsPerTick(), 1u);
+  f->phase.Timer2.fire();
+  EXPECT_EQ(f->phase.Series6.count(), 1u);
 }
 
 }  // namespace
