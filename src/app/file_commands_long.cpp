@@ -121,7 +121,15 @@ bool FileCommands::readProjectData(const std::string& path, LoadedProject& proje
         filled(filesText(Caption::LongReadBusy), extractFileName(longRead_->path)));
     return false;
   }
-  LongRead* r = startLongRead(services_.files->absolutePath(dataPath), detectLong(dataPath),
+  // Read as it was when the project was saved, unless the project is older than that.
+  CsvSettings settings;
+  if (project.companion.csv && !onData) {
+    settings = *project.companion.csv;
+    settings.untitledPrefix = form_.CsvDialog.settings().untitledPrefix;
+  } else {
+    settings = detectLong(dataPath);
+  }
+  LongRead* r = startLongRead(services_.files->absolutePath(dataPath), settings,
                               project.companion.timing, LongThen::Project);
   if (!r) return false;
   r->projectPath = path;

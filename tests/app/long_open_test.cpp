@@ -243,7 +243,9 @@ TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
             composeProject(none, projectHeaderLines(none, ProjectRecords{})));
   EXPECT_EQ(h.files.files.at("/d/long.ksp.kaldren"),
             "time=interval\r\ninterval=0.001\r\ndata=/d/big.csv\r\ndata_bytes=" +
-                std::to_string(sizeof kHead - 1) + "\r\ndata_modified=0\r\n");
+                std::to_string(sizeof kHead - 1) +
+                "\r\ndata_modified=0\r\ndelimiter=semicolon\r\ndecimal=comma\r\nheader=1\r\n"
+                "quote=double\r\n");
 
   h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
   h.open("/d/m.ksdb", 2);
@@ -267,6 +269,39 @@ TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
   EXPECT_EQ(reading.reads, 3);
   ASSERT_NE(f->longTable(), nullptr);
   EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+}
+
+// The data file is read again as it was read before the save; a companion written
+// before it kept that has the file looked at again.
+TEST_F(LongProject, ReadsItsDataFileAsItWasReadWhenSaved) {
+  reading.go = true;
+  const DataTable none;
+  const std::string data =
+      "time=default\r\ndata=/d/big.csv\r\ndata_bytes=" + std::to_string(sizeof kHead - 1) +
+      "\r\ndata_modified=0\r\n";
+  const std::string read = "delimiter=tab\r\ndecimal=point\r\nheader=0\r\nquote=single\r\n";
+  h.files.files["/d/long.ksp"] = composeProject(none, projectHeaderLines(none, ProjectRecords{}));
+  h.files.files["/d/long.ksp.kaldren"] = data + read;
+  openProject("/d/long.ksp");
+  tickToTheEnd();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  CsvSettings kept;
+  kept.delimiter = '\t';
+  kept.quote = '\'';
+  kept.headerRow = false;
+  EXPECT_EQ(reading.settings, kept);
+  saveAs("/d/again.ksp");
+  EXPECT_EQ(h.files.files.at("/d/again.ksp.kaldren"), data + read);
+  f->ReloadAction.userExecute();
+  tickToTheEnd();
+  EXPECT_EQ(reading.settings, kept);
+
+  h.files.files["/d/long.ksp.kaldren"] = data;
+  openProject("/d/long.ksp");
+  tickToTheEnd();
+  EXPECT_EQ(reading.settings.delimiter, ';');
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  EXPECT_EQ(reading.reads, 3);
 }
 
 // A long data file picked for a project without a table is read in the background and
