@@ -34,6 +34,7 @@ struct FakeReading {
   std::atomic<int> reads{0};
   std::string failure;  // thrown as the reader's refusal when set
   CsvSettings settings;
+  TableTiming timing;
   std::shared_ptr<std::vector<double>> u = std::make_shared<std::vector<double>>();
 
   FakeReading() {
@@ -64,8 +65,11 @@ class LongOpen : public ::testing::Test {
     h.files.files["/d/big.csv"] = kHead;
     h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
     f->fileCommands.isLong = [](const std::string& p) { return p == "/d/big.csv"; };
-    f->fileCommands.readLong = [this](const std::string&, const CsvSettings& s, const TableTiming&,
-                                      const LongReadControl& c) { return reading.read(s, c); };
+    f->fileCommands.readLong = [this](const std::string&, const CsvSettings& s,
+                                      const TableTiming& t, const LongReadControl& c) {
+      reading.timing = t;
+      return reading.read(s, c);
+    };
   }
   // Opens the long file, OK in its dialog.
   void openLong() {
@@ -203,6 +207,50 @@ TEST_F(LongOpen, ReloadReadsItAgainTheSameWay) {
   EXPECT_EQ(f->StringGrid1.cells()->cell(1, 1), "9,50");
   EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
   EXPECT_TRUE(f->ReloadAction.enabled());
+}
+
+// "Time…" over a long table previews the first rows of its file and reads the file again
+// with the timing chosen, in the background; a cancelled reading keeps the timing.
+TEST_F(LongOpen, ANewTimingReadsTheFileAgain) {
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  const LongTable* before = f->longTable();
+  ASSERT_NE(before, nullptr);
+  std::vector<std::string> preview;
+  h.windows.whileShown = [&](model::Form& form) {
+    ASSERT_EQ(form.name(), "TimeForm");
+    auto& d = static_cast<TimeForm&>(form);
+    d.ColumnKind.click();
+    d.ColumnBox.userSelect(0);
+    preview.clear();
+    for (int row = 1; row < d.PreviewGrid.rowCount(); ++row)
+      preview.emplace_back(d.PreviewGrid.cells()->cell(1, row));
+    d.OkButton.click();
+  };
+  reading.go = false;
+  f->TimeAction.userExecute();
+  EXPECT_EQ(preview, (std::vector<std::string>{"0.000 s", "1.000 s"}));
+  ASSERT_TRUE(f->fileCommands.longReading());
+  EXPECT_TRUE(f->LongReadStatus.visible());
+  f->LongReadCancel.click();
+  tickToTheEnd();
+  EXPECT_TRUE(f->tableTiming().isDefault());
+  EXPECT_EQ(f->longTable(), before);
+
+  reading.go = true;
+  f->TimeAction.userExecute();
+  h.windows.whileShown = nullptr;
+  tickToTheEnd();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(reading.reads, 3);
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  EXPECT_EQ(reading.timing.base.kind, TimeKind::Column);
+  EXPECT_EQ(reading.timing.base.column, 0);
+  EXPECT_EQ(f->tableTiming(), reading.timing);
+  EXPECT_NE(f->longTable(), nullptr);
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+  EXPECT_TRUE(f->TimingLabel.visible());
 }
 
 // A project of a long table holds its records and no cell; the file beside it names the
