@@ -253,6 +253,33 @@ TEST_F(LongOpen, ANewTimingReadsTheFileAgain) {
   EXPECT_TRUE(f->TimingLabel.visible());
 }
 
+// During an animation the data under it stays: the new timing is refused and told.
+TEST_F(LongOpen, ANewTimingWaitsForTheAnimationToEnd) {
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  SchedulePage& s = f->schedule;
+  s.ComboBox1.setItemIndex(1);
+  s.RadioButton3.click();
+  s.CheckBox1.setChecked(true);
+  s.consGraph.click();
+  ASSERT_TRUE(f->runs().running());
+  h.windows.whileShown = [](model::Form& form) {
+    auto& d = static_cast<TimeForm&>(form);
+    d.IntervalKind.click();
+    d.IntervalEdit.userSetText("1 ms");
+    d.OkButton.click();
+  };
+  f->TimeAction.userExecute();
+  h.windows.whileShown = nullptr;
+  EXPECT_EQ(
+      h.messages.errors,
+      std::vector<std::string>{"The time cannot change while a chart is animated: stop it first."});
+  EXPECT_FALSE(f->fileCommands.longReading());
+  EXPECT_TRUE(f->tableTiming().isDefault());
+  EXPECT_EQ(reading.reads, 1);
+}
+
 // A project of a long table holds its records and no cell; the file beside it names the
 // data file, its size and its time, and opening it reads that file again.
 class LongProject : public LongOpen {
