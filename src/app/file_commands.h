@@ -80,6 +80,13 @@ class FileCommands {
   };
   // A long file is being read (the status area shows it).
   bool longReading() const { return longRead_ != nullptr; }
+  // The loaded long table's first rows as its file holds them, below its titles: what
+  // the time dialog previews, the long table keeping no cells. Titles only when the file
+  // cannot be read.
+  DataTable longTableHead() const;
+  // A new timing of the loaded long table: its file read again with it in the background,
+  // the timing taken with the table read (a cancelled or failed reading keeps both).
+  void retimeLongTable(const TableTiming& timing);
   // The status area's Cancel: the reading stops and nothing of the work changes.
   void cancelLongRead();
   // A tick of the status area's timer: the progress shown, and once the reading has
@@ -136,11 +143,13 @@ class FileCommands {
  private:
   // A long file read in the background, and what takes its table.
   struct LongRead;
-  enum class LongThen { Open, Reload, Project };
+  enum class LongThen { Open, Reload, Project, Retime };
   std::unique_ptr<LongRead> longRead_;
   // Whether `path`, picked under the reader `chosen`, is delimited text too long for the
   // text table. A file that cannot be told so is read as any other is.
   bool opensLong(const std::string& path, FileKind chosen);
+  // The first lines of the long file at `path`, whole, decoded.
+  std::string longHead(const std::string& path) const;
   // Asks the delimited text dialog over the file's first lines, then starts reading it;
   // nothing when the user cancelled.
   void openLong(const std::string& path);

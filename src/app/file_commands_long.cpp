@@ -14,6 +14,7 @@
 #include "app/long_read.h"
 #include "base/captions.h"
 #include "base/error.h"
+#include "data/csv_reader.h"
 #include "data/file_names.h"
 #include "data/readers.h"
 #include "data/text_lines.h"
@@ -26,6 +27,8 @@ namespace {
 
 // What the delimited text dialog previews of a long file: its first lines, whole.
 constexpr size_t kHeadBytes = 256 * 1024;
+// The rows the time dialog previews of a long table.
+constexpr size_t kHeadRows = 20;
 // The progress bar's steps, and how often the status area follows the reading.
 constexpr int kProgressSteps = 1000;
 constexpr int kFollowMs = 100;
@@ -44,16 +47,59 @@ bool FileCommands::opensLong(const std::string& path, FileKind chosen) {
   }
 }
 
+std::string FileCommands::longHead(const std::string& path) const {
+  std::string head = services_.files->readFileHead(path, kHeadBytes);
+  // A line cut by the end of the head would show as a record of its own.
+  if (head.size() == kHeadBytes) head.resize(head.find_last_of('\n') + 1);
+  return decodeText(std::move(head), path);
+}
+
+DataTable FileCommands::longTableHead() const {
+  DataTable head;
+  head.setColCount(table_.colCount());
+  head.setRowCount(1);
+  for (int c = 0; c < table_.colCount(); ++c) head.setCell(c, 0, table_.cell(c, 0));
+  const LongTable* values = form_.longTable();
+  if (!values) return head;
+  const CsvSettings settings = longSettings_.value_or(CsvSettings{});
+  CsvPreview p;
+  try {
+    p = previewCsv(longHead(values->source().path), settings, kHeadRows + 1);
+  } catch (const Error&) {
+    return head;  // the reading tells why
+  }
+  const size_t first = settings.headerRow ? 1 : 0;
+  if (p.records.size() <= first) return head;
+  head.setRowCount(static_cast<int>(p.records.size() - first + 1));
+  for (size_t r = first; r < p.records.size(); ++r)
+    for (size_t c = 0; c < p.records[r].size() && c < static_cast<size_t>(head.colCount()); ++c)
+      head.setCell(static_cast<int>(c), static_cast<int>(r - first + 1), p.records[r][c]);
+  return head;
+}
+
+void FileCommands::retimeLongTable(const TableTiming& timing) {
+  const LongTable* values = form_.longTable();
+  if (!values) return;
+  if (longRead_) {
+    services_.messages->showError(
+        filled(filesText(Caption::LongReadBusy), extractFileName(longRead_->path)));
+    return;
+  }
+  if (runs_.running()) {
+    services_.messages->showError(filesText(Caption::LongRetimeRunning));
+    return;
+  }
+  const std::string& path = values->source().path;
+  startLongRead(path, longSettings_ ? *longSettings_ : detectLong(path), timing, LongThen::Retime);
+}
+
 void FileCommands::openLong(const std::string& path) {
   if (longRead_) {
     services_.messages->showError(
         filled(filesText(Caption::LongReadBusy), extractFileName(longRead_->path)));
     return;
   }
-  std::string head = services_.files->readFileHead(path, kHeadBytes);
-  // A line cut by the end of the head would show as a record of its own.
-  if (head.size() == kHeadBytes) head.resize(head.find_last_of('\n') + 1);
-  if (!form_.CsvDialog.runOnHead(decodeText(std::move(head), path), extractFileName(path))) return;
+  if (!form_.CsvDialog.runOnHead(longHead(path), extractFileName(path))) return;
   startLongRead(services_.files->absolutePath(path), form_.CsvDialog.settings(),
                 form_.CsvDialog.timing(), LongThen::Open);
 }
@@ -121,7 +167,15 @@ bool FileCommands::readProjectData(const std::string& path, LoadedProject& proje
         filled(filesText(Caption::LongReadBusy), extractFileName(longRead_->path)));
     return false;
   }
-  LongRead* r = startLongRead(services_.files->absolutePath(dataPath), detectLong(dataPath),
+  // Read as it was when the project was saved, unless the project is older than that.
+  CsvSettings settings;
+  if (project.companion.csv && !onData) {
+    settings = *project.companion.csv;
+    settings.untitledPrefix = form_.CsvDialog.settings().untitledPrefix;
+  } else {
+    settings = detectLong(dataPath);
+  }
+  LongRead* r = startLongRead(services_.files->absolutePath(dataPath), settings,
                               project.companion.timing, LongThen::Project);
   if (!r) return false;
   r->projectPath = path;
@@ -153,7 +207,8 @@ void FileCommands::followLongRead() {
   runs_.release();
   if (r->cancelled) return;
   if (r->failure) {
-    if (r->then == LongThen::Open) std::rethrow_exception(r->failure);
+    if (r->then == LongThen::Open || r->then == LongThen::Retime)
+      std::rethrow_exception(r->failure);
     try {
       std::rethrow_exception(r->failure);
     } catch (const Error& e) {
@@ -169,6 +224,14 @@ void FileCommands::followLongRead() {
   titles.setRowCount(1);
   for (int c = 0; c < values->columns(); ++c) titles.setCell(c, 0, values->column(c).title);
   const char mark = r->settings.decimalMark;
+  if (r->then == LongThen::Retime) {
+    // The pages keep what they have drawn, as after a new timing of a text table.
+    table_ = std::move(titles);
+    form_.setLongTable(std::move(values), mark);
+    showTable(FileKind::Csv);
+    form_.setTableTiming(r->timing);
+    return;
+  }
   if (r->then == LongThen::Reload) {
     if (opened_) rebuildOn(std::move(titles), std::move(values), mark, *opened_);
     return;

@@ -135,8 +135,12 @@ void FileCommands::writeCompanion(const std::string& projectPath) {
   if (form_.Form4 && form_.Form4->CheckBox12.checked()) valueAxes = true;
   // A long table's file is named, with what tells whether it changed since.
   std::optional<LongSource> data;
-  if (const LongTable* values = form_.longTable()) data = values->source();
-  const ProjectCompanion companion{form_.tableTiming(), valueAxes, data};
+  std::optional<CsvSettings> csv;
+  if (const LongTable* values = form_.longTable()) {
+    data = values->source();
+    csv = longSettings_;
+  }
+  const ProjectCompanion companion{form_.tableTiming(), valueAxes, data, csv};
   const std::string path = companionPath(projectPath);
   try {
     if (companion.needed())

@@ -42,11 +42,20 @@ std::vector<std::string> TForm1::columnTitles() const {
 
 void TForm1::TimeActionExecute() {
   if (!st_.DataLoaded) return;
+  // A long table keeps no cells: its file's first rows are previewed, and a new timing
+  // reads the file again.
+  const DataTable head = longTable_ ? fileCommands.longTableHead() : DataTable();
+  const DataTable& shown = longTable_ ? head : table_;
   TimeForm::Preview preview;
-  if (timePreview) preview = [this](const TimeBase& base) { return timePreview(table_, base); };
+  if (timePreview)
+    preview = [this, &shown](const TimeBase& base) { return timePreview(shown, base); };
   loadZones(TimeDialog);
-  if (const std::optional<TableTiming> t = TimeDialog.run(timing_, columnTitles(), preview))
+  const std::optional<TableTiming> t = TimeDialog.run(timing_, columnTitles(), preview);
+  if (!t) return;
+  if (!longTable_)
     setTableTiming(*t);
+  else if (*t != timing_)
+    fileCommands.retimeLongTable(*t);
 }
 
 void TForm1::CsvTimeClick() {

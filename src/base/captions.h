@@ -201,6 +201,7 @@ namespace kaldren {
   X(LongDataMissing, 175, "The project's data file \"%1\" is not there.")                          \
   X(LongDataChanged, 176,                                                                          \
     "The project's data file \"%1\" has changed since the project was saved.")                     \
+  X(LongRetimeRunning, 177, "The time cannot change while a chart is animated: stop it first.")    \
   X(CompanionUnreadable, 180,                                                                      \
     "The settings kept beside the project in \"%1\" cannot be read: %2. The project opens with "   \
     "the default time base.")                                                                      \

@@ -27,6 +27,23 @@ constexpr std::array<std::pair<MissingValues, std::string_view>, 4> kMissing{{
     {MissingValues::Interpolate, "interpolate"},
 }};
 
+constexpr std::array<std::pair<char, std::string_view>, 3> kDelimiters{{
+    {',', "comma"},
+    {';', "semicolon"},
+    {'\t', "tab"},
+}};
+
+constexpr std::array<std::pair<char, std::string_view>, 2> kDecimalMarks{{
+    {'.', "point"},
+    {',', "comma"},
+}};
+
+constexpr std::array<std::pair<char, std::string_view>, 3> kQuotes{{
+    {'"', "double"},
+    {'\'', "single"},
+    {'\0', "none"},
+}};
+
 template <class E, size_t N>
 std::string_view nameOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
   for (const auto& [v, name] : names)
@@ -90,6 +107,19 @@ LongSource& dataOf(ProjectCompanion& c) {
   return *c.data;
 }
 
+CsvSettings& csvOf(ProjectCompanion& c) {
+  if (!c.csv) c.csv.emplace();
+  return *c.csv;
+}
+
+template <class E, size_t N>
+E namedValue(const std::array<std::pair<E, std::string_view>, N>& names, std::string_view text,
+             const std::string& what) {
+  const std::optional<E> v = valueOf(names, text);
+  if (!v) throw LineProblem{what + " is " + choices(names)};
+  return *v;
+}
+
 void setValue(ProjectCompanion& c, std::string_view key, std::string_view value) {
   TimeBase& base = c.timing.base;
   if (key == "time") {
@@ -116,6 +146,15 @@ void setValue(ProjectCompanion& c, std::string_view key, std::string_view value)
   } else if (key == "data_modified") {
     dataOf(c).modifiedNs =
         wholeNumber<int64_t>(value, "the data file's time is a whole number of nanoseconds");
+  } else if (key == "delimiter") {
+    csvOf(c).delimiter = namedValue(kDelimiters, value, "the delimiter");
+  } else if (key == "decimal") {
+    csvOf(c).decimalMark = namedValue(kDecimalMarks, value, "the decimal mark");
+  } else if (key == "quote") {
+    csvOf(c).quote = namedValue(kQuotes, value, "the quote");
+  } else if (key == "header") {
+    if (value != "0" && value != "1") throw LineProblem{"the header is 1 or 0"};
+    csvOf(c).headerRow = value == "1";
   } else if (key == "value_axes") {
     if (value != "0" && value != "1") throw LineProblem{"value axes are 1 or 0"};
     c.valueAxes = value == "1";
@@ -138,6 +177,7 @@ std::string timingProblem(const TableTiming& t) {
 // Whether the data file's lines hold together.
 std::string dataProblem(const ProjectCompanion& c) {
   if (c.data && c.data->path.empty()) return "data_bytes and data_modified need their data file";
+  if (c.csv && !c.data) return "delimiter, decimal, header and quote need their data file";
   return {};
 }
 
@@ -164,6 +204,12 @@ std::string composeCompanion(const ProjectCompanion& c) {
     line("data", c.data->path);
     line("data_bytes", std::to_string(c.data->bytes));
     line("data_modified", std::to_string(c.data->modifiedNs));
+    if (c.csv) {
+      line("delimiter", std::string(nameOf(kDelimiters, c.csv->delimiter)));
+      line("decimal", std::string(nameOf(kDecimalMarks, c.csv->decimalMark)));
+      line("header", c.csv->headerRow ? "1" : "0");
+      line("quote", std::string(nameOf(kQuotes, c.csv->quote)));
+    }
   }
   return text;
 }

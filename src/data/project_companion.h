@@ -13,6 +13,10 @@
 //   data=/m/bench.csv      the long table's data file, which the project holds no cell of
 //   data_bytes=812345678   its size when the project was saved
 //   data_modified=1767225600123456789   its modification time then, in ns since 1970
+//   delimiter=semicolon    how the data file was read: comma | semicolon | tab
+//   decimal=comma          point | comma
+//   header=0               1: its first record holds the titles; 0: it holds values
+//   quote=none             double | single | none
 //
 // A key left out keeps its default; a key the program does not know is passed over, so
 // later versions can add lines that this one still opens. Blank lines and lines that
@@ -23,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "data/csv_reader.h"
 #include "data/long_table.h"
 #include "data/time_base.h"
 
@@ -33,6 +38,9 @@ struct ProjectCompanion {
   std::optional<bool> valueAxes;  // none: the options' own choice
   // The data file of a project of a long table, as it was when the project was saved.
   std::optional<LongSource> data;
+  // How the data file was read (its untitled columns' prefix aside), written with it;
+  // none in a companion of an earlier version, whose data file is looked at again.
+  std::optional<CsvSettings> csv;
   // Whether a project needs a companion at all: not for the default timing without a
   // value-axes choice or a data file, which is what a project without one opens with.
   bool needed() const { return !timing.isDefault() || valueAxes.has_value() || data; }

@@ -49,6 +49,11 @@ void ChartZoomer::zoom(const QRectF& rect) {
       QRectF(QPointF(rect.left(), base.top()), QPointF(rect.right(), base.bottom())));
 }
 
+QSizeF ChartZoomer::minZoomSize() const {
+  const QRectF base = zoomBase();
+  return QSizeF(base.width() / 1e9, base.height() / 1e5);
+}
+
 void ChartZoomer::showHorizontal(double min, double max, bool glide) {
   const QRectF base = zoomBase();
   QStack<QRectF> stack;

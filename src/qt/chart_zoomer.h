@@ -41,6 +41,10 @@ class ChartZoomer : public QwtPlotZoomer {
 
   using QwtPlotZoomer::zoom;
   void zoom(const QRectF& rect) override;
+  // How far in a zoom may go: across, to a billionth of the base, so that a curve of
+  // millions of samples shows single ones (Qwt stops at a hundred-thousandth); up and
+  // down, Qwt's own limit.
+  QSizeF minZoomSize() const override;
 
   // Steps of the glide; 0 or 1 jumps.
   void setAnimationSteps(int steps) { steps_ = steps; }

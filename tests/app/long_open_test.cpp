@@ -34,6 +34,7 @@ struct FakeReading {
   std::atomic<int> reads{0};
   std::string failure;  // thrown as the reader's refusal when set
   CsvSettings settings;
+  TableTiming timing;
   std::shared_ptr<std::vector<double>> u = std::make_shared<std::vector<double>>();
 
   FakeReading() {
@@ -64,8 +65,11 @@ class LongOpen : public ::testing::Test {
     h.files.files["/d/big.csv"] = kHead;
     h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
     f->fileCommands.isLong = [](const std::string& p) { return p == "/d/big.csv"; };
-    f->fileCommands.readLong = [this](const std::string&, const CsvSettings& s, const TableTiming&,
-                                      const LongReadControl& c) { return reading.read(s, c); };
+    f->fileCommands.readLong = [this](const std::string&, const CsvSettings& s,
+                                      const TableTiming& t, const LongReadControl& c) {
+      reading.timing = t;
+      return reading.read(s, c);
+    };
   }
   // Opens the long file, OK in its dialog.
   void openLong() {
@@ -205,6 +209,77 @@ TEST_F(LongOpen, ReloadReadsItAgainTheSameWay) {
   EXPECT_TRUE(f->ReloadAction.enabled());
 }
 
+// "Time…" over a long table previews the first rows of its file and reads the file again
+// with the timing chosen, in the background; a cancelled reading keeps the timing.
+TEST_F(LongOpen, ANewTimingReadsTheFileAgain) {
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  const LongTable* before = f->longTable();
+  ASSERT_NE(before, nullptr);
+  std::vector<std::string> preview;
+  h.windows.whileShown = [&](model::Form& form) {
+    ASSERT_EQ(form.name(), "TimeForm");
+    auto& d = static_cast<TimeForm&>(form);
+    d.ColumnKind.click();
+    d.ColumnBox.userSelect(0);
+    preview.clear();
+    for (int row = 1; row < d.PreviewGrid.rowCount(); ++row)
+      preview.emplace_back(d.PreviewGrid.cells()->cell(1, row));
+    d.OkButton.click();
+  };
+  reading.go = false;
+  f->TimeAction.userExecute();
+  EXPECT_EQ(preview, (std::vector<std::string>{"0.000 s", "1.000 s"}));
+  ASSERT_TRUE(f->fileCommands.longReading());
+  EXPECT_TRUE(f->LongReadStatus.visible());
+  f->LongReadCancel.click();
+  tickToTheEnd();
+  EXPECT_TRUE(f->tableTiming().isDefault());
+  EXPECT_EQ(f->longTable(), before);
+
+  reading.go = true;
+  f->TimeAction.userExecute();
+  h.windows.whileShown = nullptr;
+  tickToTheEnd();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  EXPECT_EQ(reading.reads, 3);
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  EXPECT_EQ(reading.timing.base.kind, TimeKind::Column);
+  EXPECT_EQ(reading.timing.base.column, 0);
+  EXPECT_EQ(f->tableTiming(), reading.timing);
+  EXPECT_NE(f->longTable(), nullptr);
+  EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+  EXPECT_TRUE(f->TimingLabel.visible());
+}
+
+// During an animation the data under it stays: the new timing is refused and told.
+TEST_F(LongOpen, ANewTimingWaitsForTheAnimationToEnd) {
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  SchedulePage& s = f->schedule;
+  s.ComboBox1.setItemIndex(1);
+  s.RadioButton3.click();
+  s.CheckBox1.setChecked(true);
+  s.consGraph.click();
+  ASSERT_TRUE(f->runs().running());
+  h.windows.whileShown = [](model::Form& form) {
+    auto& d = static_cast<TimeForm&>(form);
+    d.IntervalKind.click();
+    d.IntervalEdit.userSetText("1 ms");
+    d.OkButton.click();
+  };
+  f->TimeAction.userExecute();
+  h.windows.whileShown = nullptr;
+  EXPECT_EQ(
+      h.messages.errors,
+      std::vector<std::string>{"The time cannot change while a chart is animated: stop it first."});
+  EXPECT_FALSE(f->fileCommands.longReading());
+  EXPECT_TRUE(f->tableTiming().isDefault());
+  EXPECT_EQ(reading.reads, 1);
+}
+
 // A project of a long table holds its records and no cell; the file beside it names the
 // data file, its size and its time, and opening it reads that file again.
 class LongProject : public LongOpen {
@@ -243,7 +318,9 @@ TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
             composeProject(none, projectHeaderLines(none, ProjectRecords{})));
   EXPECT_EQ(h.files.files.at("/d/long.ksp.kaldren"),
             "time=interval\r\ninterval=0.001\r\ndata=/d/big.csv\r\ndata_bytes=" +
-                std::to_string(sizeof kHead - 1) + "\r\ndata_modified=0\r\n");
+                std::to_string(sizeof kHead - 1) +
+                "\r\ndata_modified=0\r\ndelimiter=semicolon\r\ndecimal=comma\r\nheader=1\r\n"
+                "quote=double\r\n");
 
   h.files.files["/d/m.ksdb"] = ksdb(threeColumns());
   h.open("/d/m.ksdb", 2);
@@ -267,6 +344,39 @@ TEST_F(LongProject, IsSavedWithoutCellsAndOpensOnItsDataFileAgain) {
   EXPECT_EQ(reading.reads, 3);
   ASSERT_NE(f->longTable(), nullptr);
   EXPECT_EQ(f->StringGrid1.rowCount(), static_cast<int>(kRows) + 1);
+}
+
+// The data file is read again as it was read before the save; a companion written
+// before it kept that has the file looked at again.
+TEST_F(LongProject, ReadsItsDataFileAsItWasReadWhenSaved) {
+  reading.go = true;
+  const DataTable none;
+  const std::string data =
+      "time=default\r\ndata=/d/big.csv\r\ndata_bytes=" + std::to_string(sizeof kHead - 1) +
+      "\r\ndata_modified=0\r\n";
+  const std::string read = "delimiter=tab\r\ndecimal=point\r\nheader=0\r\nquote=single\r\n";
+  h.files.files["/d/long.ksp"] = composeProject(none, projectHeaderLines(none, ProjectRecords{}));
+  h.files.files["/d/long.ksp.kaldren"] = data + read;
+  openProject("/d/long.ksp");
+  tickToTheEnd();
+  ASSERT_TRUE(h.messages.errors.empty()) << h.messages.errors.front();
+  CsvSettings kept;
+  kept.delimiter = '\t';
+  kept.quote = '\'';
+  kept.headerRow = false;
+  EXPECT_EQ(reading.settings, kept);
+  saveAs("/d/again.ksp");
+  EXPECT_EQ(h.files.files.at("/d/again.ksp.kaldren"), data + read);
+  f->ReloadAction.userExecute();
+  tickToTheEnd();
+  EXPECT_EQ(reading.settings, kept);
+
+  h.files.files["/d/long.ksp.kaldren"] = data;
+  openProject("/d/long.ksp");
+  tickToTheEnd();
+  EXPECT_EQ(reading.settings.delimiter, ';');
+  EXPECT_EQ(reading.settings.decimalMark, ',');
+  EXPECT_EQ(reading.reads, 3);
 }
 
 // A long data file picked for a project without a table is read in the background and

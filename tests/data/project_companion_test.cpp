@@ -16,7 +16,8 @@ using testing::thrownMessage;
 
 ProjectCompanion companion(TimeBase base, MissingValues missing = MissingValues::End,
                            std::optional<bool> valueAxes = std::nullopt) {
-  return ProjectCompanion{TableTiming{std::move(base), missing}, valueAxes, std::nullopt};
+  return ProjectCompanion{TableTiming{std::move(base), missing}, valueAxes, std::nullopt,
+                          std::nullopt};
 }
 
 TimeBase interval(double seconds) {
@@ -60,11 +61,21 @@ TEST(ProjectCompanion, IsWrittenAsKeyValueLinesAndReadBackTheSame) {
        "time=column\r\ncolumn=3\r\nvalue_axes=1\r\n"},
       // A project of a long table names its data file, its size and its time.
       {ProjectCompanion{TableTiming{interval(1e-3), MissingValues::End}, std::nullopt,
-                        LongSource{"/m/bench 1kHz.csv", 812345678, 1767225600123456789}},
+                        LongSource{"/m/bench 1kHz.csv", 812345678, 1767225600123456789},
+                        std::nullopt},
        "time=interval\r\ninterval=0.001\r\ndata=/m/bench 1kHz.csv\r\ndata_bytes=812345678\r\n"
        "data_modified=1767225600123456789\r\n"},
-      {ProjectCompanion{TableTiming{}, std::nullopt, LongSource{"/m/b.csv", 9, -5}},
+      {ProjectCompanion{TableTiming{}, std::nullopt, LongSource{"/m/b.csv", 9, -5}, std::nullopt},
        "time=default\r\ndata=/m/b.csv\r\ndata_bytes=9\r\ndata_modified=-5\r\n"},
+      // ... and how it was read.
+      {ProjectCompanion{TableTiming{}, std::nullopt, LongSource{"/m/b.csv", 9, 7},
+                        CsvSettings{';', '\0', ',', false}},
+       "time=default\r\ndata=/m/b.csv\r\ndata_bytes=9\r\ndata_modified=7\r\n"
+       "delimiter=semicolon\r\ndecimal=comma\r\nheader=0\r\nquote=none\r\n"},
+      {ProjectCompanion{TableTiming{}, std::nullopt, LongSource{"/m/b.csv", 9, 7},
+                        CsvSettings{'\t', '\'', '.', true}},
+       "time=default\r\ndata=/m/b.csv\r\ndata_bytes=9\r\ndata_modified=7\r\n"
+       "delimiter=tab\r\ndecimal=point\r\nheader=1\r\nquote=single\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.c.needed()) << c.text;
@@ -120,6 +131,13 @@ TEST(ProjectCompanion, RefusesWhatItCannotTake) {
       {"data=/m/b.csv\ndata_modified=1.5\n",
        "line 2 \"data_modified=1.5\": the data file's time is a whole number of nanoseconds"},
       {"data_bytes=10\n", "data_bytes and data_modified need their data file"},
+      {"data=/m/b.csv\ndelimiter=space\n",
+       "line 2 \"delimiter=space\": the delimiter is comma, semicolon or tab"},
+      {"data=/m/b.csv\ndecimal=dot\n",
+       "line 2 \"decimal=dot\": the decimal mark is point or comma"},
+      {"data=/m/b.csv\nquote=back\n", "line 2 \"quote=back\": the quote is double, single or none"},
+      {"data=/m/b.csv\nheader=yes\n", "line 2 \"header=yes\": the header is 1 or 0"},
+      {"delimiter=tab\n", "delimiter, decimal, header and quote need their data file"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(thrownMessage([&] { parseCompanion(c.text); }), c.message) << c.text;

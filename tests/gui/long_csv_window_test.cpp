@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "gui_app.h"
+#include "long_csv_file.h"
 #include "qt/form_dialog.h"
 #include "qt/grid_model.h"
 #include "qt/grid_view.h"
@@ -27,55 +28,15 @@
 namespace kaldren::qt {
 namespace {
 
+using kaldren::testing::appendRow;
+using kaldren::testing::dropAndAccept;
+using kaldren::testing::kLongRows;
 using kaldren::testing::SampleWindow;
 using kaldren::testing::saveScreenshot;
-using kaldren::testing::whenModal;
+using kaldren::testing::waitFor;
+using kaldren::testing::writeLongCsv;
 
-constexpr int kRows = 20000000;
-
-// A row's values: its time and four columns of three decimals.
-void appendRow(std::string& out, int k) {
-  char buf[32];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, k).ptr);
-  for (int c = 1; c <= 4; ++c) {
-    out += ',';
-    const double v = (k % 1000) * 0.001 * c - c;
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr);
-  }
-  out += '\n';
-}
-
-// The long file beside the sample: `rows` rows of five columns.
-QString writeLongCsv(const QString& folder, int rows) {
-  const QString path = folder + "/bench_1kHz.csv";
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  std::string block = "t,U1,U2,U3,U4\n";
-  for (int k = 0; k < rows; ++k) {
-    appendRow(block, k);
-    if (block.size() > (1 << 20)) {
-      f.write(block.data(), static_cast<qint64>(block.size()));
-      block.clear();
-    }
-  }
-  f.write(block.data(), static_cast<qint64>(block.size()));
-  return path;
-}
-
-// Drops the file on the window and answers its dialog with OK.
-void dropAndAccept(SampleWindow& s, const QString& path) {
-  whenModal<FormDialog>(
-      [](FormDialog* d) { static_cast<CsvImportForm&>(d->form()).OkButtonClick(); });
-  s.form().dispatch([&] { s.form().fileCommands.openDroppedFiles({path.toStdString()}); });
-}
-
-template <class Done>
-bool waitFor(Done done, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QTest::qWait(10);
-  return done();
-}
+constexpr int kRows = kLongRows;
 
 // The file's own reader, held once it has read part of the file until it is cancelled (or
 // a minute has passed): on a machine of many cores the whole file would otherwise be read
