@@ -323,6 +323,7 @@ void LongReader::allocate() {
     if (timeCells_ != TimeCells::None) {
       times_ = std::make_shared<std::vector<double>>();
       times_->reserve(rows_);
+      adviseHugePages(times_->data(), rows_ * sizeof(double));
     }
   } catch (const std::bad_alloc&) {
     splitter_.fail("there is not memory enough for its " + std::to_string(rows_) + " rows of " +
