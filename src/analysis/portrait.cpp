@@ -23,6 +23,11 @@ int boundedCount(int wanted, const TArray& x, const TArray& y) {
 
 }  // namespace
 
+double portraitScaled(double v, double absMax) {
+  if (absMax == 0) return std::isnan(v) ? v : 0;
+  return v / absMax;
+}
+
 PortraitPath phasePath(const LsmFit& fit, int samples) {
   return {&fit.values, &fit.derivs, fit.valueAbsMax, fit.derivAbsMax,
           boundedCount(samples, fit.values, fit.derivs)};
@@ -54,11 +59,6 @@ namespace {
 int64_t cellOf(double v) {
   const double c = std::floor((v + 1) * (kPortraitGrid / 2.0));
   return static_cast<int64_t>(std::clamp(c, 0.0, kPortraitGrid - 1.0));
-}
-
-double scaled(double v, double absMax) {
-  if (absMax == 0) return std::isnan(v) ? v : 0;
-  return v / absMax;
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ ReducedPortrait reducedStretch(const double* x, double xAbsMax, const double* y,
   ReducedPortrait r;
   Reducer reducer(r);
   for (size_t i = from; i < to; ++i) {
-    const double px = scaled(x[i], xAbsMax), py = scaled(y[i], yAbsMax);
+    const double px = portraitScaled(x[i], xAbsMax), py = portraitScaled(y[i], yAbsMax);
     if (!std::isfinite(px) || !std::isfinite(py)) {
       r.finite = false;
       return r;

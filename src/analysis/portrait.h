@@ -35,6 +35,8 @@ struct PortraitPoint {
 
 // Point i as the chart receives it.
 PortraitPoint portraitPoint(const PortraitPath& path, int i);
+// A coordinate `v` scaled as portraitPoint scales it by its array's largest magnitude.
+double portraitScaled(double v, double absMax);
 
 // The phase portrait of a fit: values against derivatives, the column's `samples` points
 // for least squares, the spline's count for the spline. The path points into the fit.

@@ -114,6 +114,7 @@ void FileCommands::takeOpenedTable(DataTable table, std::unique_ptr<LongTable> v
   form_.ZapolnenieComboboxov();
   for (ChartPage* p : form_.chartPages()) p->constructButton().setEnabled(true);
   st_.DataLoaded = true;
+  for (ChartPage* p : form_.chartPages()) p->dataOpened(true);  // they follow the table
   form_.Form4->GroupBox3.setEnabled(true);
   st_.ScheduleHistory.clear();
   st_.ProjectFileName.clear();

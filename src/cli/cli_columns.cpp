@@ -132,12 +132,19 @@ Column readColumn(const std::string& path, const std::string& colText) {
   // The index is checked before the file is read, as it always was.
   strToInt(colText);
   // Delimited text too long for a text table is read as a long table.
-  const Reader* reader = readerOfPath(path);
-  if (reader && reader->kind == FileKind::Csv && isLongCsv(path))
-    return readLongColumn(path, colText, chosenCsv);
+  if (readsLong(path)) return readLongColumn(path, colText, chosenCsv);
   DataTable table;
   readTable(path, table);
   return columnOf(table, colText);
+}
+
+bool readsLong(const std::string& path) {
+  const Reader* reader = readerOfPath(path);
+  return reader && reader->kind == FileKind::Csv && isLongCsv(path);
+}
+
+std::vector<Column> readLongColumns(const std::string& path, const std::vector<int>& cols) {
+  return longColumns(path, cols, chosenCsv);
 }
 
 }  // namespace kaldren::cli

@@ -39,6 +39,8 @@ struct Column {
   TArray samples;
   // Seconds of each sample from row 1 under the time options; empty without them.
   std::vector<double> times;
+  // Where the column ended, for tellLeftOut.
+  ColumnEnd end{};
   // The 16-bit count the program works with.
   uint16_t count() const;
 };
@@ -52,6 +54,13 @@ void readTable(const std::string& path, DataTable& table);
 Column columnOf(const DataTable& table, const std::string& colText);
 // Both at once, for the commands of one column.
 Column readColumn(const std::string& path, const std::string& colText);
+// Whether the file at `path` is read as a long table: delimited text of more rows than a
+// text table holds.
+bool readsLong(const std::string& path);
+// Columns `cols` (0-based) of such a file under the command line's settings and time
+// options, in order; a column the file lacks, or one without a number, is empty. Nothing
+// is said of what a column left out (see tellLeftOut).
+std::vector<Column> readLongColumns(const std::string& path, const std::vector<int>& cols);
 // The sentence of a column that left numbers out, on stderr; nothing when it left none.
 void tellLeftOut(const std::string& title, size_t used, ColumnEnd end);
 

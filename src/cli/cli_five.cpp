@@ -42,6 +42,27 @@ int chartColumn(const std::string& word) {
   }
 }
 
+// The text of the lines goes out in slices of about this many bytes.
+constexpr size_t kSlice = size_t{1} << 20;
+
+// A long column's chart: every row, raw or fitted by least squares over its `times`
+// (none: by row); its spline is refused with the count it has. `samples` may be taken.
+FiveCurve longCurve(TArray& samples, const TArray& times, const std::string& title, Smoothing s,
+                    uint8_t degree) {
+  const size_t n = samples.size();
+  if (s == Smoothing::Spline)
+    throw Error(splineTooManyMessage(title, static_cast<int>(std::min<size_t>(n, 2147483647u))));
+  FiveCurve curve;
+  curve.values =
+      s == Smoothing::No
+          ? std::move(samples)
+          : lsmFit(samples.data(), n, degree, title, times.empty() ? nullptr : times.data()).values;
+  const auto [lo, hi] = std::minmax_element(curve.values.begin(), curve.values.end());
+  curve.min = *lo;
+  curve.max = *hi;
+  return curve;
+}
+
 }  // namespace
 
 int runFive(const Args& args, std::ostream& out) {
@@ -68,14 +89,25 @@ int runFive(const Args& args, std::ostream& out) {
   }
 
   const std::string& path = args[0];
+  // Delimited text too long for a text table is read as a long table, the charts'
+  // columns in one pass.
+  const bool isLong = readsLong(path);
   auto ownText = [](const Reader& r) { return r.ownText; };
   const Reader* reader = readerOfPath(path);
-  if (!reader || !ownText(*reader))
+  if (!isLong && (!reader || !ownText(*reader)))
     throw Error("kaldren-cli: \"" + path + "\" has no extension that selects a reader (" +
                 extensionList(ownText) + ")");
   const char decSep = systemDecimalSeparator();
   DataTable table;
-  reader->readFile(path, decSep, table);
+  std::vector<Column> longColumns;
+  if (isLong) {
+    std::vector<int> wanted;
+    for (int c : columns)
+      if (c >= 0) wanted.push_back(c);
+    longColumns = readLongColumns(path, wanted);
+  } else {
+    reader->readFile(path, decSep, table);
+  }
 
   // Each chart in order, as the page prepares them: the first that cannot be drawn
   // gives its message and nothing is printed.
@@ -90,13 +122,32 @@ int runFive(const Args& args, std::ostream& out) {
   std::array<FiveCurve, kFiveCharts> curves;
   std::vector<double> times;  // of the rows, with a time option
   size_t longest = 0;
+  size_t nextLong = 0;
   for (int k = 0; k < kFiveCharts; ++k) {
     if (columns[k] < 0) continue;
-    const std::string title(table.cell(columns[k], 0));
-    ColumnSamples read = timedColumn(table, columns[k], timing, decSep);
+    std::string title;
+    ColumnSamples read;
+    if (isLong) {
+      Column& c = longColumns[nextLong++];
+      title = std::move(c.title);
+      read.Samples = std::move(c.samples);
+      read.times = std::move(c.times);
+      read.end = c.end;
+    } else {
+      title = table.cell(columns[k], 0);
+      read = timedColumn(table, columns[k], timing, decSep);
+    }
     const TArray& samples = read.Samples;
     const ColumnEnd end = read.end;
     if (samples.empty()) throw Error("There is no number in column!");
+    if (samples.size() > kMaxShortFit) {
+      tellLeftOut(title, samples.size(), end);
+      curves[k] =
+          longCurve(read.Samples, read.times, title, smoothing, static_cast<uint8_t>(degree));
+      if (!read.times.empty() && curves[k].values.size() > longest) times = std::move(read.times);
+      longest = std::max(longest, curves[k].values.size());
+      continue;
+    }
     const auto n = static_cast<uint16_t>(std::min<size_t>(samples.size(), UINT16_MAX));
     tellLeftOut(shownCell(title), n, end);
     if (const std::string why = fiveCannotDrawMessage(title, n, smoothing); !why.empty())
@@ -136,6 +187,11 @@ int runFive(const Args& args, std::ostream& out) {
         text += formatRoundTrip(fivePoint(c.values, static_cast<int>(i), c.max, c.min));
     }
     text += '\n';
+    // A long table's lines go out as they fill a slice, never held whole.
+    if (text.size() >= kSlice) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();

@@ -73,43 +73,55 @@ bool isLongCsv(const std::string& path) { return csvIsLong(path); }
 
 Column readLongColumn(const std::string& path, const std::string& colText,
                       const CsvChoice& chosen) {
-  const int col = strToInt(colText);
+  Column column = std::move(longColumns(path, {strToInt(colText)}, chosen).front());
+  if (column.samples.empty()) throw Error("There is no number in column!");
+  tellLeftOut(column.title, column.samples.size(), column.end);
+  return column;
+}
+
+std::vector<Column> longColumns(const std::string& path, const std::vector<int>& cols,
+                                const CsvChoice& chosen) {
   const TableTiming& timing = chosenTiming();
-  SharedValues shared, times;
-  Column column;
+  std::vector<SharedValues> shared(cols.size());
+  SharedValues times;
+  std::vector<Column> columns(cols.size());
   {
     const LongTable table = readLongCsv(path, detectLongCsvSettings(path, chosen), timing);
-    if (col < 0 || col >= table.columns()) throw Error("There is no number in column!");
-    column.title = shownCell(table.column(col).title);
-    shared = table.column(col).values;
+    for (size_t k = 0; k < cols.size(); ++k) {
+      if (cols[k] < 0 || cols[k] >= table.columns()) continue;
+      columns[k].title = shownCell(table.column(cols[k]).title);
+      shared[k] = table.column(cols[k]).values;
+    }
     times = table.times();
   }
-  // The table's other columns are gone: this is the one reference to the column's
-  // values, made here, so they move rather than copy.
-  std::vector<double> values =
-      shared.use_count() == 1 ? std::move(const_cast<std::vector<double>&>(*shared)) : *shared;
-  shared.reset();
   // Without a time base leaving a row out would move the samples below it in time.
   const MissingValues missing = timing.missing == MissingValues::Skip && timing.base.isDefault()
                                     ? MissingValues::End
                                     : timing.missing;
-  std::vector<size_t> rows;
   const bool timed = !timing.base.isDefault();
-  std::vector<char> filled;
   // On a table with its own times the line between two numbers runs by time.
   const bool byTime = times && missing == MissingValues::Interpolate;
-  const ColumnEnd end = applyMissing(values, missing, rows, timed, byTime ? &filled : nullptr);
-  column.samples = std::move(values);
-  if (column.samples.empty()) throw Error("There is no number in column!");
-  if (timed) {
+  for (size_t k = 0; k < cols.size(); ++k) {
+    if (!shared[k]) continue;
+    // The table's other columns are gone: a column asked for once holds the one
+    // reference to its values, made here, so they move rather than copy.
+    std::vector<double> values = shared[k].use_count() == 1
+                                     ? std::move(const_cast<std::vector<double>&>(*shared[k]))
+                                     : *shared[k];
+    shared[k].reset();
+    std::vector<size_t> rows;
+    std::vector<char> filled;
+    Column& column = columns[k];
+    column.end = applyMissing(values, missing, rows, timed, byTime ? &filled : nullptr);
+    column.samples = std::move(values);
+    if (column.samples.empty() || !timed) continue;
     column.times.reserve(rows.size());
     for (size_t r : rows) {
       column.times.push_back(times ? (*times)[r] : static_cast<double>(r) * timing.base.interval);
     }
     if (byTime) interpolateFilledByTime(filled, column.times, column.samples);
   }
-  tellLeftOut(column.title, column.samples.size(), end);
-  return column;
+  return columns;
 }
 
 }  // namespace kaldren::cli

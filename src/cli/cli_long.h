@@ -3,6 +3,7 @@
 // table, with what the command line chose of its settings and timing, into the column a
 // command works on.
 #include <string>
+#include <vector>
 
 #include "cli/cli_columns.h"
 #include "data/csv_reader.h"
@@ -17,5 +18,9 @@ bool isLongCsv(const std::string& path);
 // time under a time base. The table's other columns are let go before the column is
 // taken out, so a command holds one column at its end.
 Column readLongColumn(const std::string& path, const std::string& colText, const CsvChoice& chosen);
+// Columns `cols` of that file in the same way, in order, read in one pass; a column the
+// file lacks, or one left without a number, is empty, and none says what it left out.
+std::vector<Column> longColumns(const std::string& path, const std::vector<int>& cols,
+                                const CsvChoice& chosen);
 
 }  // namespace kaldren::cli

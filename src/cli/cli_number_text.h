@@ -1,7 +1,9 @@
 #pragma once
 // The numbers a kaldren-cli command prints, each as the shortest text with '.' that reads
 // back to it.
+#include <cstddef>
 #include <ostream>
+#include <vector>
 
 #include "numeric/number_format.h"
 
@@ -34,5 +36,9 @@ class NumberText {
   char buf_[64 * 1024];
   char* end_;
 };
+
+// Lines of the numbers of `columns` at each k < count, joined by tabs; a long result
+// written on a few threads in rounds, the text never held whole. Returns the status.
+int writeLines(const std::vector<const double*>& columns, size_t count, std::ostream& out);
 
 }  // namespace kaldren::cli

@@ -27,9 +27,11 @@ namespace {
 // stretches go out in order.
 constexpr size_t kPairsAThread = 16384;
 
-// Lines of the numbers of `columns` at each k, joined by tabs; a long output in rounds of
-// this many lines, so that its text is never held whole.
+// A long output goes out in rounds of this many lines, so that its text is never held
+// whole.
 constexpr size_t kLinesARound = size_t{1} << 20;
+
+}  // namespace
 
 int writeLines(const std::vector<const double*>& columns, size_t count, std::ostream& out) {
   if (stretchCount(count, kPairsAThread) == 1) {
@@ -66,6 +68,8 @@ int writeLines(const std::vector<const double*>& columns, size_t count, std::ost
   out.flush();
   return out ? 0 : 1;
 }
+
+namespace {
 
 // "value<TAB>derivative" lines, each after its time and a tab when `times` is given.
 int writePairs(const TArray* times, const TArray& values, const TArray& derivs, size_t count,

@@ -38,7 +38,9 @@ std::string usage() {
              [](const kaldren::Reader& r) { return r.kind == kaldren::FileKind::Csv; }) +
          ") is read with the settings it suggests; every\n"
          "command but five also takes --delimiter comma|semicolon|tab and --decimal\n"
-         "point|comma, which set those as the CSV preview does (the rest is detected).\n";
+         "point|comma, which set those as the CSV preview does (the rest is detected).\n"
+         "Delimited text of more rows than a text table holds is read as a long table (by\n"
+         "five too): lsm, phase, pseudo and five fit every row and print every point.\n";
 }
 
 }  // namespace

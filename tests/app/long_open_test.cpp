@@ -280,6 +280,31 @@ TEST_F(LongOpen, ANewTimingWaitsForTheAnimationToEnd) {
   EXPECT_EQ(reading.reads, 1);
 }
 
+// Pages idle with their animation ticked show the points-a-tick choice once a long table
+// has been read, and hide it when a text table replaces it.
+TEST_F(LongOpen, IdlePagesShowThePointsATickOfTheTableRead) {
+  h.open("/d/m.ksdb", 2);
+  f->schedule.CheckBox1.setChecked(true);
+  f->phase.CheckBox2.setChecked(true);
+  f->pseudoPhase.CheckBox3.setChecked(true);
+  const std::vector<model::ComboBox*> choices = {
+      &f->schedule.PointsPerTick, &f->phase.PointsPerTick, &f->pseudoPhase.PointsPerTick,
+      &f->fiveSchedules.PointsPerTick};
+  for (model::ComboBox* c : choices) EXPECT_FALSE(c->visible()) << c->name();
+  reading.go = true;
+  openLong();
+  tickToTheEnd();
+  ASSERT_NE(f->longTable(), nullptr);
+  for (model::ComboBox* c : choices) EXPECT_TRUE(c->visible()) << c->name();
+  EXPECT_EQ(f->schedule.GroupBox2.height(), 149 + SchedulePage::kPointsRow);
+  EXPECT_EQ(f->phase.GroupBox1.height(), 142 + PortraitPage::kPointsRow);
+  h.open("/d/m.ksdb", 2);
+  ASSERT_EQ(f->longTable(), nullptr);
+  for (model::ComboBox* c : choices) EXPECT_FALSE(c->visible()) << c->name();
+  EXPECT_EQ(f->schedule.GroupBox2.height(), 149);
+  EXPECT_EQ(f->phase.GroupBox1.height(), 142);
+}
+
 // A project of a long table holds its records and no cell; the file beside it names the
 // data file, its size and its time, and opening it reads that file again.
 class LongProject : public LongOpen {

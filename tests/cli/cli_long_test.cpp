@@ -66,12 +66,10 @@ TEST_F(CliLong, ColumnsReadUnderTheTimeAndMissingOptions) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(linesOf(r.out).size(), static_cast<size_t>(kRows));
 
-  // A portrait is not drawn from the first 65535 numbers of a long column.
+  // A portrait of a long column: every row.
   r = run({"phase", f, "0", "lsm", "2"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "kaldren-cli: phase draws the portrait of at most 65535 numbers; column t has "
-            "70000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(linesOf(r.out).size(), static_cast<size_t>(kRows));
 }
 
 TEST_F(CliLong, AFaultFarDownIsNamedByItsLine) {
