@@ -241,7 +241,7 @@ std::optional<TitledParts> titledParts(std::string_view text) {
 
 std::string fittedLines(std::string_view text, TextFit fit, int room, int lines,
                         const TextWidth& width, char decSep) {
-  if (lines <= 1 || fit == TextFit::Grow || fit == TextFit::Number)
+  if (lines <= 1 || fit == TextFit::Grow || fit == TextFit::Number || fit == TextFit::Shrink)
     return fittedText(text, fit, room, width, decSep);
   const auto count = static_cast<size_t>(lines);
   std::string_view rest;
@@ -267,7 +267,8 @@ std::string fittedLines(std::string_view text, TextFit fit, int room, int lines,
 
 std::string fittedText(std::string_view text, TextFit fit, int room, const TextWidth& width,
                        char decSep) {
-  if (fit == TextFit::Grow || text.empty() || width(text) <= room) return std::string(text);
+  if (fit == TextFit::Grow || fit == TextFit::Shrink || text.empty() || width(text) <= room)
+    return std::string(text);
   const std::string ellipsis(kEllipsis);
   if (fit == TextFit::Number) {
     if (const auto n = parseNumber(text)) {
@@ -289,6 +290,13 @@ std::string fittedText(std::string_view text, TextFit fit, int room, const TextW
   }
   if (auto shown = cutTitle(text, "", room, width)) return *shown;
   return ellipsis;
+}
+
+int fittedFontPixels(std::string_view text, int px, int room,
+                     const std::function<int(int, std::string_view)>& widthAt, int least) {
+  int p = px;
+  while (p > least && widthAt(p, text) > room) --p;
+  return p;
 }
 
 }  // namespace kaldren::model

@@ -16,6 +16,7 @@ enum class TextFit {
   Number,        // a number as the program writes it ("-1,5", "1.234E-7", "12345.678")
   TitledNumber,  // "<title> <word> <number>" ("Oil temp max= 1.5"): the title is cut
                  // first, then the number's digits; the word between stays
+  Shrink,        // nothing is cut: the font gets smaller until the text fits
 };
 
 // The width of a text (UTF-8) as the screen shows it, in pixels.
@@ -36,5 +37,11 @@ std::string fittedText(std::string_view text, TextFit fit, int room, const TextW
 // on one line.
 std::string fittedLines(std::string_view text, TextFit fit, int room, int lines,
                         const TextWidth& width, char decSep = '.');
+
+// The font height, in pixels, at which `text` fits within `room` pixels: `px` when it
+// fits so, else the largest smaller height that fits, never below `least`.
+// `widthAt(p, text)` is the text's width at font height p.
+int fittedFontPixels(std::string_view text, int px, int room,
+                     const std::function<int(int, std::string_view)>& widthAt, int least = 8);
 
 }  // namespace kaldren::model

@@ -35,8 +35,10 @@ void clearCurve(model::LineSeries& series) {
 }
 
 void placePointsPerTick(model::Label& label, model::ComboBox& box, int top) {
-  label.setBounds(8, top + 4, 70, 13);
-  box.setBounds(80, top, 45, 21);
+  // The box holds its longest choice; the label's font gives way to it.
+  label.setBounds(6, top + 4, 58, 13);
+  label.setTextFit(model::TextFit::Shrink);
+  box.setBounds(kPointsBoxLeft, top, kPointsBoxWidth, 21);
   for (const char* n : {"1", "10", "100", "1000", "10000"}) box.addItem(n);
   box.setItemIndex(0);
   label.setVisible(false);

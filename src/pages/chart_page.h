@@ -94,6 +94,9 @@ void clearCurve(model::LineSeries& series);
 // The points-per-tick choice of a run (1, 10, ... 10000 points a tick), a label and a
 // box in a row at `top` of the animation's group, hidden until a long table is loaded.
 void placePointsPerTick(model::Label& label, model::ComboBox& box, int top);
+// Where the box lies in its row: wide enough for "10000" and its arrow.
+inline constexpr int kPointsBoxLeft = 66;
+inline constexpr int kPointsBoxWidth = 62;
 // The points the box chooses; 1 while `shown` is false.
 size_t chosenPointsPerTick(const model::ComboBox& box, bool shown);
 

@@ -56,6 +56,8 @@ void FiveSchedulesPage::configure() {
   Button10.setEnabled(false);
   Button11.setEnabled(false);
   Label20.setFontPixels(19);
+  // A long table's times have more digits than the panel holds at that height.
+  Label20.setTextFit(TextFit::Shrink);
 }
 
 // Pickers and run controls on the left strip, the five stacked charts right of them.

@@ -264,10 +264,10 @@ void FiveSchedulesPage::tick(bool spline) {
   const int i = run_.drawIndex;
   ProgressBar4.setPosition(spline ? i / kFivePointsPerTick : i);
   timer.setInterval(TrackBar4.position());
-  Label20.setCaption(durationText(runSecondsAt(i, spline)));
-
   const int step = spline ? kFivePointsPerTick : run_.step;
   const int end = std::min(i + step, run_.total);
+  // The time of the last value the tick draws; a spline tick's of its interval's start.
+  Label20.setCaption(durationText(runSecondsAt(spline ? i : end - 1, spline)));
   for (int k = 0; k < kFiveCharts; ++k) {
     const int last = std::min(end, run_.length[k]);
     if (i >= last) continue;

@@ -56,12 +56,6 @@ void SchedulePage::scheduleTick() {
   const ScheduleCurve curve = run_.curve;
   const bool isSpline = curve.smoothing == Smoothing::Spline;
   const int s0 = drawIndex_;
-  // Two samples, or a hundred spline points, make a second; on the table's times the
-  // point's own time counts.
-  Label5.setCaption(durationText(!xs_.empty() && static_cast<size_t>(s0) < xs_.size()
-                                     ? static_cast<int>(std::floor(xs_[static_cast<size_t>(s0)]))
-                                     : (isSpline ? s0 / 100 : s0 / 2)));
-
   const TArray& values = curveValues(drawn_, curve);
   const double scale = curveScale(drawn_, curve);
   const int points = curvePoints(drawn_, curve);
@@ -70,6 +64,14 @@ void SchedulePage::scheduleTick() {
   const int perTick = static_cast<int>(pointsPerTick());
   int s1 = isSpline ? s0 + kSchedulePointsPerTick * perTick - 1 : s0 + perTick - 1;
   if (perTick > 1) s1 = std::min(s1, points - 1);
+  // The time of the last sample the tick draws (of a spline, the start of its last
+  // interval). Two samples, or a hundred spline points, make a second; on the table's
+  // times the point's own time counts.
+  const int shown = isSpline ? s0 + kSchedulePointsPerTick * (perTick - 1) : s1;
+  Label5.setCaption(
+      durationText(!xs_.empty() && shown >= 0 && static_cast<size_t>(shown) < xs_.size()
+                       ? static_cast<int>(std::floor(xs_[static_cast<size_t>(shown)]))
+                       : (isSpline ? shown / 100 : shown / 2)));
   const int available = std::min<int>(static_cast<int>(values.size()), points);
   if (!isSpline && points < 2) throw Error(tooFewForCurveMessage(run_.column, points));
   if (s1 >= available)
@@ -108,13 +110,13 @@ void SchedulePage::longTick() {
   const ColumnSamples& c = drawn_.column;
   LineSeries& series = Chart1.seriesAt(st().SeriesOnSchedule);
   const size_t n = c.count, s0 = longDrawn_;
-  Label5.setCaption(
-      durationText(c.longTimed() ? static_cast<int>(std::floor(c.longSeconds(std::min(s0, n - 1))))
-                                 : static_cast<int>(s0 / 2)));
   if (!series.sampled() || s0 >= n || !drawn_.longValues || drawn_.longValues->size() < n)
     throw Error("Column " + run_.column + ": the curve being drawn has " + std::to_string(n) +
                 " points; the run cannot draw point " + std::to_string(s0 + 1) + " and stops.");
   const size_t s1 = std::min(n, s0 + pointsPerTick());
+  // The time of the last sample the tick draws.
+  Label5.setCaption(durationText(c.longTimed() ? static_cast<int>(std::floor(c.longSeconds(s1 - 1)))
+                                               : static_cast<int>((s1 - 1) / 2)));
   series.setSampledCount(s1);
   longDrawn_ = s1;
   ProgressBar1.setPosition(static_cast<int>(std::min<size_t>(s1, 2147483647u)));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -124,8 +125,26 @@ BoundWidget label(model::Label& c, QWidget* parent) {
   b.sync = [&c, l, place, fontMetrics] {
     const QString whole = toQ(c.caption());
     QString shown = whole;
+    if (c.textFit() == model::TextFit::Shrink) {
+      // The font the label was given, smaller until its whole text fits its width.
+      const int room = c.width() - 2;
+      const QFont given = l->font();
+      const int px = model::fittedFontPixels(
+          c.caption(), QFontInfo(given).pixelSize(), room,
+          [&given, room](int p, std::string_view s) {
+            QFont f = given;
+            f.setPixelSize(p);
+            return textWidth(QFontMetrics(f),
+                             QString::fromUtf8(s.data(), static_cast<int>(s.size())), room);
+          });
+      if (px != QFontInfo(given).pixelSize()) {
+        QFont f = given;
+        f.setPixelSize(px);
+        l->setFont(f);
+      }
+    }
     const QFontMetrics& fm = fontMetrics();
-    if (c.textFit() != model::TextFit::Grow) {
+    if (c.textFit() != model::TextFit::Grow && c.textFit() != model::TextFit::Shrink) {
       // The room a growing label would leave its text within the same width, on as many
       // lines as its height holds.
       const int room = c.width() - 2;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <qwt_scale_div.h>
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
@@ -178,6 +179,13 @@ TEST(LongScheduleWindow, TheFiveSchedulesRunToTheEnd) {
   ASSERT_TRUE(waitFor([&] { return !page.Timer4.enabled(); }, 120000)) << "the run did not end";
   for (int k = 0; k < 4; ++k) EXPECT_EQ(page.drawnSeries(k).count(), size_t{kLongRows}) << k;
   QTest::qWait(100);
+  // The run ends on the last row's time, whole within the panel left of the charts.
+  EXPECT_EQ(page.Label20.caption(), "T= " + std::to_string(kLongRows - 1) + " s.");
+  auto* time = win.window().widgets().widgetAs<QLabel>(page.Label20);
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->text().toStdString(), page.Label20.caption());
+  EXPECT_LE(page.Label20.left() + time->fontMetrics().horizontalAdvance(time->text()),
+            page.titleLabels()[0]->left());
   saveScreenshot(win.window(), QStringLiteral("long_five.png"));
 }
 

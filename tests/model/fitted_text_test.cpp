@@ -90,3 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kaldren::model
+
+namespace kaldren::model {
+namespace {
+
+// Half a pixel a character a pixel of font height.
+int halfHeight(int px, std::string_view s) { return characters(s) * px / 2; }
+
+TEST(FittedFontPixels, ShrinksTheFontUntilTheTextFits) {
+  struct Case {
+    const char* text;
+    int px, room, least, shown;
+  } cases[] = {
+      {"T= 123 s.", 19, 133, 8, 19},        // fits as it is
+      {"T= 19999999 s.", 19, 133, 8, 19},   // 14 characters: 133 at 19
+      {"T= 199999999 s.", 19, 133, 8, 17},  // 15: 142 at 19, 127 at 17
+      {"T= 199999999 s.", 19, 20, 8, 8},    // never below the least
+      {"T= 1 s.", 6, 2, 8, 6},              // a font already below the least stays
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fittedFontPixels(c.text, c.px, c.room, halfHeight, c.least), c.shown) << c.text;
+  // The text itself is never cut.
+  EXPECT_EQ(fittedText("T= 199999999 s.", TextFit::Shrink, 20, characters), "T= 199999999 s.");
+  EXPECT_EQ(fittedLines("T= 199999999 s.", TextFit::Shrink, 5, 3, characters), "T= 199999999 s.");
+}
+
+}  // namespace
+}  // namespace kaldren::model

@@ -472,6 +472,8 @@ TEST_F(FiveSchedules, TheChartsLook) {
     EXPECT_FALSE(c.legendVisible());
   }
   EXPECT_EQ(page().Label20.fontPixels(), 19);
+  // An eight-digit time shrinks the font rather than run into the charts.
+  EXPECT_EQ(page().Label20.textFit(), model::TextFit::Shrink);
 }
 
 }  // namespace

@@ -285,6 +285,49 @@ TEST_F(LongFive, ARunDrawsSharedPointsTheChosenValuesATick) {
   EXPECT_EQ(a.pointX(5), 5);
 }
 
+// A run of ten thousand points a tick shows, after each tick, the time of the last
+// sample it drew, on the Schedule page and on the five charts: the run ends on the last
+// row's time.
+TEST_F(LongFive, EachTickShowsTheTimeOfTheLastSampleDrawn) {
+  for (TimeKind kind : {TimeKind::Default, TimeKind::Interval, TimeKind::Column}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    timedBy(kind, 0.002);
+    std::vector<std::string> expected;
+    for (size_t end = 10000; end <= kRows; end += 10000) {
+      const size_t last = end - 1;
+      const double t = kind == TimeKind::Column     ? (*rowTimes)[last]
+                       : kind == TimeKind::Interval ? 0.002 * static_cast<double>(last)
+                                                    : 0.5 * static_cast<double>(last);
+      expected.push_back(durationText(static_cast<int>(std::floor(t))));
+    }
+
+    f->schedule.ClearActionExecute();
+    animate(true);
+    noSmoothing();
+    f->schedule.PointsPerTick.userSelect(4);  // 10000
+    construct();
+    std::vector<std::string> shown;
+    while (f->schedule.Timer1.enabled() && shown.size() < 100) {
+      f->schedule.Timer1.fire();
+      shown.push_back(f->schedule.Label5.caption());
+    }
+    EXPECT_EQ(shown, expected);
+
+    FiveSchedulesPage& five = f->fiveSchedules;
+    five.ComboBox5.setItemIndex(1);  // A
+    five.RadioButton8.setChecked(true);
+    five.PointsPerTick.userSelect(4);
+    five.Button9Click();
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    shown.clear();
+    while (five.Timer4.enabled() && shown.size() < 100) {
+      five.Timer4.fire();
+      shown.push_back(five.Label20.caption());
+    }
+    EXPECT_EQ(shown, expected);
+  }
+}
+
 TEST_F(LongFive, SplineRefusesWithItsMessage) {
   FiveSchedulesPage& five = f->fiveSchedules;
   five.ComboBox5.setItemIndex(2);

@@ -405,6 +405,24 @@ TEST_F(WidgetTreeTest, FittedLabelCutsItsTextAndTipsItWhole) {
   EXPECT_EQ(l->toolTip(), QStringLiteral("Abgastemperatur vor Turbine [°C]"));
 }
 
+// A label that shrinks its font keeps its whole text and its width; a text that fits
+// keeps the font it was given.
+TEST_F(WidgetTreeTest, ShrinkingLabelFitsItsWholeTextWithinItsWidth) {
+  auto* l = w<QLabel>(form.label);
+  form.label.setBounds(100, 50, 120, 24);
+  form.label.setFontPixels(19);
+  form.label.setTextFit(model::TextFit::Shrink);
+  form.label.setCaption("T= 4 s.");
+  EXPECT_EQ(l->font().pixelSize(), 19);
+  form.label.setCaption("T= 19999999 s.");
+  EXPECT_EQ(l->text(), "T= 19999999 s.");
+  EXPECT_LT(l->font().pixelSize(), 19);
+  EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), 118);
+  EXPECT_EQ(l->width(), 120);
+  form.label.setCaption("T= 4 s.");
+  EXPECT_EQ(l->font().pixelSize(), 19);
+}
+
 TEST_F(WidgetTreeTest, LabelsLieUnderTheControlsBesideThem) {
   // The label overlaps the group box; the box is on top, as in the layout's toolkit.
   QWidget* top = host->childAt(110, 55);
