@@ -141,9 +141,13 @@ std::string itemText(const pugi::xml_node& item, bool unescaped = true) {
 
 // pugixml allocates through these. While a workbook is read on this thread its parsed
 // parts count against that workbook's budget, and an allocation past it fails the
-// parse; each block remembers the budget it was counted in, for its release.
-thread_local MemoryBudget* xmlBudget = nullptr;
-thread_local bool xmlOverBudget = false;
+// parse; each block remembers the budget it was counted in, for its release. This file
+// is part of a module the program loads when it first reads a workbook: the two are kept
+// in the static thread storage (initial-exec), which a module of a few bytes of it may
+// use, and not in the thread storage allocated at the first access from each thread,
+// which the leak checker of our sanitized builds misreads.
+[[gnu::tls_model("initial-exec")]] thread_local MemoryBudget* xmlBudget = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local bool xmlOverBudget = false;
 
 struct XmlBlockHead {
   MemoryBudget* budget;
