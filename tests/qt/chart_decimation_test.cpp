@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "pixel_difference.h"
 #include "qt/chart_curve.h"
 #include "qt/chart_stroke.h"
 #include "qt_app.h"
 
 namespace kaldren {
 namespace {
+
+using testing::differingPixels;
 
 using qt::ChartCurve;
 
@@ -83,13 +86,6 @@ QImage render(const ChartCurve& curve, const View& v, bool decimation,
   curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
   c.dropPrepared();
   return img;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
 }
 
 struct DrawCase {

@@ -11,11 +11,14 @@
 #include <random>
 #include <vector>
 
+#include "pixel_difference.h"
 #include "qt/chart_curve.h"
 #include "qt_app.h"
 
 namespace kaldren {
 namespace {
+
+using testing::differingPixels;
 
 using qt::ChartCurve;
 using Values = std::shared_ptr<const std::vector<double>>;
@@ -45,13 +48,6 @@ QImage render(const model::LineSeries& series, const View& v, int penWidth, int 
   p.setRenderHint(QPainter::Antialiasing, antialiased);
   curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
   return img;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
 }
 
 // The highest row (smallest y) of column x holding a pixel of the line; height when none.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/chart.h"
+#include "pixel_difference.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
 #include "qt/chart_decimation.h"
@@ -20,6 +21,8 @@
 
 namespace kaldren {
 namespace {
+
+using testing::differingPixels;
 
 using qt::ChartCurve;
 
@@ -93,13 +96,6 @@ QImage render(const ChartCurve& curve, const View& v, bool reduce) {
   QPainter p(&img);
   curve.drawSeries(&p, xMap, yMap, QRectF(0, 0, v.width, v.height), 0, -1);
   return img;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
 }
 
 struct DrawCase {

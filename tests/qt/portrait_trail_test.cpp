@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/chart.h"
+#include "pixel_difference.h"
 #include "qt/chart_binder.h"
 #include "qt/chart_curve.h"  // first: it makes the Qwt curve headers build
 #include "qt/chart_output.h"
@@ -18,6 +19,8 @@
 
 namespace kaldren {
 namespace {
+
+using testing::differingPixels;
 
 using qt::ChartCurve;
 
@@ -75,13 +78,6 @@ class TrailChart : public ::testing::Test {
   QWidget host;
   qt::ChartPlot* plot = nullptr;
 };
-
-int differingPixels(const QImage& a, const QImage& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
 
 TEST(TrailColors, BandsRunFromPaleToTheLineColour) {
   const QColor line(128, 0, 0), white(Qt::white);
