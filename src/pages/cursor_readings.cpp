@@ -59,16 +59,6 @@ std::ptrdiff_t pointAt(const LineSeries& s, double x) {
                       [&xs](size_t i) { return xs[i]; });
 }
 
-// The statistics of n values a step apart in time, from the values where they lie (a
-// long curve's): the figures of curveStats, which read no time but the integral's, and
-// the integral by trapezoids of the step.
-CurveStats evenStats(const double* values, size_t n, double step) {
-  CurveStats s = curveStats(values, values, n);
-  s.integral = 0;
-  for (size_t k = 1; k < n; ++k) s.integral += 0.5 * (values[k] + values[k - 1]) * step;
-  return s;
-}
-
 // `v` to `digits` significant digits.
 double significant(double v, int digits) {
   if (!std::isfinite(v) || v == 0) return v;
@@ -362,7 +352,7 @@ void CursorReadings::addStatistics(CursorReadout& r, const std::vector<Look>& lo
     if (reading.times && hi < reading.times->size()) {
       st = curveStats(reading.times->data() + lo, values, count);
     } else if (count > kCopiedStatistics) {
-      st = evenStats(values, count, reading.secondsPerPoint);
+      st = curveStatsEven(values, count, reading.secondsPerPoint);
     } else {
       std::vector<double> t;
       for (size_t k = lo; k <= hi; ++k) t.push_back(reading.seconds(k));
